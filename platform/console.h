@@ -121,6 +121,9 @@ void scrollRectangle(int top, int left, int bottom, int right, bool downward, in
 bool keyWaiting();
 // Waits for a key (flushing the screen first) and reads it.
 KeyPress readKeyPress();
+// Flushes the screen, then sleeps until a key or a recorded mouse event is there, or timeoutMs
+// pass (-1: no limit). Lets polling loops such as readKey wait without spinning.
+void waitForInput(int timeoutMs);
 // Arms or disarms the break key (the chart arms it while it is shown).
 void setBreakHandling(bool armed);
 
