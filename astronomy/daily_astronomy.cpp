@@ -32,7 +32,8 @@ double moonPhasePercent(DayNumber d) {
     MoonPosition moon = moonPosition(d);
     double moon_longitude = reduceToRange(moon.longitude + nutation(d).longitude, TwoPi);
     double sun_longitude = sunPosition(d);
-    double elongation = std::acos(std::cos(moon.latitude) * std::cos(moon_longitude - sun_longitude));
+    double elongation =
+        std::acos(std::cos(moon.latitude) * std::cos(moon_longitude - sun_longitude));
     return elongation / Pi * 100.0;
 }
 

@@ -69,7 +69,9 @@ bool searchEvent(const AstronomyContext& context, Event kind, double s, DayNumbe
 
 } // namespace
 
-void setWorkingHook(std::function<void()> hook) { working_hook = std::move(hook); }
+void setWorkingHook(std::function<void()> hook) {
+    working_hook = std::move(hook);
+}
 
 SiderealCrossings riseSetSiderealTimes(double right_ascension_rad, double declination_rad,
                                        double latitude_rad, double h0_rad) {

@@ -26,8 +26,8 @@ double sunPosition(DayNumber d) {
     double c = (312.69 + revolutionDegrees(91.56766028 * t)) * DegToRad;
     double dm = ((350.74 - 0.00144 * t2) + revolutionDegrees(1236.853095 * t)) * DegToRad;
     double e = (20.2 * t + 231.19) * DegToRad;
-    double correction_deg = 0.00134 * std::cos(a) + 0.00154 * std::cos(b) +
-                            0.002 * std::cos(c) + 0.00179 * std::sin(dm) + 0.00178 * std::sin(e);
+    double correction_deg = 0.00134 * std::cos(a) + 0.00154 * std::cos(b) + 0.002 * std::cos(c) +
+                            0.00179 * std::sin(dm) + 0.00178 * std::sin(e);
 
     double longitude =
         ((mean_longitude_deg - mean_anomaly_deg) + correction_deg) * DegToRad + true_anomaly;
@@ -45,8 +45,8 @@ double solveKepler(double mean_anomaly_rad, double eccentricity) {
             break;
         en -= delta / (1.0 - eccentricity * std::cos(en));
     }
-    return 2.0 * std::atan(std::sqrt((1.0 + eccentricity) / (1.0 - eccentricity)) *
-                           std::tan(en / 2.0));
+    return 2.0 *
+           std::atan(std::sqrt((1.0 + eccentricity) / (1.0 - eccentricity)) * std::tan(en / 2.0));
 }
 
 } // namespace astronomy

@@ -11,11 +11,14 @@ namespace {
 
 // The Julian calendar runs up to 1582 October 4; the next day is Gregorian October 15.
 bool beforeCalendarReform(int month, double day, int year) {
-    return year < 1582 || (year == 1582 && month < 10) || (year == 1582 && month == 10 && day < 15.0);
+    return year < 1582 || (year == 1582 && month < 10) ||
+           (year == 1582 && month == 10 && day < 15.0);
 }
 
 // Conversion to a 32-bit integer toward zero, as the day-count formulas expect.
-std::int32_t truncToInt(double x) { return static_cast<std::int32_t>(std::trunc(x)); }
+std::int32_t truncToInt(double x) {
+    return static_cast<std::int32_t>(std::trunc(x));
+}
 
 // The offset of siderealTimeAtDayStart for the last day start asked for.
 struct SiderealCache {
@@ -71,11 +74,17 @@ double reduceToRange(double value, double period) {
     return value;
 }
 
-DayNumber dayStart(DayNumber d) { return std::floor(d - 0.5) + 0.5; }
+DayNumber dayStart(DayNumber d) {
+    return std::floor(d - 0.5) + 0.5;
+}
 
-double hoursIntoDay(DayNumber d) { return (d - dayStart(d)) * 24.0; }
+double hoursIntoDay(DayNumber d) {
+    return (d - dayStart(d)) * 24.0;
+}
 
-double revolutionDegrees(double x) { return (x - std::trunc(x)) * 360.0; }
+double revolutionDegrees(double x) {
+    return (x - std::trunc(x)) * 360.0;
+}
 
 double degreesFromPacked(std::int16_t packed) {
     int whole = packed / 100;

@@ -59,7 +59,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-bool leapYear(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leapYear(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 // ---- POSIX TZ strings ------------------------------------------------------------------------
 
@@ -187,11 +189,15 @@ class TzParser {
 // local standard time (so the end, kept in the daylight clock like every POSIX rule, is later
 // by the difference of the two offsets).
 void applyDefaultRule(PosixZone& zone) {
-    zone.daylightStart = ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay, 4, 1, 0, 0,
-                                      2 * SecondsPerHour};
-    zone.daylightEnd = ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay, 10, 5, 0, 0,
-                                    2 * SecondsPerHour + zone.standardOffsetWest -
-                                        zone.daylightOffsetWest};
+    zone.daylightStart =
+        ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay, 4, 1, 0, 0, 2 * SecondsPerHour};
+    zone.daylightEnd =
+        ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay,
+                     10,
+                     5,
+                     0,
+                     0,
+                     2 * SecondsPerHour + zone.standardOffsetWest - zone.daylightOffsetWest};
 }
 
 // Days since 1970 of a rule's day in a year.
@@ -241,9 +247,8 @@ Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
     const auto& tr = zone.transitions;
     if (zone.types.empty() || (tr.empty() && zone.hasFooterRule))
         return posixOffset(zone.rule, t);
-    auto after = std::upper_bound(tr.begin(), tr.end(), t, [](std::int64_t value, const auto& x) {
-        return value < x.at;
-    });
+    auto after = std::upper_bound(tr.begin(), tr.end(), t,
+                                  [](std::int64_t value, const auto& x) { return value < x.at; });
     if (after == tr.end() && zone.hasFooterRule)
         return posixOffset(zone.rule, t);
     std::size_t type = after == tr.begin() ? 0 : static_cast<std::size_t>((after - 1)->type);
@@ -251,7 +256,9 @@ Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
     return Offset{ty.offsetWest, ty.daylight, ty.name};
 }
 
-TimeZone utcZone() { return TimeZone{}; }
+TimeZone utcZone() {
+    return TimeZone{};
+}
 
 } // namespace
 

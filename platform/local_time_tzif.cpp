@@ -138,7 +138,7 @@ bool safeZoneName(std::string_view name) {
 
 std::optional<TimeZone> readTzif(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                          &std::fclose);
+                                                         &std::fclose);
     if (!file)
         return std::nullopt;
     std::vector<unsigned char> bytes;

@@ -25,7 +25,7 @@ TEST(Sun, Longitude) {
     };
     const Case cases[] = {
         {34333.5, 280.337, 0.0005},
-        {at(6, 21, 14.8), 90.001, 0.0005},
+        { at(6, 21,  14.8),  90.001, 0.0005},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
@@ -48,8 +48,12 @@ TEST(Sun, SolveKepler) {
         double m;
         double expected;
     };
-    constexpr Case cases[] = {{1.0, 1.0285095}, {-1.0, -1.0285095}, {7.0, 0.7391767},
-                              {0.0, 0.0}};
+    constexpr Case cases[] = {
+        { 1.0,  1.0285095},
+        {-1.0, -1.0285095},
+        { 7.0,  0.7391767},
+        { 0.0,        0.0}
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m);
         EXPECT_NEAR(solveKepler(c.m, 0.016751), c.expected, 1e-7);
@@ -126,9 +130,9 @@ TEST(Equatorial, Conversion) {
         double dec_deg;
     };
     constexpr Case cases[] = {
-        {90.0, 0.0, 90.0, 23.4386979},      // the true obliquity
-        {200.0, 0.0, 198.46611, -7.81903},  // third quadrant
-        {0.0, 0.0, 0.0, 0.0},
+        { 90.0, 0.0,      90.0, 23.4386979}, // the true obliquity
+        {200.0, 0.0, 198.46611,   -7.81903}, // third quadrant
+        {  0.0, 0.0,       0.0,        0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longitude_deg);

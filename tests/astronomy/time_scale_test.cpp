@@ -18,12 +18,12 @@ TEST(DayNumber, FromDate) {
         double expected;
     };
     constexpr Case cases[] = {
-        {1, 1.0, Year, 34333.5},    // Julian date 2449353.5
-        {1, 0.5, 1900, 0.0},        // the epoch
-        {10, 4.0, 1582, -115860.5}, // last Julian calendar day ...
-        {10, 15.0, 1582, -115859.5}, // ... and the next day, the first Gregorian one
-        {1, 1.5, 2000, 36525.0},    // J2000.0
-        {1, 1.5, -4713, -2415020.0}, // Julian date 0
+        { 1,  1.0,  Year,    34333.5}, // Julian date 2449353.5
+        { 1,  0.5,  1900,        0.0}, // the epoch
+        {10,  4.0,  1582,  -115860.5}, // last Julian calendar day ...
+        {10, 15.0,  1582,  -115859.5}, // ... and the next day, the first Gregorian one
+        { 1,  1.5,  2000,    36525.0}, // J2000.0
+        { 1,  1.5, -4713, -2415020.0}, // Julian date 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -43,9 +43,17 @@ TEST(DayNumber, RoundTripsOnBothSidesOfTheReform) {
         int year;
     };
     constexpr Case cases[] = {
-        {1, 1.0, Year}, {2, 28.25, Year}, {12, 31.75, Year}, {2, 29.0, 2000}, {3, 1.0, 1900},
-        {10, 15.0, 1582}, {10, 4.0, 1582}, {2, 29.0, 1500}, {7, 4.5, 1066}, {3, 15.0, -44},
-        {1, 1.0, -1},
+        { 1,   1.0, Year},
+        { 2, 28.25, Year},
+        {12, 31.75, Year},
+        { 2,  29.0, 2000},
+        { 3,   1.0, 1900},
+        {10,  15.0, 1582},
+        {10,   4.0, 1582},
+        { 2,  29.0, 1500},
+        { 7,   4.5, 1066},
+        { 3,  15.0,  -44},
+        { 1,   1.0,   -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
