@@ -21,11 +21,11 @@ TEST(RiseSetSiderealTimes, ValuesAndStatuses) {
         double set_h;
     };
     constexpr Case cases[] = {
-        {0.0, 0.0, 43.2, StatusNormal, 17.92379, 6.07621},
-        {90.0, 23.44, 43.2, StatusNormal, 22.31027, 13.68973},
-        {0.0, 50.0, 45.0, StatusNeverSets, 0.0, 0.0},
-        {0.0, -50.0, 45.0, StatusNeverRises, 0.0, 0.0},
-        {0.0, 10.0, 90.0, StatusUndefined, 0.0, 0.0},
+        { 0.0,   0.0, 43.2,     StatusNormal, 17.92379,  6.07621},
+        {90.0, 23.44, 43.2,     StatusNormal, 22.31027, 13.68973},
+        { 0.0,  50.0, 45.0,  StatusNeverSets,      0.0,      0.0},
+        { 0.0, -50.0, 45.0, StatusNeverRises,      0.0,      0.0},
+        { 0.0,  10.0, 90.0,  StatusUndefined,      0.0,      0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ra_deg << " " << c.dec_deg << " " << c.lat_deg);
