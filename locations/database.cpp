@@ -3,6 +3,7 @@
 #include "locations/locations.h"
 
 #include "locations/data/nh_places_table.inc"
+#include "tides/tides.h"
 
 namespace locations {
 namespace {
@@ -32,7 +33,7 @@ inline constexpr int CoastalTimeZone = 5;
 
 inline constexpr std::array<CoastalArea, 1> CoastalAreas{
     {
-     {"Coastal Area", nullptr, CoastalEntries, CoastalTimeZone},
+     {"Coastal Area", &tides::BuiltInStation, CoastalEntries, CoastalTimeZone},
      }
 };
 static_assert(CoastalAreas.size() == 1);

@@ -1,4 +1,5 @@
 #include "locations/locations.h"
+#include "tides/tides.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST(Selection, CoastalEntrySetsTheTideFields) {
     EXPECT_EQ(dover.timeZone, 5);
     EXPECT_EQ(dover.tideTimeOffset, 130);
     EXPECT_EQ(dover.tideHeightPercent, 70);
-    EXPECT_EQ(dover.tideStation, builtInDatabase().coastalAreas[0].tideStation);
+    EXPECT_EQ(dover.tideStation, &tides::BuiltInStation);
     EXPECT_TRUE(locations::isTidePlace(dover, builtInDatabase()));
     EXPECT_EQ(locations::placeDisplayName(dover.placeName), "Dover Point");
 
