@@ -78,10 +78,10 @@ TEST(DayBase, PhaseAndSeasonTerms) {
     };
     constexpr Row rows[] = {
         {100.0f, 5.0, 19.0, 3.0f}, // full moon, 14 hours of daylight: 1 + 2
-        {50.0f, 7.5, 16.5, 0.0f},  // quarter moon, 9 hours: no season term
-        {0.0f, 6.0, 18.0, 2.0f},   // new moon, 12 hours
-        {75.0f, 6.0, 16.0, 0.5f},
-        {25.0f, 6.0, 16.0, 0.5f},
+        { 50.0f, 7.5, 16.5, 0.0f}, // quarter moon, 9 hours: no season term
+        {  0.0f, 6.0, 18.0, 2.0f}, // new moon, 12 hours
+        { 75.0f, 6.0, 16.0, 0.5f},
+        { 25.0f, 6.0, 16.0, 0.5f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.phase);
@@ -235,8 +235,8 @@ TEST_F(Sweep, TideBonusesAtMidTideNotAtSlack) {
     // With 30 rows a foot (factor -30), 0.1 ft a column moves 3 rows: fast; 0.02 ft moves
     // 0.6 rows: slack.
     constexpr Row rows[] = {
-        {"flow", 0.1f, 5.0f},
-        {"ebb", -0.1f, 3.0f},
+        { "flow",  0.1f, 5.0f},
+        {  "ebb", -0.1f, 3.0f},
         {"slack", 0.02f, 0.0f},
     };
     for (const Row& row : rows) {
