@@ -66,6 +66,16 @@ assert len(columns) == 638 and columns[0]["localTime"] == "1993-12-31 16:00"
 assert abs(columns[0]["placeFeet"] - columns[0]["stationFeet"] * 0.7) < 0.002
 ' "$work/out" || fail "--json is not the expected JSON document"
 fi
+
+# Special places come from the profile file in the current directory.
+mkdir "$work/profile"
+printf '%s\n' 'A A A  46 LPT1        LAT    LON  TimeZone' \
+    '........NAME........ ##,## ###,## ##' 'Home Pond            44,01  72,02  6' \
+    >"$work/profile/userpro.fil"
+(cd "$work/profile" && "$report" --place "Home Pond" --date 06-21 >"$work/out" 2>"$work/err") ||
+    fail "--place of a special place failed: $(cat "$work/err")"
+grep -q "^place:     Home Pond ('Special' Places)" "$work/out" || fail "special place not reported"
+grep -q '^zone:      6 ' "$work/out" || fail "special place's zone not used"
 }
 
 [ "$failures" -eq 0 ] || exit 1

@@ -1,5 +1,7 @@
 #include "tools/report/report.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "locations/locations.h"
+#include "shell/profile.h"
 #include "tides/tides.h"
 
 namespace {
@@ -195,6 +198,26 @@ TEST_F(ReportPlaces, SpecialPlacesAreFoundByName) {
     EXPECT_EQ(result.place->areaName, locations::SpecialAreaName);
     EXPECT_EQ(result.place->latitude, 4401);
     EXPECT_EQ(result.place->timeZone, 6);
+}
+
+TEST_F(ReportPlaces, SpecialPlacesComeFromTheProfileFile) {
+    std::filesystem::path file = testing::TempDir() + "report_userpro.fil";
+    std::filesystem::remove(file);
+    EXPECT_EQ(report::readSpecialPlaces(file).count, 0);
+
+    addSpecial("Home Pond", 4401, 7202, 6);
+    shell::ProfileContents contents;
+    contents.specialPlaces = specials;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << shell::formatProfile(contents);
+    }
+    locations::SpecialPlaceTable read = report::readSpecialPlaces(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(read.count, 1);
+    EXPECT_STREQ(read.slots[0].name.data(), "Home Pond");
+    EXPECT_EQ(read.slots[0].latitude, 4401);
+    EXPECT_EQ(read.slots[0].timeZone, 6);
 }
 
 TEST(ReportBuild, SummerDaysOfConcord) {

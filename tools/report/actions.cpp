@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "locations/locations.h"
+#include "shell/profile.h"
 #include "tools/report/report.h"
 
 namespace report {
@@ -54,9 +55,10 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return 0;
     }
 
-    // Only the database's names are known to --place: the special places of the profile file
-    // are not read.
-    const locations::SpecialPlaceTable specials;
+    // --place also knows the special places of the profile in the current directory.
+    const locations::SpecialPlaceTable specials = options.placeName
+                                                      ? readSpecialPlaces(shell::ProfileFileName)
+                                                      : locations::SpecialPlaceTable{};
     PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
     if (!place.place) {
         std::fprintf(err, "tidewick-report: %s\n", place.error.c_str());

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "locations/locations.h"
+#include "shell/profile.h"
 #include "tides/tides.h"
 #include "tools/report/report.h"
 
@@ -107,6 +110,15 @@ std::string closeMatches(std::string_view query, const std::vector<Candidate>& c
 }
 
 } // namespace
+
+locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
+    std::ifstream in(profile, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return shell::parseProfile(text.str(), locations::builtInDatabase()).specialPlaces;
+}
 
 PlaceResult resolvePlace(const Options& options, const locations::LocationDatabase& database,
                          const locations::SpecialPlaceTable& specials) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,12 +19,8 @@
 #include <vector>
 
 #include "astronomy/astronomy.h"
+#include "locations/locations.h"
 #include "platform/local_time.h"
-
-namespace locations {
-struct LocationDatabase;
-struct SpecialPlaceTable;
-} // namespace locations
 
 namespace tides {
 struct TideStation;
@@ -98,6 +95,9 @@ struct PlaceResult {
     std::optional<ReportPlace> place;
     std::string error; // names the argument; lists close matches for an unknown name
 };
+
+// The special places of a profile file ("userpro.fil"); none when there is no such file.
+locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile);
 
 // The place of the options: the coordinates given, or the database or special place named.
 // Bare coordinates with tide corrections are reckoned against the built-in station.
