@@ -42,7 +42,7 @@ struct ProgramParts {
     std::array<Action, MenuEntryCount - 1> actions;
     Action loadProfile;
     std::function<bool()> openProfileForWriting; // false: the profile cannot be written
-    Action saveProfile;
+    std::function<bool()> saveProfile;           // false: the profile was not written
     Action showPrinterLine;
     Action initDateFromClock;
     Action showStatusLines;
