@@ -46,15 +46,14 @@ TEST(LocalTime, DefaultZoneWhenTzIsUnset) {
     TimeZone zone = timeZoneFromTz(std::nullopt);
     EXPECT_EQ(zoneOffsetSecondsWest(zone), 18000);
     const Expect cases[] = {
-        {"before the April switch", utc(1994, 4, 3, 6), 1994, 3, 3, 1, 0, 0, false, "EST"},
-        {"just before it", utc(1994, 4, 3, 6, 59, 59), 1994, 3, 3, 1, 59, 59, false, "EST"},
-        {"at it", utc(1994, 4, 3, 7), 1994, 3, 3, 3, 0, 0, true, "EDT"},
-        // The end is 02:00 standard time too, an hour later than the usual 02:00 daylight time.
-        {"daylight until 02:00 standard", utc(1994, 10, 30, 6, 59, 59), 1994, 9, 30, 2, 59, 59,
-         true, "EDT"},
-        {"standard from then", utc(1994, 10, 30, 7), 1994, 9, 30, 2, 0, 0, false, "EST"},
-        {"first Sunday of April 1995", utc(1995, 4, 2, 7), 1995, 3, 2, 3, 0, 0, true, "EDT"},
-        {"not the second Sunday of March", utc(2024, 3, 10, 12), 2024, 2, 10, 7, 0, 0, false,
+        {       "before the April switch", utc(1994,  4,  3,  6), 1994,   3,    3, 1,  0, 0, false,"EST"                                                                                                   },
+        {                "just before it", utc(1994,  4,  3,   6,   59, 59), 1994, 3,  3, 1,    59,    59,false, "EST"},
+        {                         "at it", utc(1994,  4,  3,  7), 1994,   3,    3, 3,  0, 0,  true, "EDT"     },
+ // The end is 02:00 standard time too, an hour later than the usual 02:00 daylight time.
+        { "daylight until 02:00 standard", utc(1994, 10, 30,   6,   59, 59), 1994, 9, 30, 2,    59,    59,true, "EDT"},
+        {            "standard from then", utc(1994, 10, 30,  7), 1994,   9,   30, 2,  0, 0, false, "EST"},
+        {    "first Sunday of April 1995", utc(1995,  4,  2,  7), 1995,   3,    2, 3,  0, 0,  true, "EDT"  },
+        {"not the second Sunday of March", utc(2024,  3, 10, 12), 2024,   2,   10, 7,  0, 0, false,
          "EST"},
     };
     for (const auto& c : cases)
@@ -87,31 +86,31 @@ TEST(LocalTime, PosixRules) {
         Expect e;
     };
     const Case cases[] = {
-        {"CET-1CEST,M3.5.0,M10.5.0/3",
-         {"EU spring", utc(1994, 3, 27, 0, 59, 59), 1994, 2, 27, 1, 59, 59, false, "CET"}},
-        {"CET-1CEST,M3.5.0,M10.5.0/3",
-         {"EU spring switch", utc(1994, 3, 27, 1), 1994, 2, 27, 3, 0, 0, true, "CEST"}},
-        {"CET-1CEST,M3.5.0,M10.5.0/3",
-         {"EU autumn switch", utc(1994, 10, 30, 1), 1994, 9, 30, 2, 0, 0, false, "CET"}},
-        {"AEST-10AEDT,M10.1.0,M4.1.0/3",
-         {"southern summer", utc(1994, 1, 15, 0), 1994, 0, 15, 11, 0, 0, true, "AEDT"}},
-        {"AEST-10AEDT,M10.1.0,M4.1.0/3",
-         {"southern winter", utc(1994, 7, 15, 0), 1994, 6, 15, 10, 0, 0, false, "AEST"}},
-        {"XST3XDT,J60/1:30,300",
+        {             "CET-1CEST,M3.5.0,M10.5.0/3",
+         {"EU spring", utc(1994, 3, 27, 0, 59, 59), 1994, 2, 27, 1, 59, 59, false, "CET"}                                 },
+        {             "CET-1CEST,M3.5.0,M10.5.0/3",
+         {"EU spring switch", utc(1994, 3, 27, 1), 1994, 2, 27, 3, 0, 0, true, "CEST"}                                    },
+        {             "CET-1CEST,M3.5.0,M10.5.0/3",
+         {"EU autumn switch", utc(1994, 10, 30, 1), 1994, 9, 30, 2, 0, 0, false, "CET"}                                   },
+        {           "AEST-10AEDT,M10.1.0,M4.1.0/3",
+         {"southern summer", utc(1994, 1, 15, 0), 1994, 0, 15, 11, 0, 0, true, "AEDT"}                                    },
+        {           "AEST-10AEDT,M10.1.0,M4.1.0/3",
+         {"southern winter", utc(1994, 7, 15, 0), 1994, 6, 15, 10, 0, 0, false, "AEST"}                                   },
+        {                   "XST3XDT,J60/1:30,300",
          {"Jn never counts 29 February", utc(1996, 3, 1, 4, 30), 1996, 2, 1, 2, 30, 0, true,
-          "XDT"}},
-        {"XST3XDT,J60/1:30,300",
-         {"n is zero-based", utc(1994, 10, 28, 3, 59), 1994, 9, 28, 1, 59, 0, true, "XDT"}},
-        {"XST3XDT,J60/1:30,300", // 02:00 on the daylight clock
-         {"n switch", utc(1994, 10, 28, 4), 1994, 9, 28, 1, 0, 0, false, "XST"}},
-        {"CST6CDT",
-         {"daylight name without rules", utc(1994, 4, 3, 8), 1994, 3, 3, 3, 0, 0, true, "CDT"}},
-        {"<-03>3",
-         {"quoted name, no daylight", utc(1994, 6, 1, 12), 1994, 5, 1, 9, 0, 0, false, "-03"}},
-        {"IST-5:30",
-         {"minutes in the offset", utc(1994, 6, 1, 12), 1994, 5, 1, 17, 30, 0, false, "IST"}},
+         "XDT"}                                                                                                           },
+        {                   "XST3XDT,J60/1:30,300",
+         {"n is zero-based", utc(1994, 10, 28, 3, 59), 1994, 9, 28, 1, 59, 0, true, "XDT"}                                },
+        {                   "XST3XDT,J60/1:30,300", // 02:00 on the daylight clock
+ {"n switch", utc(1994, 10, 28, 4), 1994, 9, 28, 1, 0, 0, false, "XST"}},
+        {                                "CST6CDT",
+         {"daylight name without rules", utc(1994, 4, 3, 8), 1994, 3, 3, 3, 0, 0, true, "CDT"}                            },
+        {                                 "<-03>3",
+         {"quoted name, no daylight", utc(1994, 6, 1, 12), 1994, 5, 1, 9, 0, 0, false, "-03"}                             },
+        {                               "IST-5:30",
+         {"minutes in the offset", utc(1994, 6, 1, 12), 1994, 5, 1, 17, 30, 0, false, "IST"}                              },
         {"NST3:30NDT2:30,M4.1.0/0:01,M10.5.0/0:01",
-         {"explicit daylight offset", utc(1994, 7, 1, 12), 1994, 6, 1, 9, 30, 0, true, "NDT"}},
+         {"explicit daylight offset", utc(1994, 7, 1, 12), 1994, 6, 1, 9, 30, 0, true, "NDT"}                             },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tz);
@@ -152,14 +151,14 @@ TEST_F(Zoneinfo, NamesReadTheDatabase) {
         TimeZone zone = timeZoneFromTz(tz);
         EXPECT_EQ(zoneOffsetSecondsWest(zone), 18000);
         const Expect cases[] = {
-            {"1994 spring", utc(1994, 4, 3, 7), 1994, 3, 3, 3, 0, 0, true, "EDT"},
-            {"1994 autumn, 02:00 daylight", utc(1994, 10, 30, 6), 1994, 9, 30, 1, 0, 0, false,
-             "EST"},
-            {"2024, second Sunday of March", utc(2024, 3, 10, 7), 2024, 2, 10, 3, 0, 0, true,
-             "EDT"},
-            // Beyond the file's transitions: its closing rule.
-            {"2037 summer", utc(2037, 7, 1, 12), 2037, 6, 1, 8, 0, 0, true, "EDT"},
-            {"1900s", utc(1935, 1, 1, 12), 1935, 0, 1, 7, 0, 0, false, "EST"},
+            {                 "1994 spring", utc(1994,  4,  3,  7), 1994, 3,  3, 3, 0, 0,  true,"EDT"                                                                                                },
+            { "1994 autumn, 02:00 daylight", utc(1994, 10, 30,  6), 1994, 9, 30, 1, 0, 0, false,
+             "EST"                                                                                    },
+            {"2024, second Sunday of March", utc(2024,  3, 10,  7), 2024, 2, 10, 3, 0, 0,  true,
+             "EDT"                                                                                    },
+ // Beyond the file's transitions: its closing rule.
+            {                 "2037 summer", utc(2037,  7,  1, 12), 2037, 6,  1, 8, 0, 0,  true, "EDT"},
+            {                       "1900s", utc(1935,  1,  1, 12), 1935, 0,  1, 7, 0, 0, false, "EST"},
         };
         for (const auto& c : cases)
             check(zone, c);
@@ -183,9 +182,10 @@ TEST(LocalTime, CorruptZoneFilesMeanUtc) {
     const std::string files[] = {
         std::string("garbage"),
         std::string("TZif2") + std::string(15, '\0') + std::string(24, '\xff'),
-        std::string("TZif2") + std::string(15, '\0') + std::string("\0\0\0\0\0\0\0\0\0\0\0\0"
-                                                                   "\0\0\0\x10\0\0\0\1\0\0\0\4",
-                                                                   24),
+        std::string("TZif2") + std::string(15, '\0') +
+            std::string("\0\0\0\0\0\0\0\0\0\0\0\0"
+                        "\0\0\0\x10\0\0\0\1\0\0\0\4",
+                        24),
     };
     int n = 0;
     for (const auto& bytes : files) {
