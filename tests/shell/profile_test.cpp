@@ -202,6 +202,14 @@ TEST(ProfilePlaces, InvalidLinesAreDropped) {
     EXPECT_STREQ(contents.specialPlaces.slots[2].name.data(), "Other limits"); // no line end
 }
 
+TEST(ProfilePlaces, NameEndsAtATerminator) {
+    std::string line = "Camp                 43,05  71,13  5\n";
+    line[10] = '\0';
+    const auto contents = parse(std::string("A A A  46 LPT1\n") + Ruler + line);
+    ASSERT_EQ(contents.specialPlaces.count, 1);
+    EXPECT_STREQ(contents.specialPlaces.slots[0].name.data(), "Camp"); // no trailing blanks
+}
+
 TEST(ProfilePlaces, NeverMoreThanTheTable) {
     std::string text = std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler;
     for (int i = 0; i < 30; ++i) {
