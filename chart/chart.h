@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "astronomy/astronomy.h"
+
 namespace chart {
 
 // ---- Screen classes and layout ---------------------------------------------------------------
@@ -128,7 +130,7 @@ std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesSeason> species, i
 
 // ---- Clock -----------------------------------------------------------------------------------
 
-inline constexpr int ChartColumns = 640;  // screen columns 0..639; the sweep draws 1..638
+inline constexpr int ChartColumns = 640; // screen columns 0..639; the sweep draws 1..638
 inline constexpr int LastSweepColumn = 638;
 inline constexpr int ColumnSeconds = 360; // six minutes a column
 
@@ -145,6 +147,14 @@ struct ColumnTime {
     int hour = 0;
     int minute = 0;
 };
+
+// The local clock of columns 1..638 from the instant of column 1 (entry 0 and 639 unused).
+std::array<ColumnTime, ChartColumns> columnClock(platform::Instant firstColumn,
+                                                 const platform::TimeZone& zone);
+// The four day captions: empty, the start day, the next day, empty.
+std::array<std::string, 4> dayCaptions(std::int32_t startMidnight, const platform::TimeZone& zone);
+// The day of the year the species legend rates: that of the last column's local date, plus 2.
+int speciesLegendDay(platform::Instant firstColumn, const platform::TimeZone& zone);
 
 // "am Sat Jan 01 pm" from a standard date-time text ("Sat Jan 01 00:00:00 1994").
 std::string dayCaption(std::string_view standardDateTime);
@@ -163,5 +173,43 @@ using ActivityCurve = std::array<float, ChartColumns>;
 // times that outside the tide version. heartbeat runs before each pass and once at the end.
 void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
                  const std::function<void()>& heartbeat);
+
+// ---- The sweep -------------------------------------------------------------------------------
+
+// The daily base of a day: 1 at new and full moon, 0 at the quarters, plus half a unit for
+// every hour of daylight beyond ten.
+float dayBaseActivity(const astronomy::DayAstronomy& day);
+
+// The tide's row factor: heights in feet times this give row offsets on a 480-row scale.
+float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight);
+
+// What the sweep draws while it rates the columns. Every hook is optional (a no-op here), so
+// the sweep runs without graphics.
+class SweepPainter {
+  public:
+    virtual ~SweepPainter() = default;
+    virtual void column(int /*c*/) {} // before any work on column c (the break poll)
+    virtual void hourMark(int /*c*/, int /*hour*/, int /*day*/) {}
+    virtual void moonBar(int /*c*/) {}
+    virtual void sunBar(int /*c*/) {}
+    // A moon run from column start (opened on day startDay) ends at column end on day endDay.
+    virtual void moonRunTexts(int /*start*/, int /*end*/, int /*startDay*/, int /*endDay*/) {}
+    // A sun run ends at column end > 80 on day `day`.
+    virtual void sunRunTexts(int /*start*/, int /*end*/, int /*day*/) {}
+    virtual void tideDot(int /*c*/, int /*row*/) {}     // row: offset on the 480-row scale
+    virtual void tideRunLine(int /*c*/, int /*row*/) {} // the tide runs fast at c
+    virtual void tideTurnMark(int /*c*/) {}             // the tide turned at c
+};
+
+struct SweepInput {
+    std::span<const astronomy::DayAstronomy, 4> days; // day 0 is the day before the start day
+    std::span<const ColumnTime, ChartColumns> clock;  // local clock of columns 1..638
+    std::function<float()> tideHeight; // feet at the next column; empty outside CoastalTide
+    float tideRowFactor = 0;
+};
+
+// Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
+// flow and ebb, and the moon and sun windows added when a moon or sun run ends.
+void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter);
 
 } // namespace chart

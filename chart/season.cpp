@@ -28,8 +28,9 @@ std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesSeason> species, i
     ranked.reserve(species.size());
     for (const SpeciesSeason& s : species)
         ranked.push_back({&s, seasonLevel(s, day)});
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const RankedSpecies& a, const RankedSpecies& b) { return a.level > b.level; });
+    std::stable_sort(
+        ranked.begin(), ranked.end(),
+        [](const RankedSpecies& a, const RankedSpecies& b) { return a.level > b.level; });
     return ranked;
 }
 

@@ -78,7 +78,8 @@ struct TimeZone {
     };
     std::vector<Transition> transitions; // ascending; empty for a pure POSIX zone
     std::vector<Type> types;
-    PosixZone rule; // after the last transition (or always, with no transitions)
+    bool hasFooterRule = false; // a zoneinfo file's rule for instants after its transitions
+    PosixZone rule;             // after the last transition (or always, with no transitions)
 };
 
 // ---- Construction ----------------------------------------------------------------------------

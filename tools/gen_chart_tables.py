@@ -49,7 +49,6 @@ def layout_table():
     for screen_class in range(3):
         values = ", ".join(str(v[screen_class]) for _, v in fields)
         out.append(f"ChartLayout{{{values}}},")
-    out.append("// clang-format on")
     return "\n".join(out) + "\n"
 
 
@@ -78,7 +77,6 @@ def species_table():
         count += 1
     if count != SPECIES_COUNT:
         sys.exit(f"{source}: {count} species, expected {SPECIES_COUNT}")
-    out.append("// clang-format on")
     return "\n".join(out) + "\n"
 
 
