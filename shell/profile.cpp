@@ -1,6 +1,6 @@
 // The user profile "userpro.fil": reading and writing its text, and replacing the file safely.
 
-#include "shell/profile.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <cerrno>

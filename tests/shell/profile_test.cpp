@@ -1,4 +1,4 @@
-#include "shell/profile.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
