@@ -4,7 +4,7 @@
 # make fuzz  builds the profile reader's libFuzzer target with clang and runs it (FUZZ_SECONDS)
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
-            hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 \
+            hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
             clang-format
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -109,7 +109,7 @@ LocalTime localTime(const TimeZone& zone, Instant t);
 // Seconds by which local standard time is behind UTC (18000 for EST).
 int zoneOffsetSecondsWest(const TimeZone& zone);
 
-// The standard date-time text, "Sat Jan 01 00:00:00 1994\n".
+// The standard date-time text, "Thu Jan 01 00:00:00 1970\n".
 std::string dateTimeText(const LocalTime& t);
 
 } // namespace platform

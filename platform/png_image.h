@@ -13,21 +13,20 @@ namespace platform {
 
 // ---- Types -----------------------------------------------------------------------------------
 
-enum class PngStatus { Ok, EmptyImage, CannotCreate, WriteFailed, CannotRead, NotPalette };
+enum class PngStatus { Ok, EmptyImage, CannotCreate, WriteFailed, CannotRead, ForeignColours };
 
 struct PngResult {
     PngStatus status = PngStatus::Ok;
     std::string message; // for the user: what failed and where; empty on success
 };
 
-// An image read back: palette numbers row by row, and the palette it carried.
+// An image read back as palette numbers, row by row.
 struct PngImage {
     PngStatus status = PngStatus::Ok;
     std::string message;
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
-    std::vector<Rgb> palette;
     FramebufferView view() const { return {width, height, pixels}; }
 };
 
@@ -37,7 +36,8 @@ struct PngImage {
 PngResult writePng(const std::string& path, const FramebufferView& image);
 // Writes the open graphics screen.
 PngResult writeFramebufferPng(const std::string& path);
-// Reads a palette PNG (such as writePng makes) back into palette numbers.
+// Reads a PNG whose colours are all EGA/VGA colours (such as writePng makes) back into palette
+// numbers; any other colour gives ForeignColours.
 PngImage readPng(const std::string& path);
 
 } // namespace platform

@@ -162,12 +162,12 @@ consteval PrinterTemplate makeTemplate(std::array<int, 10> n,
                            command(strings[8])};
 }
 
-// Names padded to 24 characters with no leading blank, ids unique in 1-137, every template set.
+// Names padded to 24 characters with no leading blank, ids unique in 1-137.
 template <std::size_t N>
 consteval bool catalogueIsWellFormed(const std::array<CatalogueEntry, N>& catalogue) {
     for (std::size_t i = 0; i < N; ++i) {
         const CatalogueEntry& e = catalogue[i];
-        if (e.name.size() != PrinterNameLength || e.name.front() == ' ' || e.printer == nullptr)
+        if (e.name.size() != PrinterNameLength || e.name.front() == ' ')
             return false;
         if (e.id < 1 || e.id > 137)
             return false;
@@ -246,6 +246,19 @@ constexpr int roundedRatio(std::int32_t a, std::int32_t b, std::int32_t c) {
     return static_cast<std::int16_t>(q);
 }
 
+// ---- Printer settings ------------------------------------------------------------------------
+
+inline constexpr std::size_t PortNameLength = 9;
+
+// The chosen printer model and output port (kept in the profile).
+struct PrinterSettings {
+    int printerIndex = DefaultPrinterIndex; // 0-123 into PrinterCatalogue
+    std::string portName = "LPT1";          // LPT1-3, COM1-4 or a file "F%02d%02d.DAT"
+};
+
+// The one shared instance of the run.
+PrinterSettings& printerSettings();
+
 // ---- The screen dump -------------------------------------------------------------------------
 
 // A screen to print: colour indexes 0-15, row by row, as the chart drew them.
@@ -260,6 +273,8 @@ struct ScreenImage {
 // Sizes of a job: output rows down the paper, dots along the print line, and the scale factors
 // in output dots per screen pixel x 1000.
 struct DumpGeometry {
+    int width = 0; // the screen printed, in pixels
+    int height = 0;
     int lines = 0;
     int columns = 0;
     int sx = 0;
@@ -276,27 +291,16 @@ int screenRowOfColumn(const DumpGeometry& g, int c);
 // Runs of output columns that show the same screen row: per byte, low 4 bits the run length
 // in columns, high 4 bits how many screen rows to advance before it; a 0 byte ends the map.
 using ColumnMap = std::vector<std::uint8_t>;
-ColumnMap buildColumnMap(const DumpGeometry& g, int height);
+ColumnMap buildColumnMap(const DumpGeometry& g);
 
 // Dumps a screen in the template's language to writer; the first error, or None.
 JobError dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
                     const BlockWriter& writer);
 
+// Prints a screen on a printer model and port (LPTn, COMn or a file port); the job's error.
+JobError printScreen(const ScreenImage& screen, const PrinterSettings& settings);
 // Prints the chart's graphics screen on the chosen printer and port: true on success.
 bool dumpScreenToPrinter();
-
-// ---- Printer settings ------------------------------------------------------------------------
-
-inline constexpr std::size_t PortNameLength = 9;
-
-// The chosen printer model and output port (kept in the profile).
-struct PrinterSettings {
-    int printerIndex = DefaultPrinterIndex; // 0-123 into PrinterCatalogue
-    std::string portName = "LPT1";          // LPT1-3, COM1-4 or a file "F%02d%02d.DAT"
-};
-
-// The one shared instance of the run.
-PrinterSettings& printerSettings();
 
 // ---- Printer and port selection --------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // The user profile "userpro.fil": reading and writing its text, and replacing the file safely.
 
-#include "shell/profile.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -162,7 +162,9 @@ bool readSpecialPlace(std::string_view line, SpecialPlace& place) {
     if (latitude < INT16_MIN || latitude > INT16_MAX || longitude < INT16_MIN ||
         longitude > INT16_MAX || zone < INT16_MIN || zone > INT16_MAX)
         return false;
-    const std::string_view name = trimmed(line.substr(0, nameLength));
+    std::string_view field = line.substr(0, nameLength);
+    field = field.substr(0, field.find('\0')); // the name ends at a terminator in the file
+    const std::string_view name = trimmed(field);
     place = SpecialPlace{};
     std::copy(name.begin(), name.end(), place.name.begin());
     place.latitude = static_cast<std::int16_t>(latitude);

@@ -1,5 +1,6 @@
 // Start-up and exit: the screen is taken over and given back exactly as it was found.
 
+#include "shell/profile.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
@@ -40,6 +41,9 @@ void drawMainScreen() {
 
 ProgramParts programParts() {
     ProgramParts parts;
+    parts.loadProfile = [] { loadProfile(); };
+    parts.openProfileForWriting = [] { return openProfileForWriting(); };
+    parts.saveProfile = [] { return saveProfile(); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = [](std::string_view) { std::atexit(printProfileMessage); };
@@ -77,12 +81,14 @@ int runProgram(const ProgramParts& parts) {
     textui::restoreRect(0, 0, textui::ScreenRows - 1, textui::ScreenColumns - 1, startScreen);
     textui::restoreCursorPosition(startCursor);
     textui::showCursor();
-    if (state == RunState::ProfileNotWritable) {
+    // A profile that could not be saved at the end is reported like one that could not be
+    // opened: the run's changes did not reach the file.
+    const bool saved = state == RunState::QuitChosen && (!parts.saveProfile || parts.saveProfile());
+    if (!saved) {
         if (parts.reportFailure)
             parts.reportFailure(ProfileNotWritableMessage);
         return 1;
     }
-    run(parts.saveProfile);
     return 0;
 }
 

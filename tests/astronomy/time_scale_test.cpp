@@ -94,7 +94,7 @@ TEST(Angles, ReduceRevolutionAndPacked) {
 }
 
 TEST(SiderealTime, Greenwich) {
-    // 6 h 41 min 39 s at 1994 January 1, 0h UT.
+    // 6 h 41 min 39 s at 0h UT on January 1 of the prediction year.
     EXPECT_NEAR(greenwichSiderealTime(34333.5, 0.0), 6.69427, 1e-5);
     // The IAU 1982 expression gives 6h 41m 39.46s; Newcomb's is within a tenth of a second.
     EXPECT_NEAR(greenwichSiderealTime(34333.5, 0.0) * 3600.0, 6 * 3600 + 41 * 60 + 39.46, 0.1);

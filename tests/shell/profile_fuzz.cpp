@@ -3,7 +3,7 @@
 // write to and only special places that pass the checks; writing it and reading it back must
 // give the same profile. Built by `make fuzz` (clang only).
 
-#include "shell/profile.h"
+#include "shell/shell.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/profile.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +200,14 @@ TEST(ProfilePlaces, InvalidLinesAreDropped) {
     EXPECT_EQ(good.timeZone, 6);
     EXPECT_STREQ(contents.specialPlaces.slots[1].name.data(), "Limits");
     EXPECT_STREQ(contents.specialPlaces.slots[2].name.data(), "Other limits"); // no line end
+}
+
+TEST(ProfilePlaces, NameEndsAtATerminator) {
+    std::string line = "Camp                 43,05  71,13  5\n";
+    line[10] = '\0';
+    const auto contents = parse(std::string("A A A  46 LPT1\n") + Ruler + line);
+    ASSERT_EQ(contents.specialPlaces.count, 1);
+    EXPECT_STREQ(contents.specialPlaces.slots[0].name.data(), "Camp"); // no trailing blanks
 }
 
 TEST(ProfilePlaces, NeverMoreThanTheTable) {
