@@ -7,7 +7,7 @@
 #include <string>
 
 #include "locations/locations.h"
-#include "shell/profile.h"
+#include "shell/shell.h"
 #include "tides/tides.h"
 #include "tools/report/report.h"
 
