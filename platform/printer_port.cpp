@@ -1,0 +1,163 @@
+// Printer ports on Linux: parallel (USB printer class or parport lp), serial and file.
+
+#include "platform/printer_port.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Binary mode for a serial line: no echo, no translation of CR/LF, no flow-control bytes
+// taken out of the data, 8 data bits. The speed stays what the system set.
+bool makeRaw(int fd) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0)
+        return false;
+    ::cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+} // namespace
+
+// ---- Port names ------------------------------------------------------------------------------
+
+std::optional<PortName> parsePortName(std::string_view name) {
+    if (name.size() == 4 && isDigit(name[3])) {
+        int n = name[3] - '0';
+        if (name.substr(0, 3) == "LPT" && n >= 1 && n <= 3)
+            return PortName{PortKind::Parallel, n};
+        if (name.substr(0, 3) == "COM" && n >= 1 && n <= 4)
+            return PortName{PortKind::Serial, n};
+        return std::nullopt;
+    }
+    // "F%02d%02d.DAT": month 01-12, day 01-31.
+    if (name.size() == 9 && name[0] == 'F' && name.substr(5) == ".DAT" && isDigit(name[1]) &&
+        isDigit(name[2]) && isDigit(name[3]) && isDigit(name[4])) {
+        int month = (name[1] - '0') * 10 + (name[2] - '0');
+        int day = (name[3] - '0') * 10 + (name[4] - '0');
+        if (month >= 1 && month <= 12 && day >= 1 && day <= 31)
+            return PortName{PortKind::File, 0};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parallelDevicePath(int n, std::string_view root) {
+    if (n < 1 || n > 3)
+        return std::nullopt;
+    std::string base(root);
+    std::string minor = std::to_string(n - 1);
+    for (const std::string& path : {base + "/usb/lp" + minor, base + "/lp" + minor})
+        if (exists(path))
+            return path;
+    return std::nullopt;
+}
+
+// ---- Output ----------------------------------------------------------------------------------
+
+PrinterPort::~PrinterPort() {
+    if (fd_ >= 0)
+        finish(false);
+}
+
+bool PrinterPort::open(std::string_view name) {
+    if (fd_ >= 0)
+        return false;
+    std::optional<PortName> port = parsePortName(name);
+    if (!port)
+        return false;
+    kind_ = port->kind;
+    switch (port->kind) {
+    case PortKind::Parallel: {
+        std::optional<std::string> path = parallelDevicePath(port->number);
+        if (!path)
+            return false;
+        fd_ = ::open(path->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        return fd_ >= 0;
+    }
+    case PortKind::Serial: {
+        std::string path = "/dev/ttyS" + std::to_string(port->number - 1);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ >= 0 && !makeRaw(fd_)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        return fd_ >= 0;
+    }
+    case PortKind::File: {
+        finalPath_ = std::string(name);
+        temporaryPath_ = "." + finalPath_ + ".XXXXXX";
+        fd_ = ::mkostemp(temporaryPath_.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            return false;
+        ::fchmod(fd_, 0644); // mkstemp's 0600 would hide the printout from other users
+        return true;
+    }
+    }
+    return false;
+}
+
+std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+bool PrinterPort::finish(bool keep) {
+    if (fd_ < 0)
+        return false;
+    bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    if (kind_ != PortKind::File)
+        return ok;
+    if (ok && keep && std::rename(temporaryPath_.c_str(), finalPath_.c_str()) == 0)
+        return true;
+    ::unlink(temporaryPath_.c_str());
+    return !keep;
+}
+
+// ---- Readiness -------------------------------------------------------------------------------
+
+ParallelStatus parallelPortStatus(int n) {
+    std::optional<std::string> path = parallelDevicePath(n);
+    if (!path)
+        return {PortCheck::Missing, 0};
+    if (path->find("/usb/") != std::string::npos)
+        return {PortCheck::NotChecked, 0};
+    // Non-blocking, so that a printer that is off cannot hold the program in open().
+    int fd = ::open(path->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {PortCheck::Missing, 0};
+    int status = 0;
+    int rc = ::ioctl(fd, LPGETSTATUS, &status);
+    ::close(fd);
+    if (rc != 0)
+        return {PortCheck::Missing, 0};
+    return {PortCheck::Status, biosStatusFromLinux(status)};
+}
+
+} // namespace platform
