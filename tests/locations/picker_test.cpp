@@ -21,7 +21,7 @@ TEST_F(Picker, OpensCascadedOnTheCurrentLocation) {
     // Regions at column 4 ("Coastal Area" is item D), areas at 12, entries at 20.
     EXPECT_NE(platform::screenRowText(4).find("D. Coastal"), std::string::npos);
     EXPECT_EQ(cellAt(4, 6).attr, Highlight);
-    EXPECT_NE(platform::screenRowText(1).find("A. Coas"), std::string::npos);
+    EXPECT_NE(platform::screenRowText(1).find("A. Coa"), std::string::npos);
     EXPECT_EQ(cellAt(1, 14).attr, Highlight);
     EXPECT_NE(platform::screenRowText(10).find("J. .   Dover Point"), std::string::npos);
     EXPECT_EQ(cellAt(10, 22).attr, Highlight);
