@@ -1,6 +1,5 @@
 // Start-up and exit: the screen is taken over and given back exactly as it was found.
 
-#include "shell/profile.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 

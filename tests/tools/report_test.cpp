@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "locations/locations.h"
-#include "shell/profile.h"
+#include "shell/shell.h"
 #include "tides/tides.h"
 
 namespace {

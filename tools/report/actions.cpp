@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "locations/locations.h"
-#include "shell/profile.h"
+#include "shell/shell.h"
 #include "tools/report/report.h"
 
 namespace report {

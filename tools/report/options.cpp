@@ -86,14 +86,14 @@ std::string applyTidePercent(Options& options, std::string_view value) {
 }
 
 std::string applyDate(Options& options, std::string_view value) {
+    // MM-DD: two unsigned numbers around one dash.
     std::string_view::size_type dash = value.find('-');
     std::optional<long> month, day;
-    if (dash != std::string_view::npos) {
+    if (dash != std::string_view::npos && value.find_first_not_of("0123456789-") == value.npos) {
         month = parseInteger(value.substr(0, dash));
         day = parseInteger(value.substr(dash + 1));
     }
-    if (!month || !day || value.substr(0, dash).starts_with('+') ||
-        value.substr(dash + 1).starts_with('+') || *month < 1 || *month > 12 || *day < 1)
+    if (!month || !day || *month < 1 || *month > 12 || *day < 1)
         return quoted(value) + " is not a date (MM-DD, month 01-12)";
     int month_index = static_cast<int>(*month) - 1;
     if (*day > date::daysInMonth(month_index))
