@@ -285,14 +285,13 @@ struct ChartOutcome {
     std::string failureText; // " Graphics System Error: ...\n"
 };
 
-// What 'P' uses from the printer subsystem.
+// What 'P' on the chart calls: prints the graphics screen (on a printer problem it shows the
+// message on the status line and waits for a key); false when that key says to leave the
+// chart. Empty: 'P' does nothing.
 struct PrinterAccess {
-    // A message when the chosen printer is not ready; nothing when printing may start.
-    std::function<std::optional<std::string>()> checkPrinterStatus;
-    // Sends the graphics screen to the chosen printer or file.
-    std::function<void()> dumpScreenToPrinter;
+    std::function<bool()> printChart;
 };
-// The printer subsystem's operations for 'P'.
+// The printer subsystem's 'P' (printing::printChart with showStatus and CompletionText).
 PrinterAccess chartPrinterAccess();
 
 // The completion text of the status line.

@@ -56,37 +56,6 @@ bool cursorKey(int scanCode) {
     }
 }
 
-void holdStatus(std::string_view text, int ms) {
-    showStatus(text);
-    platform::waitMilliseconds(ms);
-}
-
-// 'P': prints when the printer is ready; otherwise blinks the printer's message and lets the
-// user retry with 'P'. Returns false when the user leaves the chart instead.
-bool printChart(const PrinterAccess& printer) {
-    for (;;) {
-        const std::optional<std::string> notReady =
-            printer.checkPrinterStatus ? printer.checkPrinterStatus() : std::nullopt;
-        if (!notReady) {
-            if (printer.dumpScreenToPrinter)
-                printer.dumpScreenToPrinter();
-            return true;
-        }
-        for (int blink = 0; blink < 5; ++blink) {
-            holdStatus(" ", 200);
-            holdStatus(*notReady, 500);
-        }
-        holdStatus("Please correct and try again.", 2000);
-        showStatus(CompletionText);
-        // The status line left copy mode in force; the cursor needs exclusive-or again.
-        bgi::setwritemode(bgi::XOR_PUT);
-        present();
-        const platform::KeyPress key = platform::readKeyPress();
-        if (key.extended || (key.code != 'P' && key.code != 'p'))
-            return false;
-    }
-}
-
 } // namespace
 
 KeyLoopExit chartKeyLoop(const PrinterAccess& printer) {
@@ -118,8 +87,11 @@ KeyLoopExit chartKeyLoop(const PrinterAccess& printer) {
             return KeyLoopExit::Leave;
         }
         if (key.code == 'P' || key.code == 'p') {
-            if (!printChart(printer))
+            if (printer.printChart && !printer.printChart())
                 return KeyLoopExit::Leave;
+            // A printer message on the status line left copy mode in force; the cursor needs
+            // exclusive-or again, or it would leave a trail.
+            bgi::setwritemode(bgi::XOR_PUT);
             continue;
         }
         if (key.code == 'T' || key.code == 't')

@@ -21,20 +21,17 @@ struct Probe {
     std::vector<int> cursor;
     std::vector<ChartMode> modes;
     std::vector<bool> astronomyDone;
-    int checks = 0;
-    std::vector<std::optional<std::string>> answers; // of the readiness checks, in turn
+    std::vector<bool> answers; // of the print action in turn (false: leave); then true
 
     chart::PrinterAccess access() {
-        return {[this]() -> std::optional<std::string> {
-                    const std::size_t i = static_cast<std::size_t>(checks++);
-                    return i < answers.size() ? answers[i] : std::nullopt;
-                },
-                [this] {
-                    screens.push_back(chart_test::snapshot());
-                    cursor.push_back(chart::chartState().cursorColumn);
-                    modes.push_back(chart::chartState().mode);
-                    astronomyDone.push_back(chart::chartState().astronomyDone);
-                }};
+        return {[this] {
+            screens.push_back(chart_test::snapshot());
+            cursor.push_back(chart::chartState().cursorColumn);
+            modes.push_back(chart::chartState().mode);
+            astronomyDone.push_back(chart::chartState().astronomyDone);
+            const std::size_t i = screens.size() - 1;
+            return i < answers.size() ? answers[i] : true;
+        }};
     }
 };
 
@@ -202,16 +199,25 @@ TEST_F(Keys, BreakKeyPropagatesAndDisarms) {
     EXPECT_NO_THROW(platform::keyWaiting());
 }
 
-TEST_F(Keys, PrinterNotReadyBlinksAndRetries) {
-    probe.answers = {std::string("Printer not ready"), std::nullopt, std::string("Out of paper")};
-    text("P"); // not ready
-    text("p"); // retry: ready, printed
-    text("P"); // not ready again
-    key(Down); // leaves
+TEST_F(Keys, PrintingStaysOnTheChartOrLeaves) {
+    probe.answers = {true, false};
+    key(Left);
+    text("P"); // printed: back to the keys
+    key(Left); // the cursor still moves by exclusive-or after the printer's status messages
+    key(Right);
+    text("P"); // the printer's prompt said leave
     text("!");
-    visit(request(concord(), 5, 21));
-    EXPECT_EQ(probe.checks, 3);
-    EXPECT_EQ(probe.screens.size(), 1u);
+    chart::PrinterAccess access = probe.access();
+    const chart::PrinterAccess printer{[&] {
+        const bool stay = access.printChart();
+        chart::showStatus("Printer not ready"); // as the printer's messages do: copy mode
+        chart::showStatus(chart::CompletionText);
+        return stay;
+    }};
+    chart::visitChart(request(concord(), 5, 21), printer);
+    ASSERT_EQ(probe.screens.size(), 2u);
+    EXPECT_EQ(probe.cursor, (std::vector<int>{637, 637}));
+    EXPECT_EQ(probe.screens[0], probe.screens[1]);
     expectUnread('!');
 }
 
