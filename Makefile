@@ -1,15 +1,16 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds under the sanitizers and runs every test
 # make bench builds and runs the benchmarks
+# make fuzz  builds the profile reader's libFuzzer target with clang and runs it (FUZZ_SECONDS)
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
-            hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 \
+            hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
             clang-format
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test bench format format-check clean
+.PHONY: all deps build run test bench fuzz format format-check clean
 
 all: build
 
@@ -37,6 +38,21 @@ test: deps
 
 bench: build
 	@for b in build/release/bin/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang++ (Debian package clang)"; exit 1; }
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DTIDEWICK_TESTS=OFF -DSANITIZE=ON \
+	    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	cmake --build build/fuzz --target locations -j $(JOBS)
+	clang++ $(FUZZ_FLAGS) -I. -Ibuild/fuzz/tides/generated tests/shell/profile_fuzz.cpp \
+	    shell/profile.cpp build/fuzz/locations/liblocations.a -o build/fuzz/profile_fuzz
+	mkdir -p build/fuzz/corpus
+	printf 'D A J  12 COM3        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\nCamp                 43,05  71,13  5\n' \
+	    >build/fuzz/corpus/seed
+	./build/fuzz/profile_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/corpus
 
 format:
 	git ls-files '*.cpp' '*.h' '*.inc' | xargs clang-format -i

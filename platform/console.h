@@ -27,6 +27,13 @@ struct Cell {
 // the input path of this folder and caught only at the main menu's recovery point.
 struct Break {};
 
+// The last resort of an orderly quit after SIGINT, SIGTERM or SIGHUP. The input path first
+// answers every read with Esc so that each dialogue closes and the main menu ends the program
+// through its normal exit; only if the program keeps asking for keys (QuitEscLimit Escs)
+// does it throw Quit, which the entry point catches.
+struct Quit {};
+inline constexpr int QuitEscLimit = 1000;
+
 // A key as the PC keyboard reports it: an ASCII code, or (extended) the scan code of a key
 // that has no ASCII code.
 struct KeyPress {
@@ -40,7 +47,9 @@ inline constexpr int AltQ = 16, AltW = 17, AltE = 18, AltR = 19, AltT = 20, AltY
                      AltI = 23, AltO = 24, AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltF = 33,
                      AltG = 34, AltH = 35, AltJ = 36, AltK = 37, AltL = 38, AltZ = 44, AltX = 45,
                      AltC = 46, AltV = 47, AltB = 48, AltN = 49, AltM = 50;
-inline constexpr int F1 = 59, F10 = 68, F11 = 133, F12 = 134;
+inline constexpr int ShiftTab = 15;
+inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                     F9 = 67, F10 = 68, F11 = 133, F12 = 134;
 inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                      PgDn = 81, Ins = 82, Del = 83, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
                      CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
@@ -64,6 +73,13 @@ struct MouseMotion {
     int vertical = 0;
 };
 
+struct TerminalGeometry {
+    int columns = 80;
+    int rows = 25;
+    int pixelWidth = 0; // 0 when the terminal does not say
+    int pixelHeight = 0;
+};
+
 // ---- Sessions --------------------------------------------------------------------------------
 
 // Takes over the terminal (alternate screen, raw keys, mouse reporting) for its lifetime and
@@ -81,17 +97,34 @@ class TerminalSession {
 bool haveTerminal();
 
 // Headless backend for tests: no terminal, scripted input, the screen readable as text.
-// Waits are instant. Input running out of script ends the call with HeadlessInputExhausted.
+// Waits are instant. Input running out of script ends the call with HeadlessInputExhausted:
+// readKeyPress and waitForInput throw it when nothing is pending and the script is empty
+// (keyWaiting just answers false). startHeadless resets the whole device (screen blank in
+// 0x07, cursor 0,0, no mouse events, break disarmed, bell count 0); it is also the state
+// before any session starts.
+//
+// Script items are delivered in order. keyWaiting may take the next scripted key when the
+// key buffer is empty; a scripted mouse event is delivered only by a wait (waitForInput or
+// readKeyPress), and after one, keyWaiting takes no further item until the next wait, so a
+// click followed by a key are seen by two separate reads, as a user's would be.
 struct HeadlessInputExhausted {};
 void startHeadless(bool colour = true);
 void stopHeadless();
 void scriptKeys(std::span<const KeyPress> keys);
-void scriptText(const std::string& ascii); // each byte as an ordinary key
+void scriptText(const std::string& ascii); // each byte as an ordinary key ("\x03" is Ctrl-C)
 void scriptExtended(int scanCode);         // one extended key
+// The driver records the event (when its mask has one of the event's conditions) and adds
+// the motion to its counters; x and y become the pointer position.
 void scriptMouse(const MouseEvent& event, MouseMotion motion = {});
+// Asks for the orderly quit that SIGTERM starts on a terminal.
+void scriptQuitSignal();
+void scriptTerminalReply(const std::string& reply); // the next queryTerminal's answer
+void setHeadlessGeometry(const TerminalGeometry& geometry);
+std::string takeTerminalOutput();      // bytes given to writeTerminal since the last call
 std::string screenRowText(int row);    // Unicode (UTF-8) text of one row
 std::vector<std::string> screenText(); // all 25 rows
 int bellCount();                       // refusal tones so far
+int scriptedItemsLeft();               // keys and mouse events not yet delivered
 
 // ---- Video memory and cursor -----------------------------------------------------------------
 
@@ -108,6 +141,7 @@ int videoMode();
 void setCursorPosition(int row, int col); // a row beyond 24 hides the cursor there
 void cursorPosition(int& row, int& col);
 void setCursorScanLines(int startLine, int endLine); // startLine bit 0x20 hides the cursor
+void cursorScanLines(int& startLine, int& endLine);
 
 // Scroll a rectangle up (downward false) or down by lines, blanking freed rows in attr;
 // lines 0 blanks the whole rectangle.
@@ -146,19 +180,14 @@ void waitMilliseconds(int ms); // instant in headless mode or with TIDEWICK_INST
 
 // ---- Raw terminal access for pictures --------------------------------------------------------
 
-struct TerminalGeometry {
-    int columns = 80;
-    int rows = 25;
-    int pixelWidth = 0; // 0 when the terminal does not say
-    int pixelHeight = 0;
-};
 TerminalGeometry terminalGeometry();
 // Writes bytes straight to the terminal, past the cell buffer (for image protocols).
 void writeTerminal(const std::string& bytes);
 // Sends a query (e.g. a device-attributes request) and returns the reply up to and including
 // the terminator, or "" when none arrives within timeoutMs. Keys typed meanwhile are kept.
 std::string queryTerminal(const std::string& request, char terminator, int timeoutMs);
-// The value of TERM and friends, for choosing a picture protocol.
+// The value of TERM, followed by " " and TERM_PROGRAM when that is set, for choosing a picture
+// protocol ("headless" in headless mode).
 std::string terminalName();
 bool headless();
 

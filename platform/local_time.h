@@ -1,2 +1,115 @@
 #pragma once
-// (to be filled in)
+// The system clock and the conversion of instants to local time. The zone is an object built
+// from a TZ string, so callers (and tests) never need to change the environment; one function
+// builds it from the environment the way the program sees it.
+//
+// Accepted TZ forms:
+//   unset               five hours west, "EST"/"EDT", daylight time from 02:00 on the first
+//                       Sunday in April to 02:00 on the last Sunday in October, both hours in
+//                       local standard time
+//   POSIX               "std offset [dst [offset] [,rule,rule]]" with rules "Mm.w.d[/time]",
+//                       "Jn[/time]" or "n[/time]"; a daylight name without rules takes the
+//                       rule above
+//   zoneinfo name       "America/New_York" or ":America/New_York", read from the system's
+//                       time-zone database (TZif files under /usr/share/zoneinfo)
+// A TZ that is set but cannot be used (empty, malformed, unknown name) means UTC, as the C
+// library does.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---- Types -----------------------------------------------------------------------------------
+
+// Seconds since 1970-01-01 00:00 UTC.
+using Instant = std::int32_t;
+
+// An instant broken down on the local clock.
+struct LocalTime {
+    int second = 0;    // 0-59
+    int minute = 0;    // 0-59
+    int hour = 0;      // 0-23
+    int day = 1;       // day of month, 1-31
+    int month = 0;     // 0 = January
+    int year = 1970;   // full year
+    int weekday = 4;   // 0 = Sunday
+    int dayOfYear = 0; // 0 = 1 January
+    bool daylight = false;
+    int offsetSecondsWest = 0; // of the local clock in force at that instant
+    std::string zoneName;      // abbreviation in force ("EST", "EDT")
+};
+
+// One daylight-time switch of a POSIX rule: which day, and the local time of day it happens.
+struct ZoneRuleDate {
+    enum class Kind { MonthWeekDay, JulianNoLeap, ZeroBasedDay };
+    Kind kind = Kind::MonthWeekDay;
+    int month = 1;          // Mm: 1-12
+    int week = 1;           // Mm.w: 1-5, 5 = last
+    int weekday = 0;        // Mm.w.d: 0 = Sunday
+    int day = 0;            // Jn: 1-365 (29 February never counted); n: 0-365
+    int timeSeconds = 7200; // local time of the switch, in the clock in force before it
+};
+
+// A POSIX zone: standard offset and, optionally, a daylight offset with its two switches.
+struct PosixZone {
+    std::string standardName = "UTC";
+    int standardOffsetWest = 0; // seconds
+    bool hasDaylight = false;
+    std::string daylightName;
+    int daylightOffsetWest = 0; // seconds
+    ZoneRuleDate daylightStart;
+    ZoneRuleDate daylightEnd;
+};
+
+// A local-time zone: a POSIX rule, optionally preceded by the transitions of a zoneinfo file.
+struct TimeZone {
+    struct Transition {
+        std::int64_t at = 0; // UTC seconds
+        int type = 0;        // index into types
+    };
+    struct Type {
+        int offsetWest = 0;
+        bool daylight = false;
+        std::string name;
+    };
+    std::vector<Transition> transitions; // ascending; empty for a pure POSIX zone
+    std::vector<Type> types;
+    bool hasFooterRule = false; // a zoneinfo file's rule for instants after its transitions
+    PosixZone rule;             // after the last transition (or always, with no transitions)
+};
+
+// ---- Construction ----------------------------------------------------------------------------
+
+// The zone used when TZ is not set (EST/EDT with the April-October rule above).
+TimeZone defaultTimeZone();
+
+// Parses a POSIX TZ string; nothing for a malformed one.
+std::optional<PosixZone> parsePosixZone(std::string_view text);
+
+// The zone a TZ value names (nullopt = TZ unset). An unusable value gives UTC.
+// zoneinfoDir is where zoneinfo names are looked up.
+TimeZone timeZoneFromTz(std::optional<std::string_view> tz,
+                        std::string_view zoneinfoDir = "/usr/share/zoneinfo");
+
+// The zone of this process's TZ environment setting.
+TimeZone timeZoneFromEnvironment();
+
+// ---- Operations ------------------------------------------------------------------------------
+
+// The instant now, from the system clock.
+Instant now();
+
+// Local time of an instant in a zone.
+LocalTime localTime(const TimeZone& zone, Instant t);
+
+// Seconds by which local standard time is behind UTC (18000 for EST).
+int zoneOffsetSecondsWest(const TimeZone& zone);
+
+// The standard date-time text, "Thu Jan 01 00:00:00 1970\n".
+std::string dateTimeText(const LocalTime& t);
+
+} // namespace platform

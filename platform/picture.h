@@ -1,2 +1,79 @@
 #pragma once
-// (to be filled in)
+// Showing the graphics framebuffer in the terminal. The picture covers the whole terminal while
+// graphics is open: as a kitty, sixel or iTerm2 image where the terminal can show one, otherwise
+// as coloured block symbols, which need nothing but colours. Drawing is not shown as it happens:
+// the chart presents a frame once per batch of work or keys.
+
+#include "platform/graphics.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ---- Types -----------------------------------------------------------------------------------
+
+enum class PictureProtocol { Symbols, Sixel, Kitty, Iterm };
+
+// How many colours the symbols mode may use.
+enum class SymbolColours { Sixteen, Palette256, TrueColour };
+
+// What the choice of protocol depends on, taken from the environment (and, when asked, from
+// the terminal's primary device attributes reply).
+struct PictureEnvironment {
+    std::string pixels;            // TIDEWICK_PIXELS: kitty, sixel, iterm or symbols forces one
+    std::string term;              // TERM
+    std::string term_program;      // TERM_PROGRAM
+    std::string colorterm;         // COLORTERM
+    bool kitty_window = false;     // KITTY_WINDOW_ID is set
+    bool tmux = false;             // TMUX is set
+    std::string device_attributes; // the reply to ESC [ c, "" when not asked or none came
+};
+
+// The terminal area a frame covers.
+struct PictureTarget {
+    int columns = 80;
+    int rows = 25;
+    int cell_width_px = 0; // 0 when the terminal does not say
+    int cell_height_px = 0;
+    SymbolColours colours = SymbolColours::Palette256;
+};
+
+// ---- Choosing a protocol (pure) --------------------------------------------------------------
+
+// "kitty", "sixel", "iterm" or "symbols" (any case); nothing otherwise.
+std::optional<PictureProtocol> protocolFromName(std::string_view name);
+// Whether the choice still depends on the device attributes (ask the terminal only then).
+bool needsDeviceAttributes(const PictureEnvironment& env);
+// TIDEWICK_PIXELS if valid; symbols inside tmux (images are not passed through) and on dumb
+// terminals; kitty for kitty-like terminals; iTerm2 for iTerm and WezTerm; sixel when the device
+// attributes list attribute 4; symbols otherwise.
+PictureProtocol choosePictureProtocol(const PictureEnvironment& env);
+// Colours of the symbols mode: true colour when COLORTERM says so, 256 for "*256color*"
+// terminals, else the 16 terminal colours.
+SymbolColours symbolColoursFor(const PictureEnvironment& env);
+// This process's environment (no terminal query).
+PictureEnvironment pictureEnvironment();
+
+// ---- Rendering (pure) ------------------------------------------------------------------------
+
+// The bytes that draw the image over the target area with its top-left cell at the terminal's
+// top-left corner; the cursor is left where it was. Deterministic for the same input.
+std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
+                          const PictureTarget& target);
+
+// ---- Presenting ------------------------------------------------------------------------------
+
+// Shows the framebuffer in the terminal if it changed since the last frame (or the terminal
+// was resized). Does nothing while graphics is closed. In headless mode frames are only
+// counted. The protocol is chosen on the first frame of the program and kept.
+void presentFramebuffer();
+// Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
+void endPicture();
+// Frames shown (or counted in headless mode) since the program started.
+int framesPresented();
+// The protocol frames use (chosen on first use).
+PictureProtocol activePictureProtocol();
+
+} // namespace platform

@@ -1,2 +1,43 @@
 #pragma once
-// (to be filled in)
+// The graphics framebuffer as a PNG file: an 8-bit palette image with the 16 EGA/VGA colours, so
+// that every pixel keeps its palette number. Written to a temporary file beside the target and
+// renamed into place, so a failed write never leaves a partial file.
+
+#include "platform/graphics.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---- Types -----------------------------------------------------------------------------------
+
+enum class PngStatus { Ok, EmptyImage, CannotCreate, WriteFailed, CannotRead, ForeignColours };
+
+struct PngResult {
+    PngStatus status = PngStatus::Ok;
+    std::string message; // for the user: what failed and where; empty on success
+};
+
+// An image read back as palette numbers, row by row.
+struct PngImage {
+    PngStatus status = PngStatus::Ok;
+    std::string message;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    FramebufferView view() const { return {width, height, pixels}; }
+};
+
+// ---- Operations ------------------------------------------------------------------------------
+
+// Writes the image to path (replacing an existing file only once the new one is complete).
+PngResult writePng(const std::string& path, const FramebufferView& image);
+// Writes the open graphics screen.
+PngResult writeFramebufferPng(const std::string& path);
+// Reads a PNG whose colours are all EGA/VGA colours (such as writePng makes) back into palette
+// numbers; any other colour gives ForeignColours.
+PngImage readPng(const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// The periodic terms of the Moon's longitude, latitude and parallax series.
+
+#include <array>
+
+namespace astronomy::detail {
+
+// The mean elements an argument combines.
+enum class Element { D, M, Mp, F };
+
+struct MoonTermPart {
+    int multiplier = 0;
+    Element element = Element::D;
+};
+
+// One series row: coefficient (degrees, sign included) x E^ePower x sin or cos of the argument,
+// the argument being the parts summed in the order given.
+struct MoonTerm {
+    double coefficient = 0.0;
+    int partCount = 0;
+    std::array<MoonTermPart, 4> parts{};
+    int ePower = 0;
+};
+
+#include "astronomy/moon_series_table.inc"
+
+} // namespace astronomy::detail

@@ -1,0 +1,119 @@
+// Nutation by Woolard's series, Newcomb's mean obliquity and the ecliptic-to-equatorial
+// conversion. Each keeps its last day number and result: one position evaluation asks for the
+// same day number more than once (the longitude and, through the conversion, the obliquity).
+
+#include <cmath>
+#include <optional>
+
+#include "astronomy/astronomy.h"
+
+namespace astronomy {
+
+namespace {
+
+constexpr double DegToRad = Pi / 180.0;
+constexpr double ArcsecToRad = 1.0 / 3600.0 * Pi / 180.0;
+
+struct NutationCache {
+    DayNumber d = 0.0;
+    Nutation value;
+};
+struct ObliquityCache {
+    DayNumber d = 0.0;
+    double value = 0.0;
+};
+struct TrueObliquityCache {
+    DayNumber d = 0.0;
+    double sine = 0.0;
+    double cosine = 1.0;
+};
+
+std::optional<NutationCache> nutation_cache;
+std::optional<ObliquityCache> obliquity_cache;
+std::optional<TrueObliquityCache> true_obliquity_cache;
+
+Nutation computeNutation(DayNumber d) {
+    double t = d / 36525.0;
+    double t2 = t * t;
+    double sun_longitude = 0.000303 * t2 + 279.697 + revolutionDegrees(100.0021358 * t);
+    double moon_longitude = (270.434 - 0.001133 * t2) + revolutionDegrees(1336.855231 * t);
+    double sun_anomaly = (358.476 - 0.00015 * t2) + revolutionDegrees(99.99736056000026 * t);
+    double moon_anomaly = 0.009192 * t2 + 296.105 + revolutionDegrees(1325.552359 * t);
+    double node = (0.002078 * t2 + 259.183) - revolutionDegrees(5.372616667 * t);
+
+    double l2 = 2.0 * sun_longitude * DegToRad;
+    double d2 = 2.0 * moon_longitude * DegToRad;
+    double m1 = sun_anomaly * DegToRad;
+    double m2 = moon_anomaly * DegToRad;
+    double n1 = node * DegToRad;
+    double n2 = 2.0 * n1;
+
+    double longitude_arcsec = (-17.2327 - 0.01737 * t) * std::sin(n1);
+    longitude_arcsec += (-1.2729 - 0.00013 * t) * std::sin(l2);
+    longitude_arcsec += 0.2088 * std::sin(n2);
+    longitude_arcsec -= 0.2037 * std::sin(d2);
+    longitude_arcsec += (0.1261 - 0.00031 * t) * std::sin(m1);
+    longitude_arcsec += 0.0675 * std::sin(m2);
+    longitude_arcsec -= (0.0497 - 0.00012 * t) * std::sin(l2 + m1);
+    longitude_arcsec -= 0.0342 * std::sin(d2 - n1);
+    longitude_arcsec -= 0.0261 * std::sin(d2 + m2);
+    longitude_arcsec += 0.0214 * std::sin(l2 - m1);
+    longitude_arcsec -= 0.0149 * std::sin(l2 - d2 + m2);
+    longitude_arcsec += 0.0124 * std::sin(l2 - n1);
+    longitude_arcsec += 0.0114 * std::sin(d2 - m2);
+
+    double obliquity_arcsec = (0.00091 * t + 9.21) * std::cos(n1);
+    obliquity_arcsec += (0.5522 - 0.00029 * t) * std::cos(l2);
+    obliquity_arcsec -= 0.0904 * std::cos(n2);
+    obliquity_arcsec += 0.0884 * std::cos(d2);
+    obliquity_arcsec += 0.0216 * std::cos(l2 + m1);
+    obliquity_arcsec += 0.0183 * std::cos(d2 - n1);
+    obliquity_arcsec += 0.0113 * std::cos(d2 + m2);
+    obliquity_arcsec -= 0.0093 * std::cos(l2 - m1);
+    obliquity_arcsec -= 0.0066 * std::cos(l2 - n1);
+
+    return Nutation{obliquity_arcsec * ArcsecToRad, longitude_arcsec * ArcsecToRad};
+}
+
+} // namespace
+
+Nutation nutation(DayNumber d) {
+    if (!nutation_cache || nutation_cache->d != d)
+        nutation_cache = NutationCache{d, computeNutation(d)};
+    return nutation_cache->value;
+}
+
+double meanObliquity(DayNumber d) {
+    if (!obliquity_cache || obliquity_cache->d != d) {
+        double t = d / 36525.0;
+        double degrees = 23.45229444 - (((-0.00181 * t + 0.0059) * t + 46.845) * t) / 3600.0;
+        obliquity_cache = ObliquityCache{d, degrees * DegToRad};
+    }
+    return obliquity_cache->value;
+}
+
+Equatorial eclipticToEquatorial(DayNumber d, double longitude_rad, double latitude_rad) {
+    if (!true_obliquity_cache || true_obliquity_cache->d != d) {
+        double eps = meanObliquity(d) + nutation(d).obliquity;
+        true_obliquity_cache = TrueObliquityCache{d, std::sin(eps), std::cos(eps)};
+    }
+    double sin_eps = true_obliquity_cache->sine;
+    double cos_eps = true_obliquity_cache->cosine;
+    double sy = std::sin(latitude_rad);
+    double cy = std::cos(latitude_rad);
+    if (std::fabs(cy) < 1e-20)
+        cy = 1e-20;
+    double ty = sy / cy;
+    double cx = std::cos(longitude_rad);
+    double sx = std::sin(longitude_rad);
+
+    Equatorial result;
+    result.declination = std::asin(sy * cos_eps + cy * sin_eps * sx);
+    double ra = std::atan((sx * cos_eps - ty * sin_eps) / cx);
+    if (cx < 0.0)
+        ra += Pi;
+    result.rightAscension = reduceToRange(ra, TwoPi);
+    return result;
+}
+
+} // namespace astronomy

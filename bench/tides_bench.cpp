@@ -1,0 +1,23 @@
+// One chart's worth of tide: prepare the constituents, then the 638 six-minute columns.
+
+#include <benchmark/benchmark.h>
+
+#include "tides/tides.h"
+
+namespace {
+
+constexpr int ChartColumns = 638;
+
+void chartOfTides(benchmark::State& state) {
+    for (auto _ : state) {
+        tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 130, 5, 21);
+        float sum_ft = 0;
+        for (int column = 1; column <= ChartColumns; ++column)
+            sum_ft += tides::nextTideHeight(work);
+        benchmark::DoNotOptimize(sum_ft);
+    }
+    state.SetItemsProcessed(state.iterations() * ChartColumns);
+}
+BENCHMARK(chartOfTides);
+
+} // namespace

@@ -1,0 +1,215 @@
+#pragma once
+// The prediction chart: the visit to graphics mode, the layout of the three screen heights, the
+// chart frame, the activity curve swept over 64 hours in 640 six-minute columns, the sun and moon
+// bars with the moon legend, and the keys on the finished chart.
+//
+// The computation (clock, sweep, smoothing, seasons) is pure and declared first, so that tests
+// and tools can run it without a terminal; the drawing goes into the graphics framebuffer.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astronomy/astronomy.h"
+
+namespace chart {
+
+// ---- Screen classes and layout ---------------------------------------------------------------
+
+// 640x200 (CGA), 640x350 (EGA) and 640x480 (VGA).
+enum class ScreenClass : int { Rows200 = 0, Rows350 = 1, Rows480 = 2 };
+
+// Every vertical position of the chart for one screen class (y values are screen rows).
+struct ChartLayout {
+    std::int16_t scaleHeight = 0;     // from the scale's zero line to its top value (negative: up)
+    std::int16_t headingSize = 0;     // character size of the triplex heading (0 = user size)
+    std::int16_t statusTop = 0;       // top of the status band and of the status text
+    std::int16_t statusBottom = 0;    // bottom of the status band; top of the day captions
+    std::int16_t scaleTitleY = 0;     // the scale title ("Height (ft)" or "Best")
+    std::int16_t turnMarkTop = 0;     // top of the tide turn marks
+    std::int16_t plotTop = 0;         // the yellow line; bottom of the turn marks; cursor top
+    std::int16_t hourTickTop = 0;     // top of every hour tick
+    std::int16_t shortTickBottom = 0; // bottom of the short hour ticks
+    std::int16_t longTickBottom = 0;  // bottom of the long hour ticks; the "M" and "N" labels
+    std::int16_t hourDigitY = 0;      // the "4" and "8" labels
+    std::int16_t midnightTop = 0;     // top of the thick midnight line
+    std::int16_t scaleZeroY = 0;      // row of scale value 0
+    std::int16_t curveScale = 0;      // pixels per unit of smoothed activity
+    std::int16_t moonWordY = 0;       // the two "MOON" labels
+    std::int16_t curveBase = 0;       // baseline of the curve; bottom of midnight/cursor/tide lines
+    std::int16_t moonBarTop = 0;      // top of the moon-up bar
+    std::int16_t moonTextY = 0;       // the moon rise and set texts
+    std::int16_t moonBarBottom = 0;   // bottom of the moon-up bar
+    std::int16_t sunBarTop = 0;       // top of the sun-up bar
+    std::int16_t sunTextY = 0;        // the sun texts and the two "SUN" labels
+    std::int16_t sunBarBottom = 0;    // bottom of the sun-up bar
+    std::int16_t bottomLineY = 0;     // the white line under the bars
+    std::int16_t moonLegendY = 0;     // the moon legend line
+};
+
+// One row per screen class, indexed by ScreenClass.
+inline constexpr std::array<ChartLayout, 3> ChartLayouts = {
+#include "chart/chart_layout_table.inc"
+};
+static_assert(ChartLayouts.size() == 3);
+static_assert(sizeof(ChartLayout) == 24 * sizeof(std::int16_t));
+
+// The class of a screen whose last row is screenHeight (199, 349 or 479).
+constexpr ScreenClass screenClassFor(int screenHeight) {
+    if (screenHeight > 350)
+        return ScreenClass::Rows480;
+    if (screenHeight > 200)
+        return ScreenClass::Rows350;
+    return ScreenClass::Rows200;
+}
+
+constexpr const ChartLayout& chartLayout(ScreenClass screenClass) {
+    return ChartLayouts[static_cast<std::size_t>(screenClass)];
+}
+
+// ---- Chart versions --------------------------------------------------------------------------
+
+// The four versions; 'T' flips the lowest bit, so each kind of place has two.
+enum class ChartMode : std::int16_t {
+    InlandSpecies = 0,
+    InlandPlain = 1,
+    CoastalSpecies = 2,
+    CoastalTide = 3,
+};
+
+constexpr ChartMode otherVersion(ChartMode mode) {
+    return static_cast<ChartMode>(static_cast<std::int16_t>(mode) ^ 1);
+}
+// The plain version of a place: the tide for a coastal place, the freshwater species inland.
+constexpr ChartMode plainVersionFor(bool tidePlace) {
+    return tidePlace ? ChartMode::CoastalTide : ChartMode::InlandSpecies;
+}
+constexpr bool showsSpecies(ChartMode mode) {
+    return mode == ChartMode::InlandSpecies || mode == ChartMode::CoastalSpecies;
+}
+
+// ---- Species seasons -------------------------------------------------------------------------
+
+// From day `day` of the year on, the level is level + (D - day) * slope / 4 (truncated).
+struct SeasonBreakpoint {
+    std::int16_t day = 0;   // day of the year, 0 = 1 January
+    std::int16_t level = 0; // percent
+    std::int16_t slope = 0; // quarters of a level unit per day
+};
+
+struct SpeciesSeason {
+    std::string_view name;
+    std::array<SeasonBreakpoint, 8> breakpoints{};
+};
+
+// The freshwater species first, then the saltwater ones.
+inline constexpr std::array<SpeciesSeason, 18> SpeciesSeasons = {
+#include "chart/species_seasons_table.inc"
+};
+inline constexpr std::size_t FreshwaterSpeciesCount = 8;
+static_assert(SpeciesSeasons.size() == 18);
+static_assert(SpeciesSeasons[FreshwaterSpeciesCount - 1].name == "White Bass");
+static_assert(SpeciesSeasons[FreshwaterSpeciesCount].name == "Speckled Trout");
+
+// The species the legend of a version lists: freshwater inland, saltwater on the coast.
+std::span<const SpeciesSeason> speciesListFor(ChartMode mode);
+
+// The seasonal level (0..100) of a species on day D of the year (D may run past 365).
+int seasonLevel(const SpeciesSeason& species, int day);
+
+struct RankedSpecies {
+    const SpeciesSeason* species = nullptr;
+    int level = 0;
+};
+// The species sorted by their level on day D, highest first; ties keep the table order.
+std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesSeason> species, int day);
+
+// ---- Clock -----------------------------------------------------------------------------------
+
+inline constexpr int ChartColumns = 640; // screen columns 0..639; the sweep draws 1..638
+inline constexpr int LastSweepColumn = 638;
+inline constexpr int ColumnSeconds = 360; // six minutes a column
+
+// Seconds since 1970 UTC of local standard midnight starting the start day (month 0-11) of the
+// prediction year, for a zone zoneOffsetSeconds behind Greenwich.
+std::int32_t startDayMidnight(int month, int startDay, std::int32_t zoneOffsetSeconds);
+// The instant of column 1: 16:00 local standard time on the day before the start day.
+constexpr std::int32_t firstColumnInstant(std::int32_t startMidnight) {
+    return startMidnight - 8 * 3600;
+}
+
+// The local clock of one column.
+struct ColumnTime {
+    int hour = 0;
+    int minute = 0;
+};
+
+// The local clock of columns 1..638 from the instant of column 1 (entry 0 and 639 unused).
+std::array<ColumnTime, ChartColumns> columnClock(platform::Instant firstColumn,
+                                                 const platform::TimeZone& zone);
+// The four day captions: empty, the start day, the next day, empty.
+std::array<std::string, 4> dayCaptions(std::int32_t startMidnight, const platform::TimeZone& zone);
+// The day of the year the species legend rates: that of the last column's local date, plus 2.
+int speciesLegendDay(platform::Instant firstColumn, const platform::TimeZone& zone);
+
+// "am Sat Jan 01 pm" from a standard date-time text ("Sat Jan 01 00:00:00 1994").
+std::string dayCaption(std::string_view standardDateTime);
+// The cursor readout of a column: "16:00", "0:06".
+std::string columnTimeText(ColumnTime time);
+// A rise or set time in decimal hours as " 7:30", to the nearest minute ("24:00" for 24.0).
+std::string formatClockTime(double hours);
+
+// ---- Activity curve --------------------------------------------------------------------------
+
+// Activity per screen column: in activity units during the sweep, in pixels after smoothCurve.
+using ActivityCurve = std::array<float, ChartColumns>;
+
+// Five passes of the 1-2-4-2-1 filter over columns 2..637 (the two outer columns at each end
+// stay 0 and pull their neighbours down), then scaling to pixels: curveScale / 20, and 1.5
+// times that outside the tide version. heartbeat runs before each pass and once at the end.
+void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
+                 const std::function<void()>& heartbeat);
+
+// ---- The sweep -------------------------------------------------------------------------------
+
+// The daily base of a day: 1 at new and full moon, 0 at the quarters, plus half a unit for
+// every hour of daylight beyond ten.
+float dayBaseActivity(const astronomy::DayAstronomy& day);
+
+// The tide's row factor: heights in feet times this give row offsets on a 480-row scale.
+float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight);
+
+// What the sweep draws while it rates the columns. Every hook is optional (a no-op here), so
+// the sweep runs without graphics.
+class SweepPainter {
+  public:
+    virtual ~SweepPainter() = default;
+    virtual void column(int /*c*/) {} // before any work on column c (the break poll)
+    virtual void hourMark(int /*c*/, int /*hour*/, int /*day*/) {}
+    virtual void moonBar(int /*c*/) {}
+    virtual void sunBar(int /*c*/) {}
+    // A moon run from column start (opened on day startDay) ends at column end on day endDay.
+    virtual void moonRunTexts(int /*start*/, int /*end*/, int /*startDay*/, int /*endDay*/) {}
+    // A sun run ends at column end > 80 on day `day`.
+    virtual void sunRunTexts(int /*start*/, int /*end*/, int /*day*/) {}
+    virtual void tideDot(int /*c*/, int /*row*/) {}     // row: offset on the 480-row scale
+    virtual void tideRunLine(int /*c*/, int /*row*/) {} // the tide runs fast at c
+    virtual void tideTurnMark(int /*c*/) {}             // the tide turned at c
+};
+
+struct SweepInput {
+    std::span<const astronomy::DayAstronomy, 4> days; // day 0 is the day before the start day
+    std::span<const ColumnTime, ChartColumns> clock;  // local clock of columns 1..638
+    std::function<float()> tideHeight; // feet at the next column; empty outside CoastalTide
+    float tideRowFactor = 0;
+};
+
+// Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
+// flow and ebb, and the moon and sun windows added when a moon or sun run ends.
+void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter);
+
+} // namespace chart

@@ -1,0 +1,180 @@
+#include "chart/chart.h"
+
+#include <algorithm>
+
+namespace chart {
+
+namespace {
+
+// Adds amount to the columns first..last that lie within lowest..highest.
+void addWindow(ActivityCurve& curve, int first, int last, float amount, int lowest, int highest) {
+    for (int c = std::max(first, lowest); c <= std::min(last, highest); ++c)
+        curve[static_cast<std::size_t>(c)] += amount;
+}
+
+// The open moon and sun runs of a sweep and the end of the previous moon run.
+struct Runs {
+    int moonStart = 0; // 0: no moon run open
+    int moonDay = 0;   // the day on which the open moon run began
+    int lastMoonEnd = 0;
+    int sunStart = 0;
+};
+
+void moonStep(const SweepInput& input, int c, int d, float t, Runs& runs, ActivityCurve& curve,
+              SweepPainter& painter) {
+    const double rise = input.days[d].moonRise;
+    const double set = input.days[d].moonSet;
+    // From the last column on the moon counts as down, so a run still open ends there.
+    const bool up =
+        c < LastSweepColumn && (rise < set ? rise <= t && t <= set : t < set || t > rise);
+    if (up) {
+        painter.moonBar(c);
+        if (runs.moonStart == 0) {
+            runs.moonStart = c;
+            runs.moonDay = d;
+        }
+        return;
+    }
+    if (runs.moonStart == 0)
+        return;
+    const int s = runs.moonStart;
+    const float ns = input.days[runs.moonDay].moonNearness;
+    const float ne = input.days[d].moonNearness;
+    painter.moonRunTexts(s, c, runs.moonDay, d);
+    // A nearer moon strengthens rise and set and weakens the transits.
+    addWindow(curve, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1);
+    addWindow(curve, c - 8, c + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1);
+    const int upper = (s + c) / 2;
+    addWindow(curve, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1);
+    if (runs.lastMoonEnd != 0) {
+        const int lower = (s + runs.lastMoonEnd) / 2;
+        addWindow(curve, lower - 8, lower + 7, (1.0f - ns / 2.0f) * 5.0f, 1, ChartColumns - 1);
+    }
+    runs.moonStart = 0;
+    runs.lastMoonEnd = c;
+}
+
+void sunriseWindow(ActivityCurve& curve, int start) {
+    addWindow(curve, start - 5, start + 5, 5.0f, 0, ChartColumns - 1);
+}
+
+void sunStep(const SweepInput& input, int c, int d, float t, Runs& runs, ActivityCurve& curve,
+             SweepPainter& painter) {
+    const double rise = input.days[d].sunRise;
+    const double set = input.days[d].sunSet;
+    if (rise <= t && t <= set) {
+        painter.sunBar(c);
+        if (runs.sunStart == 0)
+            runs.sunStart = c;
+        return;
+    }
+    if (runs.sunStart == 0)
+        return;
+    const int s = runs.sunStart;
+    if (c > 80)
+        painter.sunRunTexts(s, c, d);
+    // A run already open at column 1 did not rise on the chart: no sunrise window for it.
+    if (s > 1)
+        sunriseWindow(curve, s);
+    addWindow(curve, c - 5, c + 5, 2.0f, 0, ChartColumns - 1);
+    runs.sunStart = 0;
+}
+
+// The tide of one sweep: the previous row and the heights of the two previous columns.
+struct TideTrack {
+    int previousRow = 0;
+    float previous1 = 0; // column c - 1
+    float previous2 = 0; // column c - 2
+};
+
+void tideStep(const SweepInput& input, int c, TideTrack& tide, ActivityCurve& curve,
+              SweepPainter& painter) {
+    const float h = input.tideHeight();
+    const int r = static_cast<int>(h * input.tideRowFactor);
+    // The first 20 columns only feed the turn test: their neighbours are not yet known.
+    if (c > 20) {
+        if (r - tide.previousRow > 1) { // falling fast (rows grow downwards): the ebb
+            painter.tideRunLine(c, r);
+            curve[static_cast<std::size_t>(c)] += 3.0f;
+        } else if (tide.previousRow - r > 1) { // rising fast: the flow
+            painter.tideRunLine(c, r);
+            curve[static_cast<std::size_t>(c)] += 5.0f;
+        }
+        const float h1 = tide.previous1;
+        const float h2 = tide.previous2;
+        if ((h1 > h && h1 > h2) || (h1 < h && h1 < h2))
+            painter.tideTurnMark(c - 1);
+    }
+    tide.previousRow = r;
+    painter.tideDot(c, r);
+    tide.previous2 = tide.previous1;
+    tide.previous1 = h;
+}
+
+} // namespace
+
+float dayBaseActivity(const astronomy::DayAstronomy& day) {
+    const float p = day.phasePercent;
+    const float phase = p < 50.0f ? 2.0f * (0.5f - p / 100.0f) : 2.0f * (p / 100.0f - 0.5f);
+    const double season = std::max((day.sunSet - day.sunRise - 10.0) / 2.0, 0.0);
+    return static_cast<float>(phase + season);
+}
+
+float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight) {
+    return static_cast<float>(tideHeightPercent) / 100.0f * pixelsPerUnit * 480.0f /
+           static_cast<float>(screenHeight);
+}
+
+void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter) {
+    int d = 0;
+    float base = dayBaseActivity(input.days[0]);
+    Runs runs;
+    TideTrack tide;
+    for (int c = 1; c <= LastSweepColumn; ++c) {
+        painter.column(c);
+        curve[static_cast<std::size_t>(c)] += base;
+        const ColumnTime time = input.clock[static_cast<std::size_t>(c)];
+        if (input.tideHeight)
+            tideStep(input, c, tide, curve, painter);
+        if (time.minute == 0 && time.hour % 2 == 0) {
+            // The column of the day change has already received the old day's base.
+            if (time.hour == 0)
+                d = std::min(d + 1, 3);
+            painter.hourMark(c, time.hour, d);
+            if (time.hour == 0)
+                base = dayBaseActivity(input.days[d]);
+        }
+        const float t = static_cast<float>(time.hour) + static_cast<float>(time.minute) / 60.0f;
+        moonStep(input, c, d, t, runs, curve, painter);
+        sunStep(input, c, d, t, runs, curve, painter);
+    }
+    // The sun still up at the last column rose on the chart; this time column 1 counts too.
+    if (runs.sunStart != 0)
+        sunriseWindow(curve, runs.sunStart);
+}
+
+void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
+                 const std::function<void()>& heartbeat) {
+    double factor = curveScale;
+    if (mode != ChartMode::CoastalTide)
+        factor *= 1.5;
+    // Entries 0, 1, 638 and 639 of the output are never computed and stay 0.
+    std::array<double, ChartColumns> input{};
+    std::array<double, ChartColumns> output{};
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = curve[i] / 20.0;
+    for (int pass = 0; pass < 5; ++pass) {
+        if (heartbeat)
+            heartbeat();
+        for (std::size_t j = 2; j < ChartColumns - 2; ++j)
+            output[j] = 0.1 * input[j - 2] + 0.2 * input[j - 1] + 0.4 * input[j] +
+                        0.2 * input[j + 1] + 0.1 * input[j + 2];
+        input = output;
+    }
+    for (std::size_t i = 0; i < curve.size(); ++i)
+        curve[i] = static_cast<float>(output[i] * factor);
+    if (heartbeat)
+        heartbeat();
+}
+
+} // namespace chart

@@ -1,0 +1,189 @@
+#pragma once
+// The place database of one state, the user's special places and the current location; the
+// picker, the sound-alike name search and the special-places editor work on these records.
+//
+// Coordinates are signed 16-bit integers holding degrees * 100 + minutes: latitude north,
+// longitude west and positive (4327 is 43°27'). A time zone is whole hours behind Greenwich.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tides {
+struct TideStation;
+} // namespace tides
+
+namespace locations {
+
+// ---- Database records (constant) -------------------------------------------------------------
+
+// An inland place. Built-in names have at most 19 characters (long ones are abbreviated).
+struct Place {
+    const char* name = "";
+    std::int16_t latitude = 0;
+    std::int16_t longitude = 0;
+};
+
+// A county and an initial-letter range of its places ("Belknap A-G"); places sorted by name
+// in character-code order, at most MaxListItems of them.
+struct Area {
+    const char* name = "";
+    std::span<const Place> places;
+    std::int16_t timeZone = 0;
+};
+
+struct Region {
+    const char* name = "";
+    std::span<const Area> areas;
+};
+
+// An entry of a coastal area. A name beginning with '#' is a group heading (all numbers 0,
+// never selectable); entries under a heading keep their ".   " indentation in the name.
+struct CoastalPlace {
+    const char* name = "";
+    std::int16_t latitude = 0;
+    std::int16_t longitude = 0;
+    std::int16_t tideTimeOffset = 0;    // hours * 100 + minutes against the station; + is later
+    std::int16_t tideHeightPercent = 0; // tide height as a percentage of the station's
+};
+
+struct CoastalArea {
+    const char* name = "";
+    const tides::TideStation* tideStation = nullptr;
+    std::span<const CoastalPlace> entries; // display order, headings first in their group
+    std::int16_t timeZone = 0;
+};
+
+// Limits included on both sides.
+struct Bounds {
+    std::int16_t latitudeMin = 0;
+    std::int16_t latitudeMax = 0;
+    std::int16_t longitudeMin = 0;
+    std::int16_t longitudeMax = 0;
+};
+
+struct LocationDatabase {
+    const char* stateName = ""; // the edition, shown on the status screen
+    std::span<const Region> regions;
+    std::span<const CoastalArea> coastalAreas; // empty: no coastal group anywhere in the UI
+    Bounds stateBounds;
+};
+
+// The longest list a pick list shows (areas, entries, search results).
+inline constexpr int MaxListItems = 23;
+
+// ---- Special places and the current location (the run's shared records) ---------------------
+
+inline constexpr int MaxSpecialPlaces = 21;
+inline constexpr int SpecialNameLength = 20; // characters, without the terminator
+
+struct SpecialPlace {
+    std::array<char, SpecialNameLength + 1> name{}; // always terminated
+    std::int16_t latitude = 0;
+    std::int16_t longitude = 0;
+    std::int16_t timeZone = 0;
+};
+
+// Slots 0 .. count-1 are in use, dense, in the order read or added.
+struct SpecialPlaceTable {
+    std::array<SpecialPlace, MaxSpecialPlaces> slots{};
+    int count = 0;
+};
+
+// The text shown as the area of a special place.
+inline constexpr const char* SpecialAreaName = "'Special' Places";
+
+// Selection indexes: regionIndex r < region count names a region, r == region count the
+// coastal group. areaIndex a names an area (or coastal area); a == that count names the
+// special places, reachable from every region. placeIndex indexes areaEntryNames(r, a).
+struct CurrentLocation {
+    std::int16_t regionIndex = 0;
+    std::int16_t areaIndex = 0;
+    std::int16_t placeIndex = 0;
+    const char* placeName = ""; // the stored name of the entry itself, never a copy
+    const char* areaName = "";  // the area's stored name, or SpecialAreaName
+    std::int16_t latitude = 0;
+    std::int16_t longitude = 0;
+    std::int16_t timeZone = 0;
+    // Set only by selecting a coastal entry; meaningful only while isTidePlace() holds.
+    const tides::TideStation* tideStation = nullptr;
+    std::int16_t tideTimeOffset = 0;
+    std::int16_t tideHeightPercent = 0;
+};
+
+// ---- Construction ----------------------------------------------------------------------------
+
+// The built-in database of this edition ("New Hampshire").
+const LocationDatabase& builtInDatabase();
+
+// The single current location of the run (all zero until the profile is loaded).
+CurrentLocation& currentLocation();
+
+// The single special-place table of the run (empty until the profile is loaded).
+SpecialPlaceTable& specialPlaces();
+
+// ---- Operations ------------------------------------------------------------------------------
+
+// Fills the other fields of `location` from its three indexes, which must name an existing
+// entry (callers validate them). Only a coastal entry touches the tide fields.
+void applySelection(CurrentLocation& location, const LocationDatabase& database,
+                    const SpecialPlaceTable& table);
+// The same on the shared records and the built-in database.
+void applySelection();
+
+// The entry names of the pair (r, a), exactly the picker's third list: an area's places, a
+// coastal area's entries with headings, or the special places in use (possibly none).
+std::vector<const char*> areaEntryNames(const LocationDatabase& database,
+                                        const SpecialPlaceTable& table, int regionIndex,
+                                        int areaIndex);
+std::vector<const char*> areaEntryNames(int regionIndex, int areaIndex);
+
+// Whether the area index of region r is the special-places value.
+bool isSpecialArea(const LocationDatabase& database, int regionIndex, int areaIndex);
+
+// Whether a coastal entry is current, the only case in which the tide fields are meaningful.
+bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database);
+bool isTidePlace();
+
+// Whether both values lie within the bounds (limits included).
+bool isInState(const Bounds& bounds, int latitude, int longitude);
+bool isInState(int latitude, int longitude); // the built-in database's bounds
+
+// False for a heading ('#') or a separator line ('-'), which no list lets the user choose.
+bool selectable(const char* name);
+
+// A stored name as shown outside the pick lists: an indented coastal entry (".   Portsmouth")
+// loses its '.', the blanks after it and trailing blanks. A view into the stored name.
+std::string_view placeDisplayName(const char* name);
+
+// One database entry as the name search walks them.
+struct EntryRef {
+    const char* name = "";
+    const char* areaName = "";
+    int regionIndex = 0;
+    int areaIndex = 0;
+    int placeIndex = 0;
+};
+
+// Visits every inland place (regions, areas, places in order), then every coastal entry
+// (coastal areas and their entries in order, regionIndex = region count). No special places.
+template <class Visit> void forEachEntry(const LocationDatabase& database, Visit&& visit) {
+    const int regionCount = static_cast<int>(database.regions.size());
+    for (int r = 0; r < regionCount; ++r) {
+        const Region& region = database.regions[r];
+        for (int a = 0; a < static_cast<int>(region.areas.size()); ++a) {
+            const Area& area = region.areas[a];
+            for (int p = 0; p < static_cast<int>(area.places.size()); ++p)
+                visit(EntryRef{area.places[p].name, area.name, r, a, p});
+        }
+    }
+    for (int a = 0; a < static_cast<int>(database.coastalAreas.size()); ++a) {
+        const CoastalArea& area = database.coastalAreas[a];
+        for (int p = 0; p < static_cast<int>(area.entries.size()); ++p)
+            visit(EntryRef{area.entries[p].name, area.name, regionCount, a, p});
+    }
+}
+
+} // namespace locations

@@ -1,0 +1,320 @@
+// The console device shared by both backends: video memory, cursor, key buffer, break key and
+// the mouse driver model. The backends only show the cells and feed input in.
+
+#include "platform/console.h"
+
+#include "platform/detail/console_device.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+namespace detail {
+
+Device& device() {
+    static Device shared;
+    if (!shared.backend)
+        shared.backend = makeHeadlessBackend(true);
+    return shared;
+}
+
+void installBackend(std::unique_ptr<Backend> backend) {
+    Device& dev = device();
+    Device fresh;
+    fresh.backend = std::move(backend);
+    dev = std::move(fresh);
+}
+
+void recordMouseEvent(MouseDriver& driver, int conditions) {
+    if (!driver.present || (conditions & driver.eventMask) == 0)
+        return;
+    driver.recorded = {conditions, driver.buttons, driver.x, driver.y};
+}
+
+void driveMouse(MouseDriver& driver, const MouseReport& report) {
+    if (!driver.present)
+        return;
+    const int x = std::clamp(report.col * PixelsPerCell, driver.minX, driver.maxX);
+    const int y = std::clamp(report.row * PixelsPerCell, driver.minY, driver.maxY);
+    int conditions = 0;
+    if (x != driver.x || y != driver.y) {
+        driver.mickeysX += mickeysFor(x - driver.x, driver.speedX);
+        driver.mickeysY += mickeysFor(y - driver.y, driver.speedY);
+        driver.x = x;
+        driver.y = y;
+        conditions |= mouse::Moved;
+    }
+    // Button bits of the state word and the press/release condition bits, per button
+    // (left, middle, right in report order).
+    constexpr int StateBit[] = {0x01, 0x04, 0x02};
+    constexpr int PressedBit[] = {0x02, 0x20, 0x08};
+    constexpr int ReleasedBit[] = {mouse::LeftReleased, mouse::MiddleReleased,
+                                   mouse::RightReleased};
+    const bool button_known = report.button >= 0 && report.button < 3;
+    const auto b = static_cast<std::size_t>(button_known ? report.button : 0);
+    switch (report.action) {
+    case MouseReport::Action::Press:
+        if (button_known) {
+            driver.buttons |= StateBit[b];
+            conditions |= PressedBit[b];
+        }
+        break;
+    case MouseReport::Action::Release:
+        if (button_known) {
+            driver.buttons &= ~StateBit[b];
+            conditions |= ReleasedBit[b];
+        }
+        break;
+    case MouseReport::Action::Motion:
+    case MouseReport::Action::Wheel:
+        break;
+    }
+    if (conditions != 0)
+        recordMouseEvent(driver, conditions);
+}
+
+void resetMouseDriver(MouseDriver& driver, bool present) {
+    driver = MouseDriver{};
+    driver.present = present;
+    driver.x = (driver.maxX + 1) / 2;
+    driver.y = (driver.maxY + 1) / 2;
+}
+
+namespace {
+
+bool isBreakKey(const KeyPress& key) {
+    return !key.extended && key.code == 3;
+}
+
+// Drops (or, when armed, throws for) the break keys at the head of the buffer.
+void handleBreakKeys(Device& dev) {
+    while (!dev.keys.empty() && isBreakKey(dev.keys.front())) {
+        dev.keys.pop_front();
+        if (dev.breakArmed)
+            throw Break{};
+    }
+}
+
+KeyPress quitKey(Device& dev) {
+    if (++dev.quitEscs > QuitEscLimit)
+        throw Quit{};
+    return {27, false};
+}
+
+bool inputPending(const Device& dev) {
+    return dev.quitRequested || !dev.keys.empty() || dev.mouse.recorded.conditionMask != 0;
+}
+
+bool instantWaits() {
+    static const bool instant = std::getenv("TIDEWICK_INSTANT_WAIT") != nullptr;
+    return instant;
+}
+
+} // namespace
+} // namespace detail
+
+using detail::device;
+
+// ---- Video memory and cursor -----------------------------------------------------------------
+
+std::span<Cell, ScreenRows * ScreenColumns> videoMemory() {
+    return device().video;
+}
+
+void flushScreen() {
+    detail::Device& dev = device();
+    dev.backend->present(dev);
+}
+
+void invalidateScreen() {
+    device().backend->invalidate();
+}
+
+int videoMode() {
+    return device().backend->videoMode();
+}
+
+void setCursorPosition(int row, int col) {
+    detail::Device& dev = device();
+    dev.cursorRow = row;
+    dev.cursorCol = col;
+}
+
+void cursorPosition(int& row, int& col) {
+    const detail::Device& dev = device();
+    row = dev.cursorRow;
+    col = dev.cursorCol;
+}
+
+void setCursorScanLines(int startLine, int endLine) {
+    detail::Device& dev = device();
+    dev.cursorStart = startLine;
+    dev.cursorEnd = endLine;
+}
+
+void cursorScanLines(int& startLine, int& endLine) {
+    const detail::Device& dev = device();
+    startLine = dev.cursorStart;
+    endLine = dev.cursorEnd;
+}
+
+void scrollRectangle(int top, int left, int bottom, int right, bool downward, int lines,
+                     std::uint8_t attr) {
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, ScreenRows - 1);
+    right = std::min(right, ScreenColumns - 1);
+    if (top > bottom || left > right)
+        return;
+    auto& video = device().video;
+    auto at = [&video](int row, int col) -> Cell& {
+        return video[static_cast<std::size_t>(row * ScreenColumns + col)];
+    };
+    const int height = bottom - top + 1;
+    if (lines <= 0 || lines >= height)
+        lines = height;
+    const Cell blank{' ', attr};
+    if (!downward) {
+        for (int row = top; row <= bottom; ++row)
+            for (int col = left; col <= right; ++col)
+                at(row, col) = row + lines <= bottom ? at(row + lines, col) : blank;
+    } else {
+        for (int row = bottom; row >= top; --row)
+            for (int col = left; col <= right; ++col)
+                at(row, col) = row - lines >= top ? at(row - lines, col) : blank;
+    }
+}
+
+// ---- Keyboard --------------------------------------------------------------------------------
+
+bool keyWaiting() {
+    detail::Device& dev = device();
+    for (;;) {
+        dev.backend->gather(dev, false, 0);
+        if (dev.quitRequested)
+            return true;
+        const bool had_break = !dev.keys.empty() && detail::isBreakKey(dev.keys.front());
+        detail::handleBreakKeys(dev);
+        if (!dev.keys.empty() || !had_break)
+            return !dev.keys.empty();
+    }
+}
+
+KeyPress readKeyPress() {
+    detail::Device& dev = device();
+    flushScreen();
+    for (;;) {
+        if (dev.quitRequested)
+            return detail::quitKey(dev);
+        detail::handleBreakKeys(dev);
+        if (!dev.keys.empty()) {
+            const KeyPress key = dev.keys.front();
+            dev.keys.pop_front();
+            return key;
+        }
+        dev.backend->gather(dev, true, -1);
+    }
+}
+
+void waitForInput(int timeoutMs) {
+    detail::Device& dev = device();
+    flushScreen();
+    dev.backend->gather(dev, false, 0);
+    if (!detail::inputPending(dev))
+        dev.backend->gather(dev, true, timeoutMs);
+}
+
+void setBreakHandling(bool armed) {
+    device().breakArmed = armed;
+}
+
+// ---- Mouse driver ----------------------------------------------------------------------------
+
+bool resetMouse() {
+    detail::Device& dev = device();
+    detail::resetMouseDriver(dev.mouse, dev.backend->mouseAvailable());
+    return dev.mouse.present;
+}
+
+void setMouseEventMask(int mask) {
+    detail::Device& dev = device();
+    dev.mouse.eventMask = mask;
+    dev.mouse.recorded = {};
+}
+
+MouseEvent takeMouseEvent() {
+    detail::Device& dev = device();
+    dev.backend->gather(dev, false, 0);
+    const MouseEvent event = dev.mouse.recorded;
+    dev.mouse.recorded = {};
+    return event;
+}
+
+MouseMotion readMouseMotion() {
+    detail::Device& dev = device();
+    dev.backend->gather(dev, false, 0);
+    const MouseMotion motion{dev.mouse.mickeysX, dev.mouse.mickeysY};
+    dev.mouse.mickeysX = 0;
+    dev.mouse.mickeysY = 0;
+    return motion;
+}
+
+void setMouseSpeed(int horizontal, int vertical) {
+    detail::MouseDriver& driver = device().mouse;
+    driver.speedX = horizontal;
+    driver.speedY = vertical;
+}
+
+void setMouseRange(int minX, int maxX, int minY, int maxY) {
+    detail::MouseDriver& driver = device().mouse;
+    driver.minX = std::min(minX, maxX);
+    driver.maxX = std::max(minX, maxX);
+    driver.minY = std::min(minY, maxY);
+    driver.maxY = std::max(minY, maxY);
+    driver.x = std::clamp(driver.x, driver.minX, driver.maxX);
+    driver.y = std::clamp(driver.y, driver.minY, driver.maxY);
+}
+
+// ---- Speaker and time ------------------------------------------------------------------------
+
+void startTone(int frequency) {
+    detail::Device& dev = device();
+    ++dev.bells;
+    dev.backend->bell(frequency);
+}
+
+void waitMilliseconds(int ms) {
+    detail::Device& dev = device();
+    if (ms <= 0 || dev.backend->isHeadless() || detail::instantWaits())
+        return;
+    flushScreen();
+    dev.backend->sleepMilliseconds(ms);
+}
+
+// ---- Raw terminal access ---------------------------------------------------------------------
+
+TerminalGeometry terminalGeometry() {
+    return device().backend->geometry();
+}
+
+void writeTerminal(const std::string& bytes) {
+    device().backend->write(bytes);
+}
+
+std::string queryTerminal(const std::string& request, char terminator, int timeoutMs) {
+    return device().backend->query(request, terminator, timeoutMs);
+}
+
+std::string terminalName() {
+    return device().backend->name();
+}
+
+bool headless() {
+    return device().backend->isHeadless();
+}
+
+int bellCount() {
+    return device().bells;
+}
+
+} // namespace platform

@@ -1,0 +1,404 @@
+// Local time: POSIX zone rules, the default EST/EDT zone and the breakdown of an instant.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/detail/local_time_detail.h"
+#include "platform/local_time.h"
+
+namespace platform {
+
+namespace detail {
+
+// Howard Hinnant's days_from_civil.
+std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    auto yoe = static_cast<unsigned>(year - era * 400);
+    unsigned mp = static_cast<unsigned>(month + (month > 2 ? -3 : 9));
+    unsigned doy = (153 * mp + 2) / 5 + static_cast<unsigned>(day) - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+} // namespace detail
+
+namespace {
+
+constexpr int SecondsPerDay = 86400;
+constexpr int SecondsPerHour = 3600;
+
+struct Civil {
+    std::int64_t year = 1970;
+    int month = 1; // 1-12
+    int day = 1;
+};
+
+// Howard Hinnant's civil_from_days.
+Civil civilFromDays(std::int64_t z) {
+    z += 719468;
+    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    auto doe = static_cast<unsigned>(z - era * 146097);
+    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    unsigned mp = (5 * doy + 2) / 153;
+    Civil c;
+    c.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    c.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    c.year = static_cast<std::int64_t>(yoe) + era * 400 + (c.month <= 2 ? 1 : 0);
+    return c;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+bool leapYear(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// ---- POSIX TZ strings ------------------------------------------------------------------------
+
+class TzParser {
+  public:
+    explicit TzParser(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return pos_ == text_.size(); }
+    bool peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+    bool accept(char c) {
+        if (!peek(c))
+            return false;
+        ++pos_;
+        return true;
+    }
+
+    // "EST" (three or more letters) or "<-03>" (quoted, any name characters).
+    std::optional<std::string> name() {
+        std::size_t start = pos_;
+        if (accept('<')) {
+            while (pos_ < text_.size() && text_[pos_] != '>') {
+                char c = text_[pos_];
+                bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-';
+                if (!ok)
+                    return std::nullopt;
+                ++pos_;
+            }
+            if (!accept('>') || pos_ - start < 5)
+                return std::nullopt;
+            return std::string(text_.substr(start + 1, pos_ - start - 2));
+        }
+        while (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_])))
+            ++pos_;
+        if (pos_ - start < 3)
+            return std::nullopt;
+        return std::string(text_.substr(start, pos_ - start));
+    }
+
+    // [+-]hh[:mm[:ss]] in seconds; hours up to max_hours.
+    std::optional<int> time(int max_hours) {
+        int sign = 1;
+        if (accept('-'))
+            sign = -1;
+        else
+            accept('+');
+        auto hours = number(max_hours);
+        if (!hours)
+            return std::nullopt;
+        int seconds = *hours * SecondsPerHour;
+        if (accept(':')) {
+            auto minutes = number(59);
+            if (!minutes)
+                return std::nullopt;
+            seconds += *minutes * 60;
+            if (accept(':')) {
+                auto secs = number(59);
+                if (!secs)
+                    return std::nullopt;
+                seconds += *secs;
+            }
+        }
+        return sign * seconds;
+    }
+
+    // Mm.w.d, Jn or n, with an optional /time.
+    std::optional<ZoneRuleDate> ruleDate() {
+        ZoneRuleDate date;
+        if (accept('M')) {
+            auto month = number(12);
+            if (!month || *month < 1 || !accept('.'))
+                return std::nullopt;
+            auto week = number(5);
+            if (!week || *week < 1 || !accept('.'))
+                return std::nullopt;
+            auto weekday = number(6);
+            if (!weekday)
+                return std::nullopt;
+            date.kind = ZoneRuleDate::Kind::MonthWeekDay;
+            date.month = *month;
+            date.week = *week;
+            date.weekday = *weekday;
+        } else if (accept('J')) {
+            auto day = number(365);
+            if (!day || *day < 1)
+                return std::nullopt;
+            date.kind = ZoneRuleDate::Kind::JulianNoLeap;
+            date.day = *day;
+        } else {
+            auto day = number(365);
+            if (!day)
+                return std::nullopt;
+            date.kind = ZoneRuleDate::Kind::ZeroBasedDay;
+            date.day = *day;
+        }
+        date.timeSeconds = 2 * SecondsPerHour;
+        if (accept('/')) {
+            auto t = time(167);
+            if (!t)
+                return std::nullopt;
+            date.timeSeconds = *t;
+        }
+        return date;
+    }
+
+  private:
+    std::optional<int> number(int max) {
+        std::size_t start = pos_;
+        int value = 0;
+        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+            value = value * 10 + (text_[pos_] - '0');
+            if (value > max)
+                return std::nullopt;
+            ++pos_;
+        }
+        if (pos_ == start)
+            return std::nullopt;
+        return value;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// 02:00 on the first Sunday in April to 02:00 on the last Sunday in October, both counted in
+// local standard time (so the end, kept in the daylight clock like every POSIX rule, is later
+// by the difference of the two offsets).
+void applyDefaultRule(PosixZone& zone) {
+    zone.daylightStart =
+        ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay, 4, 1, 0, 0, 2 * SecondsPerHour};
+    zone.daylightEnd =
+        ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay,
+                     10,
+                     5,
+                     0,
+                     0,
+                     2 * SecondsPerHour + zone.standardOffsetWest - zone.daylightOffsetWest};
+}
+
+// Days since 1970 of a rule's day in a year.
+std::int64_t ruleDay(const ZoneRuleDate& rule, std::int64_t year) {
+    std::int64_t january1 = detail::daysFromCivil(year, 1, 1);
+    switch (rule.kind) {
+    case ZoneRuleDate::Kind::JulianNoLeap:
+        return january1 + rule.day - 1 + (leapYear(year) && rule.day >= 60 ? 1 : 0);
+    case ZoneRuleDate::Kind::ZeroBasedDay:
+        return january1 + rule.day;
+    case ZoneRuleDate::Kind::MonthWeekDay:
+        break;
+    }
+    std::int64_t first = detail::daysFromCivil(year, rule.month, 1);
+    int first_weekday = static_cast<int>(((first + 4) % 7 + 7) % 7);
+    std::int64_t day = first + (rule.weekday - first_weekday + 7) % 7 + 7 * (rule.week - 1);
+    std::int64_t next_month = rule.month == 12 ? detail::daysFromCivil(year + 1, 1, 1)
+                                               : detail::daysFromCivil(year, rule.month + 1, 1);
+    while (day >= next_month) // week 5 means the last such weekday of the month
+        day -= 7;
+    return day;
+}
+
+struct Offset {
+    int offsetWest = 0;
+    bool daylight = false;
+    std::string name;
+};
+
+Offset posixOffset(const PosixZone& zone, std::int64_t t) {
+    Offset standard{zone.standardOffsetWest, false, zone.standardName};
+    if (!zone.hasDaylight)
+        return standard;
+    std::int64_t year = civilFromDays(floorDiv(t - zone.standardOffsetWest, SecondsPerDay)).year;
+    // Each switch happens at its local time in the clock in force just before it.
+    std::int64_t start = ruleDay(zone.daylightStart, year) * SecondsPerDay +
+                         zone.daylightStart.timeSeconds + zone.standardOffsetWest;
+    std::int64_t end = ruleDay(zone.daylightEnd, year) * SecondsPerDay +
+                       zone.daylightEnd.timeSeconds + zone.daylightOffsetWest;
+    bool daylight = start < end ? (t >= start && t < end) : !(t >= end && t < start);
+    if (!daylight)
+        return standard;
+    return Offset{zone.daylightOffsetWest, true, zone.daylightName};
+}
+
+Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
+    const auto& tr = zone.transitions;
+    if (zone.types.empty() || (tr.empty() && zone.hasFooterRule))
+        return posixOffset(zone.rule, t);
+    auto after = std::upper_bound(tr.begin(), tr.end(), t,
+                                  [](std::int64_t value, const auto& x) { return value < x.at; });
+    if (after == tr.end() && zone.hasFooterRule)
+        return posixOffset(zone.rule, t);
+    std::size_t type = after == tr.begin() ? 0 : static_cast<std::size_t>((after - 1)->type);
+    const auto& ty = zone.types.at(type);
+    return Offset{ty.offsetWest, ty.daylight, ty.name};
+}
+
+TimeZone utcZone() {
+    return TimeZone{};
+}
+
+} // namespace
+
+// ---- Construction ----------------------------------------------------------------------------
+
+std::optional<PosixZone> parsePosixZone(std::string_view text) {
+    TzParser p(text);
+    PosixZone zone;
+    auto standard_name = p.name();
+    if (!standard_name)
+        return std::nullopt;
+    auto standard_offset = p.time(24);
+    if (!standard_offset)
+        return std::nullopt;
+    zone.standardName = *standard_name;
+    zone.standardOffsetWest = *standard_offset;
+    if (p.atEnd())
+        return zone;
+
+    auto daylight_name = p.name();
+    if (!daylight_name)
+        return std::nullopt;
+    zone.hasDaylight = true;
+    zone.daylightName = *daylight_name;
+    zone.daylightOffsetWest = zone.standardOffsetWest - SecondsPerHour;
+    if (!p.atEnd() && !p.peek(',')) {
+        auto daylight_offset = p.time(24);
+        if (!daylight_offset)
+            return std::nullopt;
+        zone.daylightOffsetWest = *daylight_offset;
+    }
+    if (p.atEnd()) {
+        applyDefaultRule(zone);
+        return zone;
+    }
+    if (!p.accept(','))
+        return std::nullopt;
+    auto start = p.ruleDate();
+    if (!start || !p.accept(','))
+        return std::nullopt;
+    auto end = p.ruleDate();
+    if (!end || !p.atEnd())
+        return std::nullopt;
+    zone.daylightStart = *start;
+    zone.daylightEnd = *end;
+    return zone;
+}
+
+TimeZone defaultTimeZone() {
+    TimeZone zone;
+    zone.rule = *parsePosixZone("EST5EDT");
+    return zone;
+}
+
+TimeZone timeZoneFromTz(std::optional<std::string_view> tz, std::string_view zoneinfoDir) {
+    if (!tz)
+        return defaultTimeZone();
+    std::string_view text = *tz;
+    bool file_only = !text.empty() && text.front() == ':';
+    if (file_only)
+        text.remove_prefix(1);
+    if (!file_only) {
+        if (auto rule = parsePosixZone(text)) {
+            TimeZone zone;
+            zone.rule = *rule;
+            return zone;
+        }
+    }
+    if (text.empty() || !detail::safeZoneName(text))
+        return utcZone();
+    std::string path(zoneinfoDir);
+    path += '/';
+    path += text;
+    if (auto zone = detail::readTzif(path))
+        return *zone;
+    return utcZone();
+}
+
+TimeZone timeZoneFromEnvironment() {
+    const char* tz = std::getenv("TZ");
+    if (tz == nullptr)
+        return timeZoneFromTz(std::nullopt);
+    return timeZoneFromTz(std::string_view(tz));
+}
+
+// ---- Operations ------------------------------------------------------------------------------
+
+Instant now() {
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    constexpr auto lo = std::numeric_limits<Instant>::min();
+    constexpr auto hi = std::numeric_limits<Instant>::max();
+    return static_cast<Instant>(std::clamp<decltype(seconds)>(seconds, lo, hi));
+}
+
+LocalTime localTime(const TimeZone& zone, Instant t) {
+    Offset offset = zoneOffsetAt(zone, t);
+    std::int64_t local = static_cast<std::int64_t>(t) - offset.offsetWest;
+    std::int64_t days = floorDiv(local, SecondsPerDay);
+    auto second_of_day = static_cast<int>(local - days * SecondsPerDay);
+    Civil c = civilFromDays(days);
+
+    LocalTime result;
+    result.second = second_of_day % 60;
+    result.minute = second_of_day / 60 % 60;
+    result.hour = second_of_day / SecondsPerHour;
+    result.day = c.day;
+    result.month = c.month - 1;
+    result.year = static_cast<int>(c.year);
+    result.weekday = static_cast<int>(((days + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
+    result.dayOfYear = static_cast<int>(days - detail::daysFromCivil(c.year, 1, 1));
+    result.daylight = offset.daylight;
+    result.offsetSecondsWest = offset.offsetWest;
+    result.zoneName = offset.name;
+    return result;
+}
+
+int zoneOffsetSecondsWest(const TimeZone& zone) {
+    if (!zone.transitions.empty() && !zone.hasFooterRule) {
+        for (auto it = zone.transitions.rbegin(); it != zone.transitions.rend(); ++it) {
+            const auto& ty = zone.types.at(static_cast<std::size_t>(it->type));
+            if (!ty.daylight)
+                return ty.offsetWest;
+        }
+    }
+    return zone.rule.standardOffsetWest;
+}
+
+std::string dateTimeText(const LocalTime& t) {
+    static constexpr std::array<const char*, 7> Weekdays = {"Sun", "Mon", "Tue", "Wed",
+                                                            "Thu", "Fri", "Sat"};
+    static constexpr std::array<const char*, 12> Months = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%s %s %02d %02d:%02d:%02d %4d\n",
+                  Weekdays.at(static_cast<std::size_t>(t.weekday)),
+                  Months.at(static_cast<std::size_t>(t.month)), t.day, t.hour, t.minute, t.second,
+                  t.year);
+    return buffer.data();
+}
+
+} // namespace platform

@@ -1,0 +1,98 @@
+// Start-up and exit: the screen is taken over and given back exactly as it was found.
+
+#include "shell/shell.h"
+#include "textui/textui.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+// Mouse conditions recorded during the run: moved, left, right and middle button released.
+inline constexpr int MouseEvents = platform::mouse::Moved | platform::mouse::LeftReleased |
+                                   platform::mouse::RightReleased | platform::mouse::MiddleReleased;
+// The mouse driver's usual speed, given back at exit.
+inline constexpr int DriverSpeedHorizontal = 8, DriverSpeedVertical = 16;
+
+enum class RunState { Running, QuitChosen, ProfileNotWritable };
+
+void run(const Action& action) {
+    if (action)
+        action();
+}
+
+void printProfileMessage() {
+    std::fputs(ProfileNotWritableMessage.data(), stdout);
+    std::fflush(stdout);
+}
+
+void drawMainScreen() {
+    textui::setTextAttr(MainScreenAttr);
+    textui::clearScreen(MainScreenAttr);
+    textui::drawFrame(0, 0, textui::ScreenRows - 1, textui::ScreenColumns - 1,
+                      textui::frame::Double);
+}
+
+} // namespace
+
+ProgramParts programParts() {
+    ProgramParts parts;
+    parts.loadProfile = [] { loadProfile(); };
+    parts.openProfileForWriting = [] { return openProfileForWriting(); };
+    parts.saveProfile = [] { return saveProfile(); };
+    // The terminal belongs to the session until the program ends, so the message is printed
+    // after it has been given back.
+    parts.reportFailure = [](std::string_view) { std::atexit(printProfileMessage); };
+    return parts;
+}
+
+int runProgram(const ProgramParts& parts) {
+    std::vector<textui::Cell> startScreen(textui::ScreenCells);
+    const int startCursor = textui::saveCursorPosition();
+    textui::hideCursor();
+    textui::saveRect(0, 0, textui::ScreenRows - 1, textui::ScreenColumns - 1, startScreen);
+    textui::installMouse(MouseEvents);
+    drawMainScreen();
+    // February's length follows the leap-year rule inside date::daysInMonth.
+    run(parts.loadProfile);
+    run(parts.showPrinterLine);
+
+    textui::setPickColours(MenuItemAttr, MenuFrameAttr, MenuHighlightAttr);
+    const int menu = textui::openPickList(MenuRow, MenuColumn, MainMenuTitle, MainMenuTexts,
+                                          textui::frame::Double);
+    RunState state = RunState::Running;
+    if (parts.openProfileForWriting && !parts.openProfileForWriting())
+        state = RunState::ProfileNotWritable;
+    if (state == RunState::Running) {
+        run(parts.initDateFromClock);
+        run(parts.showStatusLines);
+        if (menu >= 0)
+            runMenuLoop(menu, parts);
+        state = RunState::QuitChosen;
+    }
+
+    textui::installMouse(0);
+    textui::setMouseSpeed(DriverSpeedHorizontal, DriverSpeedVertical);
+    textui::closePickList(menu);
+    textui::restoreRect(0, 0, textui::ScreenRows - 1, textui::ScreenColumns - 1, startScreen);
+    textui::restoreCursorPosition(startCursor);
+    textui::showCursor();
+    // A profile that could not be saved at the end is reported like one that could not be
+    // opened: the run's changes did not reach the file.
+    const bool saved = state == RunState::QuitChosen && (!parts.saveProfile || parts.saveProfile());
+    if (!saved) {
+        if (parts.reportFailure)
+            parts.reportFailure(ProfileNotWritableMessage);
+        return 1;
+    }
+    return 0;
+}
+
+int runProgram() {
+    return runProgram(programParts());
+}
+
+} // namespace shell

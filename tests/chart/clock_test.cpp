@@ -1,0 +1,48 @@
+#include "chart/chart.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Clock, StartDayMidnightInLocalStandardTime) {
+    // 1 January 1994 00:00 EST is 05:00 UTC: 757400400.
+    EXPECT_EQ(chart::startDayMidnight(0, 1, 18000), 757400400);
+    EXPECT_EQ(chart::firstColumnInstant(chart::startDayMidnight(0, 1, 18000)),
+              757400400 - 8 * 3600);
+    // 21 June is day 171; a zone east of Greenwich moves midnight earlier.
+    EXPECT_EQ(chart::startDayMidnight(5, 21, 0), 757382400 + 171 * 86400);
+    EXPECT_EQ(chart::startDayMidnight(5, 21, -3600), 757382400 + 171 * 86400 - 3600);
+}
+
+TEST(Clock, CaptionsAndTimeTexts) {
+    EXPECT_EQ(chart::dayCaption("Sat Jan 01 00:00:00 1994\n"), "am Sat Jan 01 pm");
+    EXPECT_EQ(chart::dayCaption("Tue Jun 21 00:00:00 1994\n"), "am Tue Jun 21 pm");
+    EXPECT_EQ(chart::columnTimeText({16, 0}), "16:00");
+    EXPECT_EQ(chart::columnTimeText({0, 6}), "0:06");
+    EXPECT_EQ(chart::columnTimeText({23, 54}), "23:54");
+}
+
+TEST(Clock, FormatClockTimeRoundsToTheMinute) {
+    struct Row {
+        double hours;
+        const char* text;
+    };
+    constexpr Row rows[] = {
+        {    7.5, " 7:30"},
+        { 5.9999, " 6:00"},
+        { 23.995, " 0:00"},
+        {   24.0, "24:00"},
+        {    0.0, " 0:00"},
+        { 20.485, "20:29"},
+        {  5.104, " 5:06"},
+        {12.0083, "12:00"},
+        {12.0084, "12:01"},
+        {  9.991, " 9:59"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hours);
+        EXPECT_EQ(chart::formatClockTime(row.hours), row.text);
+    }
+}
+
+} // namespace

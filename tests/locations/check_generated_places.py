@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Re-runs tools/generate_places.py on the shared place list into a temporary directory and
+compares the result with the committed table, so that a hand edit or a changed list fails.
+Exits 77 (skipped) when the shared data is not there."""
+import filecmp
+import os
+import subprocess
+import sys
+import tempfile
+
+repo = os.path.abspath(sys.argv[1])
+candidates = [os.environ.get("TIDEWICK_SHARED", ""), os.path.join(repo, "..", "shared"),
+              "/work/shared"]
+source = next((os.path.join(c, "data", "nh_places.tsv") for c in candidates
+               if c and os.path.isfile(os.path.join(c, "data", "nh_places.tsv"))), None)
+if source is None:
+    print("shared/data/nh_places.tsv not found; skipped")
+    sys.exit(77)
+committed = os.path.join(repo, "locations", "data", "nh_places_table.inc")
+with tempfile.TemporaryDirectory() as temp:
+    fresh = os.path.join(temp, "nh_places_table.inc")
+    result = subprocess.run([sys.executable, os.path.join(repo, "tools", "generate_places.py"),
+                             source, fresh])
+    if result.returncode != 0:
+        sys.exit("the generator refused " + source)
+    if not filecmp.cmp(fresh, committed, shallow=False):
+        sys.exit("%s differs from what tools/generate_places.py makes of %s" % (committed, source))
+print("%s is up to date with %s" % (committed, source))

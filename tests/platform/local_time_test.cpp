@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "date/date.h"
+#include "platform/local_time.h"
+
+namespace platform {
+namespace {
+
+constexpr int Y = date::PredictionYear;
+
+// A date and time (month 1-12), in UTC or on the local clock.
+struct Stamp {
+    int year, month, day, hour, minute, second;
+};
+
+// Seconds since 1970 of a UTC stamp (proleptic Gregorian).
+Instant utc(const Stamp& s) {
+    int y = s.year - (s.month <= 2 ? 1 : 0);
+    int era = y / 400;
+    int yoe = y - era * 400;
+    int doy = (153 * (s.month + (s.month > 2 ? -3 : 9)) + 2) / 5 + s.day - 1;
+    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long days = era * 146097L + doe - 719468;
+    return static_cast<Instant>(days * 86400 + s.hour * 3600 + s.minute * 60 + s.second);
+}
+
+struct Expect {
+    const char* what;
+    Stamp at_utc;
+    Stamp local;
+    bool daylight;
+    const char* zone_name;
+};
+
+void check(const TimeZone& zone, const Expect& e) {
+    SCOPED_TRACE(e.what);
+    LocalTime lt = localTime(zone, utc(e.at_utc));
+    EXPECT_EQ(lt.year, e.local.year);
+    EXPECT_EQ(lt.month + 1, e.local.month);
+    EXPECT_EQ(lt.day, e.local.day);
+    EXPECT_EQ(lt.hour, e.local.hour);
+    EXPECT_EQ(lt.minute, e.local.minute);
+    EXPECT_EQ(lt.second, e.local.second);
+    EXPECT_EQ(lt.daylight, e.daylight);
+    EXPECT_EQ(lt.zoneName, e.zone_name);
+}
+
+TEST(LocalTime, DefaultZoneWhenTzIsUnset) {
+    TimeZone zone = timeZoneFromTz(std::nullopt);
+    EXPECT_EQ(zoneOffsetSecondsWest(zone), 18000);
+    // The end is at 02:00 standard time too, an hour after the usual 02:00 daylight time.
+    // clang-format off
+    const Expect cases[] = {
+        {"before the April switch",        {Y, 4, 3, 6, 0, 0},      {Y, 4, 3, 1, 0, 0},      false, "EST"},
+        {"just before it",                 {Y, 4, 3, 6, 59, 59},    {Y, 4, 3, 1, 59, 59},    false, "EST"},
+        {"at it",                          {Y, 4, 3, 7, 0, 0},      {Y, 4, 3, 3, 0, 0},      true,  "EDT"},
+        {"daylight until 02:00 standard",  {Y, 10, 30, 6, 59, 59},  {Y, 10, 30, 2, 59, 59},  true,  "EDT"},
+        {"standard from then",             {Y, 10, 30, 7, 0, 0},    {Y, 10, 30, 2, 0, 0},    false, "EST"},
+        {"first Sunday of April",          {Y + 1, 4, 2, 7, 0, 0},  {Y + 1, 4, 2, 3, 0, 0},  true,  "EDT"},
+        {"not the second Sunday of March", {2024, 3, 10, 12, 0, 0}, {2024, 3, 10, 7, 0, 0},  false, "EST"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        check(zone, c);
+}
+
+TEST(LocalTime, BrokenDownFields) {
+    TimeZone zone = defaultTimeZone();
+    LocalTime lt = localTime(zone, utc({Y, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(lt.year, Y - 1);
+    EXPECT_EQ(lt.month, 11);
+    EXPECT_EQ(lt.day, 31);
+    EXPECT_EQ(lt.hour, 19);
+    EXPECT_EQ(lt.weekday, 5);
+    EXPECT_EQ(lt.dayOfYear, 364);
+    EXPECT_EQ(dateTimeText(lt), "Fri Dec 31 19:00:00 " + std::to_string(Y - 1) + "\n");
+
+    LocalTime leap = localTime(zone, utc({1996, 12, 31, 12, 5, 9}));
+    EXPECT_EQ(leap.dayOfYear, 365);
+    EXPECT_EQ(leap.weekday, 2);
+    EXPECT_EQ(dateTimeText(leap), "Tue Dec 31 07:05:09 1996\n");
+
+    LocalTime before_1970 = localTime(timeZoneFromTz("UTC0"), -1);
+    EXPECT_EQ(dateTimeText(before_1970), "Wed Dec 31 23:59:59 1969\n");
+}
+
+TEST(LocalTime, PosixRules) {
+    const char* const eu = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const char* const southern = "AEST-10AEDT,M10.1.0,M4.1.0/3";
+    const char* const day_counts = "XST3XDT,J60/1:30,300"; // the end at 02:00 daylight time
+    struct Case {
+        const char* tz;
+        Expect e;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {eu,         {"EU spring",            {Y, 3, 27, 0, 59, 59},   {Y, 3, 27, 1, 59, 59},  false, "CET"}},
+        {eu,         {"EU spring switch",     {Y, 3, 27, 1, 0, 0},     {Y, 3, 27, 3, 0, 0},    true,  "CEST"}},
+        {eu,         {"EU autumn switch",     {Y, 10, 30, 1, 0, 0},    {Y, 10, 30, 2, 0, 0},   false, "CET"}},
+        {southern,   {"southern summer",      {Y, 1, 15, 0, 0, 0},     {Y, 1, 15, 11, 0, 0},   true,  "AEDT"}},
+        {southern,   {"southern winter",      {Y, 7, 15, 0, 0, 0},     {Y, 7, 15, 10, 0, 0},   false, "AEST"}},
+        {day_counts, {"Jn skips 29 February", {1996, 3, 1, 4, 30, 0},  {1996, 3, 1, 2, 30, 0}, true,  "XDT"}},
+        {day_counts, {"n is zero-based",      {Y, 10, 28, 3, 59, 0},   {Y, 10, 28, 1, 59, 0},  true,  "XDT"}},
+        {day_counts, {"n switch",             {Y, 10, 28, 4, 0, 0},    {Y, 10, 28, 1, 0, 0},   false, "XST"}},
+        {"CST6CDT",  {"no rules",             {Y, 4, 3, 8, 0, 0},      {Y, 4, 3, 3, 0, 0},     true,  "CDT"}},
+        {"<-03>3",   {"quoted name",          {Y, 6, 1, 12, 0, 0},     {Y, 6, 1, 9, 0, 0},     false, "-03"}},
+        {"IST-5:30", {"offset minutes",       {Y, 6, 1, 12, 0, 0},     {Y, 6, 1, 17, 30, 0},   false, "IST"}},
+        {"NST3:30NDT2:30,M4.1.0/0:01,M10.5.0/0:01",
+                     {"daylight offset",      {Y, 7, 1, 12, 0, 0},     {Y, 7, 1, 9, 30, 0},    true,  "NDT"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        check(timeZoneFromTz(c.tz), c.e);
+    }
+    EXPECT_EQ(zoneOffsetSecondsWest(timeZoneFromTz(eu)), -3600);
+}
+
+TEST(LocalTime, MalformedPosixStrings) {
+    for (const char* tz : {"", "5", "ES5", "EST5EDT,M4.1.0", "EST25", "EST5EDT,M13.1.0,M10.5.0",
+                           "EST5EDT,M4.6.0,M10.5.0", "EST5EDT,M4.1.7,M10.5.0", "EST5EDT,J0,J300",
+                           "EST5EDT,M4.1.0/200,M10.5.0", "EST5 EDT", "<AB>5"}) {
+        SCOPED_TRACE(tz);
+        EXPECT_FALSE(parsePosixZone(tz).has_value());
+    }
+    // An unusable TZ means UTC.
+    for (const char* tz : {"", "!!", "No/Such_Zone", "EST5EDT,M4.1.0"}) {
+        SCOPED_TRACE(tz);
+        TimeZone zone = timeZoneFromTz(tz);
+        LocalTime lt = localTime(zone, utc({Y, 7, 1, 12, 0, 0}));
+        EXPECT_EQ(lt.hour, 12);
+        EXPECT_FALSE(lt.daylight);
+        EXPECT_EQ(zoneOffsetSecondsWest(zone), 0);
+    }
+}
+
+class Zoneinfo : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York"))
+            GTEST_SKIP() << "no time-zone database (package tzdata)";
+    }
+};
+
+TEST_F(Zoneinfo, NamesReadTheDatabase) {
+    for (const char* tz : {"America/New_York", ":America/New_York"}) {
+        SCOPED_TRACE(tz);
+        TimeZone zone = timeZoneFromTz(tz);
+        EXPECT_EQ(zoneOffsetSecondsWest(zone), 18000);
+        // Beyond the file's transitions its closing rule applies.
+        // clang-format off
+        const Expect cases[] = {
+            {"spring",                  {Y, 4, 3, 7, 0, 0},     {Y, 4, 3, 3, 0, 0},     true,  "EDT"},
+            {"autumn, 02:00 daylight",  {Y, 10, 30, 6, 0, 0},   {Y, 10, 30, 1, 0, 0},   false, "EST"},
+            {"second Sunday of March",  {2024, 3, 10, 7, 0, 0}, {2024, 3, 10, 3, 0, 0}, true,  "EDT"},
+            {"far future",              {2037, 7, 1, 12, 0, 0}, {2037, 7, 1, 8, 0, 0},  true,  "EDT"},
+            {"1930s",                   {1935, 1, 1, 12, 0, 0}, {1935, 1, 1, 7, 0, 0},  false, "EST"},
+        };
+        // clang-format on
+        for (const auto& c : cases)
+            check(zone, c);
+    }
+}
+
+TEST_F(Zoneinfo, NamesStayInsideTheDatabase) {
+    TimeZone inside = timeZoneFromTz("New_York", "/usr/share/zoneinfo/America");
+    EXPECT_EQ(zoneOffsetSecondsWest(inside), 18000);
+    for (const char* tz : {"../America/New_York", ":../America/New_York", "/etc/localtime",
+                           "America/./New_York", "America//New_York"}) {
+        SCOPED_TRACE(tz);
+        TimeZone zone = timeZoneFromTz(tz, "/usr/share/zoneinfo/America");
+        EXPECT_EQ(zoneOffsetSecondsWest(zone), 0);
+    }
+}
+
+TEST(LocalTime, CorruptZoneFilesMeanUtc) {
+    auto dir = std::filesystem::temp_directory_path() / "tidewick_tzif_test";
+    std::filesystem::create_directories(dir);
+    const std::string files[] = {
+        std::string("garbage"),
+        std::string("TZif2") + std::string(15, '\0') + std::string(24, '\xff'),
+        std::string("TZif2") + std::string(15, '\0') +
+            std::string("\0\0\0\0\0\0\0\0\0\0\0\0"
+                        "\0\0\0\x10\0\0\0\1\0\0\0\4",
+                        24),
+    };
+    int n = 0;
+    for (const auto& bytes : files) {
+        SCOPED_TRACE(n);
+        auto name = "Corrupt_" + std::to_string(n++); // not a POSIX string
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        TimeZone zone = timeZoneFromTz(name, dir.string());
+        EXPECT_EQ(localTime(zone, utc({Y, 7, 1, 12, 0, 0})).hour, 12);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LocalTime, NowIsRecent) {
+    EXPECT_GT(now(), utc({2020, 1, 1, 0, 0, 0}));
+}
+
+} // namespace
+} // namespace platform

@@ -1,0 +1,355 @@
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using locations::builtInDatabase;
+using shell::formatProfile;
+using shell::parseProfile;
+
+constexpr const char* Ruler = "........NAME........ ##,## ###,## ##\n";
+
+void addSpecial(locations::SpecialPlaceTable& table, const char* name, int latitude, int longitude,
+                int zone) {
+    auto& slot = table.slots[table.count++];
+    std::strncpy(slot.name.data(), name, locations::SpecialNameLength);
+    slot.latitude = static_cast<std::int16_t>(latitude);
+    slot.longitude = static_cast<std::int16_t>(longitude);
+    slot.timeZone = static_cast<std::int16_t>(zone);
+}
+
+shell::ProfileContents parse(const std::string& text) {
+    return parseProfile(text, builtInDatabase());
+}
+
+const char* selectedName(const shell::ProfileContents& contents) {
+    const auto names = locations::areaEntryNames(builtInDatabase(), contents.specialPlaces,
+                                                 contents.regionIndex, contents.areaIndex);
+    return names.at(static_cast<std::size_t>(contents.placeIndex));
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ProfileFormat, DefaultsAndPlaceLines) {
+    shell::ProfileContents contents;
+    EXPECT_EQ(formatProfile(contents),
+              std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler);
+    addSpecial(contents.specialPlaces, "Camp", 4305, 7113, 5);
+    addSpecial(contents.specialPlaces, "Twenty characters xy", 4600, 7000, 10);
+    EXPECT_EQ(formatProfile(contents),
+              std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler +
+                  "Camp                 43,05  71,13  5\n" +
+                  "Twenty characters xy 46,00  70,00 10\n");
+}
+
+TEST(ProfileFormat, RoundTrip) {
+    shell::ProfileContents contents;
+    contents.regionIndex = static_cast<int>(builtInDatabase().regions.size()); // coastal group
+    contents.areaIndex = 0;
+    contents.placeIndex = 9;
+    contents.printerIndex = 123;
+    contents.portName = "F0312.DAT";
+    addSpecial(contents.specialPlaces, "  Lead blanks", 4312, 7132, 5);
+    addSpecial(contents.specialPlaces, "Trout Pond", 4200, 7300, 10);
+    addSpecial(contents.specialPlaces, "", 4459, 7259, 7);
+    const auto back = parse(formatProfile(contents));
+    EXPECT_EQ(back.regionIndex, contents.regionIndex);
+    EXPECT_EQ(back.areaIndex, 0);
+    EXPECT_EQ(back.placeIndex, 9);
+    EXPECT_EQ(back.printerIndex, 123);
+    EXPECT_EQ(back.portName, "F0312.DAT");
+    ASSERT_EQ(back.specialPlaces.count, 3);
+    const char* names[] = {"Lead blanks", "Trout Pond", ""};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& in = contents.specialPlaces.slots[i];
+        const auto& out = back.specialPlaces.slots[i];
+        EXPECT_STREQ(out.name.data(), names[i]);
+        EXPECT_EQ(out.latitude, in.latitude);
+        EXPECT_EQ(out.longitude, in.longitude);
+        EXPECT_EQ(out.timeZone, in.timeZone);
+    }
+    // a special place as the selection survives too
+    contents.areaIndex = static_cast<int>(builtInDatabase().coastalAreas.size());
+    contents.placeIndex = 2;
+    const auto special = parse(formatProfile(contents));
+    EXPECT_EQ(special.areaIndex, contents.areaIndex);
+    EXPECT_EQ(special.placeIndex, 2);
+}
+
+TEST(ProfileSettings, PrinterIndexAndPort) {
+    struct Row {
+        const char* line;
+        int printer;
+        const char* port;
+    };
+    constexpr Row rows[] = {
+        { "A A A 124 COM2        LAT    LON  TimeZone ",  46,      "COM2"},
+        { "A A A  -1 COM2        LAT    LON  TimeZone ",  46,      "COM2"},
+        { "A A A 123 LPT3        LAT    LON  TimeZone ", 123,      "LPT3"},
+        {"A A A 999999999999999999 LPT2               ",  46,      "LPT2"},
+        { "A A A   0 PRN         LAT    LON  TimeZone ",   0,      "LPT1"},
+        { "A A A   7 F0105.DAT   LAT    LON  TimeZone ",   7, "F0105.DAT"},
+        { "A A A   7 F../x       LAT    LON  TimeZone ",   7,      "LPT1"},
+        { "A A A   7 F/etc/pass  LAT    LON  TimeZone ",   7,      "LPT1"},
+        { "A A A   7 F01050DAT   LAT    LON  TimeZone ",   7,      "LPT1"},
+        { "A A A   7 COM5        LAT    LON  TimeZone ",   7,      "LPT1"},
+        { "A A A   7 LPT4        LAT    LON  TimeZone ",   7,      "LPT1"},
+        { "A A A   7 LPT1.txt    LAT    LON  TimeZone ",   7,      "LPT1"},
+        { "A A A   7 com2        LAT    LON  TimeZone ",   7,      "LPT1"},
+        {                              "A A A   9 COM4",   9,      "COM4"},
+        { "A A A  xx LPT2        LAT    LON  TimeZone ",   0,      "LPT1"}, // unreadable: start values
+        {                                            "",   0,      "LPT1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const auto contents = parse(std::string(row.line) + "\n" + Ruler);
+        EXPECT_EQ(contents.printerIndex, row.printer);
+        EXPECT_EQ(contents.portName, row.port);
+    }
+    EXPECT_TRUE(shell::validPortName("COM1"));
+    EXPECT_FALSE(shell::validPortName("F1234.DA"));
+    EXPECT_FALSE(shell::validPortName(""));
+}
+
+TEST(ProfileSettings, SelectionIsValidated) {
+    const int coastal = static_cast<int>(builtInDatabase().regions.size());
+    struct Row {
+        const char* letters;
+        bool withSpecial;
+        int region, area, place;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"D B A", false, coastal,  0, 1,    ".   Jaffrey Point"}, // empty special places
+        {"D A A", false, coastal,  0, 1,    ".   Jaffrey Point"}, // entry 0 is a heading
+        {"D A H", false, coastal,  0, 8, ".   Atlantic Heights"},
+        {"D B A",  true, coastal,  1, 0,                 "Camp"},
+        {"D B B",  true, coastal,  1, 0,                 "Camp"}, // beyond the table
+        {"A R A", false,       0,  0, 0,         "Allens Mills"}, // region 0's special places, none
+        {"A R A",  true,       0, 17, 0,                 "Camp"},
+        {"A S A", false,       0,  0, 0,         "Allens Mills"}, // area beyond the special places
+        {"E A A", false,       0,  0, 0,         "Allens Mills"}, // region beyond the coastal group
+        {"a a a", false,       0,  0, 0,         "Allens Mills"},
+        {"@ A A", false,       0,  0, 0,         "Allens Mills"}, // negative region
+        {"B A B", false,       1,  0, 1,                nullptr},
+        {"A A Z", false,       0,  0, 0,         "Allens Mills"}, // past the area's places
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.letters) + (row.withSpecial ? " with a place" : ""));
+        std::string text =
+            std::string(row.letters) + "  46 LPT1        LAT    LON  TimeZone \n" + Ruler;
+        if (row.withSpecial)
+            text += "Camp                 43,05  71,13  5\n";
+        const auto contents = parse(text);
+        EXPECT_EQ(contents.regionIndex, row.region);
+        EXPECT_EQ(contents.areaIndex, row.area);
+        EXPECT_EQ(contents.placeIndex, row.place);
+        if (row.name) {
+            EXPECT_STREQ(selectedName(contents), row.name);
+        }
+    }
+}
+
+TEST(ProfilePlaces, InvalidLinesAreDropped) {
+    const std::string text = std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") +
+                             "Ruler Look-alike     43,05  71,13  5\n" // line 2 is never a place
+                             "Too far south        41,59  71,13  5\n"
+                             "Zone four            43,05  71,13  4\n"
+                             "Zone eleven          43,05  71,13 11\n"
+                             "Minutes 75           42,75  71,13  5\n"
+                             "Negative minutes     43,-5  71,13  5\n"
+                             "Blank before comma   43 ,05  71,13  5\n"
+                             "Unreadable           43,05  71,xx  5\n"
+                             "#Heading             43,05  71,13  5\n"
+                             "-Separator           43,05  71,13  5\n"
+                             "Short line\n"
+                             "\n"
+                             "Good one               43,5   71,13  6\r\n"
+                             "Limits               46,00  73,00 10\n"
+                             "Other limits         42,00  70,00  5";
+    const auto contents = parse(text);
+    ASSERT_EQ(contents.specialPlaces.count, 3);
+    const auto& good = contents.specialPlaces.slots[0];
+    EXPECT_STREQ(good.name.data(), "Good one");
+    EXPECT_EQ(good.latitude, 4305);
+    EXPECT_EQ(good.longitude, 7113);
+    EXPECT_EQ(good.timeZone, 6);
+    EXPECT_STREQ(contents.specialPlaces.slots[1].name.data(), "Limits");
+    EXPECT_STREQ(contents.specialPlaces.slots[2].name.data(), "Other limits"); // no line end
+}
+
+TEST(ProfilePlaces, NameEndsAtATerminator) {
+    std::string line = "Camp                 43,05  71,13  5\n";
+    line[10] = '\0';
+    const auto contents = parse(std::string("A A A  46 LPT1\n") + Ruler + line);
+    ASSERT_EQ(contents.specialPlaces.count, 1);
+    EXPECT_STREQ(contents.specialPlaces.slots[0].name.data(), "Camp"); // no trailing blanks
+}
+
+TEST(ProfilePlaces, NeverMoreThanTheTable) {
+    std::string text = std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler;
+    for (int i = 0; i < 30; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Place %-14d 43,%02d  71,13  5\n", i, i);
+        text += line;
+    }
+    const auto contents = parse(text);
+    ASSERT_EQ(contents.specialPlaces.count, locations::MaxSpecialPlaces);
+    for (int i = 0; i < locations::MaxSpecialPlaces; ++i)
+        EXPECT_EQ(contents.specialPlaces.slots[i].latitude, 4300 + i);
+}
+
+class ProfileFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/profile_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "userpro.fil";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string sample() {
+        return std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler +
+               "Camp                 43,05  71,13  5\n";
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(ProfileFile, MissingFileGivesDefaults) {
+    shell::loadProfile(file_);
+    const auto& location = locations::currentLocation();
+    EXPECT_STREQ(location.placeName, "Allens Mills");
+    EXPECT_EQ(location.latitude, 4325);
+    EXPECT_EQ(shell::profilePrinterSettings().printerIndex, 46);
+    EXPECT_EQ(shell::profilePrinterSettings().portName, "LPT1");
+    EXPECT_EQ(locations::specialPlaces().count, 0);
+    EXPECT_TRUE(shell::openProfileForWriting(file_));
+    EXPECT_FALSE(fs::exists(file_)); // checking creates nothing
+    ASSERT_TRUE(shell::saveProfile(file_));
+    EXPECT_EQ(readFile(file_),
+              std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler);
+}
+
+TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
+    writeFile(file_, sample());
+    shell::loadProfile(file_);
+    const auto& location = locations::currentLocation();
+    EXPECT_STREQ(location.placeName, ".   Dover Point");
+    EXPECT_TRUE(locations::isTidePlace());
+    EXPECT_EQ(location.tideTimeOffset, 130);
+    EXPECT_EQ(shell::profilePrinterSettings().printerIndex, 12);
+    EXPECT_EQ(shell::profilePrinterSettings().portName, "COM3");
+    ASSERT_EQ(locations::specialPlaces().count, 1);
+
+    ASSERT_TRUE(shell::openProfileForWriting(file_));
+    EXPECT_EQ(readFile(file_), sample()); // not emptied
+    ASSERT_TRUE(shell::saveProfile(file_));
+    EXPECT_EQ(readFile(file_), sample());
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 1u); // no temporary file left behind
+}
+
+TEST_F(ProfileFile, KillDuringTheRunKeepsTheOldProfile) {
+    writeFile(file_, sample());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        shell::loadProfile(file_);
+        if (!shell::openProfileForWriting(file_))
+            ::_exit(1);
+        locations::specialPlaces().count = 0;
+        ::raise(SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFile(file_), sample());
+}
+
+TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
+    writeFile(file_, sample());
+    const std::string first = sample();
+    const std::string second = std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        shell::loadProfile(file_);
+        for (int i = 0;; ++i) {
+            auto& location = locations::currentLocation();
+            location.regionIndex = location.areaIndex = location.placeIndex = 0;
+            locations::specialPlaces().count = i % 2 == 0 ? 0 : 1;
+            if (i % 2 == 1) {
+                location.regionIndex = 3;
+                location.placeIndex = 9;
+                shell::profilePrinterSettings() = {12, "COM3"};
+            } else {
+                shell::profilePrinterSettings() = {46, "LPT1"};
+            }
+            if (!shell::saveProfile(file_))
+                ::_exit(1);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving loop stopped by itself";
+    const std::string left = readFile(file_);
+    EXPECT_TRUE(left == first || left == second) << left;
+}
+
+TEST_F(ProfileFile, UnwritableProfileIsRefusedAndKept) {
+    // Tests run as root, for whom permission bits do not forbid writing. A directory that
+    // cannot hold files is made instead by putting the profile's path under a regular file;
+    // a profile that is a directory stands for one that cannot be opened for writing.
+    writeFile(dir_ / "plain", "x");
+    EXPECT_FALSE(shell::openProfileForWriting(dir_ / "plain" / "userpro.fil"));
+    EXPECT_FALSE(shell::saveProfile(dir_ / "plain" / "userpro.fil"));
+
+    fs::create_directory(file_);
+    EXPECT_FALSE(shell::openProfileForWriting(file_));
+    EXPECT_FALSE(shell::saveProfile(file_));
+    EXPECT_TRUE(fs::is_directory(file_));
+}
+
+TEST_F(ProfileFile, ReadOnlyProfileIsRefusedAndKept) {
+    // Where permissions do apply (not root), a read-only file is refused and left unchanged.
+    writeFile(file_, sample());
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::access(file_.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root: a read-only file is still writable";
+    EXPECT_FALSE(shell::openProfileForWriting(file_));
+    EXPECT_EQ(readFile(file_), sample());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "toolkit_fixture.h"
+
+namespace {
+
+using platform::MouseEvent;
+namespace mouse = platform::mouse;
+
+class ReadKey : public toolkit_test::Toolkit {
+  protected:
+    static void move(int horizontal, int vertical) {
+        platform::scriptMouse({mouse::Moved, 0, 0, 0}, {horizontal, vertical});
+    }
+    static void click(int condition) { platform::scriptMouse({condition, 0, 0, 0}); }
+};
+
+TEST_F(ReadKey, KeyboardKeysAndTheirExtendedFlag) {
+    platform::scriptText("a");
+    platform::scriptExtended(platform::scan::Up);
+    EXPECT_EQ(textui::readKey(false), 'a');
+    EXPECT_FALSE(textui::lastKeyExtended());
+    EXPECT_EQ(textui::readKey(false), textui::key::Up);
+    EXPECT_TRUE(textui::lastKeyExtended());
+}
+
+TEST_F(ReadKey, MovementPastThirtyMickeysGivesArrows) {
+    struct Row {
+        int horizontal;
+        int vertical;
+        int key;
+    };
+    constexpr Row rows[] = {
+        {-31,   0,  textui::key::Left},
+        { 31,   0, textui::key::Right},
+        {  0, -31,    textui::key::Up},
+        {  0,  31,  textui::key::Down},
+        {-40,  40,  textui::key::Left}, // across wins over down
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        move(row.horizontal, row.vertical);
+        EXPECT_EQ(textui::readKey(true), row.key);
+        EXPECT_TRUE(textui::lastKeyExtended());
+    }
+}
+
+TEST_F(ReadKey, MovementAddsUpWithinOneCall) {
+    move(20, 0);
+    move(20, 0);
+    EXPECT_EQ(textui::readKey(true), textui::key::Right);
+    // The sums start again with the next call.
+    move(20, 0);
+    platform::scriptText("k");
+    EXPECT_EQ(textui::readKey(true), 'k');
+}
+
+TEST_F(ReadKey, SlowMovementGivesNoKey) {
+    for (int i = 0; i < 6; ++i)
+        move(i % 2 == 0 ? 25 : -25, i % 2 == 0 ? -20 : 20);
+    platform::scriptText("x");
+    EXPECT_EQ(textui::readKey(true), 'x');
+    EXPECT_FALSE(textui::lastKeyExtended());
+}
+
+TEST_F(ReadKey, MovementCountsOnlyWhenAsked) {
+    move(100, 0);
+    platform::scriptText("q");
+    EXPECT_EQ(textui::readKey(false), 'q');
+}
+
+TEST_F(ReadKey, ClicksAreEnterAndEscWhenReleased) {
+    click(mouse::LeftReleased);
+    EXPECT_EQ(textui::readKey(false), textui::key::Enter);
+    click(mouse::RightReleased);
+    EXPECT_EQ(textui::readKey(true), textui::key::Esc);
+    EXPECT_FALSE(textui::lastKeyExtended());
+}
+
+TEST_F(ReadKey, ClickAfterAMouseArrowIsNotExtended) {
+    move(0, 50);
+    EXPECT_EQ(textui::readKey(true), textui::key::Down);
+    ASSERT_TRUE(textui::lastKeyExtended());
+    click(mouse::LeftReleased);
+    EXPECT_EQ(textui::readKey(true), textui::key::Enter);
+    EXPECT_FALSE(textui::lastKeyExtended());
+}
+
+TEST_F(ReadKey, OtherMouseEventsGiveNoKey) {
+    click(mouse::MiddleReleased);
+    platform::scriptMouse({mouse::Moved | mouse::LeftReleased, 0, 0, 0}, {60, 0});
+    platform::scriptText("z");
+    EXPECT_EQ(textui::readKey(true), 'z');
+    EXPECT_EQ(textui::mouseEvent().conditionMask, 0) << "the readers clear the record";
+}
+
+TEST_F(ReadKey, WithoutAMouseInstalledNothingIsRecorded) {
+    textui::installMouse(0);
+    click(mouse::LeftReleased);
+    platform::scriptText("n");
+    EXPECT_EQ(textui::readKey(true), 'n');
+}
+
+TEST_F(ReadKey, RefusalToneSoundsTheBell) {
+    const int before = platform::bellCount();
+    textui::refusalTone();
+    EXPECT_EQ(platform::bellCount(), before + 1);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "toolkit_fixture.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+using textui::Cell;
+using toolkit_test::cellAt;
+using toolkit_test::cursor;
+using toolkit_test::rowBytes;
+namespace mouse = platform::mouse;
+
+constexpr std::uint8_t Item = 0x1F, Frame = 0x71, Highlight = 0x31;
+constexpr int Row = 4, Col = 10;
+
+// A framed list of three short items whose second cannot be chosen.
+class PickLists : public toolkit_test::Toolkit {
+  protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        list_ = textui::openPickList(Row, Col, "Pick", Items, textui::frame::Single);
+        ASSERT_GE(list_, 0);
+    }
+    void TearDown() override {
+        textui::closePickList(list_);
+        Toolkit::TearDown();
+    }
+    // The attribute item i is drawn in (at the letter's cell).
+    static std::uint8_t itemAttr(int i) { return cellAt(Row + 1 + i, Col + 2).attr; }
+
+    static constexpr std::array<std::string_view, 3> Items = {"One", "#Two", "Three"};
+    int list_ = -1;
+};
+
+TEST_F(PickLists, LayoutLettersAndWidth) {
+    const textui::TextWindow* w = textui::findWindow(textui::findPickList(list_)->window);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(textui::windowLastColumn(textui::findPickList(list_)->window) + 1, 20);
+    EXPECT_EQ(std::make_pair(w->bottom, w->right), std::make_pair(Row + 4, Col + 21));
+    EXPECT_EQ(rowBytes(Row + 1, Col + 1, Col + 20), " A. One" + std::string(13, ' '));
+    EXPECT_EQ(rowBytes(Row + 2, Col + 1, Col + 20), " B. Two" + std::string(13, ' '));
+    EXPECT_EQ(rowBytes(Row + 3, Col + 1, Col + 20), " C. Three" + std::string(11, ' '));
+    EXPECT_EQ(itemAttr(1), Item);
+    EXPECT_EQ(cellAt(Row, Col).attr, Frame);
+    EXPECT_EQ(rowBytes(Row, Col + 9, Col + 12), "Pick");
+    EXPECT_EQ(cellAt(Row + 5, Col + 5).attr, 0x07) << "a shadow below";
+}
+
+TEST_F(PickLists, KeysAndTheUnselectableItem) {
+    struct Case {
+        const char* name;
+        std::vector<platform::KeyPress> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {               "Down skips B",{{textui::key::Down, true}, {13, false}},2                                                                                    },
+        {"B does nothing, c chooses C",                {{'B', false}, {'c', false}},  2},
+        {       "B then Enter keeps A",                 {{'b', false}, {13, false}},  0},
+        {        "Ctrl-A is not a key",                   {{1, false}, {13, false}},  0},
+        {      "Up on the first wraps",      {{textui::key::Up, true}, {13, false}},  2},
+        {           "sideways ignored",
+         {{textui::key::Right, true}, {textui::key::Left, true}, {'a', false}},
+         0                                                                             },
+        {"other extended keys ignored", {{platform::scan::Home, true}, {13, false}},  0},
+        {                        "Esc",                               {{27, false}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::scriptKeys(c.keys);
+        EXPECT_EQ(textui::runPickList(list_, 0), c.result);
+        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    }
+    platform::scriptExtended(textui::key::Down);
+    platform::scriptText("\r");
+    EXPECT_EQ(textui::runPickList(list_, 2), 0) << "Down on the last wraps to the first";
+}
+
+TEST_F(PickLists, ChosenItemStaysHighlightedAndTheCursorOnIt) {
+    platform::scriptText("C");
+    EXPECT_EQ(textui::runPickList(list_, 0), 2);
+    EXPECT_EQ(itemAttr(2), Highlight);
+    EXPECT_EQ(itemAttr(0), Item);
+    EXPECT_EQ(cursor(), std::make_pair(Row + 3, Col + 21));
+    EXPECT_EQ(textui::findPickList(list_)->current, 2);
+}
+
+TEST_F(PickLists, AutomaticModeChoosesWithoutKeys) {
+    EXPECT_EQ(textui::runPickList(list_, textui::AutomaticPick + 1), 2);
+    EXPECT_EQ(textui::runPickList(list_, textui::AutomaticPick + 0), 0);
+    EXPECT_EQ(textui::runPickList(list_, textui::AutomaticPick + 24), 0) << "letters wrap to A";
+}
+
+TEST_F(PickLists, SidewaysModeReturnsTheArrows) {
+    platform::scriptExtended(textui::key::Right);
+    EXPECT_EQ(textui::runPickList(list_, ~1), textui::SidewaysRight);
+    EXPECT_EQ(itemAttr(2), Highlight) << "asked for B, highlights C";
+    EXPECT_EQ(cursor().first, Row + 3);
+    platform::scriptExtended(textui::key::Left);
+    EXPECT_EQ(textui::runPickList(list_, ~0), textui::SidewaysLeft);
+    platform::scriptText("\r");
+    EXPECT_EQ(textui::runPickList(list_, ~2), 2);
+}
+
+TEST_F(PickLists, ClicksChooseOrLeave) {
+    platform::scriptMouse({mouse::Moved, 0, 0, 0}, {0, 40});
+    platform::scriptMouse({mouse::LeftReleased, 0, 0, 0});
+    EXPECT_EQ(textui::runPickList(list_, 0), 2) << "moving down skips B, the click chooses";
+    platform::scriptMouse({mouse::RightReleased, 0, 0, 0});
+    EXPECT_EQ(textui::runPickList(list_, 0), textui::PickEscape);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(itemAttr(i), Item) << "no item stays highlighted";
+}
+
+TEST_F(PickLists, DividersAndTheLimits) {
+    const std::array<std::string_view, 4> items = {"North", "-", "South", "#West"};
+    const int h = textui::openPickList(12, 40, "", items, textui::frame::Double);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(cellAt(14, 40).ch, 0xCC);
+    EXPECT_EQ(cellAt(14, 41).ch, 0xCD);
+    EXPECT_EQ(cellAt(14, 61).ch, 0xB9);
+    EXPECT_EQ(rowBytes(15, 41, 45), " C. S") << "the divider uses up its letter";
+    EXPECT_EQ(textui::runPickList(h, textui::AutomaticPick + 1), 2);
+    platform::scriptExtended(textui::key::Up);
+    platform::scriptText("\r");
+    EXPECT_EQ(textui::runPickList(h, 0), 2) << "Up from the first skips the West item";
+    platform::scriptExtended(textui::key::Up);
+    platform::scriptText("\r");
+    EXPECT_EQ(textui::runPickList(h, 2), 0) << "Up skips the divider";
+    EXPECT_EQ(cellAt(14, 45).ch, 0xCD) << "the divider is never overdrawn";
+    textui::closePickList(h);
+
+    std::vector<std::string> many(25, "x");
+    EXPECT_EQ(textui::openPickList(0, 0, "", many, 1), -1);
+    EXPECT_EQ(textui::openPickList(0, 0, "", std::vector<std::string>{}, 1), -1);
+    std::vector<int> open;
+    for (int i = 0; i < 9; ++i)
+        open.push_back(textui::openPickList(1 + i, 1 + i, "", items, 0));
+    EXPECT_EQ(open.back(), 9);
+    EXPECT_EQ(textui::openPickList(0, 0, "", items, 0), -1) << "ten lists at most";
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        textui::closePickList(*it);
+}
+
+TEST_F(PickLists, UnframedListsHaveNoDividers) {
+    const std::array<std::string_view, 2> items = {"-dash", "plain"};
+    const int h = textui::openPickList(15, 0, "ignored", items, 0);
+    EXPECT_EQ(rowBytes(15, 0, 8), " A. -dash");
+    const textui::TextWindow* w = textui::findWindow(textui::findPickList(h)->window);
+    EXPECT_EQ(std::make_pair(w->bottom, w->right), std::make_pair(16, 19));
+    EXPECT_EQ(textui::runPickList(h, textui::AutomaticPick), 0);
+    textui::closePickList(h);
+}
+
+TEST_F(PickLists, MenuSizedList) {
+    const std::string longest(35, 'x');
+    const std::array<std::string_view, 8> items = {
+        "Pick a location for predictions", "b", "c", longest, "e", "f", "g", "h"};
+    const int h = textui::openPickList(7, 18, "T", items, 3);
+    const textui::TextWindow* w = textui::findWindow(textui::findPickList(h)->window);
+    EXPECT_EQ(std::make_pair(w->bottom, w->right), std::make_pair(16, 59));
+    EXPECT_EQ(textui::findPickList(h)->itemText[0],
+              " A. " + textui::padText("Pick a location for predictions", 36));
+    textui::closePickList(h);
+}
+
+} // namespace

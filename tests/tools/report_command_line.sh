@@ -1,0 +1,82 @@
+#!/bin/sh
+# Runs the real tidewick-report and checks its exit status, its messages and its output.
+# Usage: report_command_line.sh PATH-TO-tidewick-report
+set -u
+report=$1
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset TZ
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# expect STATUS FIRST-STDERR-LINE ARGS... : exit status and the first line of the error output.
+expect() {
+    status=$1
+    message=$2
+    shift 2
+    "$report" "$@" >"$work/out" 2>"$work/err"
+    got=$?
+    [ "$got" -eq "$status" ] || fail "$* exited $got, expected $status"
+    first=$(head -n 1 "$work/err")
+    [ "$first" = "$message" ] || fail "$*: first error line '$first', expected '$message'"
+    if [ "$status" -eq 2 ] && [ "${message#tidewick-report: --place}" = "$message" ]; then
+        sed -n 2p "$work/err" | grep -q '^usage: tidewick-report' || fail "$*: no usage after the error"
+    fi
+}
+
+place="--lat 4312 --lon 7132 --zone 5"
+
+# shellcheck disable=SC2086 # the place is meant to split into its arguments
+{
+expect 2 "tidewick-report: missing --lat PACKED (or --place NAME)"
+expect 2 "tidewick-report: missing --date MM-DD" $place
+expect 2 "tidewick-report: --lat: '4372' is not a packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, at most 90 degrees)" --lat 4372 --lon 7132 --zone 5 --date 06-21
+expect 2 "tidewick-report: --date: '02-30': February 1994 has no day 30" $place --date 02-30
+expect 2 "tidewick-report: unknown option '--colour'" $place --date 06-21 --colour
+expect 2 "tidewick-report: --zone needs a value HOURS" --lat 4312 --lon 7132 --zone
+expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 06-21
+
+expect 0 "" $place --date 06-21
+grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
+grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
+
+expect 0 "" --help
+grep -q '^usage: tidewick-report' "$work/out" || fail "--help prints no usage"
+
+expect 0 "" --lat 4307 --lon 7050 --zone 5 --tide-offset 130 --tide-percent 70 --date 01-01 --tides
+columns=$(grep -c '^ *[0-9][0-9]*  199[34]-' "$work/out")
+[ "$columns" -eq 638 ] || fail "--tides printed $columns columns, expected 638"
+grep -q '^     1  1993-12-31 16:00 EST ' "$work/out" || fail "column 1 is not 16:00 on 31 December"
+grep -q '^   638  1994-01-03 07:42 EST ' "$work/out" || fail "column 638 is not 07:42 on 3 January"
+
+expect 0 "" --place "Dover Point" --date 01-01 --tides --json
+if command -v python3 >/dev/null 2>&1; then
+    python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+assert doc["place"]["name"] == "Dover Point", doc["place"]
+assert doc["place"]["tideHeightPercent"] == 70
+assert len(doc["days"]) == 4 and doc["days"][0]["date"] == "1993-12-31"
+columns = doc["tides"]["columns"]
+assert len(columns) == 638 and columns[0]["localTime"] == "1993-12-31 16:00"
+assert abs(columns[0]["placeFeet"] - columns[0]["stationFeet"] * 0.7) < 0.002
+' "$work/out" || fail "--json is not the expected JSON document"
+fi
+
+# Special places come from the profile file in the current directory.
+mkdir "$work/profile"
+printf '%s\n' 'A A A  46 LPT1        LAT    LON  TimeZone' \
+    '........NAME........ ##,## ###,## ##' 'Home Pond            44,01  72,02  6' \
+    >"$work/profile/userpro.fil"
+(cd "$work/profile" && "$report" --place "Home Pond" --date 06-21 >"$work/out" 2>"$work/err") ||
+    fail "--place of a special place failed: $(cat "$work/err")"
+grep -q "^place:     Home Pond ('Special' Places)" "$work/out" || fail "special place not reported"
+grep -q '^zone:      6 ' "$work/out" || fail "special place's zone not used"
+}
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all tidewick-report command-line checks passed"

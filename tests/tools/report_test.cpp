@@ -1,0 +1,316 @@
+#include "tools/report/report.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "locations/locations.h"
+#include "shell/shell.h"
+#include "tides/tides.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+report::ParseResult parse(std::vector<std::string_view> args) {
+    return report::parseArguments(args);
+}
+
+TEST(ReportOptions, AcceptsAPlaceByCoordinates) {
+    report::ParseResult result =
+        parse({"--lat", "4307", "--lon=7050", "--zone", "5", "--tide-offset", "-4",
+               "--tide-percent", "70", "--date", "01-01", "--tides", "--json"});
+    ASSERT_EQ(result.error, "");
+    const report::Options& options = result.options;
+    EXPECT_EQ(options.latitude, 4307);
+    EXPECT_EQ(options.longitude, 7050);
+    EXPECT_EQ(options.timeZone, 5);
+    EXPECT_EQ(options.tideTimeOffset, -4);
+    EXPECT_EQ(options.tideHeightPercent, 70);
+    ASSERT_TRUE(options.date);
+    EXPECT_EQ(options.date->month, 0);
+    EXPECT_EQ(options.date->day, 1);
+    EXPECT_TRUE(options.tides);
+    EXPECT_TRUE(options.json);
+}
+
+TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view error;
+    };
+    const std::vector<std::string_view> place = {"--lat", "4312", "--lon", "7132", "--zone", "5"};
+    auto with = [&](std::vector<std::string_view> more) {
+        std::vector<std::string_view> args = place;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const Case cases[] = {
+        {                                             with({}),                                "missing --date MM-DD"},
+        {  {"--lon", "7132", "--zone", "5", "--date", "06-21"},                                       "missing --lat"},
+        {  {"--lat", "4312", "--zone", "5", "--date", "06-21"},                                       "missing --lon"},
+        {{"--lat", "4312", "--lon", "7132", "--date", "06-21"},                                      "missing --zone"},
+        {                            with({"--date", "02-30"}),        "--date: '02-30': February 1994 has no day 30"},
+        {                            with({"--date", "13-01"}),                       "--date: '13-01' is not a date"},
+        {                             with({"--date", "0621"}),                        "--date: '0621' is not a date"},
+        {                            with({"--date", "06-00"}),                       "--date: '06-00' is not a date"},
+        {           with({"--date", "06-21", "--lat", "4312"}),                                  "--lat: given twice"},
+        {                                    {"--lat", "4372"},              "--lat: '4372' is not a packed latitude"},
+        {                                    {"--lat", "9100"},              "--lat: '9100' is not a packed latitude"},
+        {                                    {"--lat", "43.2"},              "--lat: '43.2' is not a packed latitude"},
+        {                                   {"--lon", "18060"},            "--lon: '18060' is not a packed longitude"},
+        {                                     {"--zone", "13"},                     "--zone: '13' is not a time zone"},
+        {                             {"--tide-offset", "190"},      "--tide-offset: '190' is not a tide time offset"},
+        {                              {"--tide-percent", "0"}, "--tide-percent: '0' is not a tide height percentage"},
+        {                                          {"--bogus"},                            "unknown option '--bogus'"},
+        {                                             {"4312"},                          "unexpected argument '4312'"},
+        {                                            {"--lat"},                          "--lat needs a value PACKED"},
+        {                                      {"--tides=yes"},                              "--tides takes no value"},
+        {                {"--place", "Laconia", "--zone", "5"},              "--zone cannot be combined with --place"},
+        {           {"--area", "Belknap I-N", "--lat", "4312"},                                "--area needs --place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        report::ParseResult result = parse(c.args);
+        EXPECT_THAT(result.error, HasSubstr(c.error));
+        EXPECT_EQ(result.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ReportOptions, HelpNeedsNothingElseAndUsageListsEveryOption) {
+    report::ParseResult result = parse({"--help"});
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.options.help);
+    std::string usage = report::usageText();
+    for (const report::OptionSpec& spec : report::optionTable()) {
+        SCOPED_TRACE(spec.name);
+        EXPECT_THAT(usage, HasSubstr(std::string(spec.name) + " " + std::string(spec.valueName)));
+    }
+}
+
+TEST(ReportDays, DayZeroIsTheDayBeforeTheStartDay) {
+    struct Case {
+        report::MonthDay start;
+        int index;
+        report::CalendarDay expected;
+    };
+    constexpr Case cases[] = {
+        {  {0, 1}, 0, {1993, 11, 31, 5}}, // Friday 31 December 1993
+        {  {0, 1}, 1,   {1994, 0, 1, 6}}, // Saturday 1 January
+        {{11, 30}, 3,   {1995, 0, 1, 0}}, // Sunday 1 January 1995
+        {  {2, 1}, 0,  {1994, 1, 28, 1}}, // Monday 28 February
+        { {5, 21}, 0,  {1994, 5, 20, 1}}, // Monday 20 June
+        { {5, 21}, 3,  {1994, 5, 23, 4}}, // Thursday 23 June
+        { {1, 28}, 2,   {1994, 2, 1, 2}}, // Tuesday 1 March
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.start.month + 1 << "/" << c.start.day << " day " << c.index);
+        report::CalendarDay day = report::reportDay(c.start, c.index);
+        EXPECT_EQ(day.year, c.expected.year);
+        EXPECT_EQ(day.month, c.expected.month);
+        EXPECT_EQ(day.day, c.expected.day);
+        EXPECT_EQ(day.weekday, c.expected.weekday);
+    }
+}
+
+class ReportPlaces : public testing::Test {
+  protected:
+    report::PlaceResult resolve(std::vector<std::string_view> args) {
+        args.insert(args.end(), {"--date", "06-21"});
+        report::ParseResult parsed = report::parseArguments(args);
+        EXPECT_EQ(parsed.error, "");
+        return report::resolvePlace(parsed.options, locations::builtInDatabase(), specials);
+    }
+
+    void addSpecial(std::string_view name, std::int16_t latitude, std::int16_t longitude,
+                    std::int16_t zone) {
+        locations::SpecialPlace& slot = specials.slots[static_cast<std::size_t>(specials.count++)];
+        std::copy(name.begin(), name.end(), slot.name.begin());
+        slot.latitude = latitude;
+        slot.longitude = longitude;
+        slot.timeZone = zone;
+    }
+
+    locations::SpecialPlaceTable specials;
+};
+
+TEST_F(ReportPlaces, CoastalNamesSetTheTideFields) {
+    for (std::string_view name : {".   Dover Point", "Dover Point"}) {
+        SCOPED_TRACE(name);
+        report::PlaceResult result = resolve({"--place", name, "--tides"});
+        ASSERT_TRUE(result.place) << result.error;
+        EXPECT_EQ(result.place->name, "Dover Point");
+        EXPECT_EQ(result.place->areaName, "Coastal Area");
+        EXPECT_EQ(result.place->latitude, 4307);
+        EXPECT_EQ(result.place->longitude, 7050);
+        EXPECT_EQ(result.place->timeZone, 5);
+        EXPECT_EQ(result.place->tideTimeOffset, 130);
+        EXPECT_EQ(result.place->tideHeightPercent, 70);
+        EXPECT_EQ(result.place->tideStation, &tides::BuiltInStation);
+    }
+}
+
+TEST_F(ReportPlaces, InlandNamesHaveNoTide) {
+    report::PlaceResult result = resolve({"--place", "Concord"});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->latitude, 4312);
+    EXPECT_EQ(result.place->longitude, 7132);
+    EXPECT_EQ(result.place->tideStation, nullptr);
+
+    result = resolve({"--place", "Laconia", "--tides"});
+    EXPECT_FALSE(result.place);
+    EXPECT_EQ(result.error, "--tides: 'Laconia' is not a coastal place");
+}
+
+TEST_F(ReportPlaces, UnknownAndAmbiguousNamesListCandidates) {
+    report::PlaceResult result = resolve({"--place", "Dovr Point"});
+    EXPECT_FALSE(result.place);
+    EXPECT_THAT(result.error, HasSubstr("--place: no place named 'Dovr Point'"));
+    EXPECT_THAT(result.error, HasSubstr("close matches: Dover Point"));
+
+    result = resolve({"--place", "#Portsmouth Harbor ..."});
+    EXPECT_FALSE(result.place); // a heading is never a place
+
+    // A special place of the same name as a database place: --area picks one.
+    addSpecial("Laconia", 4400, 7200, 5);
+    result = resolve({"--place", "Laconia"});
+    EXPECT_FALSE(result.place);
+    EXPECT_THAT(result.error, HasSubstr("--place: 'Laconia' names 2 places, choose one with "
+                                        "--area: Laconia (Belknap I-N, 4332 7128); Laconia "
+                                        "('Special' Places, 4400 7200)"));
+    result = resolve({"--place", "Laconia", "--area", locations::SpecialAreaName});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->latitude, 4400);
+    result = resolve({"--place", "Laconia", "--area", "Belknap I-N"});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->latitude, 4332);
+}
+
+TEST_F(ReportPlaces, SpecialPlacesAreFoundByName) {
+    addSpecial("Home Pond", 4401, 7202, 6);
+    report::PlaceResult result = resolve({"--place", "Home Pond"});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->areaName, locations::SpecialAreaName);
+    EXPECT_EQ(result.place->latitude, 4401);
+    EXPECT_EQ(result.place->timeZone, 6);
+}
+
+TEST_F(ReportPlaces, SpecialPlacesComeFromTheProfileFile) {
+    std::filesystem::path file = testing::TempDir() + "report_userpro.fil";
+    std::filesystem::remove(file);
+    EXPECT_EQ(report::readSpecialPlaces(file).count, 0);
+
+    addSpecial("Home Pond", 4401, 7202, 6);
+    shell::ProfileContents contents;
+    contents.specialPlaces = specials;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << shell::formatProfile(contents);
+    }
+    locations::SpecialPlaceTable read = report::readSpecialPlaces(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(read.count, 1);
+    EXPECT_STREQ(read.slots[0].name.data(), "Home Pond");
+    EXPECT_EQ(read.slots[0].latitude, 4401);
+    EXPECT_EQ(read.slots[0].timeZone, 6);
+}
+
+TEST(ReportBuild, SummerDaysOfConcord) {
+    report::ReportPlace concord;
+    concord.latitude = 4312;
+    concord.longitude = 7132;
+    concord.timeZone = 5;
+    report::Report result =
+        report::buildReport(concord, {5, 21}, false, platform::defaultTimeZone());
+    const astronomy::DayAstronomy& day0 = result.astronomy[0];
+    EXPECT_NEAR(day0.sunRise, 5.104, 0.002);
+    EXPECT_NEAR(day0.sunSet, 20.485, 0.002);
+    EXPECT_NEAR(day0.moonRise, 17.50, 0.01);
+    EXPECT_NEAR(day0.moonSet, 2.58, 0.01);
+    EXPECT_NEAR(day0.phasePercent, 78.0, 0.1);
+    EXPECT_NEAR(day0.moonNearness, 0.844, 0.002);
+    EXPECT_NEAR(result.astronomy[3].phasePercent, 97.9, 0.1);
+    EXPECT_FALSE(result.hasTides);
+    EXPECT_TRUE(result.tides.empty());
+}
+
+TEST(ReportBuild, TideColumnsFollowTheChartClock) {
+    report::ReportPlace dover;
+    dover.latitude = 4307;
+    dover.longitude = 7050;
+    dover.timeZone = 5;
+    dover.tideStation = &tides::BuiltInStation;
+    dover.tideTimeOffset = 130;
+    dover.tideHeightPercent = 70;
+    struct Case {
+        report::MonthDay start;
+        int firstHour;         // local clock of column 1
+        int lastDay, lastHour; // and of column 638, 63 h 42 min later
+        const char* zone;
+    };
+    const Case cases[] = {
+        { {0, 1}, 16,  3, 7, "EST"}, // 31 Dec 16:00 to 3 Jan 07:42
+        {{5, 21}, 17, 23, 8, "EDT"}, // daylight time: column 1 reads 17:00
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        report::Report result =
+            report::buildReport(dover, c.start, true, platform::defaultTimeZone());
+        ASSERT_TRUE(result.hasTides);
+        ASSERT_EQ(result.tides.size(), 638u);
+        EXPECT_EQ(result.tides.front().clock.hour, c.firstHour);
+        EXPECT_EQ(result.tides.front().clock.minute, 0);
+        EXPECT_EQ(result.tides.front().clock.zoneName, c.zone);
+        EXPECT_EQ(result.tides.back().clock.day, c.lastDay);
+        EXPECT_EQ(result.tides.back().clock.hour, c.lastHour);
+        EXPECT_EQ(result.tides.back().clock.minute, 42);
+        EXPECT_FLOAT_EQ(result.tideStartHours,
+                        tides::tideStartHours(130, c.start.month, c.start.day));
+
+        tides::TideWork work =
+            tides::prepareTides(tides::BuiltInStation, 130, c.start.month, c.start.day);
+        for (const report::TideColumn& column : result.tides) {
+            float station_ft = tides::nextTideHeight(work);
+            ASSERT_FLOAT_EQ(column.stationHeight_ft, station_ft) << column.column;
+            ASSERT_FLOAT_EQ(column.placeHeight_ft, station_ft * 0.7f) << column.column;
+        }
+    }
+}
+
+TEST(ReportFormat, SentinelsAreNoneInTextAndNullInJson) {
+    report::Report result;
+    result.place.latitude = 4312;
+    result.place.longitude = 7132;
+    result.place.timeZone = 5;
+    result.start = {5, 21};
+    for (int i = 0; i < report::DayCount; ++i)
+        result.days[static_cast<std::size_t>(i)] = report::reportDay(result.start, i);
+    result.astronomy[1] = {astronomy::NoRise, 20.4851, 13.25, astronomy::NoSet, 85.5f, 0.5f};
+
+    std::string text = report::formatText(result);
+    EXPECT_THAT(text, HasSubstr("latitude:  4312 (43 deg 12 min N)"));
+    EXPECT_THAT(text, HasSubstr("1    Tue 1994-06-21  none     20.485   13.250   none     85.50"));
+    EXPECT_THAT(text, testing::Not(HasSubstr("tides:")));
+
+    std::string json = report::formatJson(result);
+    EXPECT_THAT(json, HasSubstr("\"day\": 1, \"date\": \"1994-06-21\", \"weekday\": \"Tue\", "
+                                "\"sunRise\": null, \"sunSet\": 20.485, \"moonRise\": 13.250, "
+                                "\"moonSet\": null, \"phasePercent\": 85.50, "
+                                "\"moonNearness\": 0.500}"));
+    EXPECT_THAT(json, testing::Not(HasSubstr("\"tides\"")));
+}
+
+TEST(ReportFormat, JsonEscapesNames) {
+    report::Report result;
+    result.place.name = "Al's \"Cove\" \\ 1";
+    result.place.areaName = locations::SpecialAreaName;
+    std::string json = report::formatJson(result);
+    EXPECT_THAT(json, HasSubstr(R"("name": "Al's \"Cove\" \\ 1", "area": "'Special' Places")"));
+}
+
+} // namespace

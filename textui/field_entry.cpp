@@ -1,0 +1,122 @@
+// Numeric fields: digits typed over a shown default, Backspace, a refusal signal when the field
+// is full, and a range check that asks again with a message on the window's frame.
+
+#include "textui/textui.h"
+
+#include <string>
+
+namespace textui {
+
+namespace {
+
+inline constexpr std::string_view OutOfRangeMessage = " Out of Range, Rekey ";
+
+// Calendar moves of the day field's arrows.
+int calendarDirection(int scanCode) {
+    switch (scanCode) {
+    case key::Up:
+        return 1; // a week earlier
+    case key::Right:
+        return 2; // a day later
+    case key::Down:
+        return 3; // a week later
+    case key::Left:
+        return 4; // a day earlier
+    default:
+        return 0;
+    }
+}
+
+void blankField(int window, int row, int col, int width) {
+    windowGoto(window, row, col);
+    putCellRun(' ', FieldAttr, width);
+}
+
+} // namespace
+
+int editNumberField(int window, int row, int col, int width, int& entered, int defaultValue,
+                    const CalendarField* calendar) {
+    blankField(window, row, col, width);
+    putText(std::to_string(defaultValue), FieldAttr);
+    if (calendar != nullptr)
+        calendar->moveDay(0);
+    windowGoto(window, row, col);
+
+    std::string digits;
+    int lastDirection = 0;
+    for (;;) {
+        const int code = readKey(true);
+        const bool extended = lastKeyExtended();
+        if (extended) {
+            const int direction = calendar != nullptr ? calendarDirection(code) : 0;
+            if (direction != 0) {
+                calendar->moveDay(direction);
+                lastDirection = direction;
+                // The calendar draws elsewhere; typing goes on in the field.
+                windowGoto(window, row, col + static_cast<int>(digits.size()));
+            }
+            continue;
+        }
+        if (code == key::Esc)
+            return key::Esc;
+        if (code == key::Enter) {
+            if (!digits.empty())
+                entered = std::stoi(digits);
+            else if (lastDirection != 0)
+                entered = calendar->startDay();
+            else
+                entered = defaultValue;
+            return 0;
+        }
+        if (code == key::Backspace) {
+            if (digits.empty())
+                continue;
+            digits.pop_back();
+            int cursorRow = 0;
+            int cursorCol = 0;
+            readCursor(cursorRow, cursorCol);
+            setCursor(cursorRow, cursorCol - 1);
+            putCell(' ', FieldAttr);
+            continue;
+        }
+        if (code >= '0' && code <= '9') {
+            if (digits.empty())
+                blankField(window, row, col, width);
+            if (static_cast<int>(digits.size()) >= width) {
+                refusalTone();
+                continue;
+            }
+            digits += static_cast<char>(code);
+            putCellAdvance(static_cast<std::uint8_t>(code), FieldAttr);
+        }
+    }
+}
+
+int enterNumber(int window, int row, int col, int width, int& value, int min, int max,
+                int defaultValue, const CalendarField* calendar) {
+    if (min == max) {
+        value = defaultValue;
+        return defaultValue;
+    }
+    bool messageShown = false;
+    for (;;) {
+        int entered = 0;
+        const int result =
+            editNumberField(window, row, col, width, entered, defaultValue, calendar);
+        if (messageShown)
+            windowSetFrame(window, frame::Single); // wipes the message off the frame
+        if (result == key::Esc)
+            return NumberEscape;
+        const bool inRange = calendar != nullptr
+                                 ? entered >= 1 && entered <= calendar->daysInMonth()
+                                 : entered >= min && entered <= max;
+        if (inRange) {
+            value = entered;
+            return entered;
+        }
+        windowTitleBottom(window, OutOfRangeMessage, Placement::Centre);
+        messageShown = true;
+    }
+}
+
+} // namespace textui

@@ -1,0 +1,238 @@
+// Lettered pick lists: a shadowed window of items, one highlighted, chosen by arrows, mouse,
+// Enter or the item's letter.
+
+#include "textui/textui.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace textui {
+
+namespace {
+
+// Hot key of an item that cannot be chosen.
+inline constexpr int Unselectable = 1;
+// Letters the automatic mode tries before starting again at A.
+inline constexpr int LetterCount = 26;
+inline constexpr int MinimumWidth = 20;
+
+struct PickColours {
+    std::uint8_t item = 0x1F;      // white on blue
+    std::uint8_t frame = 0x71;     // blue on light grey
+    std::uint8_t highlight = 0x31; // blue on cyan
+};
+
+struct PickSlots {
+    std::array<PickList, MaxPickLists> lists{};
+    PickColours colours;
+};
+
+PickSlots& slots() {
+    static PickSlots state;
+    return state;
+}
+
+bool isOpen(int handle) {
+    return handle >= 0 && handle < MaxPickLists &&
+           slots().lists[static_cast<std::size_t>(handle)].count != 0;
+}
+
+PickList& list(int handle) {
+    return slots().lists[static_cast<std::size_t>(handle)];
+}
+
+bool selectable(const PickList& l, int item) {
+    return l.hotKey[static_cast<std::size_t>(item)] != Unselectable;
+}
+
+// Dividers keep the caller's text, which begins with "-"; every other item begins with a blank.
+bool isDivider(int handle, int item) {
+    const PickList& l = list(handle);
+    return l.frameStyle != 0 && !selectable(l, item) &&
+           l.itemText[static_cast<std::size_t>(item)].starts_with('-');
+}
+
+void drawItem(int handle, int item, std::uint8_t attr) {
+    const PickList& l = list(handle);
+    if (isDivider(handle, item)) {
+        windowDivider(l.window, item);
+        return;
+    }
+    windowGoto(l.window, item, 0);
+    putText(l.itemText[static_cast<std::size_t>(item)], attr);
+}
+
+// Moves the highlight to item n, or on to the next selectable item in the given direction.
+void moveHighlight(int handle, int n, bool forward) {
+    PickList& l = list(handle);
+    drawItem(handle, l.lastMarked, slots().colours.item);
+    for (int tries = 0; tries < l.count && !selectable(l, n); ++tries) {
+        n = forward ? n + 1 : n - 1;
+        if (n >= l.count)
+            n = 0;
+        if (n < 0)
+            n = l.count - 1;
+    }
+    l.current = n;
+    l.lastMarked = n;
+    drawItem(handle, n, slots().colours.highlight);
+}
+
+int upperCase(int code) {
+    return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+
+template <typename Text>
+int openList(int row, int col, std::string_view title, std::span<const Text> items,
+             int frameStyle) {
+    PickSlots& state = slots();
+    const int count = static_cast<int>(items.size());
+    if (count < 1 || count > MaxPickItems)
+        return -1;
+    int handle = 0;
+    while (handle < MaxPickLists && isOpen(handle))
+        ++handle;
+    if (handle == MaxPickLists)
+        return -1;
+
+    std::size_t longest = 0;
+    for (const Text& text : items)
+        longest = std::max(longest, std::string_view(text).size());
+    const int width = std::max(static_cast<int>(longest) + 5, MinimumWidth);
+
+    PickList built;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view text = items[static_cast<std::size_t>(i)];
+        auto& shown = built.itemText[static_cast<std::size_t>(i)];
+        auto& hot = built.hotKey[static_cast<std::size_t>(i)];
+        if (frameStyle != 0 && text.starts_with('-')) {
+            shown = std::string(text);
+            hot = Unselectable;
+            continue;
+        }
+        const bool shownOnly = text.starts_with('#');
+        shown = std::string(" ") + static_cast<char>('A' + i) + ". " +
+                padText(shownOnly ? text.substr(1) : text, width - 4);
+        hot = shownOnly ? Unselectable : 'A' + i;
+    }
+
+    setDefaultAttrs(state.colours.item, state.colours.frame);
+    const int window =
+        frameStyle != 0 ? openShadowWindow(row, col, row + count + 1, col + width + 1, frameStyle)
+                        : openShadowWindow(row, col, row + count - 1, col + width - 1, frameStyle);
+    if (window < 0)
+        return -1;
+    built.window = window;
+    built.frameStyle = frameStyle;
+    built.count = count;
+    built.current = 0;
+    built.lastMarked = 0;
+    list(handle) = std::move(built);
+    if (frameStyle != 0 && !title.empty())
+        windowTitleTop(window, title, Placement::Centre);
+    for (int i = 0; i < count; ++i)
+        drawItem(handle, i, state.colours.item);
+    return handle;
+}
+
+} // namespace
+
+void setPickColours(std::uint8_t itemAttr, std::uint8_t frameAttr, std::uint8_t highlightAttr) {
+    slots().colours = {itemAttr, frameAttr, highlightAttr};
+}
+
+int openPickList(int row, int col, std::string_view title, std::span<const std::string_view> items,
+                 int frameStyle) {
+    return openList(row, col, title, items, frameStyle);
+}
+
+int openPickList(int row, int col, std::string_view title, const std::vector<std::string>& items,
+                 int frameStyle) {
+    return openList(row, col, title, std::span<const std::string>(items), frameStyle);
+}
+
+int runPickList(int handle, int start) {
+    if (!isOpen(handle))
+        return PickEscape;
+    PickList& l = list(handle);
+    const bool automatic = start >= AutomaticPick;
+    const bool sideways = start < 0;
+    int n = automatic ? start - AutomaticPick : sideways ? ~start : start;
+
+    hideCursor();
+    moveHighlight(handle, n < l.count ? n : 0, true);
+    clearMouseEvent();
+
+    for (int misses = 0;;) {
+        int code = 0;
+        bool extended = false;
+        if (automatic) {
+            code = 'A' + n;
+        } else {
+            code = readKey(true);
+            extended = lastKeyExtended();
+        }
+        if (!automatic && !extended && code == key::Esc) {
+            drawItem(handle, l.current, slots().colours.item);
+            l.current = PickEscape;
+            break;
+        }
+        if (extended) {
+            if (code == key::Up)
+                moveHighlight(handle, l.current < 1 ? l.count - 1 : l.current - 1, false);
+            else if (code == key::Down)
+                moveHighlight(handle, l.current >= l.count - 1 ? 0 : l.current + 1, true);
+            else if (sideways && code == key::Right)
+                return SidewaysRight;
+            else if (sideways && code == key::Left)
+                return SidewaysLeft;
+            continue;
+        }
+        if (code == key::Enter)
+            break;
+        const int letter = upperCase(code);
+        const auto match = std::find(l.hotKey.begin(), l.hotKey.begin() + l.count, letter);
+        // The marker of an unselectable item is not a key (Ctrl-A would otherwise choose one).
+        if (letter != Unselectable && match != l.hotKey.begin() + l.count) {
+            l.current = static_cast<int>(match - l.hotKey.begin());
+            break;
+        }
+        n = n + 1 >= LetterCount ? 0 : n + 1;
+        // A list without any selectable item cannot choose one by itself.
+        if (automatic && ++misses > LetterCount) {
+            l.current = PickEscape;
+            break;
+        }
+    }
+    if (l.current >= 0)
+        moveHighlight(handle, l.current, true);
+    showCursor();
+    return l.current;
+}
+
+void closePickList(int handle) {
+    if (!isOpen(handle))
+        return;
+    closeShadowWindow(list(handle).window);
+    list(handle) = PickList{};
+}
+
+void unmarkPickItem(int handle, int item) {
+    if (isOpen(handle) && item >= 0 && item < list(handle).count)
+        drawItem(handle, item, slots().colours.item);
+}
+
+void confinePointer(int row, int col, std::span<const std::string_view> items) {
+    std::size_t longest = 0;
+    for (std::string_view text : items)
+        longest = std::max(longest, text.size());
+    const int count = static_cast<int>(items.size());
+    const int m = static_cast<int>(longest);
+    setMouseRange(col * 8 + 8, (col + m + 2) * 8, row * 8 + 8, (row + count) * 8);
+}
+
+const PickList* findPickList(int handle) {
+    return isOpen(handle) ? &list(handle) : nullptr;
+}
+
+} // namespace textui

@@ -1,0 +1,95 @@
+#include "tides/tides.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "date/date.h"
+
+namespace tides {
+
+namespace {
+
+// The chart's first column is 16:00 on the day before the start day.
+constexpr int HoursBeforeFirstColumn = 8;
+
+// A column is six minutes; speeds are per hour.
+constexpr float ColumnsPerHour = 10.0f;
+
+constexpr int QuarterUnits = 2048;
+constexpr int HalfUnits = 4096;
+constexpr int ThreeQuarterUnits = 6144;
+
+} // namespace
+
+float meanLevelFeet(const TideStation& station) {
+    return static_cast<float>(station.meanLevelTenths) / 10.0f;
+}
+
+float offsetHours(int tide_time_offset) {
+    // hours x 100 + minutes: the minutes are read as a fraction of 0.6 of an hour.
+    int hours = tide_time_offset / 100;
+    double fraction = tide_time_offset / 100.0 - hours;
+    return static_cast<float>(hours + fraction / 0.6);
+}
+
+float tideStartHours(int tide_time_offset, int month, int start_day) {
+    // dayOfYear counts the leap day from March on, for a prediction year that has one.
+    int days = date::dayOfYear(month, start_day, date::PredictionYear);
+    float start_hours = static_cast<float>(days * 24 - HoursBeforeFirstColumn);
+    start_hours -= offsetHours(tide_time_offset);
+    if (start_hours < 0.0f)
+        start_hours += 24.0f; // the tables hold no tide for the year before
+    return start_hours;
+}
+
+TideWork prepareTides(const TideStation& station, int tide_time_offset, int month, int start_day) {
+    TideWork work;
+    work.mean_level_ft = meanLevelFeet(station);
+    float start_hours = tideStartHours(tide_time_offset, month, start_day);
+    for (std::size_t j = 0; j < Constituents.size(); ++j) {
+        if (station.amplitudes[j] == 0)
+            continue; // the station does not use this constituent
+        const TideConstituent& constituent = Constituents[j];
+        ActiveConstituent& active = work.active[static_cast<std::size_t>(work.count++)];
+        active.amplitude_ft = static_cast<float>(station.amplitudes[j]) *
+                              static_cast<float>(constituent.node_factor_thousandths) / 1.0e6f;
+        float lag_deg =
+            static_cast<float>(constituent.equilibrium_tenths_deg - station.epochs[j]) / 10.0f;
+        if (lag_deg < 0.0f)
+            lag_deg += 360.0f;
+        active.start_phase = lag_deg * UnitsPerDegree;
+        active.step = constituent.speed_units_per_h / ColumnsPerHour;
+        // Both terms are non-negative, so the remainder is in [0, 8192).
+        active.phase = std::fmod(constituent.speed_units_per_h * start_hours + active.start_phase,
+                                 UnitsPerRevolution);
+    }
+    return work;
+}
+
+CosineRead cosineRead(float phase) {
+    // Fold into the first quadrant. Three quadrants read one entry beyond the nearest one.
+    if (phase <= QuarterUnits)
+        return {static_cast<int>(phase + 1.5f), false};
+    if (phase <= HalfUnits)
+        return {static_cast<int>(HalfUnits - phase), true};
+    if (phase <= ThreeQuarterUnits)
+        return {static_cast<int>(phase - HalfUnits + 1.5f), true};
+    return {static_cast<int>(UnitsPerRevolution - phase + 1.5f), false};
+}
+
+float nextTideHeight(TideWork& work) {
+    float sum = 0.0f;
+    for (int k = 0; k < work.count; ++k) {
+        ActiveConstituent& active = work.active[static_cast<std::size_t>(k)];
+        CosineRead read = cosineRead(active.phase);
+        assert(read.index >= 0 && read.index < CosineTableSize);
+        float term = active.amplitude_ft * CosineTable[static_cast<std::size_t>(read.index)];
+        sum = read.negative ? sum - term : sum + term;
+        active.phase += active.step;
+        while (active.phase >= UnitsPerRevolution)
+            active.phase -= UnitsPerRevolution;
+    }
+    return sum + work.mean_level_ft;
+}
+
+} // namespace tides

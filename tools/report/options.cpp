@@ -1,0 +1,254 @@
+// The option table and the parsing of the command line into Options.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "date/date.h"
+#include "tools/report/report.h"
+
+namespace report {
+
+namespace {
+
+// ---- Values ------------------------------------------------------------------------------------
+
+std::optional<long> parseInteger(std::string_view text) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// A packed degrees x 100 + minutes value of at most max_degrees.
+std::optional<std::int16_t> parsePacked(std::string_view text, long max_degrees) {
+    std::optional<long> value = parseInteger(text);
+    if (!value || std::labs(*value) > max_degrees * 100 || std::labs(*value) % 100 > 59)
+        return std::nullopt;
+    return static_cast<std::int16_t>(*value);
+}
+
+template <class T> std::string setOnce(std::optional<T>& field, T value) {
+    if (field)
+        return "given twice";
+    field = std::move(value);
+    return "";
+}
+
+// ---- Appliers ----------------------------------------------------------------------------------
+
+std::string applyLatitude(Options& options, std::string_view value) {
+    std::optional<std::int16_t> packed = parsePacked(value, 90);
+    if (!packed)
+        return quoted(value) + " is not a packed latitude (degrees x 100 + minutes, north "
+                               "positive, minutes 0-59, at most 90 degrees)";
+    return setOnce(options.latitude, *packed);
+}
+
+std::string applyLongitude(Options& options, std::string_view value) {
+    std::optional<std::int16_t> packed = parsePacked(value, 180);
+    if (!packed)
+        return quoted(value) + " is not a packed longitude (degrees x 100 + minutes, west "
+                               "positive, minutes 0-59, at most 180 degrees)";
+    return setOnce(options.longitude, *packed);
+}
+
+std::string applyZone(Options& options, std::string_view value) {
+    std::optional<long> hours = parseInteger(value);
+    if (!hours || *hours < -14 || *hours > 12)
+        return quoted(value) + " is not a time zone (whole hours behind Greenwich, -14 to 12)";
+    return setOnce(options.timeZone, static_cast<std::int16_t>(*hours));
+}
+
+std::string applyTideOffset(Options& options, std::string_view value) {
+    std::optional<std::int16_t> packed = parsePacked(value, 23);
+    if (!packed)
+        return quoted(value) + " is not a tide time offset (hours x 100 + minutes, later "
+                               "positive, minutes 0-59, under 24 hours)";
+    return setOnce(options.tideTimeOffset, *packed);
+}
+
+std::string applyTidePercent(Options& options, std::string_view value) {
+    std::optional<long> percent = parseInteger(value);
+    if (!percent || *percent < 1 || *percent > 200)
+        return quoted(value) + " is not a tide height percentage (1 to 200)";
+    return setOnce(options.tideHeightPercent, static_cast<std::int16_t>(*percent));
+}
+
+std::string applyDate(Options& options, std::string_view value) {
+    std::string_view::size_type dash = value.find('-');
+    std::optional<long> month, day;
+    if (dash != std::string_view::npos) {
+        month = parseInteger(value.substr(0, dash));
+        day = parseInteger(value.substr(dash + 1));
+    }
+    if (!month || !day || value.substr(0, dash).starts_with('+') ||
+        value.substr(dash + 1).starts_with('+') || *month < 1 || *month > 12 || *day < 1)
+        return quoted(value) + " is not a date (MM-DD, month 01-12)";
+    int month_index = static_cast<int>(*month) - 1;
+    if (*day > date::daysInMonth(month_index))
+        return quoted(value) + ": " + std::string(date::monthNames[month_index]) + " " +
+               std::to_string(date::PredictionYear) + " has no day " + std::to_string(*day);
+    return setOnce(options.date, MonthDay{month_index, static_cast<int>(*day)});
+}
+
+std::string applyPlace(Options& options, std::string_view value) {
+    if (value.empty())
+        return "the place name is empty";
+    return setOnce(options.placeName, std::string(value));
+}
+
+std::string applyArea(Options& options, std::string_view value) {
+    if (value.empty())
+        return "the area name is empty";
+    return setOnce(options.areaName, std::string(value));
+}
+
+std::string applyTides(Options& options, std::string_view) {
+    options.tides = true;
+    return "";
+}
+
+std::string applyJson(Options& options, std::string_view) {
+    options.json = true;
+    return "";
+}
+
+std::string applyHelp(Options& options, std::string_view) {
+    options.help = true;
+    return "";
+}
+
+// name, value, help, applier
+constexpr std::array<OptionSpec, 11> Table = {
+    {
+     {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
+     applyLatitude},
+     {"--lon", "PACKED", "longitude, degrees x 100 + minutes, west positive (7132)",
+     applyLongitude},
+     {"--zone", "HOURS", "time zone, whole hours behind Greenwich (5)", applyZone},
+     {"--tide-offset", "HHMM",
+     "tide time against the station, hours x 100 + minutes (default 0)", applyTideOffset},
+     {"--tide-percent", "PERCENT", "tide height as a percentage of the station's (default 100)",
+     applyTidePercent},
+     {"--place", "NAME", "a place of the database or a special place, instead of --lat/--lon",
+     applyPlace},
+     {"--area", "AREA", "the area of --place, when several places share its name", applyArea},
+     {"--date", "MM-DD", "the start day of the chart (06-21)", applyDate},
+     {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
+     {"--json", "", "one JSON document instead of text", applyJson},
+     {"--help", "", "this text", applyHelp},
+     // The options of further outputs (chart picture, printer file) follow here.
+    }
+};
+static_assert(Table.size() == 11);
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : Table)
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
+
+// Whole-command rules, checked once every option has been read.
+std::string checkCombination(const Options& options) {
+    if (options.help)
+        return "";
+    if (options.placeName) {
+        if (options.latitude)
+            return "--lat cannot be combined with --place";
+        if (options.longitude)
+            return "--lon cannot be combined with --place";
+        if (options.timeZone)
+            return "--zone cannot be combined with --place";
+        if (options.tideTimeOffset)
+            return "--tide-offset cannot be combined with --place";
+        if (options.tideHeightPercent)
+            return "--tide-percent cannot be combined with --place";
+    } else {
+        if (options.areaName)
+            return "--area needs --place";
+        if (!options.latitude)
+            return "missing --lat PACKED (or --place NAME)";
+        if (!options.longitude)
+            return "missing --lon PACKED";
+        if (!options.timeZone)
+            return "missing --zone HOURS";
+    }
+    if (!options.date)
+        return "missing --date MM-DD";
+    return "";
+}
+
+} // namespace
+
+std::span<const OptionSpec> optionTable() {
+    return Table;
+}
+
+ParseResult parseArguments(std::span<const std::string_view> args) {
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (!arg.starts_with("--")) {
+            result.error = "unexpected argument " + quoted(arg);
+            return result;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (std::string_view::size_type equals = arg.find('='); equals != std::string_view::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr) {
+            result.error = "unknown option " + quoted(name);
+            return result;
+        }
+        if (spec->valueName.empty()) {
+            if (value) {
+                result.error = std::string(name) + " takes no value";
+                return result;
+            }
+            value = "";
+        } else if (!value) {
+            // The next argument is the value even when it starts with '-' (a negative offset).
+            if (i + 1 == args.size()) {
+                result.error = std::string(name) + " needs a value " + std::string(spec->valueName);
+                return result;
+            }
+            value = args[++i];
+        }
+        if (std::string message = spec->apply(result.options, *value); !message.empty()) {
+            result.error = std::string(name) + ": " + message;
+            return result;
+        }
+    }
+    result.error = checkCombination(result.options);
+    return result;
+}
+
+std::string usageText() {
+    std::string text = "usage: tidewick-report (--lat PACKED --lon PACKED --zone HOURS | --place "
+                       "NAME) --date MM-DD [options]\n";
+    for (const OptionSpec& spec : Table) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty())
+            left += " " + std::string(spec.valueName);
+        left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    return text;
+}
+
+} // namespace report

@@ -1,0 +1,188 @@
+// --place: finding a name in the place database and the special places.
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "locations/locations.h"
+#include "shell/shell.h"
+#include "tides/tides.h"
+#include "tools/report/report.h"
+
+namespace report {
+
+namespace {
+
+constexpr std::size_t MaxSuggestions = 5;
+
+struct Candidate {
+    locations::EntryRef entry;
+    std::string_view displayName;
+};
+
+std::string lowered(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// Edit distance between two texts (insertions, deletions and substitutions).
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Every selectable entry: the database's, then the special places in use.
+std::vector<Candidate> allCandidates(const locations::LocationDatabase& database,
+                                     const locations::SpecialPlaceTable& specials) {
+    std::vector<Candidate> candidates;
+    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
+        if (locations::selectable(entry.name))
+            candidates.push_back({entry, locations::placeDisplayName(entry.name)});
+    });
+    if (!database.regions.empty()) {
+        auto special_area = static_cast<int>(database.regions[0].areas.size());
+        for (int slot = 0; slot < specials.count; ++slot) {
+            const char* name = specials.slots[static_cast<std::size_t>(slot)].name.data();
+            candidates.push_back({
+                {name, locations::SpecialAreaName, 0, special_area, slot},
+                locations::placeDisplayName(name)
+            });
+        }
+    }
+    return candidates;
+}
+
+std::string describe(const locations::CurrentLocation& location) {
+    return std::string(locations::placeDisplayName(location.placeName)) + " (" + location.areaName +
+           ", " + std::to_string(location.latitude) + " " + std::to_string(location.longitude) +
+           ")";
+}
+
+locations::CurrentLocation select(const Candidate& candidate,
+                                  const locations::LocationDatabase& database,
+                                  const locations::SpecialPlaceTable& specials) {
+    locations::CurrentLocation location;
+    location.regionIndex = static_cast<std::int16_t>(candidate.entry.regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(candidate.entry.areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(candidate.entry.placeIndex);
+    locations::applySelection(location, database, specials);
+    return location;
+}
+
+// Names like the one asked for: containing it, contained in it, or a few letters away.
+std::string closeMatches(std::string_view query, const std::vector<Candidate>& candidates) {
+    std::string wanted = lowered(query);
+    std::size_t limit = std::max<std::size_t>(2, wanted.size() / 3);
+    std::vector<std::pair<std::size_t, std::string>> scored;
+    for (const Candidate& candidate : candidates) {
+        std::string name = lowered(candidate.displayName);
+        std::size_t distance = editDistance(wanted, name);
+        if (name.find(wanted) != std::string::npos || wanted.find(name) != std::string::npos)
+            distance = 0;
+        if (distance <= limit)
+            scored.emplace_back(distance, std::string(candidate.displayName));
+    }
+    std::sort(scored.begin(), scored.end());
+    std::vector<std::string> names;
+    for (const auto& [distance, name] : scored)
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            names.size() < MaxSuggestions)
+            names.push_back(name);
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+} // namespace
+
+locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
+    std::ifstream in(profile, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return shell::parseProfile(text.str(), locations::builtInDatabase()).specialPlaces;
+}
+
+PlaceResult resolvePlace(const Options& options, const locations::LocationDatabase& database,
+                         const locations::SpecialPlaceTable& specials) {
+    PlaceResult result;
+    if (!options.placeName) {
+        ReportPlace place;
+        place.latitude = options.latitude.value_or(0);
+        place.longitude = options.longitude.value_or(0);
+        place.timeZone = options.timeZone.value_or(0);
+        place.tideStation = &tides::BuiltInStation;
+        place.tideTimeOffset = options.tideTimeOffset.value_or(0);
+        place.tideHeightPercent = options.tideHeightPercent.value_or(100);
+        result.place = place;
+        return result;
+    }
+
+    const std::string& query = *options.placeName;
+    std::vector<Candidate> candidates = allCandidates(database, specials);
+    std::vector<locations::CurrentLocation> matches;
+    for (const Candidate& candidate : candidates) {
+        bool named = candidate.entry.name == query || candidate.displayName == query;
+        bool in_area = !options.areaName || *options.areaName == candidate.entry.areaName;
+        if (named && in_area)
+            matches.push_back(select(candidate, database, specials));
+    }
+
+    if (matches.empty()) {
+        result.error = "--place: no place named '" + query + "'" +
+                       (options.areaName ? " in area '" + *options.areaName + "'" : "");
+        if (std::string close = closeMatches(query, candidates); !close.empty())
+            result.error += "; close matches: " + close;
+        return result;
+    }
+    if (matches.size() > 1) {
+        result.error = "--place: '" + query + "' names " + std::to_string(matches.size()) +
+                       " places, choose one with --area:";
+        for (const locations::CurrentLocation& match : matches)
+            result.error += (&match == &matches.front() ? " " : "; ") + describe(match);
+        return result;
+    }
+
+    const locations::CurrentLocation& location = matches.front();
+    bool coastal = locations::isTidePlace(location, database);
+    if (options.tides && !coastal) {
+        result.error = "--tides: '" + query + "' is not a coastal place";
+        return result;
+    }
+    if (coastal && location.tideStation == nullptr) {
+        result.error = "--place: the coastal area of '" + query + "' has no tide station";
+        return result;
+    }
+    ReportPlace place;
+    place.name = locations::placeDisplayName(location.placeName);
+    place.areaName = location.areaName;
+    place.latitude = location.latitude;
+    place.longitude = location.longitude;
+    place.timeZone = location.timeZone;
+    if (coastal) {
+        place.tideStation = location.tideStation;
+        place.tideTimeOffset = location.tideTimeOffset;
+        place.tideHeightPercent = location.tideHeightPercent;
+    }
+    result.place = place;
+    return result;
+}
+
+} // namespace report

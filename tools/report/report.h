@@ -1,0 +1,162 @@
+#pragma once
+// tidewick-report: prints what the chart computes for a place and a start day — the four days'
+// sun and moon events, phase and nearness, and for a coastal place the tide of every chart
+// column — as text or as one JSON document.
+//
+// The command is a table of options (options.cpp) filling one Options record, a place lookup,
+// one computation into a Report, and a table of actions (actions.cpp) that each write their
+// output. A new output adds its fields to Options, its rows to the option table and its row to
+// the action table.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astronomy/astronomy.h"
+#include "locations/locations.h"
+#include "platform/local_time.h"
+
+namespace tides {
+struct TideStation;
+} // namespace tides
+
+namespace report {
+
+// ---- Options ---------------------------------------------------------------------------------
+
+struct MonthDay {
+    int month = 0; // 0 = January
+    int day = 1;
+};
+
+// Everything the command line can say. Empty optionals were not given.
+struct Options {
+    // The place, either by packed coordinates and zone ...
+    std::optional<std::int16_t> latitude;          // degrees x 100 + minutes, north positive
+    std::optional<std::int16_t> longitude;         // degrees x 100 + minutes, west positive
+    std::optional<std::int16_t> timeZone;          // whole hours behind Greenwich
+    std::optional<std::int16_t> tideTimeOffset;    // hours x 100 + minutes against the station
+    std::optional<std::int16_t> tideHeightPercent; // of the station's tide height
+    // ... or by a name of the place database or of the special places.
+    std::optional<std::string> placeName;
+    std::optional<std::string> areaName; // picks one of several places of the same name
+
+    std::optional<MonthDay> date;
+    bool tides = false; // print the tide of every chart column
+    bool json = false;  // one JSON document instead of text
+    bool help = false;
+};
+
+// One row of the option table. A flag has an empty valueName; apply then gets an empty value.
+struct OptionSpec {
+    std::string_view name;      // "--lat"
+    std::string_view valueName; // "PACKED"
+    std::string_view help;      // one line for the usage text
+    // Stores the value; returns an error text ("" when accepted) that does not repeat the name.
+    std::string (*apply)(Options& options, std::string_view value);
+};
+
+// The option table, in usage order.
+std::span<const OptionSpec> optionTable();
+
+struct ParseResult {
+    Options options;
+    std::string error; // one line naming the argument; empty on success
+};
+
+// Parses the arguments after the program name ("--name VALUE" or "--name=VALUE") and checks
+// that they describe one place and one date.
+ParseResult parseArguments(std::span<const std::string_view> args);
+
+// The usage text built from the option table.
+std::string usageText();
+
+// ---- Place -----------------------------------------------------------------------------------
+
+// The place a report is made for, as the current location would hold it.
+struct ReportPlace {
+    std::string name; // display name; empty for bare coordinates
+    std::string areaName;
+    std::int16_t latitude = 0;
+    std::int16_t longitude = 0;
+    std::int16_t timeZone = 0;
+    const tides::TideStation* tideStation = nullptr; // set for a coastal place
+    std::int16_t tideTimeOffset = 0;
+    std::int16_t tideHeightPercent = 100;
+};
+
+struct PlaceResult {
+    std::optional<ReportPlace> place;
+    std::string error; // names the argument; lists close matches for an unknown name
+};
+
+// The special places of a profile file ("userpro.fil"); none when there is no such file.
+locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile);
+
+// The place of the options: the coordinates given, or the database or special place named.
+// Bare coordinates with tide corrections are reckoned against the built-in station.
+PlaceResult resolvePlace(const Options& options, const locations::LocationDatabase& database,
+                         const locations::SpecialPlaceTable& specials);
+
+// ---- Report ----------------------------------------------------------------------------------
+
+inline constexpr int DayCount = 4; // day 0 is the day before the start day
+
+struct CalendarDay {
+    int year = 0;
+    int month = 0; // 0 = January
+    int day = 1;
+    int weekday = 0; // 0 = Sunday
+};
+
+struct TideColumn {
+    int column = 0;             // the chart sweep's columns 1 ... 638
+    platform::LocalTime clock;  // the column's local clock time
+    float stationHeight_ft = 0; // above the station datum
+    float placeHeight_ft = 0;   // after the place's height percentage
+};
+
+struct Report {
+    ReportPlace place;
+    MonthDay start;
+    std::array<CalendarDay, DayCount> days{};
+    astronomy::DayAstronomyRecords astronomy{};
+    bool hasTides = false;
+    float tideStartHours = 0; // station hours since 1 January at column 1
+    std::vector<TideColumn> tides;
+};
+
+// Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
+CalendarDay reportDay(MonthDay start, int day_index);
+
+// Runs the astronomy and, when asked, the tides for the place and start day; zone is the
+// local-time zone of the run (the TZ setting), which gives the chart's clock.
+Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
+                   const platform::TimeZone& zone);
+
+// The report as text, and as one JSON document.
+std::string formatText(const Report& report);
+std::string formatJson(const Report& report);
+
+// ---- Actions ---------------------------------------------------------------------------------
+
+// One output of the command; every wanted action runs, in table order.
+struct Action {
+    std::string_view name;
+    bool (*wanted)(const Options& options);
+    // Writes the action's output; returns the exit status (0 = success). Messages go to err.
+    int (*run)(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+};
+
+std::span<const Action> actionTable();
+
+// The whole command: exit status 0, 2 for bad arguments, or an action's failure status.
+int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err);
+
+} // namespace report
