@@ -64,7 +64,9 @@ std::string checkPngCombination(const Options& options) {
     return "";
 }
 
-bool wantsPng(const Options& options) { return options.pngPath.has_value(); }
+bool wantsPng(const Options& options) {
+    return options.pngPath.has_value();
+}
 
 int writeChartPng(const Options& options, const Report& report, std::FILE*, std::FILE* err) {
     chart::ChartRequest request;
