@@ -55,7 +55,7 @@ fuzz: deps
 	./build/fuzz/profile_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/corpus
 
 format:
-	git ls-files '*.cpp' '*.h' '*.inc' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror

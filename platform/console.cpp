@@ -36,14 +36,16 @@ void driveMouse(MouseDriver& driver, const MouseReport& report) {
         return;
     const int x = std::clamp(report.col * PixelsPerCell, driver.minX, driver.maxX);
     const int y = std::clamp(report.row * PixelsPerCell, driver.minY, driver.maxY);
-    int conditions = 0;
+    // A report at a new position is a movement followed by the button change, two calls of
+    // the recorder as on the PC, so that a click reads as a release alone.
     if (x != driver.x || y != driver.y) {
         driver.mickeysX += mickeysFor(x - driver.x, driver.speedX);
         driver.mickeysY += mickeysFor(y - driver.y, driver.speedY);
         driver.x = x;
         driver.y = y;
-        conditions |= mouse::Moved;
+        recordMouseEvent(driver, mouse::Moved);
     }
+    int conditions = 0;
     // Button bits of the state word and the press/release condition bits, per button
     // (left, middle, right in report order).
     constexpr int StateBit[] = {0x01, 0x04, 0x02};

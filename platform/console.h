@@ -91,6 +91,8 @@ class TerminalSession {
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
+    // The quit signal (SIGINT, SIGTERM or SIGHUP) that ended the run, 0 when none came.
+    int quitSignal() const;
 };
 
 // Whether standard input and output are both terminals (the program needs them).

@@ -36,10 +36,9 @@ float tideStartHours(int tide_time_offset, int month, int start_day) {
     // dayOfYear counts the leap day from March on, for a prediction year that has one.
     int days = date::dayOfYear(month, start_day, date::PredictionYear);
     float start_hours = static_cast<float>(days * 24 - HoursBeforeFirstColumn);
-    start_hours -= offsetHours(tide_time_offset);
-    if (start_hours < 0.0f)
-        start_hours += 24.0f; // the tables hold no tide for the year before
-    return start_hours;
+    // A chart that starts on 1 January begins in the year before: the start is negative and
+    // the phases below wrap it, so the tide stays the one of that evening.
+    return start_hours - offsetHours(tide_time_offset);
 }
 
 TideWork prepareTides(const TideStation& station, int tide_time_offset, int month, int start_day) {
@@ -59,9 +58,10 @@ TideWork prepareTides(const TideStation& station, int tide_time_offset, int mont
             lag_deg += 360.0f;
         active.start_phase = lag_deg * UnitsPerDegree;
         active.step = constituent.speed_units_per_h / ColumnsPerHour;
-        // Both terms are non-negative, so the remainder is in [0, 8192).
         active.phase = std::fmod(constituent.speed_units_per_h * start_hours + active.start_phase,
                                  UnitsPerRevolution);
+        if (active.phase < 0.0f)
+            active.phase += UnitsPerRevolution; // a start before the year's first midnight
     }
     return work;
 }

@@ -205,7 +205,7 @@ float offsetHours(int tide_time_offset);
 
 // Station time in hours since 1 January 00:00 local standard time whose tide the place has at
 // the chart's first column, 16:00 on the day before the start day (month 0-11). A chart that
-// starts on 1 January, whose first column lies in the previous year, is moved one day on.
+// starts on 1 January begins in the previous year: its start is negative.
 float tideStartHours(int tide_time_offset, int month, int start_day);
 
 // Sets every constituent the station uses to its phase at the chart's first column.

@@ -37,13 +37,13 @@ TEST(TideStart, OffsetsAndStartHours) {
         float start_h;
     };
     constexpr Case cases[] = {
-        { 130,  0,  1,          1.5f,                       14.5f}, // Dover Point, 1 Jan: -9.5 + 24
-        {   0,  0,  2,          0.0f,                       16.0f}, // 2 January
-        {   0,  0,  1,          0.0f,                       16.0f}, // 1 Jan: -8 + 24
-        {  -4,  0,  1, -0.04f / 0.6f, 24.0f - 8.0f + 0.04f / 0.6f}, // Jaffrey Point
-        { 230,  1,  1,          2.5f,          31 * 24 - 8 - 2.5f}, // Squamscott
-        {-130, 11, 31,         -1.5f,         364 * 24 - 8 + 1.5f}, // negative
-        {  19,  2,  1,    19 / 60.0f,    59 * 24 - 8 - 19 / 60.0f}, // no leap day
+        { 130,  0,  1,          1.5f,                    -9.5f}, // Dover Point, 1 Jan
+        {   0,  0,  2,          0.0f,                    16.0f}, // 2 January
+        {   0,  0,  1,          0.0f,                    -8.0f}, // 1 Jan: the evening before
+        {  -4,  0,  1, -0.04f / 0.6f,     -8.0f + 0.04f / 0.6f}, // Jaffrey Point
+        { 230,  1,  1,          2.5f,       31 * 24 - 8 - 2.5f}, // Squamscott
+        {-130, 11, 31,         -1.5f,      364 * 24 - 8 + 1.5f}, // negative
+        {  19,  2,  1,    19 / 60.0f, 59 * 24 - 8 - 19 / 60.0f}, // no leap day
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -223,6 +223,19 @@ TEST(NextTideHeight, AgreesWithTheHarmonicSum) {
     RecordProperty("max_error_ft", std::to_string(worst));
     RecordProperty("rms_error_ft", std::to_string(std::sqrt(square_sum / samples)));
     EXPECT_LT(worst, FeetTolerance);
+}
+
+TEST(NextTideHeight, FirstOfJanuaryContinuesIntoTheNextDay) {
+    // The chart of 2 January starts 24 hours (240 columns) after the one of 1 January; both
+    // must show the same tide there, although the earlier one starts in the year before.
+    tides::TideWork first = tides::prepareTides(tides::BuiltInStation, 130, 0, 1);
+    tides::TideWork second = tides::prepareTides(tides::BuiltInStation, 130, 0, 2);
+    for (int column = 0; column < 240; ++column)
+        tides::nextTideHeight(first);
+    for (int column = 0; column < 100; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_NEAR(tides::nextTideHeight(first), tides::nextTideHeight(second), 0.01f);
+    }
 }
 
 TEST(NextTideHeight, FollowsThePlaceTimeOffset) {

@@ -28,14 +28,14 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
 }
 
 // name, wanted, run
-constexpr std::array<Action, 1> Actions = {
+constexpr std::array<Action, 2> Actions = {
     {
-     {"report", always, printReport},
+     {"report", always, printReport},{"png", wantsPng, writeChartPng},
      // Further outputs (a chart picture, a printer file) follow here, each with its own test of
      // the options that ask for it.
     }
 };
-static_assert(Actions.size() == 1);
+static_assert(Actions.size() == 2);
 
 } // namespace
 

@@ -86,14 +86,14 @@ std::string applyTidePercent(Options& options, std::string_view value) {
 }
 
 std::string applyDate(Options& options, std::string_view value) {
+    // MM-DD: two unsigned numbers around one dash.
     std::string_view::size_type dash = value.find('-');
     std::optional<long> month, day;
-    if (dash != std::string_view::npos) {
+    if (dash != std::string_view::npos && value.find_first_not_of("0123456789-") == value.npos) {
         month = parseInteger(value.substr(0, dash));
         day = parseInteger(value.substr(dash + 1));
     }
-    if (!month || !day || value.substr(0, dash).starts_with('+') ||
-        value.substr(dash + 1).starts_with('+') || *month < 1 || *month > 12 || *day < 1)
+    if (!month || !day || *month < 1 || *month > 12 || *day < 1)
         return quoted(value) + " is not a date (MM-DD, month 01-12)";
     int month_index = static_cast<int>(*month) - 1;
     if (*day > date::daysInMonth(month_index))
@@ -130,7 +130,7 @@ std::string applyHelp(Options& options, std::string_view) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionSpec, 11> Table = {
+constexpr std::array<OptionSpec, 14> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -148,10 +148,16 @@ constexpr std::array<OptionSpec, 11> Table = {
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text", applyHelp},
-     // The options of further outputs (chart picture, printer file) follow here.
+     {"--png", "FILE", "also draw the chart into FILE as a PNG picture", applyPng},
+     {"--mode", "0..3",
+     "the chart version for --png: 0/1 inland with/without species, "
+     "2/3 coastal species/tide (default 0 inland, 3 coastal)",
+     applyChartMode},
+     {"--adapter", "cga|ega|vga", "the screen --png draws for (default vga)", applyAdapter},
+     // The options of further outputs (printer file) follow here.
     }
 };
-static_assert(Table.size() == 11);
+static_assert(Table.size() == 14);
 
 const OptionSpec* findOption(std::string_view name) {
     for (const OptionSpec& spec : Table)
@@ -187,7 +193,7 @@ std::string checkCombination(const Options& options) {
     }
     if (!options.date)
         return "missing --date MM-DD";
-    return "";
+    return checkPngCombination(options);
 }
 
 } // namespace

@@ -73,9 +73,9 @@ std::string describe(const locations::CurrentLocation& location) {
            ")";
 }
 
-locations::CurrentLocation select(const Candidate& candidate,
-                                  const locations::LocationDatabase& database,
-                                  const locations::SpecialPlaceTable& specials) {
+locations::CurrentLocation selectCandidate(const Candidate& candidate,
+                                           const locations::LocationDatabase& database,
+                                           const locations::SpecialPlaceTable& specials) {
     locations::CurrentLocation location;
     location.regionIndex = static_cast<std::int16_t>(candidate.entry.regionIndex);
     location.areaIndex = static_cast<std::int16_t>(candidate.entry.areaIndex);
@@ -142,7 +142,7 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         bool named = candidate.entry.name == query || candidate.displayName == query;
         bool in_area = !options.areaName || *options.areaName == candidate.entry.areaName;
         if (named && in_area)
-            matches.push_back(select(candidate, database, specials));
+            matches.push_back(selectCandidate(candidate, database, specials));
     }
 
     if (matches.empty()) {

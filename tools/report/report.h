@@ -20,6 +20,7 @@
 
 #include "astronomy/astronomy.h"
 #include "locations/locations.h"
+#include "platform/graphics.h"
 #include "platform/local_time.h"
 
 namespace tides {
@@ -51,6 +52,11 @@ struct Options {
     bool tides = false; // print the tide of every chart column
     bool json = false;  // one JSON document instead of text
     bool help = false;
+
+    // The chart as a PNG picture (chart_png.cpp).
+    std::optional<std::string> pngPath;
+    std::optional<int> chartMode;             // 0-3, the chart version; default the plain one
+    std::optional<platform::Adapter> adapter; // the screen the chart is drawn for; default VGA
 };
 
 // One row of the option table. A flag has an empty valueName; apply then gets an empty value.
@@ -155,6 +161,14 @@ struct Action {
 };
 
 std::span<const Action> actionTable();
+
+// The options and the action of the chart picture (chart_png.cpp).
+std::string applyPng(Options& options, std::string_view value);
+std::string applyChartMode(Options& options, std::string_view value);
+std::string applyAdapter(Options& options, std::string_view value);
+std::string checkPngCombination(const Options& options); // "" when consistent
+bool wantsPng(const Options& options);
+int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
 
 // The whole command: exit status 0, 2 for bad arguments, or an action's failure status.
 int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err);

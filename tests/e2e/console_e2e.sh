@@ -1,0 +1,42 @@
+#!/bin/sh
+# The console on a real terminal: the screen appears, Esc and SIGTERM give the terminal back,
+# a small terminal asks to be enlarged and the screen follows once it is.
+set -eu
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# What the program's first screen shows.
+FIRST_SCREEN_TEXT=Tidewick
+
+row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+
+# Esc leaves and the shell's screen comes back.
+e2e_start 80 25
+e2e_run
+e2e_wait_text "$FIRST_SCREEN_TEXT"
+case "$(row 0)" in ╔*╗) ;; *) e2e_fail "no frame on the top row: $(row 0)" ;; esac
+case "$(row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row: $(row 24)" ;; esac
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
+e2e_check_shell_back
+
+# SIGTERM ends the program the orderly way.
+e2e_run
+e2e_wait_text "$FIRST_SCREEN_TEXT"
+kill -TERM "$E2E_PID"
+e2e_wait_exit
+[ "$E2E_STATUS" = 143 ] || e2e_fail "exit status $E2E_STATUS after SIGTERM"
+e2e_check_shell_back
+
+# A small terminal shows the request to enlarge it, then the screen once it is large enough.
+e2e_start 70 20
+e2e_run
+e2e_wait_text "Please enlarge the terminal to at least 80 x 25 (now 70 x 20)"
+e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_wait_text "$FIRST_SCREEN_TEXT"
+case "$(row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row after resizing" ;; esac
+e2e_keys Escape
+e2e_wait_exit
+e2e_check_modes_back
+echo "PASS"

@@ -1,0 +1,138 @@
+# Helpers for end-to-end tests: the real program in a detached tmux pane of a given size, on a
+# private tmux server, with HOME and the working directory in a fresh temporary directory.
+#
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"                 # $1: the program; exits 77 (skipped) without tmux
+#   e2e_start 80 25               # a shell in an 80 x 25 pane, its terminal modes noted
+#   e2e_run                       # starts the program from that shell
+#   e2e_wait_text "Tidewick"      # waits until the pane shows the text (fails after a timeout)
+#   e2e_keys Escape               # tmux send-keys arguments
+#   e2e_wait_exit                 # waits for the program to end
+#   e2e_check_shell_back          # the shell's screen and terminal modes are as before
+#
+# Every wait polls the pane and gives up after E2E_TIMEOUT seconds (default 15), printing it.
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-15}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${E2E_SOCKET:-}" ]; then
+        echo "---- pane ----" >&2
+        e2e_screen >&2 || true
+        echo "--------------" >&2
+        e2e_tmux display -p -t e2e 'pane #{pane_pid} running #{pane_current_command}' >&2 || true
+    fi
+    exit 1
+}
+
+e2e_init() {
+    case "$1" in /*) E2E_PROGRAM=$1 ;; *) E2E_PROGRAM=$(pwd)/$1 ;; esac
+    if ! command -v tmux >/dev/null 2>&1; then
+        echo "SKIP: tmux is not installed"
+        exit 77
+    fi
+    [ -x "$E2E_PROGRAM" ] || e2e_fail "no program at '$E2E_PROGRAM'"
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tidewick-e2e.XXXXXX")
+    E2E_SOCKET="tidewick-e2e-$$"
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM HUP
+    if infocmp tmux-256color >/dev/null 2>&1; then E2E_TERM=tmux-256color; else E2E_TERM=screen; fi
+    cat >"$E2E_DIR/tmux.conf" <<CONF
+set -g default-terminal $E2E_TERM
+set -s escape-time 0
+set -s exit-empty off
+set -g status off
+CONF
+}
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+    rm -rf "$E2E_DIR"
+}
+
+e2e_tmux() {
+    tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"
+}
+
+# e2e_start COLUMNS ROWS: a plain shell with a known prompt in a new pane of that size.
+e2e_start() {
+    e2e_tmux kill-session -t e2e >/dev/null 2>&1 || true
+    e2e_tmux new-session -d -s e2e -x "$1" -y "$2" -c "$E2E_DIR" \
+        "env -i HOME='$E2E_DIR' PATH='$PATH' TERM=$E2E_TERM LANG=C.UTF-8 \
+         TIDEWICK_INSTANT_WAIT=1 ASAN_OPTIONS='${ASAN_OPTIONS:-}' \
+         UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' PS1='e2e\$ ' sh" ||
+        e2e_fail "cannot start tmux"
+    e2e_wait_text "e2e$"
+    e2e_keys "stty -g >'$E2E_DIR/stty.before'; echo BEFORE-THE-PROGRAM" Enter
+    e2e_wait_text "BEFORE-THE-PROGRAM"
+}
+
+e2e_keys() {
+    e2e_tmux send-keys -t e2e "$@"
+}
+
+e2e_screen() {
+    e2e_tmux capture-pane -p -t e2e
+}
+
+# e2e_wait_text TEXT: waits until the pane shows TEXT (a fixed string).
+e2e_wait_text() {
+    e2e_until "the text '$1'" e2e_shows "$1"
+}
+
+e2e_shows() {
+    e2e_screen | grep -qF -- "$1"
+}
+
+# e2e_until WHAT COMMAND...: polls COMMAND until it succeeds or the timeout passes.
+e2e_until() {
+    what=$1
+    shift
+    tries=$((E2E_TIMEOUT * 20))
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || e2e_fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+# e2e_run: starts the program in the pane's shell; its pid goes to $E2E_DIR/pid and its exit
+# status, when it ends, to $E2E_DIR/status.
+e2e_run() {
+    rm -f "$E2E_DIR/pid" "$E2E_DIR/status"
+    e2e_keys "sh -c 'echo \$\$ >\"$E2E_DIR/pid\"; exec \"$E2E_PROGRAM\"'; \
+echo \$? >'$E2E_DIR/status'" Enter
+    e2e_until "the program to start" test -s "$E2E_DIR/pid"
+    E2E_PID=$(cat "$E2E_DIR/pid")
+}
+
+e2e_wait_exit() {
+    e2e_until "the program to end" test -s "$E2E_DIR/status"
+    E2E_STATUS=$(cat "$E2E_DIR/status")
+}
+
+# The pane shows the shell again (the program's screen is gone, what was there before is
+# back) and the terminal modes are those from before the program.
+e2e_check_shell_back() {
+    e2e_shows "BEFORE-THE-PROGRAM" || e2e_fail "the shell's screen did not come back"
+    if e2e_screen | grep -q '[╔╗╚╝║═]'; then
+        e2e_fail "the program's screen is still shown"
+    fi
+    e2e_check_modes_back
+}
+
+# The terminal modes (stty, alternate screen, cursor, mouse reporting) are as before the
+# program. (After a resize while the program runs, tmux 3.3 lets some of the alternate
+# screen show through on the restored screen, whatever the program does, so tests that
+# resize check only this.)
+e2e_check_modes_back() {
+    e2e_keys "stty -g >'$E2E_DIR/stty.after'; echo SHELL-IS-BACK" Enter
+    e2e_wait_text "SHELL-IS-BACK"
+    e2e_until "the terminal modes" test -s "$E2E_DIR/stty.after"
+    cmp -s "$E2E_DIR/stty.before" "$E2E_DIR/stty.after" ||
+        e2e_fail "terminal modes differ: $(cat "$E2E_DIR/stty.before") / $(cat "$E2E_DIR/stty.after")"
+    rm -f "$E2E_DIR/stty.after"
+    modes=$(e2e_tmux display -p -t e2e '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')
+    [ "$modes" = "0 1 0" ] ||
+        e2e_fail "alternate screen, cursor or mouse mode not restored (flags $modes)"
+}
