@@ -2,7 +2,13 @@
 // The prediction date: month and start day of the one year the predictions cover.
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
+
+namespace platform {
+struct LocalTime;
+}
 
 namespace date {
 
@@ -57,5 +63,74 @@ constexpr int weekdayOf(int year, int month, int day) {
 
 static_assert(weekdayOf(1994, 0, 1) == 6, "1 January 1994 was a Saturday");
 static_assert(weekdayOf(1994, 4, 1) == 0, "1 May 1994 was a Sunday");
+
+// ---- Date picker: screen places --------------------------------------------------------------
+
+// The month list: corner, frame style 4 and its title (codes 182 and 199 join the frame).
+inline constexpr int MonthListRow = 5, MonthListColumn = 8, MonthListFrame = 4;
+inline constexpr std::string_view MonthListTitle = "\xB6 Month ? \xC7";
+// The calendar: a shadowed window of frame style 1, the month name row, the heading row and
+// six week rows, each a blank, seven cells of three characters and a blank.
+inline constexpr int CalendarTop = 11, CalendarLeft = 48, CalendarBottom = 20, CalendarRight = 71;
+inline constexpr int CalendarFrame = 1;
+inline constexpr int CalendarNameRow = 12, CalendarHeadingRow = 13, CalendarFirstWeekRow = 14;
+inline constexpr int CalendarColumn = 49, CalendarWidth = 22, CalendarWeeks = 6;
+inline constexpr std::string_view WeekdayHeading = " Su Mo Tu We Th Fr Sa ";
+// The day window: a shadowed window of frame style 2 with the prompt and the 2-digit field.
+inline constexpr int DayWindowTop = 11, DayWindowLeft = 12, DayWindowBottom = 13,
+                     DayWindowRight = 44, DayWindowFrame = 2;
+inline constexpr std::string_view DayPrompt = "Enter the beginning day: ";
+inline constexpr int DayPromptColumn = 2, DayFieldColumn = 28, DayFieldWidth = 2;
+// The start day's calendar cell, marked and not, and the day field's own text.
+inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70, DayFieldAttr = 0x6F;
+
+// moveDay directions, as the day field's arrow keys give them.
+inline constexpr int RedrawDay = 0, WeekEarlier = 1, DayLater = 2, WeekLater = 3, DayEarlier = 4;
+
+// ---- Calendar computations -------------------------------------------------------------------
+
+// The prediction date of a local date (its year is not used; the day is kept even when the
+// prediction year's month is shorter, the picker clamps it).
+PredictionDate dateFromLocalTime(const platform::LocalTime& local);
+
+// Sets firstWeekday from month.
+void computeFirstWeekday(PredictionDate& date);
+void computeFirstWeekday(); // the shared prediction date
+
+// The six week rows of a month's calendar, each CalendarWidth characters.
+std::array<std::string, CalendarWeeks> calendarRows(int month);
+
+// A day as the calendar and the day field show it: two columns, right-aligned.
+std::string dayText(int day);
+
+// The date moved by one of the directions above, within the prediction year; firstWeekday
+// follows the month.
+PredictionDate movedDate(PredictionDate date, int direction);
+
+// Screen row and column of the start day's calendar cell.
+int markRow(const PredictionDate& date);
+int markColumn(const PredictionDate& date);
+
+// ---- Date picker -----------------------------------------------------------------------------
+
+// Sets the shared prediction date from the local date of the system clock (TZ as set).
+void initDateFromClock();
+
+// Writes the month name, the heading and the week rows of the shared date's month (after
+// computeFirstWeekday) in the current text attribute.
+void drawCalendar();
+
+// Redraws the start day's calendar cell in attr; returns its two characters.
+std::string markDay(std::uint8_t attr);
+
+// Moves the start day (directions above; RedrawDay only redraws the mark), redrawing the
+// calendar when the month changes, and echoes the day into the day field of dayWindow (a
+// window handle, -1 for none), leaving the cursor on the field's first cell.
+void moveDay(int direction, int dayWindow);
+
+// The main-menu action "Set the date for the predictions": the month list, then the calendar
+// with the day field. Esc in the day field goes back to the month list; Esc there leaves with
+// the date as it was. The caller redraws the status lines afterwards.
+void pickDate();
 
 } // namespace date

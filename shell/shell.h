@@ -1,9 +1,11 @@
 #pragma once
 // The program shell: start-up, the main menu loop and the way out.
 
+#include "date/date.h"
 #include "locations/locations.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -141,5 +143,61 @@ struct ProfilePrinterSettings {
     std::string portName = DefaultPortName;
 };
 ProfilePrinterSettings& profilePrinterSettings();
+
+// ---- Status and information screens ----------------------------------------------------------
+//
+// The banners around the main menu say what the next prediction is made for; each is a centred
+// line in a small frame. Texts are code-page-437 bytes (16 and 17 the pointers, 248 the degree
+// sign).
+
+// Banner rows of the main screen (the printer banner of row 19 uses showBanner as well).
+inline constexpr int PredictionBannerRow = 2, AreaBannerRow = 5, LocatedBannerRow = 22;
+inline constexpr std::uint8_t BannerAttr = 0x1E, BannerTextAttr = 0x6F;
+inline constexpr int BannerFrameStyle = 2;
+// The longest banner text that keeps its frame on the screen.
+inline constexpr int BannerMaxLength = 76;
+
+// The corner texts written after the row-22 banner.
+inline constexpr std::string_view VersionLabel = "Version:", ReleaseLabel = "Release:",
+                                  ReleaseText = "'H'";
+inline constexpr std::uint8_t CornerLabelAttr = 0x1E, CornerValueAttr = 0x1F;
+
+// The information screen: its lines (the last without a line break), prompt and colours.
+inline constexpr std::array<std::string_view, 13> InformationLines = {
+    "                   Welcome to Tidewick's Fishin' Prediction",
+    " This",
+    " program finds and graphically displays astronomic data needed to predict",
+    " optimum wildlife activity times. Location, month and day can be changed.",
+    "       See the accompanying READ.ME file for more operating details.",
+    " Areas under the lower curve indicate predicted game activity. Higher is",
+    " better. The predictions account for MOONRISE, SUNRISE, TIDEFLOW, MOONSET,",
+    " MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, SUNSET and TIDE_EBB.",
+    " The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,",
+    " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the",
+    " graphics display, will format the display for the printer and send it to",
+    " the selected output. A 'T' toggles the display. Each state has a version.",
+    "                           Good Luck Fishin' !",
+};
+static_assert(InformationLines.size() == 13);
+inline constexpr std::string_view InformationPrompt = "<<< Strike a key when ready to proceed >>>";
+inline constexpr std::uint8_t InformationAttr = 0x1F;
+
+// The banner texts (pure).
+std::string predictionBannerText(const locations::CurrentLocation& location,
+                                 const date::PredictionDate& date);
+std::string areaBannerText(const locations::CurrentLocation& location,
+                           const locations::LocationDatabase& database);
+std::string locatedBannerText(const locations::CurrentLocation& location);
+
+// Draws one banner centred on row (rows row - 1 to row + 1 are blanked first) and leaves the
+// current text and frame attribute at BannerAttr. A text longer than BannerMaxLength is cut.
+void showBanner(std::string_view text, int row);
+
+// The banners of rows 2, 5 and 22 and the corner texts, from the current location and the
+// prediction date.
+void showStatusLines();
+
+// The information screen; returns after one key or mouse click.
+void showInformation();
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "date/date.h"
+#include "platform/local_time.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,76 @@ TEST(Calendar, WeekdaysAndDayOfYear) {
     EXPECT_EQ(date::weekdayOf(1993, 11, 31), 5); // Friday
     EXPECT_EQ(date::dayOfYear(11, 31), 364);
     EXPECT_EQ(date::dayOfYear(2, 1), 59);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Calendar, WeekRowsOfJanuaryAndMay) {
+    const auto january = date::calendarRows(0);
+    EXPECT_EQ(january[0], "                    1 ");
+    EXPECT_EQ(january[1], "  2  3  4  5  6  7  8 ");
+    EXPECT_EQ(january[4], " 23 24 25 26 27 28 29 ");
+    EXPECT_EQ(january[5], " 30 31                ");
+    const auto may = date::calendarRows(4);
+    EXPECT_EQ(may[0], "  1  2  3  4  5  6  7 ");
+    EXPECT_EQ(may[4], " 29 30 31             ");
+    EXPECT_EQ(may[5], std::string(22, ' '));
+    for (const auto& row : january)
+        EXPECT_EQ(row.size(), static_cast<std::size_t>(date::CalendarWidth));
+}
+
+TEST(Calendar, MovesAcrossMonthAndYearEnds) {
+    struct Row {
+        int month, day, direction, wantMonth, wantDay;
+    };
+    constexpr Row rows[] = {
+        { 0,  5, date::WeekEarlier,  0,  1},
+        { 0,  1,  date::DayEarlier,  0,  1},
+        {11, 31,    date::DayLater, 11, 31},
+        {11, 28,   date::WeekLater, 11, 31},
+        { 2,  3, date::WeekEarlier,  1, 24}, // both Thursdays
+        { 0, 27,   date::WeekLater,  1,  3},
+        { 0, 31,    date::DayLater,  1,  1},
+        { 2,  1,  date::DayEarlier,  1, 28},
+        { 5, 10,   date::WeekLater,  5, 17},
+        { 5, 10,  date::DayEarlier,  5,  9},
+        { 5, 10,   date::RedrawDay,  5, 10},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.month << "/" << row.day << " dir " << row.direction);
+        date::PredictionDate from{row.month, row.day, 0};
+        date::computeFirstWeekday(from);
+        const auto to = date::movedDate(from, row.direction);
+        EXPECT_EQ(to.month, row.wantMonth);
+        EXPECT_EQ(to.startDay, row.wantDay);
+        EXPECT_EQ(to.firstWeekday, date::weekdayOf(date::PredictionYear, row.wantMonth, 1));
+    }
+}
+
+TEST(Calendar, MarkCellOfTheStartDay) {
+    date::PredictionDate first{0, 1, 0};
+    date::computeFirstWeekday(first);
+    EXPECT_EQ(date::markRow(first), 14);
+    EXPECT_EQ(date::markColumn(first), 50 + 3 * 6); // under "Sa"
+    date::PredictionDate last{0, 31, 0};
+    date::computeFirstWeekday(last);
+    EXPECT_EQ(date::markRow(last), 19);
+    EXPECT_EQ(date::markColumn(last), 53); // under "Mo"
+    EXPECT_EQ(date::dayText(7), " 7");
+    EXPECT_EQ(date::dayText(24), "24");
+}
+
+TEST(Calendar, ClockDateKeepsItsDay) {
+    platform::LocalTime leapDay;
+    leapDay.year = 2024;
+    leapDay.month = 1;
+    leapDay.day = 29;
+    const auto date = date::dateFromLocalTime(leapDay);
+    EXPECT_EQ(date.month, 1);
+    EXPECT_EQ(date.startDay, 29);    // the picker clamps it to 28
+    EXPECT_EQ(date.firstWeekday, 2); // 1 February 1994 was a Tuesday
 }
 
 } // namespace

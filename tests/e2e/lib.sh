@@ -6,6 +6,7 @@
 #   e2e_start 80 25               # a shell in an 80 x 25 pane, its terminal modes noted
 #   e2e_run                       # starts the program from that shell
 #   e2e_wait_text "Tidewick"      # waits until the pane shows the text (fails after a timeout)
+#   e2e_wait_gone "Month ?"       # waits until it no longer does
 #   e2e_keys Escape               # tmux send-keys arguments
 #   e2e_wait_exit                 # waits for the program to end
 #   e2e_check_shell_back          # the shell's screen and terminal modes are as before
@@ -78,6 +79,15 @@ e2e_screen() {
 # e2e_wait_text TEXT: waits until the pane shows TEXT (a fixed string).
 e2e_wait_text() {
     e2e_until "the text '$1'" e2e_shows "$1"
+}
+
+# e2e_wait_gone TEXT: waits until the pane no longer shows TEXT.
+e2e_wait_gone() {
+    e2e_until "the text '$1' to go" e2e_hides "$1"
+}
+
+e2e_hides() {
+    ! e2e_shows "$1"
 }
 
 e2e_shows() {

@@ -1,0 +1,103 @@
+// The calendar of the prediction year: first weekdays, week rows and moves of the start day.
+
+#include "date/date.h"
+#include "platform/local_time.h"
+
+namespace date {
+
+PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
+    PredictionDate date;
+    date.month = local.month;
+    date.startDay = local.day;
+    computeFirstWeekday(date);
+    return date;
+}
+
+void computeFirstWeekday(PredictionDate& date) {
+    date.firstWeekday = weekdayOf(PredictionYear, date.month, 1);
+}
+
+void computeFirstWeekday() {
+    computeFirstWeekday(predictionDate());
+}
+
+std::string dayText(int day) {
+    std::string text = std::to_string(day);
+    return text.size() < 2 ? " " + text : text;
+}
+
+std::array<std::string, CalendarWeeks> calendarRows(int month) {
+    const int first = weekdayOf(PredictionYear, month, 1);
+    const int days = daysInMonth(month);
+    std::array<std::string, CalendarWeeks> rows;
+    for (int week = 0; week < CalendarWeeks; ++week) {
+        std::string& row = rows[static_cast<std::size_t>(week)];
+        row = " ";
+        for (int weekday = 0; weekday < 7; ++weekday) {
+            const int k = 7 * week + weekday;
+            row += k < first || k >= first + days ? "   " : dayText(k - first + 1) + " ";
+        }
+        // The closing blank at column 70 is the last cell's own trailing blank.
+    }
+    return rows;
+}
+
+PredictionDate movedDate(PredictionDate date, int direction) {
+    const int days = daysInMonth(date.month);
+    const bool january = date.month == 0;
+    const bool december = date.month == 11;
+    switch (direction) {
+    case WeekEarlier:
+        if (date.startDay > 7) {
+            date.startDay -= 7;
+        } else if (january) {
+            date.startDay = 1;
+        } else {
+            --date.month;
+            date.startDay += daysInMonth(date.month) - 7;
+        }
+        break;
+    case DayLater:
+        if (date.startDay < days) {
+            ++date.startDay;
+        } else if (december) {
+            date.startDay = 31;
+        } else {
+            ++date.month;
+            date.startDay = 1;
+        }
+        break;
+    case WeekLater:
+        if (date.startDay < days - 6) {
+            date.startDay += 7;
+        } else if (december) {
+            date.startDay = 31;
+        } else {
+            date.startDay -= days - 7;
+            ++date.month;
+        }
+        break;
+    case DayEarlier:
+        if (date.startDay > 1) {
+            --date.startDay;
+        } else if (!january) {
+            --date.month;
+            date.startDay = daysInMonth(date.month);
+        }
+        break;
+    default:
+        break;
+    }
+    computeFirstWeekday(date);
+    return date;
+}
+
+int markRow(const PredictionDate& date) {
+    return CalendarFirstWeekRow + (date.firstWeekday + date.startDay - 1) / 7;
+}
+
+int markColumn(const PredictionDate& date) {
+    return CalendarColumn + 1 + 3 * ((date.firstWeekday + date.startDay - 1) % 7);
+}
+
+} // namespace date

@@ -1,0 +1,108 @@
+// The main-menu action "Set the date for the predictions": the month list, the calendar and the
+// day field, whose arrow keys move the start day across the calendar.
+
+#include "date/date.h"
+#include "platform/local_time.h"
+#include "textui/textui.h"
+
+#include <algorithm>
+
+namespace date {
+
+void initDateFromClock() {
+    const platform::LocalTime local =
+        platform::localTime(platform::timeZoneFromEnvironment(), platform::now());
+    predictionDate() = dateFromLocalTime(local);
+}
+
+void drawCalendar() {
+    PredictionDate& date = predictionDate();
+    computeFirstWeekday(date);
+    textui::putTextAt(
+        CalendarNameRow, CalendarColumn,
+        textui::centreText(monthNames.at(static_cast<std::size_t>(date.month)), CalendarWidth));
+    textui::putTextAt(CalendarHeadingRow, CalendarColumn, WeekdayHeading);
+    const auto rows = calendarRows(date.month);
+    for (int week = 0; week < CalendarWeeks; ++week)
+        textui::putTextAt(CalendarFirstWeekRow + week, CalendarColumn,
+                          rows[static_cast<std::size_t>(week)]);
+}
+
+std::string markDay(std::uint8_t attr) {
+    const PredictionDate& date = predictionDate();
+    const std::string text = dayText(date.startDay);
+    textui::setCursor(markRow(date), markColumn(date));
+    textui::putText(text, attr);
+    return text;
+}
+
+void moveDay(int direction, int dayWindow) {
+    PredictionDate& date = predictionDate();
+    markDay(UnmarkedDayAttr);
+    const int month = date.month;
+    date = movedDate(date, direction);
+    if (date.month != month)
+        drawCalendar();
+    const std::string text = markDay(MarkedDayAttr);
+    if (dayWindow >= 0) {
+        textui::windowGoto(dayWindow, 0, DayFieldColumn);
+        textui::putText(text, DayFieldAttr);
+        textui::windowGoto(dayWindow, 0, DayFieldColumn);
+    }
+}
+
+namespace {
+
+// One visit of the calendar and the day field for the shared date's month. False on Esc.
+bool enterStartDay() {
+    PredictionDate& date = predictionDate();
+    const int calendar = textui::openShadowWindow(CalendarTop, CalendarLeft, CalendarBottom,
+                                                  CalendarRight, CalendarFrame);
+    drawCalendar();
+    const int dayWindow = textui::openShadowWindow(DayWindowTop, DayWindowLeft, DayWindowBottom,
+                                                   DayWindowRight, DayWindowFrame);
+    textui::windowWriteAt(dayWindow, 0, DayPromptColumn, DayPrompt);
+    date.startDay = std::min(date.startDay, daysInMonth(date.month));
+
+    const textui::CalendarField field{[dayWindow](int direction) { moveDay(direction, dayWindow); },
+                                      [] { return predictionDate().startDay; },
+                                      [] { return daysInMonth(predictionDate().month); }};
+    int day = date.startDay;
+    const int result = textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
+                                           daysInMonth(date.month), date.startDay, &field);
+    if (result != textui::NumberEscape)
+        date.startDay = day;
+    textui::closeShadowWindow(dayWindow);
+    textui::closeShadowWindow(calendar);
+    return result != textui::NumberEscape;
+}
+
+} // namespace
+
+void pickDate() {
+    PredictionDate& date = predictionDate();
+    std::array<std::string_view, 12> items{};
+    std::copy(monthNames.begin(), monthNames.end(), items.begin());
+    const int list =
+        textui::openPickList(MonthListRow, MonthListColumn, MonthListTitle, items, MonthListFrame);
+    if (list < 0)
+        return;
+    const PredictionDate remembered = date;
+    // The first pass picks the current month by itself, so the user lands in the day field.
+    int start = date.month + textui::AutomaticPick;
+    for (;;) {
+        const int choice = textui::runPickList(list, start);
+        if (choice < 0 || choice >= 12) {
+            date = remembered;
+            break;
+        }
+        date.month = choice;
+        computeFirstWeekday(date);
+        if (enterStartDay())
+            break;
+        start = date.month;
+    }
+    textui::closePickList(list);
+}
+
+} // namespace date

@@ -1,0 +1,149 @@
+#include "date/date.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "textui/textui.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using date::predictionDate;
+
+class DatePicker : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::startHeadless();
+        textui::installMouse(0x55);
+        textui::setPickColours(0x70, 0x6E, 0x4E); // as the main menu leaves them
+    }
+    void TearDown() override {
+        // A test that stops the picker mid-way (its script used up) leaves its windows open.
+        for (int handle = 0; handle < textui::MaxPickLists; ++handle)
+            if (textui::findPickList(handle) != nullptr)
+                textui::closePickList(handle);
+        while (textui::topWindow() >= 0)
+            textui::closeWindow(textui::topWindow());
+        platform::stopHeadless();
+    }
+    static void setDate(int month, int day) {
+        predictionDate() = {month, day, 0};
+        date::computeFirstWeekday();
+    }
+    static void expectDate(int month, int day) {
+        EXPECT_EQ(predictionDate().month, month);
+        EXPECT_EQ(predictionDate().startDay, day);
+        EXPECT_EQ(predictionDate().firstWeekday, date::weekdayOf(date::PredictionYear, month, 1));
+        EXPECT_EQ(textui::openWindowCount(), 0);
+    }
+    // Runs the picker until its script is used up, leaving it waiting for the next key.
+    static void runUntilWaiting() {
+        EXPECT_THROW(date::pickDate(), platform::HeadlessInputExhausted);
+    }
+    // The text of count cells from (row, col).
+    static std::string cells(int row, int col, int count) {
+        std::string codes;
+        for (int c = col; c < col + count; ++c)
+            codes += static_cast<char>(
+                platform::videoMemory()[static_cast<std::size_t>(row * 80 + c)].ch);
+        return platform::cp437ToUtf8(codes);
+    }
+    static std::uint8_t attrAt(int row, int col) {
+        return platform::videoMemory()[static_cast<std::size_t>(row * 80 + col)].attr;
+    }
+};
+
+TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
+    setDate(0, 1);
+    runUntilWaiting();
+    EXPECT_EQ(cells(12, 49, 22), "       January        ");
+    EXPECT_EQ(cells(13, 49, 22), " Su Mo Tu We Th Fr Sa ");
+    EXPECT_EQ(cells(14, 49, 22), "                    1 ");
+    EXPECT_EQ(cells(19, 49, 22), " 30 31                ");
+    EXPECT_EQ(attrAt(14, 68), date::MarkedDayAttr);
+    EXPECT_EQ(attrAt(14, 65), 0x70); // the calendar takes the list's item colours
+    EXPECT_EQ(cells(12, 15, 25), "Enter the beginning day: ");
+    EXPECT_EQ(cells(12, 41, 2), " 1");
+    EXPECT_EQ(attrAt(12, 42), date::DayFieldAttr);
+    EXPECT_NE(platform::screenRowText(5).find("Month ?"), std::string::npos);
+}
+
+TEST_F(DatePicker, EnterKeepsTheDayAndTypedDigitsReplaceIt) {
+    setDate(5, 10);
+    platform::scriptText("\r");
+    date::pickDate();
+    expectDate(5, 10);
+    platform::scriptText("21\r");
+    date::pickDate();
+    expectDate(5, 21);
+}
+
+TEST_F(DatePicker, ThirdOfMarchThroughTheMonthList) {
+    setDate(5, 10);
+    platform::scriptText("\x1b"
+                         "C3\r"); // Esc in the day field, March from the list, day 3
+    date::pickDate();
+    expectDate(2, 3);
+}
+
+TEST_F(DatePicker, ArrowsCrossMonthsAndRedrawTheCalendar) {
+    setDate(0, 31);
+    platform::scriptExtended(platform::scan::Right);
+    runUntilWaiting();
+    EXPECT_EQ(cells(12, 49, 22), "       February       ");
+    EXPECT_EQ(cells(12, 41, 2), " 1");
+    EXPECT_EQ(predictionDate().month, 1);
+    TearDown();
+    SetUp();
+
+    setDate(2, 3);
+    platform::scriptExtended(platform::scan::Up);
+    platform::scriptText("\r");
+    date::pickDate();
+    expectDate(1, 24);
+}
+
+TEST_F(DatePicker, OutOfRangeAsksForANewDay) {
+    setDate(0, 10);
+    platform::scriptText("32\r");
+    runUntilWaiting();
+    EXPECT_NE(cells(13, 12, 33).find(" Out of Range, Rekey "), std::string::npos);
+    EXPECT_EQ(cells(12, 41, 2), "10") << "the field shows the default again";
+    EXPECT_EQ(predictionDate().startDay, 10);
+    TearDown();
+    SetUp();
+
+    setDate(0, 10);
+    platform::scriptText("32\r5\r");
+    date::pickDate();
+    expectDate(0, 5);
+}
+
+TEST_F(DatePicker, EscInTheMonthListPutsTheDateBack) {
+    setDate(5, 10);
+    platform::scriptExtended(platform::scan::Right); // moves to 11 June
+    platform::scriptExtended(platform::scan::Down);  // and to 18 June
+    platform::scriptText("\x1b\x1b");
+    date::pickDate();
+    expectDate(5, 10);
+    // A right click is Esc as well.
+    platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
+    platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
+    date::pickDate();
+    expectDate(5, 10);
+}
+
+TEST_F(DatePicker, DayIsClampedToTheMonthShown) {
+    setDate(1, 29); // a clock on 29 February
+    runUntilWaiting();
+    EXPECT_EQ(cells(12, 41, 2), "28");
+    TearDown();
+    SetUp();
+
+    setDate(0, 31);
+    platform::scriptText("\x1b"
+                         "D\r"); // April after Esc: the field offers 30
+    date::pickDate();
+    expectDate(3, 30);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "shell/shell.h"
+#include "textui/textui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+platform::Cell cellAt(int row, int col) {
+    return platform::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
+}
+
+std::string rowBytes(int row, int left, int right) {
+    std::string text;
+    for (int col = left; col <= right; ++col)
+        text += static_cast<char>(cellAt(row, col).ch);
+    return text;
+}
+
+locations::CurrentLocation portsmouth() {
+    locations::CurrentLocation location;
+    location.placeName = ".   Portsmouth  ";
+    location.areaName = "Seacoast";
+    location.latitude = 4327;
+    location.longitude = 7113;
+    location.timeZone = 5;
+    return location;
+}
+
+class StatusScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::startHeadless();
+        textui::installMouse(0x55);
+    }
+    void TearDown() override {
+        while (textui::topWindow() >= 0)
+            textui::closeWindow(textui::topWindow());
+        platform::stopHeadless();
+    }
+};
+
+TEST(StatusBanners, Texts) {
+    const date::PredictionDate date{2, 3, 2};
+    EXPECT_EQ(shell::predictionBannerText(portsmouth(), date),
+              " \x10 Predictions for Portsmouth on March 3, 1994 \x11 ");
+    locations::CurrentLocation plain = portsmouth();
+    plain.placeName = "Concord";
+    EXPECT_EQ(shell::predictionBannerText(plain, {11, 31, 4}),
+              " \x10 Predictions for Concord on December 31, 1994 \x11 ");
+    EXPECT_EQ(shell::locatedBannerText(portsmouth()), " Located 43\xF8"
+                                                      "27' N, 71\xF8"
+                                                      "13' W; Time Zone 5 ");
+    locations::CurrentLocation north = portsmouth();
+    north.latitude = 4503;
+    north.longitude = 7105;
+    EXPECT_EQ(shell::locatedBannerText(north), " Located 45\xF8"
+                                               "03' N, 71\xF8"
+                                               "05' W; Time Zone 5 ");
+    EXPECT_EQ(shell::areaBannerText(portsmouth(), locations::builtInDatabase()),
+              std::string(" Seacoast, ") + locations::builtInDatabase().stateName + " ");
+}
+
+TEST_F(StatusScreens, BannerIsCentredInItsFrame) {
+    const std::string text = " A banner "; // L = 10: text at 35, frame 34 to 45
+    shell::showBanner(text, 5);
+    EXPECT_EQ(rowBytes(5, 35, 44), text);
+    EXPECT_EQ(cellAt(5, 35).attr, shell::BannerTextAttr);
+    EXPECT_EQ(rowBytes(4, 34, 45), "\xD5" + std::string(10, '\xCD') + "\xB8");
+    EXPECT_EQ(rowBytes(5, 34, 34), "\xB3");
+    EXPECT_EQ(rowBytes(5, 45, 45), "\xB3");
+    EXPECT_EQ(rowBytes(6, 34, 45), "\xD4" + std::string(10, '\xCD') + "\xBE");
+    EXPECT_EQ(cellAt(4, 34).attr, shell::BannerAttr);
+    EXPECT_EQ(textui::currentTextAttr(), shell::BannerAttr);
+    // An odd length: L = 11 puts the text at 34 and the frame from 33 to 45.
+    shell::showBanner(" B  banner ", 5);
+    EXPECT_EQ(rowBytes(5, 33, 45), "\xB3 B  banner \xB3");
+}
+
+TEST_F(StatusScreens, ShorterBannerLeavesNoRemains) {
+    auto video = platform::videoMemory();
+    for (auto& cell : video)
+        cell = {'#', 0x07};
+    shell::showBanner(" a much longer banner text than the next one ", 2);
+    shell::showBanner(" short ", 2);
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cellAt(row, 0).ch, '#') << "column 0 (the main frame) is kept";
+        EXPECT_EQ(cellAt(row, 79).ch, '#');
+        EXPECT_EQ(rowBytes(row, 1, 30), std::string(30, ' '));
+        EXPECT_EQ(cellAt(row, 1).attr, shell::BannerAttr);
+    }
+    EXPECT_EQ(rowBytes(2, 36, 42), " short ");
+}
+
+TEST_F(StatusScreens, StatusLinesAndCorners) {
+    locations::currentLocation() = portsmouth();
+    date::predictionDate() = {2, 3, 2};
+    shell::showStatusLines();
+    const std::string prediction = " \x10 Predictions for Portsmouth on March 3, 1994 \x11 ";
+    const int left = (80 - static_cast<int>(prediction.size())) / 2;
+    EXPECT_EQ(rowBytes(2, left, left + static_cast<int>(prediction.size()) - 1), prediction);
+    EXPECT_NE(rowBytes(5, 0, 79).find(" Seacoast, "), std::string::npos);
+    EXPECT_NE(rowBytes(22, 0, 79).find("Time Zone 5"), std::string::npos);
+    EXPECT_EQ(rowBytes(22, 2, 9), "Version:");
+    EXPECT_EQ(cellAt(22, 2).attr, shell::CornerLabelAttr);
+    const std::string state = locations::builtInDatabase().stateName;
+    EXPECT_EQ(rowBytes(23, 2, 1 + static_cast<int>(state.size())), state);
+    EXPECT_EQ(cellAt(23, 2).attr, shell::CornerValueAttr);
+    EXPECT_EQ(rowBytes(22, 70, 77), "Release:");
+    EXPECT_EQ(rowBytes(23, 72, 74), "'H'");
+    EXPECT_EQ(cellAt(23, 72).attr, shell::CornerValueAttr);
+}
+
+TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
+    auto video = platform::videoMemory();
+    for (auto& cell : video)
+        cell = {'.', 0x1E};
+    const std::vector<platform::Cell> before(video.begin(), video.end());
+    EXPECT_THROW(shell::showInformation(), platform::HeadlessInputExhausted);
+    EXPECT_EQ(rowBytes(2, 2, 60), std::string(shell::InformationLines[0]));
+    EXPECT_EQ(rowBytes(14, 2, 47), std::string(shell::InformationLines[12]));
+    EXPECT_EQ(cellAt(2, 2).attr, shell::InformationAttr);
+    EXPECT_NE(rowBytes(23, 1, 78).find(std::string(shell::InformationPrompt)), std::string::npos);
+    textui::closeWindow(textui::topWindow());
+
+    struct Way {
+        const char* name;
+        void (*script)();
+    };
+    const Way ways[] = {
+        {        "key",[] { platform::scriptText(" "); }},
+        { "left click",
+         [] {
+         platform::scriptMouse({platform::mouse::LeftReleased, 0, 8, 8});
+         }                        },
+        {"right click",
+         [] {
+         platform::scriptMouse({platform::mouse::RightReleased, 0, 8, 8});
+         }                        },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.script();
+        shell::showInformation();
+        EXPECT_EQ(textui::openWindowCount(), 0);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), video.begin()));
+    }
+    // A move alone does not close it.
+    platform::scriptMouse({platform::mouse::Moved, 0, 80, 80}, {200, 0});
+    EXPECT_THROW(shell::showInformation(), platform::HeadlessInputExhausted);
+}
+
+} // namespace
