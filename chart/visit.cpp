@@ -6,6 +6,8 @@
 #include "platform/graphics.h"
 #include "platform/picture.h"
 
+#include <utility>
+
 namespace chart {
 
 namespace bgi = platform::bgi;
