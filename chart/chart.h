@@ -311,16 +311,6 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
 // The main menu's chart action for the current location and date.
 [[nodiscard]] ChartOutcome showChart();
 
-// Graphics could not be used: the program ends with exit status 1 once the terminal is given
-// back, after writing text (empty for a failed registration) to standard output. Thrown only
-// by runChartAction, caught only at the program entry.
-struct GraphicsSystemError {
-    std::string text;
-};
-// The chart entry of the main menu as an action without a result: showChart, with a graphics
-// failure thrown as GraphicsSystemError.
-void runChartAction();
-
 // The "Working" heartbeat of long computations (astronomy's hook during a build).
 void toggleWorking();
 // Replaces the status line.

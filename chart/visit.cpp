@@ -6,8 +6,6 @@
 #include "platform/graphics.h"
 #include "platform/picture.h"
 
-#include <utility>
-
 namespace chart {
 
 namespace bgi = platform::bgi;
