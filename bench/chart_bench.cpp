@@ -19,10 +19,14 @@ chart::ChartRequest concordMidsummer() {
 }
 
 void BM_ChartBuild(benchmark::State& state) {
-    platform::startHeadless(); // the build's pauses are instant without a terminal
     platform::setAdapterOverride(platform::Adapter::Vga);
     const chart::ChartRequest request = concordMidsummer();
     for (auto _ : state) {
+        // The build's pauses are instant without a terminal; a fresh headless console each
+        // time, since it stops a program that polls for keys for ever without waiting.
+        state.PauseTiming();
+        platform::startHeadless();
+        state.ResumeTiming();
         const chart::ChartOutcome outcome = chart::renderChart(request);
         benchmark::DoNotOptimize(outcome);
         platform::bgi::closegraph();
