@@ -187,18 +187,11 @@ void followRemoval(int removed, const StatusRedraw& showStatusLines) {
 } // namespace
 
 void addMinutes(std::int16_t& coordinate, int sign, double minutes) {
-    int value = coordinate;
-    int m = static_cast<int>(std::floor(minutes + 0.5));
-    while (m > 59) {
-        value += sign * 100;
-        m -= 60;
-    }
-    if (sign == -1 && value % 100 < m)
-        value -= 40; // borrow: one degree less, sixty minutes more
-    value += sign * m;
-    if (value % 100 > 59)
-        value += 40; // carry: one degree more, sixty minutes less
-    coordinate = static_cast<std::int16_t>(value);
+    // Counted in whole minutes, so that a carry also works when the minutes' sum passes 99
+    // (43°56' + 50' is 44°46'; adding 50 to 4356 in the encoding would give 4406).
+    const int m = static_cast<int>(std::floor(minutes + 0.5));
+    const int total = coordinate / 100 * 60 + coordinate % 100 + sign * m;
+    coordinate = static_cast<std::int16_t>(total / 60 * 100 + total % 60);
 }
 
 void showSpecialPlaceList(SpecialPlaceEditor& editor) {

@@ -44,6 +44,9 @@ using Action = std::function<void()>;
 struct ProgramParts {
     // Entries Location to Information (Quit has no action).
     std::array<Action, MenuEntryCount - 1> actions;
+    // The chart entry, when set, in place of its plain action: returns the text to print when
+    // graphics could not be set up, which ends the program with exit status 1; "" otherwise.
+    std::function<std::string()> showChart;
     Action loadProfile;
     std::function<bool()> openProfileForWriting; // false: the profile cannot be written
     std::function<bool()> saveProfile;           // false: the profile was not written
@@ -60,8 +63,9 @@ ProgramParts programParts();
 // The entry the menu highlights after the entry lastChoice was carried out.
 int highlightAfter(int lastChoice);
 
-// Runs the main menu, open as the pick list menu, until Quit or Esc.
-void runMenuLoop(int menu, const ProgramParts& parts);
+// Runs the main menu, open as the pick list menu, until Quit or Esc, or until the chart could
+// not set up graphics: then returns that failure's text ("" otherwise).
+std::string runMenuLoop(int menu, const ProgramParts& parts);
 
 // The whole program: takes over the screen, runs the menu, restores the screen. Returns the
 // exit status (1 when the profile could not be written).

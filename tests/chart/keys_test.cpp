@@ -180,11 +180,22 @@ TEST_F(Keys, EveryOtherKeyOrAClickLeaves) {
 }
 
 TEST_F(Keys, MouseMovesTheCursorByItsMotion) {
-    platform::scriptMouse({platform::mouse::Moved, 0, 0, 0}, {-25, 3});
+    const platform::MouseEvent moved{platform::mouse::Moved, 0, 0, 0};
+    platform::scriptMouse(moved, {-25, 3});
+    text("P");
+    platform::scriptMouse(moved, {-612, 0}); // to column 1
+    text("P");
+    platform::scriptMouse(moved, {-1, 0}); // column 0: off the readout's range
+    text("P");
+    platform::scriptMouse(moved, {-5, 0}); // beyond the chart, and back
+    platform::scriptMouse(moved, {5, 0});
     text("P");
     text("\x1b");
     visit(request(concord(), 5, 21));
-    EXPECT_EQ(probe.cursor, (std::vector<int>{613}));
+    EXPECT_EQ(probe.cursor, (std::vector<int>{613, 1, 0, 0}));
+    EXPECT_FALSE(readoutBlank(probe.screens[1]));
+    EXPECT_TRUE(readoutBlank(probe.screens[2]));
+    EXPECT_EQ(probe.screens[2], probe.screens[3]);
 }
 
 TEST_F(Keys, BreakKeyPropagatesAndDisarms) {
@@ -197,6 +208,13 @@ TEST_F(Keys, BreakKeyPropagatesAndDisarms) {
     // Disarmed: a break key outside the chart is dropped.
     text("\x03");
     EXPECT_NO_THROW(platform::keyWaiting());
+}
+
+TEST_F(Keys, BreakDuringTheRebuildStillForgetsTheAstronomy) {
+    text("t\x03"); // noticed at the rebuild's first status line
+    EXPECT_THROW(visit(request(concord(), 5, 21)), platform::Break);
+    EXPECT_FALSE(chart::chartState().astronomyDone);
+    EXPECT_FALSE(platform::graphicsOpen());
 }
 
 TEST_F(Keys, PrintingStaysOnTheChartOrLeaves) {
