@@ -1,6 +1,7 @@
 // Choosing the printer model and port, the printer banner and the parallel printer's readiness.
 
 #include "date/date.h"
+#include "platform/console.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "textui/textui.h"
@@ -148,6 +149,31 @@ std::optional<std::string> checkPrinterStatus() {
         break;
     }
     return statusMessage(status.biosStatus);
+}
+
+// ---- The chart's 'P' -------------------------------------------------------------------------
+
+bool printChart(const std::function<void(std::string_view)>& showStatus,
+                std::string_view completionText) {
+    for (;;) {
+        const std::optional<std::string> problem = checkPrinterStatus();
+        if (!problem) {
+            dumpScreenToPrinter(); // a failed job is not reported, as on the printer itself
+            return true;
+        }
+        for (int blink = 0; blink < 5; ++blink) {
+            showStatus(" ");
+            platform::waitMilliseconds(200);
+            showStatus(*problem);
+            platform::waitMilliseconds(500);
+        }
+        showStatus("Please correct and try again.");
+        platform::waitMilliseconds(2000);
+        showStatus(completionText);
+        const platform::KeyPress key = platform::readKeyPress();
+        if (key.extended || (key.code != 'P' && key.code != 'p'))
+            return false;
+    }
 }
 
 } // namespace printing

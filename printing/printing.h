@@ -332,4 +332,11 @@ void showPrinterLine(const BannerDrawer& showBanner);
 // Why the chosen printer cannot print now, or none (files and serial ports are not checked).
 std::optional<std::string> checkPrinterStatus();
 
+// The chart's 'P': checks the printer and prints the chart. When the printer is not ready its
+// message blinks on the status line (through showStatus), "Please correct and try again."
+// follows, completionText comes back, and a key decides: 'P' tries again, any other key
+// returns false (leave the chart). Keys typed while a job runs wait for the chart's key loop.
+bool printChart(const std::function<void(std::string_view)>& showStatus,
+                std::string_view completionText);
+
 } // namespace printing

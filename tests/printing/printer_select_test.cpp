@@ -1,6 +1,7 @@
 // Choosing the printer and port on the headless screen, the banner and the readiness messages.
 
 #include "date/date.h"
+#include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "textui/textui.h"
 
@@ -210,6 +211,52 @@ TEST(PrinterStatus, SerialAndFilePortsAreNotChecked) {
         EXPECT_FALSE(printing::checkPrinterStatus().has_value());
     }
     printing::printerSettings() = {};
+}
+
+} // namespace
+
+namespace {
+
+class ChartPrinting : public ::testing::Test {
+  protected:
+    void SetUp() override { platform::startHeadless(true); }
+    void TearDown() override {
+        platform::stopHeadless();
+        printing::printerSettings() = {};
+    }
+    std::vector<std::string> shown;
+    std::function<void(std::string_view)> status = [this](std::string_view t) {
+        shown.emplace_back(t);
+    };
+};
+
+TEST_F(ChartPrinting, ReadyPortPrintsAtOnce) {
+    printing::printerSettings().portName = "COM3"; // not checked
+    EXPECT_TRUE(printing::printChart(status, "done"));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
+    if (platform::parallelDevicePath(3))
+        GTEST_SKIP() << "this machine has a third parallel port";
+    printing::printerSettings().portName = "LPT3";
+    platform::scriptText("pq");
+    EXPECT_FALSE(printing::printChart(status, "done"));
+    std::vector<std::string> once;
+    for (int i = 0; i < 5; ++i) {
+        once.emplace_back(" ");
+        once.emplace_back(printing::OffLineMessage);
+    }
+    once.emplace_back("Please correct and try again.");
+    once.emplace_back("done");
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(shown, twice);
+
+    shown.clear();
+    platform::scriptExtended(Down);
+    EXPECT_FALSE(printing::printChart(status, "done"));
+    EXPECT_EQ(shown, once);
 }
 
 } // namespace

@@ -55,12 +55,12 @@ std::string applyAdapter(Options& options, std::string_view value) {
 }
 
 std::string checkPngCombination(const Options& options) {
-    if (options.pngPath)
+    if (options.pngPath || options.printerIndex)
         return "";
     if (options.chartMode)
-        return "--mode needs --png";
+        return "--mode needs --png or --printer";
     if (options.adapter)
-        return "--adapter needs --png";
+        return "--adapter needs --png or --printer";
     return "";
 }
 
@@ -68,7 +68,7 @@ bool wantsPng(const Options& options) {
     return options.pngPath.has_value();
 }
 
-int writeChartPng(const Options& options, const Report& report, std::FILE*, std::FILE* err) {
+int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
     chart::ChartRequest request;
     request.place = chartPlace(report.place);
     request.month = report.start.month;
@@ -93,6 +93,12 @@ int writeChartPng(const Options& options, const Report& report, std::FILE*, std:
                                                  : outcome.failureText.c_str());
         return OutputFailed;
     }
+    return 0;
+}
+
+int writeChartPng(const Options& options, const Report& report, std::FILE*, std::FILE* err) {
+    if (const int status = drawReportChart(options, report, err); status != 0)
+        return status;
     const platform::PngResult written = platform::writeFramebufferPng(*options.pngPath);
     platform::bgi::closegraph();
     if (written.status != platform::PngStatus::Ok) {

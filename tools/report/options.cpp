@@ -130,7 +130,7 @@ std::string applyHelp(Options& options, std::string_view) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionSpec, 14> Table = {
+constexpr std::array<OptionSpec, 16> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -154,10 +154,13 @@ constexpr std::array<OptionSpec, 14> Table = {
      "2/3 coastal species/tide (default 0 inland, 3 coastal)",
      applyChartMode},
      {"--adapter", "cga|ega|vga", "the screen --png draws for (default vga)", applyAdapter},
-     // The options of further outputs (printer file) follow here.
-    }
+     {"--printer", "INDEX",
+     "also write the chart in the command language of printer INDEX (0-123) to --out",
+     applyPrinter},
+     {"--out", "FILE", "the file of --printer", applyPrinterOut},
+     }
 };
-static_assert(Table.size() == 14);
+static_assert(Table.size() == 16);
 
 const OptionSpec* findOption(std::string_view name) {
     for (const OptionSpec& spec : Table)
@@ -193,7 +196,9 @@ std::string checkCombination(const Options& options) {
     }
     if (!options.date)
         return "missing --date MM-DD";
-    return checkPngCombination(options);
+    if (std::string error = checkPngCombination(options); !error.empty())
+        return error;
+    return checkPrinterCombination(options);
 }
 
 } // namespace
