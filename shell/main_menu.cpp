@@ -24,9 +24,9 @@ void run(const Action& action) {
 
 // The chart owns the whole screen while it is shown. A break key during the chart comes back
 // here as if the chart had ended.
-std::string runChart(const ProgramParts& parts, const Action& plainChart) {
+std::optional<std::string> runChart(const ProgramParts& parts, const Action& plainChart) {
     textui::saveScreen();
-    std::string failure;
+    std::optional<std::string> failure;
     try {
         if (parts.showChart)
             failure = parts.showChart();
@@ -35,7 +35,7 @@ std::string runChart(const ProgramParts& parts, const Action& plainChart) {
     } catch (const platform::Break&) {
         platform::setBreakHandling(false);
     }
-    if (failure.empty())
+    if (!failure)
         platform::waitMilliseconds(AfterChartPauseMs);
     textui::restoreScreen();
     platform::invalidateScreen();
@@ -58,19 +58,19 @@ int highlightAfter(int lastChoice) {
     }
 }
 
-std::string runMenuLoop(int menu, const ProgramParts& parts) {
+std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts) {
     int lastChoice = FirstLastChoice;
     for (;;) {
         const int choice = textui::runPickList(menu, highlightAfter(lastChoice));
         if (choice < 0 || choice >= MenuEntryCount)
-            return ""; // Esc leaves like Quit
+            return std::nullopt; // Esc leaves like Quit
         const auto entry = static_cast<MenuEntry>(choice);
         if (entry == MenuEntry::Quit)
-            return "";
+            return std::nullopt;
         const Action& action = parts.actions[static_cast<std::size_t>(choice)];
         switch (entry) {
         case MenuEntry::Chart:
-            if (std::string failure = runChart(parts, action); !failure.empty())
+            if (auto failure = runChart(parts, action))
                 return failure;
             break;
         case MenuEntry::Date:

@@ -41,8 +41,8 @@ void printFailureAtExit() {
 }
 
 void reportAtExit(std::string_view text) {
-    if (failureAtExit().empty())
-        std::atexit(printFailureAtExit);
+    static const bool registered = std::atexit(printFailureAtExit) == 0;
+    (void)registered;
     failureAtExit() += text;
 }
 
@@ -82,7 +82,7 @@ ProgramParts programParts() {
     parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
     parts.showChart = [] {
         const chart::ChartOutcome outcome = chart::showChart();
-        return outcome.graphicsFailed ? outcome.failureText : std::string();
+        return outcome.graphicsFailed ? std::optional(outcome.failureText) : std::nullopt;
     };
     return parts;
 }
@@ -102,7 +102,7 @@ int runProgram(const ProgramParts& parts) {
     const int menu = textui::openPickList(MenuRow, MenuColumn, MainMenuTitle, MainMenuTexts,
                                           textui::frame::Double);
     RunState state = RunState::Running;
-    std::string failure; // graphics could not be set up: the program ends with status 1
+    std::optional<std::string> failure; // no graphics: the program ends with status 1
     if (parts.openProfileForWriting && !parts.openProfileForWriting())
         state = RunState::ProfileNotWritable;
     if (state == RunState::Running) {
@@ -127,9 +127,9 @@ int runProgram(const ProgramParts& parts) {
             parts.reportFailure(ProfileNotWritableMessage);
         return 1;
     }
-    if (!failure.empty()) {
+    if (failure) {
         if (parts.reportFailure)
-            parts.reportFailure(failure);
+            parts.reportFailure(*failure);
         return 1;
     }
     return 0;
