@@ -70,8 +70,8 @@ TEST(ProfileFormat, RoundTrip) {
     contents.regionIndex = static_cast<int>(builtInDatabase().regions.size()); // coastal group
     contents.areaIndex = 0;
     contents.placeIndex = 9;
-    contents.printerIndex = 123;
-    contents.portName = "F0312.DAT";
+    contents.printer.printerIndex = 123;
+    contents.printer.portName = "F0312.DAT";
     addSpecial(contents.specialPlaces, "  Lead blanks", 4312, 7132, 5);
     addSpecial(contents.specialPlaces, "Trout Pond", 4200, 7300, 10);
     addSpecial(contents.specialPlaces, "", 4459, 7259, 7);
@@ -79,8 +79,8 @@ TEST(ProfileFormat, RoundTrip) {
     EXPECT_EQ(back.regionIndex, contents.regionIndex);
     EXPECT_EQ(back.areaIndex, 0);
     EXPECT_EQ(back.placeIndex, 9);
-    EXPECT_EQ(back.printerIndex, 123);
-    EXPECT_EQ(back.portName, "F0312.DAT");
+    EXPECT_EQ(back.printer.printerIndex, 123);
+    EXPECT_EQ(back.printer.portName, "F0312.DAT");
     ASSERT_EQ(back.specialPlaces.count, 3);
     const char* names[] = {"Lead blanks", "Trout Pond", ""};
     for (int i = 0; i < 3; ++i) {
@@ -127,8 +127,8 @@ TEST(ProfileSettings, PrinterIndexAndPort) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         const auto contents = parse(std::string(row.line) + "\n" + Ruler);
-        EXPECT_EQ(contents.printerIndex, row.printer);
-        EXPECT_EQ(contents.portName, row.port);
+        EXPECT_EQ(contents.printer.printerIndex, row.printer);
+        EXPECT_EQ(contents.printer.portName, row.port);
     }
     EXPECT_TRUE(shell::validPortName("COM1"));
     EXPECT_FALSE(shell::validPortName("F1234.DA"));
@@ -247,8 +247,8 @@ TEST_F(ProfileFile, MissingFileGivesDefaults) {
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, "Allens Mills");
     EXPECT_EQ(location.latitude, 4325);
-    EXPECT_EQ(shell::profilePrinterSettings().printerIndex, 46);
-    EXPECT_EQ(shell::profilePrinterSettings().portName, "LPT1");
+    EXPECT_EQ(printing::printerSettings().printerIndex, 46);
+    EXPECT_EQ(printing::printerSettings().portName, "LPT1");
     EXPECT_EQ(locations::specialPlaces().count, 0);
     EXPECT_TRUE(shell::openProfileForWriting(file_));
     EXPECT_FALSE(fs::exists(file_)); // checking creates nothing
@@ -264,8 +264,8 @@ TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     EXPECT_STREQ(location.placeName, ".   Dover Point");
     EXPECT_TRUE(locations::isTidePlace());
     EXPECT_EQ(location.tideTimeOffset, 130);
-    EXPECT_EQ(shell::profilePrinterSettings().printerIndex, 12);
-    EXPECT_EQ(shell::profilePrinterSettings().portName, "COM3");
+    EXPECT_EQ(printing::printerSettings().printerIndex, 12);
+    EXPECT_EQ(printing::printerSettings().portName, "COM3");
     ASSERT_EQ(locations::specialPlaces().count, 1);
 
     ASSERT_TRUE(shell::openProfileForWriting(file_));
@@ -311,9 +311,9 @@ TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
             if (i % 2 == 1) {
                 location.regionIndex = 3;
                 location.placeIndex = 9;
-                shell::profilePrinterSettings() = {12, "COM3"};
+                printing::printerSettings() = {12, "COM3"};
             } else {
-                shell::profilePrinterSettings() = {46, "LPT1"};
+                printing::printerSettings() = {46, "LPT1"};
             }
             if (!shell::saveProfile(file_))
                 ::_exit(1);
