@@ -48,7 +48,7 @@ fuzz: deps
 	    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 	cmake --build build/fuzz --target locations -j $(JOBS)
 	clang++ $(FUZZ_FLAGS) -I. -Ibuild/fuzz/tides/generated tests/shell/profile_fuzz.cpp \
-	    shell/profile.cpp build/fuzz/locations/liblocations.a -o build/fuzz/profile_fuzz
+	    shell/profile_text.cpp build/fuzz/locations/liblocations.a -o build/fuzz/profile_fuzz
 	mkdir -p build/fuzz/corpus
 	printf 'D A J  12 COM3        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\nCamp                 43,05  71,13  5\n' \
 	    >build/fuzz/corpus/seed

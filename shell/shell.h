@@ -3,6 +3,7 @@
 
 #include "date/date.h"
 #include "locations/locations.h"
+#include "printing/printing.h"
 
 #include <array>
 #include <cstdint>
@@ -90,19 +91,12 @@ int runProgram();
 
 inline constexpr const char* ProfileFileName = "userpro.fil";
 
-// Printer defaults when there is no profile, and the catalogue's size for the index check.
-inline constexpr int DefaultPrinterIndex = 46; // "Epson MX-80"
-inline constexpr int PrinterModelCount = 124;
-inline constexpr const char* DefaultPortName = "LPT1";
-inline constexpr int PortNameLength = 9;
-
 // What a profile holds. The defaults are those of a missing file.
 struct ProfileContents {
     int regionIndex = 0;
     int areaIndex = 0;
     int placeIndex = 0;
-    int printerIndex = DefaultPrinterIndex;
-    std::string portName = DefaultPortName;
+    printing::PrinterSettings printer; // printer 46 ("Epson MX-80") on "LPT1"
     locations::SpecialPlaceTable specialPlaces;
 };
 
@@ -124,7 +118,7 @@ bool validSpecialPlace(const locations::SpecialPlace& place,
                        const locations::LocationDatabase& database);
 
 // Loads the profile file (defaults when it is missing) into the shared records: the current
-// location (ending with applySelection), the special-place table and the printer settings.
+// location (ending with applySelection), the special-place table and printing's settings.
 void loadProfile(const std::filesystem::path& file = ProfileFileName);
 
 // Whether the profile can be written at the end of the run: the file, when it exists, opens

@@ -19,8 +19,8 @@ void check(bool condition) {
 
 bool sameContents(const shell::ProfileContents& a, const shell::ProfileContents& b) {
     if (a.regionIndex != b.regionIndex || a.areaIndex != b.areaIndex ||
-        a.placeIndex != b.placeIndex || a.printerIndex != b.printerIndex ||
-        a.portName != b.portName || a.specialPlaces.count != b.specialPlaces.count)
+        a.placeIndex != b.placeIndex || a.printer.printerIndex != b.printer.printerIndex ||
+        a.printer.portName != b.printer.portName || a.specialPlaces.count != b.specialPlaces.count)
         return false;
     for (int i = 0; i < a.specialPlaces.count; ++i) {
         const auto& x = a.specialPlaces.slots[i];
@@ -42,8 +42,9 @@ void checkProfile(const shell::ProfileContents& contents) {
         const std::string_view name(place.name.data());
         check(name.empty() || (name.front() != ' ' && name.back() != ' '));
     }
-    check(contents.printerIndex >= 0 && contents.printerIndex < shell::PrinterModelCount);
-    check(shell::validPortName(contents.portName));
+    check(contents.printer.printerIndex >= 0 &&
+          contents.printer.printerIndex < printing::PrinterCount);
+    check(shell::validPortName(contents.printer.portName));
     const int regions = static_cast<int>(database.regions.size());
     check(contents.regionIndex >= 0 && contents.regionIndex <= regions);
     const int areas = contents.regionIndex == regions

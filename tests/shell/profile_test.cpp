@@ -71,8 +71,8 @@ TEST(ProfileFormat, RoundTrip) {
     contents.regionIndex = static_cast<int>(builtInDatabase().regions.size()); // coastal group
     contents.areaIndex = 0;
     contents.placeIndex = 9;
-    contents.printerIndex = 123;
-    contents.portName = "F0312.DAT";
+    contents.printer.printerIndex = 123;
+    contents.printer.portName = "F0312.DAT";
     addSpecial(contents.specialPlaces, "  Lead blanks", 4312, 7132, 5);
     addSpecial(contents.specialPlaces, "Trout Pond", 4200, 7300, 10);
     addSpecial(contents.specialPlaces, "", 4459, 7259, 7);
@@ -80,8 +80,8 @@ TEST(ProfileFormat, RoundTrip) {
     EXPECT_EQ(back.regionIndex, contents.regionIndex);
     EXPECT_EQ(back.areaIndex, 0);
     EXPECT_EQ(back.placeIndex, 9);
-    EXPECT_EQ(back.printerIndex, 123);
-    EXPECT_EQ(back.portName, "F0312.DAT");
+    EXPECT_EQ(back.printer.printerIndex, 123);
+    EXPECT_EQ(back.printer.portName, "F0312.DAT");
     ASSERT_EQ(back.specialPlaces.count, 3);
     const char* names[] = {"Lead blanks", "Trout Pond", ""};
     for (int i = 0; i < 3; ++i) {
@@ -128,8 +128,8 @@ TEST(ProfileSettings, PrinterIndexAndPort) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         const auto contents = parse(std::string(row.line) + "\n" + Ruler);
-        EXPECT_EQ(contents.printerIndex, row.printer);
-        EXPECT_EQ(contents.portName, row.port);
+        EXPECT_EQ(contents.printer.printerIndex, row.printer);
+        EXPECT_EQ(contents.printer.portName, row.port);
     }
     EXPECT_TRUE(shell::validPortName("COM1"));
     EXPECT_FALSE(shell::validPortName("F1234.DA"));
