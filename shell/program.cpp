@@ -1,6 +1,7 @@
 // Start-up and exit: the screen is taken over and given back exactly as it was found.
 
 #include "chart/chart.h"
+#include "date/date.h"
 #include "locations/locations.h"
 #include "printing/printing.h"
 #include "shell/shell.h"
@@ -46,10 +47,6 @@ void reportAtExit(std::string_view text) {
     failureAtExit() += text;
 }
 
-void redrawStatusLines(const ProgramParts& parts) {
-    run(parts.showStatusLines);
-}
-
 void drawMainScreen() {
     textui::setTextAttr(MainScreenAttr);
     textui::clearScreen(MainScreenAttr);
@@ -67,9 +64,17 @@ ProgramParts programParts() {
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
+    parts.initDateFromClock = date::initDateFromClock;
+    parts.showStatusLines = showStatusLines;
+    parts.showPrinterLine = [] { printing::showPrinterLine(showBanner); };
+    parts.actions[static_cast<int>(MenuEntry::Date)] = [] {
+        date::pickDate();
+        showStatusLines();
+    };
+    parts.actions[static_cast<int>(MenuEntry::Information)] = showInformation;
 
     // The actions that change the place redraw the status lines as they finish.
-    const auto statusLines = [] { redrawStatusLines(programParts()); };
+    const auto statusLines = [] { showStatusLines(); };
     parts.actions[static_cast<int>(MenuEntry::Location)] = [statusLines] {
         locations::pickLocation(statusLines);
     };
