@@ -53,7 +53,7 @@ struct termios savedTermios;
 bool haveSavedTermios = false;
 
 constexpr int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The quit signals, the resize signal and the crash signals (SIGSEGV to SIGILL).
 constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
                                   SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 struct sigaction previousActions[std::size(HandledSignals)];
