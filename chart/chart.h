@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "astronomy/astronomy.h"
+#include "locations/locations.h"
+#include "platform/local_time.h"
+#include "tides/tides.h"
+
+#include <optional>
 
 namespace chart {
 
@@ -211,5 +216,104 @@ struct SweepInput {
 // Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
 // flow and ebb, and the moon and sun windows added when a moon or sun run ends.
 void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter);
+
+// ---- Moon legend -----------------------------------------------------------------------------
+
+// The line under the chart: the moon's phase on the start day and the next day, with "FULL",
+// "NEW", "nearest" and "farthest" on the days of those extremes (code page 437 text).
+std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days);
+
+// ---- A chart and its visit -------------------------------------------------------------------
+
+// What the chart needs of a place.
+struct ChartPlace {
+    std::string name; // as shown in the title ("Dover Point")
+    astronomy::PackedPlace position;
+    bool tidePlace = false; // a coastal entry: the tide fields below are meaningful
+    const tides::TideStation* tideStation = nullptr;
+    int tideTimeOffset = 0;    // hours x 100 + minutes against the station
+    int tideHeightPercent = 0; // of the station's tide
+};
+
+// The place of a location record.
+ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
+                          const locations::LocationDatabase& database);
+
+// One chart: where, when, which version, and the zone of the local clock.
+struct ChartRequest {
+    ChartPlace place;
+    int month = 0; // 0 = January, of the prediction year
+    int startDay = 1;
+    std::optional<ChartMode> mode; // nothing: the plain version of the place
+    platform::TimeZone zone = platform::defaultTimeZone();
+};
+
+// The chart of the current location and the prediction date, in the zone of TZ.
+ChartRequest currentChartRequest();
+
+// The chart's shared record: screen, version and the state of the build on screen.
+struct ChartState {
+    std::int16_t screenWidth = 639;  // last column
+    std::int16_t screenHeight = 479; // last row
+    ScreenClass screenClass = ScreenClass::Rows480;
+    ChartMode mode = ChartMode::InlandSpecies;
+    bool astronomyDone = false; // the next build reuses `days`
+    bool workingShown = false;  // "Working" stands in the readout box
+    std::int16_t textHeightH = 8;
+    // Scales of the build.
+    float scaleTop = 100.0f;
+    float pixelsPerUnit = -1.83f;
+    float meanLevelFeet = 0.0f;
+    std::int32_t chartClock = 0; // instant of column 1 once the frame is built
+    std::array<std::string, 4> dayLabels;
+    // The build on screen.
+    ChartRequest request;
+    astronomy::DayAstronomyRecords days{};
+    ActivityCurve activity{};
+    std::vector<std::string> timeTexts; // per column, held for one build
+    // The cursor of the key loop.
+    std::int16_t cursorColumn = LastSweepColumn;
+    bool cursorShown = false;
+    bool presenting = false; // a visit shows the framebuffer in the terminal
+};
+ChartState& chartState();
+
+// How a chart visit ended. A graphics failure ends the program with exit status 1 once the
+// terminal is given back, after printing failureText (empty for a failed registration).
+struct ChartOutcome {
+    bool graphicsFailed = false;
+    std::string failureText; // " Graphics System Error: ...\n"
+};
+
+// What 'P' on the chart calls: prints the graphics screen (on a printer problem it shows the
+// message on the status line and waits for a key); false when that key says to leave the
+// chart. Empty: 'P' does nothing.
+struct PrinterAccess {
+    std::function<bool()> printChart;
+};
+// The printer subsystem's 'P' (printing::printChart with showStatus and CompletionText).
+PrinterAccess chartPrinterAccess();
+
+// The completion text of the status line.
+inline constexpr std::string_view CompletionText =
+    "Prediction complete: arrows move cursor, T toggles, P prints, other keys leave";
+
+// Draws the chart into the graphics framebuffer (opened with the detected adapter, see
+// platform::setAdapterOverride) and leaves graphics open for the caller to read and close.
+// No terminal is needed.
+ChartOutcome renderChart(const ChartRequest& request);
+
+// The whole visit: break key armed, graphics opened, chart built and shown in the terminal,
+// keys until the user leaves, graphics closed and the break key disarmed on every way out.
+// A break key propagates as platform::Break.
+ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer);
+
+// The main menu's chart action for the current location and date.
+[[nodiscard]] ChartOutcome showChart();
+
+// The "Working" heartbeat of long computations (astronomy's hook during a build).
+void toggleWorking();
+// Replaces the status line.
+void showStatus(std::string_view text);
 
 } // namespace chart

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -185,5 +187,75 @@ template <class Visit> void forEachEntry(const LocationDatabase& database, Visit
             visit(EntryRef{area.entries[p].name, area.name, regionCount, a, p});
     }
 }
+
+// ---- Location picker -------------------------------------------------------------------------
+
+// Redraws the main screen's status lines; the actions call it when they may have changed the
+// place (the shell passes its showStatusLines).
+using StatusRedraw = std::function<void()>;
+
+// Main-menu action: three cascading lists (regions, areas, entries) opened on the current
+// location; choosing an entry makes it current. Redraws the status lines on leaving.
+void pickLocation(const StatusRedraw& showStatusLines);
+
+// ---- Name search -----------------------------------------------------------------------------
+
+// The four-character sound-alike code of a text (a letter and three digits, Soundex with H and
+// W treated like vowels); "" for a text longer than 30 characters.
+std::string soundCode(std::string_view text);
+
+// Whether a stored name (from its first letter on) sounds like the typed name's code: the code
+// acts as a prefix up to its first '0' digit.
+bool nameMatches(const char* storedName, std::string_view typedCode);
+
+// The entries of the database whose names sound like typed, at most MaxListItems of them, in
+// database order; droppedFromFront tells that matches had to be cut from the front.
+struct SearchMatches {
+    std::vector<EntryRef> matches;
+    bool droppedFromFront = false;
+};
+SearchMatches findMatches(const LocationDatabase& database, std::string_view typed);
+
+// Main-menu action "Search DataBase for a Specific name": asks for a name, lists the matches of
+// the database and makes the chosen one current. Redraws the status lines after a list.
+void searchByName(const LocationDatabase& database, const StatusRedraw& showStatusLines);
+
+// ---- Special places editor -------------------------------------------------------------------
+
+// Arc-minutes of latitude in one mile.
+inline constexpr double MilesToMinutes = 0.86887;
+
+// What one run of the editor holds: the "Locations" list, open while the table has places.
+struct SpecialPlaceEditor {
+    int list = -1;
+    StatusRedraw showStatusLines;
+};
+
+// Main-menu action "Add or Remove a Special selection".
+void editSpecialPlaces(const StatusRedraw& showStatusLines);
+// The add dialogue: until the user stops, an entry is abandoned or the table is full.
+void addSpecialPlaces(SpecialPlaceEditor& editor);
+// The remove dialogue; needs at least one place and the list open. When the current location
+// is a special place that moves or goes, it follows: the same place in its new slot, or the
+// place now in the removed slot, or the first database place; the status lines are redrawn.
+void removeSpecialPlaces(SpecialPlaceEditor& editor);
+// Opens the "Locations" list of the places in use (the table must not be empty).
+void showSpecialPlaceList(SpecialPlaceEditor& editor);
+
+// Moves a coordinate by minutes (rounded half up) north/west (+1) or south/east (-1), with
+// carry and borrow between minutes and degrees.
+void addMinutes(std::int16_t& coordinate, int sign, double minutes);
+
+// ---- Text field and message box --------------------------------------------------------------
+
+// Edits a one-line text field of width cells at inside (row, col) of window, starting from
+// initial. The destination (width + 1 characters) receives the text in every case. Returns 0
+// for Enter, 27 for Esc, or the scan code of an exit key (Home, Up, PgUp, End, Down, PgDn,
+// Alt-Q, Alt-E, Alt-H).
+int editTextField(int window, int row, int col, int width, char* destination,
+                  std::string_view initial);
+
+// Shows message in a small shadowed box until a key; returns the key (also stored in key).
+int showMessageBox(int& key, std::string_view message);
 
 } // namespace locations

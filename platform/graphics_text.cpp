@@ -19,11 +19,12 @@ std::span<const std::uint8_t, 8> bitmapGlyph(std::uint8_t code) {
 }
 
 const StrokeFont& strokeFont(int font) {
-    // Size 4 is the font's natural size: the triplex and sans-serif capitals and descenders
-    // span 28 pixels (a line of 29 rows), the small font a third of that.
-    static const StrokeFont triplex{TriplexGlyphs, TriplexPoints, 1.0};
-    static const StrokeFont small{SmallGlyphs, SmallPoints, 1.0 / 3.0};
-    static const StrokeFont sans{SansSerifGlyphs, SansSerifPoints, 1.0};
+    // Size 4 is the font's natural size: one pixel per font unit for the triplex and the
+    // sans-serif font (their letters span about 28 pixels), a third of that for the small font.
+    static const StrokeFont triplex{TriplexGlyphs, TriplexPoints, TriplexTop, TriplexBottom, 1.0};
+    static const StrokeFont small{SmallGlyphs, SmallPoints, SmallTop, SmallBottom, 1.0 / 3.0};
+    static const StrokeFont sans{SansSerifGlyphs, SansSerifPoints, SansSerifTop, SansSerifBottom,
+                                 1.0};
     switch (font) {
     case bgi::SMALL_FONT:
         return small;
@@ -82,7 +83,6 @@ inline constexpr std::array<SizeFactor, 10> StrokeSizeFactors = {
 static_assert(StrokeSizeFactors.size() == 10);
 
 constexpr int BitmapCell = 8;
-constexpr int StrokeSpan = detail::StrokeDescender - detail::StrokeCapTop;
 
 struct Scale {
     double x = 1;
@@ -135,7 +135,8 @@ int measureHeight(const detail::TextSettings& text) {
     const Scale scale = textScale(text);
     if (text.font == bgi::DEFAULT_FONT)
         return scaled(BitmapCell, scale.y);
-    return strokeRound(StrokeSpan * scale.y) + 1;
+    const detail::StrokeFont& font = detail::strokeFont(text.font);
+    return strokeRound((font.bottom - font.top) * scale.y) + 1;
 }
 
 void drawBitmapText(detail::GraphicsDevice& device, int left, int top, std::string_view s,
@@ -169,7 +170,7 @@ void drawStrokeText(detail::GraphicsDevice& device, int left, int top, std::stri
         for (std::size_t i = 0; i < glyph.count; ++i) {
             const detail::StrokePoint& p = font.points[glyph.first + i];
             const int x = left + strokeRound((pen + p.x - glyph.left) * scale.x);
-            const int y = top + strokeRound((p.y - detail::StrokeCapTop) * scale.y);
+            const int y = top + strokeRound((p.y - font.top) * scale.y);
             const bool alone =
                 p.move && (i + 1 == glyph.count || font.points[glyph.first + i + 1].move);
             if (alone)

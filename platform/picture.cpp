@@ -212,13 +212,13 @@ std::string renderPicture(const FramebufferView& image, PictureProtocol protocol
     }
     if (protocol == PictureProtocol::Sixel) {
         // Sixel images are shown pixel for pixel, so they are made at the terminal's cell size;
-        // when that is unknown, at the framebuffer's own size.
+        // when that is unknown, at the VGA text cell of 8 x 16, which most terminal cells match
+        // or exceed (a larger image would scroll the screen).
         if (target.cell_width_px > 0 && target.cell_height_px > 0) {
             cell_width = target.cell_width_px;
             cell_height = target.cell_height_px;
         } else {
-            cell_width = ceilDiv(image.width, columns);
-            cell_height = ceilDiv(image.height, rows);
+            cell_height = 16;
         }
     } else if (protocol != PictureProtocol::Symbols) {
         // The terminal scales kitty and iTerm2 images to the cells: send about the

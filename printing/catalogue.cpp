@@ -1,5 +1,6 @@
 // Catalogue lookups, the printer settings of the run, port names and the readiness messages.
 
+#include "platform/graphics.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 
@@ -35,12 +36,12 @@ std::optional<std::string> statusMessage(std::uint8_t biosStatus) {
     if (kept == (NotBusy | Selected))
         return std::nullopt;
     if ((kept & (TimeOut | IoError)) == 0 || (kept & NotBusy) != 0)
-        return "Printer is off or not connected to designated port.";
+        return std::string(OffLineMessage);
     if ((kept & (OutOfPaper | Acknowledge | NotBusy)) == 0)
-        return "Printer is not on line.";
+        return std::string(NotOnLineMessage);
     if ((kept & OutOfPaper) != 0)
-        return "Printer is out of paper or warming up.";
-    return "I/O ERROR";
+        return std::string(OutOfPaperMessage);
+    return std::string(IoErrorMessage);
 }
 
 JobError printScreen(const ScreenImage& screen, const PrinterSettings& settings) {
@@ -57,6 +58,15 @@ JobError printScreen(const ScreenImage& screen, const PrinterSettings& settings)
     if (error == JobError::None && !kept)
         error = JobError::ShortWrite;
     return error;
+}
+
+bool dumpScreenToPrinter() {
+    const platform::FramebufferView screen = platform::framebuffer();
+    if (screen.width <= 0 || screen.height <= 0)
+        return false;
+    const ScreenImage image{screen.width, screen.height, platform::graphicsVideoMode(),
+                            screen.pixels};
+    return printScreen(image, printerSettings()) == JobError::None;
 }
 
 } // namespace printing

@@ -304,23 +304,38 @@ bool dumpScreenToPrinter();
 
 // ---- Printer and port selection --------------------------------------------------------------
 
+// The readiness messages of a parallel printer.
+inline constexpr std::string_view OffLineMessage =
+    "Printer is off or not connected to designated port.";
+inline constexpr std::string_view NotOnLineMessage = "Printer is not on line.";
+inline constexpr std::string_view OutOfPaperMessage = "Printer is out of paper or warming up.";
+inline constexpr std::string_view IoErrorMessage = "I/O ERROR";
+
 // The file port for a prediction starting on month (0-11) and day: "F0115.DAT" for 15 January.
 std::string filePortName(int month, int day);
 // The readiness message of a parallel port's status byte (BIOS form), or none when ready.
 std::optional<std::string> statusMessage(std::uint8_t biosStatus);
 
-// Main-menu action: page through the catalogue, choose a model and then its port.
+// Main-menu action: page through the catalogue, choose a model and then its port. Esc leaves
+// the settings as they were.
 void selectPrinter();
 // Chooses the port for catalogue entry index; false when the list was left with Esc.
 bool selectPort(int index);
-// Draws the printer banner on row 19.
-void showPrinterLine();
+
+// Draws a banner text centred on a screen row (the shell's showBanner).
+using BannerDrawer = std::function<void(std::string_view text, int row)>;
+// " ► Printer output styled for <name> » <port> ◄ " in code page 437.
+std::string printerBannerText();
+// Draws the printer banner on row 19 with showBanner.
+void showPrinterLine(const BannerDrawer& showBanner);
+
 // Why the chosen printer cannot print now, or none (files and serial ports are not checked).
 std::optional<std::string> checkPrinterStatus();
 
-// The chart's 'P': checks the printer, prints, and on a problem blinks its message on the
-// status line through showStatus, then restores completionText and waits for a key. Returns
-// false when that key says to leave the chart ('P' retries).
+// The chart's 'P': checks the printer and prints the chart. When the printer is not ready its
+// message blinks on the status line (through showStatus), "Please correct and try again."
+// follows, completionText comes back, and a key decides: 'P' tries again, any other key
+// returns false (leave the chart). Keys typed while a job runs wait for the chart's key loop.
 bool printChart(const std::function<void(std::string_view)>& showStatus,
                 std::string_view completionText);
 

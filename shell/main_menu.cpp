@@ -24,16 +24,22 @@ void run(const Action& action) {
 
 // The chart owns the whole screen while it is shown. A break key during the chart comes back
 // here as if the chart had ended.
-void runChart(const Action& chart) {
+std::optional<std::string> runChart(const ProgramParts& parts, const Action& plainChart) {
     textui::saveScreen();
+    std::optional<std::string> failure;
     try {
-        run(chart);
+        if (parts.showChart)
+            failure = parts.showChart();
+        else
+            run(plainChart);
     } catch (const platform::Break&) {
         platform::setBreakHandling(false);
     }
-    platform::waitMilliseconds(AfterChartPauseMs);
+    if (!failure)
+        platform::waitMilliseconds(AfterChartPauseMs);
     textui::restoreScreen();
     platform::invalidateScreen();
+    return failure;
 }
 
 } // namespace
@@ -52,19 +58,20 @@ int highlightAfter(int lastChoice) {
     }
 }
 
-void runMenuLoop(int menu, const ProgramParts& parts) {
+std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts) {
     int lastChoice = FirstLastChoice;
     for (;;) {
         const int choice = textui::runPickList(menu, highlightAfter(lastChoice));
         if (choice < 0 || choice >= MenuEntryCount)
-            return; // Esc leaves like Quit
+            return std::nullopt; // Esc leaves like Quit
         const auto entry = static_cast<MenuEntry>(choice);
         if (entry == MenuEntry::Quit)
-            return;
+            return std::nullopt;
         const Action& action = parts.actions[static_cast<std::size_t>(choice)];
         switch (entry) {
         case MenuEntry::Chart:
-            runChart(action);
+            if (auto failure = runChart(parts, action))
+                return failure;
             break;
         case MenuEntry::Date:
         case MenuEntry::Printer:

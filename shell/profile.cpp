@@ -1,5 +1,7 @@
 // The user profile "userpro.fil": reading and writing its text, and replacing the file safely.
 
+#include "platform/printer_port.h"
+#include "printing/printing.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -248,14 +250,7 @@ bool writeAll(int fd, std::string_view text) {
 } // namespace
 
 bool validPortName(std::string_view name) {
-    constexpr std::string_view devices[] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"};
-    if (std::find(std::begin(devices), std::end(devices), name) != std::end(devices))
-        return true;
-    // "F%02d%02d.DAT": F, four digits, .DAT
-    return name.size() == 9 && name[0] == 'F' &&
-           std::all_of(name.begin() + 1, name.begin() + 5,
-                       [](char c) { return c >= '0' && c <= '9'; }) &&
-           name.substr(5) == ".DAT";
+    return platform::parsePortName(name).has_value();
 }
 
 bool validSpecialPlace(const SpecialPlace& place, const LocationDatabase& database) {
@@ -313,19 +308,14 @@ std::string formatProfile(const ProfileContents& contents) {
     return text;
 }
 
-ProfilePrinterSettings& profilePrinterSettings() {
-    static ProfilePrinterSettings settings;
-    return settings;
-}
-
 ProfileContents currentProfileContents() {
     const auto& location = locations::currentLocation();
     ProfileContents contents;
     contents.regionIndex = location.regionIndex;
     contents.areaIndex = location.areaIndex;
     contents.placeIndex = location.placeIndex;
-    contents.printerIndex = profilePrinterSettings().printerIndex;
-    contents.portName = profilePrinterSettings().portName;
+    contents.printerIndex = printing::printerSettings().printerIndex;
+    contents.portName = printing::printerSettings().portName;
     contents.specialPlaces = locations::specialPlaces();
     return contents;
 }
@@ -344,7 +334,8 @@ void loadProfile(const std::filesystem::path& file) {
     location.areaIndex = static_cast<std::int16_t>(contents.areaIndex);
     location.placeIndex = static_cast<std::int16_t>(contents.placeIndex);
     locations::applySelection();
-    profilePrinterSettings() = {contents.printerIndex, contents.portName};
+    printing::printerSettings().printerIndex = contents.printerIndex;
+    printing::printerSettings().portName = contents.portName;
 }
 
 bool openProfileForWriting(const std::filesystem::path& file) {

@@ -1,10 +1,14 @@
 // Start-up and exit: the screen is taken over and given back exactly as it was found.
 
+#include "chart/chart.h"
+#include "locations/locations.h"
+#include "printing/printing.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace shell {
@@ -24,9 +28,26 @@ void run(const Action& action) {
         action();
 }
 
-void printProfileMessage() {
-    std::fputs(ProfileNotWritableMessage.data(), stdout);
+// What the run has to tell once the terminal is given back (the session restores the screen
+// as the program ends, after which the text stays readable in the shell).
+std::string& failureAtExit() {
+    static std::string text;
+    return text;
+}
+
+void printFailureAtExit() {
+    std::fputs(failureAtExit().c_str(), stdout);
     std::fflush(stdout);
+}
+
+void reportAtExit(std::string_view text) {
+    static const bool registered = std::atexit(printFailureAtExit) == 0;
+    (void)registered;
+    failureAtExit() += text;
+}
+
+void redrawStatusLines(const ProgramParts& parts) {
+    run(parts.showStatusLines);
 }
 
 void drawMainScreen() {
@@ -45,7 +66,24 @@ ProgramParts programParts() {
     parts.saveProfile = [] { return saveProfile(); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
-    parts.reportFailure = [](std::string_view) { std::atexit(printProfileMessage); };
+    parts.reportFailure = reportAtExit;
+
+    // The actions that change the place redraw the status lines as they finish.
+    const auto statusLines = [] { redrawStatusLines(programParts()); };
+    parts.actions[static_cast<int>(MenuEntry::Location)] = [statusLines] {
+        locations::pickLocation(statusLines);
+    };
+    parts.actions[static_cast<int>(MenuEntry::Search)] = [statusLines] {
+        locations::searchByName(locations::builtInDatabase(), statusLines);
+    };
+    parts.actions[static_cast<int>(MenuEntry::SpecialPlaces)] = [statusLines] {
+        locations::editSpecialPlaces(statusLines);
+    };
+    parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
+    parts.showChart = [] {
+        const chart::ChartOutcome outcome = chart::showChart();
+        return outcome.graphicsFailed ? std::optional(outcome.failureText) : std::nullopt;
+    };
     return parts;
 }
 
@@ -64,13 +102,14 @@ int runProgram(const ProgramParts& parts) {
     const int menu = textui::openPickList(MenuRow, MenuColumn, MainMenuTitle, MainMenuTexts,
                                           textui::frame::Double);
     RunState state = RunState::Running;
+    std::optional<std::string> failure; // no graphics: the program ends with status 1
     if (parts.openProfileForWriting && !parts.openProfileForWriting())
         state = RunState::ProfileNotWritable;
     if (state == RunState::Running) {
         run(parts.initDateFromClock);
         run(parts.showStatusLines);
         if (menu >= 0)
-            runMenuLoop(menu, parts);
+            failure = runMenuLoop(menu, parts);
         state = RunState::QuitChosen;
     }
 
@@ -86,6 +125,11 @@ int runProgram(const ProgramParts& parts) {
     if (!saved) {
         if (parts.reportFailure)
             parts.reportFailure(ProfileNotWritableMessage);
+        return 1;
+    }
+    if (failure) {
+        if (parts.reportFailure)
+            parts.reportFailure(*failure);
         return 1;
     }
     return 0;

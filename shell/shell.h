@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ using Action = std::function<void()>;
 struct ProgramParts {
     // Entries Location to Information (Quit has no action).
     std::array<Action, MenuEntryCount - 1> actions;
+    // The chart entry, when set, in place of its plain action: returns, when graphics could not
+    // be set up, the text to print (possibly empty) as the program ends with exit status 1.
+    std::function<std::optional<std::string>()> showChart;
     Action loadProfile;
     std::function<bool()> openProfileForWriting; // false: the profile cannot be written
     std::function<bool()> saveProfile;           // false: the profile was not written
@@ -62,8 +66,9 @@ ProgramParts programParts();
 // The entry the menu highlights after the entry lastChoice was carried out.
 int highlightAfter(int lastChoice);
 
-// Runs the main menu, open as the pick list menu, until Quit or Esc.
-void runMenuLoop(int menu, const ProgramParts& parts);
+// Runs the main menu, open as the pick list menu, until Quit or Esc, or until the chart could
+// not set up graphics: then returns that failure's text.
+std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts);
 
 // The whole program: takes over the screen, runs the menu, restores the screen. Returns the
 // exit status (1 when the profile could not be written).
@@ -132,13 +137,6 @@ bool saveProfile(const std::filesystem::path& file = ProfileFileName);
 
 // The shared records' current contents as a profile holds them.
 ProfileContents currentProfileContents();
-
-// The printer settings the profile loads and saves.
-struct ProfilePrinterSettings {
-    int printerIndex = DefaultPrinterIndex;
-    std::string portName = DefaultPortName;
-};
-ProfilePrinterSettings& profilePrinterSettings();
 
 // ---- Status and information screens ----------------------------------------------------------
 //

@@ -8,7 +8,10 @@
 // further lines. The first pair is the glyph's left and right edge; " R" lifts the pen. The
 // files hold the printable ASCII characters from the space on, in order. y grows downwards: the
 // capitals stand from -12 to the baseline at 9, descenders reach 16.
+// Besides the glyphs, each font gets the band its letters and digits occupy (Top, Bottom).
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -132,7 +135,22 @@ void writeFont(std::ostream& out, const Font& font) {
         first += glyph.points.size();
     }
     out << "}};\n";
-    out << "static_assert(" << font.name << "Glyphs.size() == " << GlyphCount << ");\n\n";
+    out << "static_assert(" << font.name << "Glyphs.size() == " << GlyphCount << ");\n";
+    // The band that letters and digits stand in: the top of the capitals (or of the dots on i
+    // and j) down to the lowest descender.
+    int top = 0;
+    int bottom = 0;
+    for (std::size_t g = 0; g < font.glyphs.size(); ++g) {
+        const int code = FirstCode + static_cast<int>(g);
+        if (!std::isalnum(code))
+            continue;
+        for (const Point& p : font.glyphs[g].points) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    out << "inline constexpr int " << font.name << "Top = " << top << ";\n";
+    out << "inline constexpr int " << font.name << "Bottom = " << bottom << ";\n\n";
 }
 
 } // namespace
@@ -156,7 +174,7 @@ int main(int argc, char** argv) {
         << fonts[1].source << " and " << fonts[2].source << " — do not edit\n";
     out << "// Hershey stroke fonts (hershey-fonts-data) for the codes " << FirstCode << " to "
         << FirstCode + GlyphCount - 1 << ". A glyph spans left .. right around x = 0;\n"
-        << "// y grows downwards, capitals from -12 to the baseline at 9, descenders to 16.\n"
+        << "// y grows downwards; letters and digits stand between Top and Bottom.\n"
         << "// clang-format off\n\n";
     for (const Font& font : fonts)
         writeFont(out, font);

@@ -25,16 +25,16 @@ struct StrokeGlyph {
 // Glyph rows of the 8x8 font: 8 bytes per code-page-437 character, leftmost pixel in bit 7.
 std::span<const std::uint8_t, 8> bitmapGlyph(std::uint8_t code);
 
-// A stroke font: the glyphs of the codes FirstCode .. FirstCode + 94 and the pixels per font
-// unit at size 4.
+// A stroke font: the glyphs of the codes StrokeFirstCode .. StrokeFirstCode + 94, the band its
+// letters and digits stand in (font units, y downwards) and the pixels per font unit at size 4.
 struct StrokeFont {
     std::span<const StrokeGlyph> glyphs;
     std::span<const StrokePoint> points;
+    int top = 0;
+    int bottom = 0;
     double natural_scale = 1.0;
 };
 inline constexpr int StrokeFirstCode = 32;
-inline constexpr int StrokeCapTop = -12;   // font units: the top of the capitals
-inline constexpr int StrokeDescender = 16; // the lowest point of the descenders
 // The font of TRIPLEX_FONT, SMALL_FONT or SANS_SERIF_FONT.
 const StrokeFont& strokeFont(int font);
 // The glyph that draws a code-page-437 character (a stand-in where the font has none).

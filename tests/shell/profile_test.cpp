@@ -1,3 +1,4 @@
+#include "printing/printing.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
@@ -247,8 +248,8 @@ TEST_F(ProfileFile, MissingFileGivesDefaults) {
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, "Allens Mills");
     EXPECT_EQ(location.latitude, 4325);
-    EXPECT_EQ(shell::profilePrinterSettings().printerIndex, 46);
-    EXPECT_EQ(shell::profilePrinterSettings().portName, "LPT1");
+    EXPECT_EQ(printing::printerSettings().printerIndex, 46);
+    EXPECT_EQ(printing::printerSettings().portName, "LPT1");
     EXPECT_EQ(locations::specialPlaces().count, 0);
     EXPECT_TRUE(shell::openProfileForWriting(file_));
     EXPECT_FALSE(fs::exists(file_)); // checking creates nothing
@@ -264,8 +265,8 @@ TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     EXPECT_STREQ(location.placeName, ".   Dover Point");
     EXPECT_TRUE(locations::isTidePlace());
     EXPECT_EQ(location.tideTimeOffset, 130);
-    EXPECT_EQ(shell::profilePrinterSettings().printerIndex, 12);
-    EXPECT_EQ(shell::profilePrinterSettings().portName, "COM3");
+    EXPECT_EQ(printing::printerSettings().printerIndex, 12);
+    EXPECT_EQ(printing::printerSettings().portName, "COM3");
     ASSERT_EQ(locations::specialPlaces().count, 1);
 
     ASSERT_TRUE(shell::openProfileForWriting(file_));
@@ -311,9 +312,9 @@ TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
             if (i % 2 == 1) {
                 location.regionIndex = 3;
                 location.placeIndex = 9;
-                shell::profilePrinterSettings() = {12, "COM3"};
+                printing::printerSettings() = {12, "COM3"};
             } else {
-                shell::profilePrinterSettings() = {46, "LPT1"};
+                printing::printerSettings() = {46, "LPT1"};
             }
             if (!shell::saveProfile(file_))
                 ::_exit(1);

@@ -28,14 +28,15 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
 }
 
 // name, wanted, run
-constexpr std::array<Action, 1> Actions = {
+constexpr std::array<Action, 3> Actions = {
     {
      {"report", always, printReport},
-     // Further outputs (a chart picture, a printer file) follow here, each with its own test of
-     // the options that ask for it.
+     {"png", wantsPng, writeChartPng},
+     {"printer", wantsPrinterFile, writeChartPrinterFile},
+     // Further outputs follow here, each with its own test of the options that ask for it.
     }
 };
-static_assert(Actions.size() == 1);
+static_assert(Actions.size() == 3);
 
 } // namespace
 

@@ -130,7 +130,7 @@ std::string applyHelp(Options& options, std::string_view) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionSpec, 11> Table = {
+constexpr std::array<OptionSpec, 16> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -148,10 +148,19 @@ constexpr std::array<OptionSpec, 11> Table = {
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text", applyHelp},
-     // The options of further outputs (chart picture, printer file) follow here.
-    }
+     {"--png", "FILE", "also draw the chart into FILE as a PNG picture", applyPng},
+     {"--mode", "0..3",
+     "the chart version for --png: 0/1 inland with/without species, "
+     "2/3 coastal species/tide (default 0 inland, 3 coastal)",
+     applyChartMode},
+     {"--adapter", "cga|ega|vga", "the screen --png draws for (default vga)", applyAdapter},
+     {"--printer", "INDEX",
+     "also write the chart in the command language of printer INDEX (0-123) to --out",
+     applyPrinter},
+     {"--out", "FILE", "the file of --printer", applyPrinterOut},
+     }
 };
-static_assert(Table.size() == 11);
+static_assert(Table.size() == 16);
 
 const OptionSpec* findOption(std::string_view name) {
     for (const OptionSpec& spec : Table)
@@ -187,7 +196,9 @@ std::string checkCombination(const Options& options) {
     }
     if (!options.date)
         return "missing --date MM-DD";
-    return "";
+    if (std::string error = checkPngCombination(options); !error.empty())
+        return error;
+    return checkPrinterCombination(options);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include "astronomy/astronomy.h"
 #include "locations/locations.h"
+#include "platform/graphics.h"
 #include "platform/local_time.h"
 
 namespace tides {
@@ -51,6 +52,15 @@ struct Options {
     bool tides = false; // print the tide of every chart column
     bool json = false;  // one JSON document instead of text
     bool help = false;
+
+    // The chart as a PNG picture (chart_png.cpp).
+    std::optional<std::string> pngPath;
+    std::optional<int> chartMode;             // 0-3, the chart version; default the plain one
+    std::optional<platform::Adapter> adapter; // the screen the chart is drawn for; default VGA
+
+    // The chart in a printer's command language (chart_printer.cpp).
+    std::optional<int> printerIndex; // 0-123 into the printer catalogue
+    std::optional<std::string> printerOutPath;
 };
 
 // One row of the option table. A flag has an empty valueName; apply then gets an empty value.
@@ -155,6 +165,25 @@ struct Action {
 };
 
 std::span<const Action> actionTable();
+
+// The options and the action of the chart picture (chart_png.cpp).
+std::string applyPng(Options& options, std::string_view value);
+std::string applyChartMode(Options& options, std::string_view value);
+std::string applyAdapter(Options& options, std::string_view value);
+std::string checkPngCombination(const Options& options); // "" when consistent
+bool wantsPng(const Options& options);
+int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+// Draws the report's chart into the framebuffer as --mode and --adapter ask and leaves graphics
+// open; 0, or the exit status after a message to err.
+int drawReportChart(const Options& options, const Report& report, std::FILE* err);
+
+// The options and the action of the printer file (chart_printer.cpp).
+std::string applyPrinter(Options& options, std::string_view value);
+std::string applyPrinterOut(Options& options, std::string_view value);
+std::string checkPrinterCombination(const Options& options); // "" when consistent
+bool wantsPrinterFile(const Options& options);
+int writeChartPrinterFile(const Options& options, const Report& report, std::FILE* out,
+                          std::FILE* err);
 
 // The whole command: exit status 0, 2 for bad arguments, or an action's failure status.
 int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err);

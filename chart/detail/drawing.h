@@ -1,0 +1,80 @@
+#pragma once
+// Drawing helpers shared by the chart's files: text styles, the readout box and the parts of
+// one build. Only chart/ includes this.
+
+#include "chart/chart.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace chart::detail {
+
+// A text style that cannot be selected (or graphics that cannot be opened) ends the visit;
+// the visit turns it into a ChartOutcome. Never leaves chart/.
+struct GraphicsFailure {
+    std::string text; // what to print once the terminal is back; empty: silent
+};
+
+// Runs an action when the scope ends, by any way out (a break key included).
+class ScopeExit {
+  public:
+    explicit ScopeExit(std::function<void()> action) : action_(std::move(action)) {}
+    ~ScopeExit() { action_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+  private:
+    std::function<void()> action_;
+};
+
+// " Graphics System Error: <message>\n" for a graphics result.
+std::string graphicsErrorText(int result);
+
+// Selects a text style; a failure closes graphics and throws GraphicsFailure.
+void setTextStyleChecked(int font, int direction, int size);
+
+// The chart's text styles (per screen class).
+void labelTextStyle();
+void headingTextStyle();
+void captionTextStyle();
+void moonLegendTextStyle();
+// After a caption or legend in the small font: back to its label size.
+void restoreLabelUserSize();
+
+void clearReadout();
+void showReadout(std::string_view text);
+
+// Shows the framebuffer in the terminal when a visit presents it.
+void present();
+
+// Opens graphics, records the screen and chooses the version of the request's place.
+void openGraphics();
+
+// The parts of one build (chartState().request says what to build).
+void buildChartFrame();
+void drawHourMark(int column, int hour, int day);
+void drawScale();
+void drawSpeciesLegend();
+void drawBodyWords();
+void drawMoonBarColumn(int column);
+void drawSunBarColumn(int column);
+void drawMoonRunTexts(int start, int end, int startDay, int endDay);
+void drawSunRunTexts(int start, int end, int day);
+void drawMoonLegend();
+
+// Builds and draws the whole chart of chartState().request into the open graphics screen.
+void buildPrediction();
+
+// How the key loop ended.
+enum class KeyLoopExit { Leave, OtherVersion };
+// The keys on a finished chart, until the user leaves or asks for the other version.
+KeyLoopExit chartKeyLoop(const PrinterAccess& printer);
+// Moves the time cursor by `columns` (negative: left) and shows the time under it.
+void moveCursor(int columns);
+
+// The plain version of the request's place, or the version it asks for.
+void chooseChartMode();
+
+} // namespace chart::detail

@@ -1,0 +1,147 @@
+// One build of the chart: frame, sweep with its drawing, scale, smoothing and plot.
+
+#include "chart/detail/drawing.h"
+
+#include "date/date.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace chart {
+
+namespace bgi = platform::bgi;
+
+namespace {
+
+// The sweep's drawing on the graphics screen.
+class ScreenPainter final : public SweepPainter {
+  public:
+    ScreenPainter() : layout_(chartLayout(chartState().screenClass)) {}
+
+    void column(int) override { platform::keyWaiting(); }
+    void hourMark(int c, int hour, int day) override { detail::drawHourMark(c, hour, day); }
+    void moonBar(int c) override { detail::drawMoonBarColumn(c); }
+    void sunBar(int c) override { detail::drawSunBarColumn(c); }
+    void moonRunTexts(int start, int end, int startDay, int endDay) override {
+        detail::drawMoonRunTexts(start, end, startDay, endDay);
+    }
+    void sunRunTexts(int start, int end, int day) override {
+        detail::drawSunRunTexts(start, end, day);
+    }
+    void tideDot(int c, int row) override { bgi::putpixel(c, tideRow(row), bgi::LIGHTBLUE); }
+    void tideRunLine(int c, int row) override {
+        bgi::setcolor(bgi::LIGHTBLUE);
+        bgi::line(c, tideRow(row), c, layout_.curveBase);
+    }
+    void tideTurnMark(int c) override {
+        bgi::setcolor(bgi::WHITE);
+        bgi::line(c, layout_.turnMarkTop, c, layout_.plotTop);
+    }
+
+  private:
+    // A row offset on the 480-row scale as a row of this screen.
+    int tideRow(int row) const {
+        const ChartState& state = chartState();
+        return row * state.screenHeight / 480 + layout_.scaleZeroY +
+               (state.screenClass == ScreenClass::Rows200 ? 5 : 0);
+    }
+    const ChartLayout& layout_;
+};
+
+// A white polyline over the baseline. Each end pixel gets its old colour back, so that the
+// next segment, which starts there, draws it once (in exclusive-or mode it is not cancelled).
+void plotCurve() {
+    const ChartState& state = chartState();
+    const int base = chartLayout(state.screenClass).curveBase;
+    bgi::setcolor(bgi::WHITE);
+    bgi::setwritemode(state.mode == ChartMode::CoastalTide ? bgi::XOR_PUT : bgi::COPY_PUT);
+    bgi::moveto(1, base);
+    for (int c = 1; c <= state.screenWidth - 1; ++c) {
+        const int y = base - static_cast<int>(state.activity[static_cast<std::size_t>(c)]);
+        const unsigned colour = bgi::getpixel(c, y);
+        bgi::lineto(c, y);
+        bgi::putpixel(c, y, static_cast<int>(colour));
+    }
+}
+
+} // namespace
+
+ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
+                          const locations::LocationDatabase& database) {
+    ChartPlace place;
+    place.name = std::string(locations::placeDisplayName(location.placeName));
+    place.position = {location.latitude, location.longitude, location.timeZone};
+    place.tidePlace = locations::isTidePlace(location, database) && location.tideStation != nullptr;
+    if (place.tidePlace) {
+        place.tideStation = location.tideStation;
+        place.tideTimeOffset = location.tideTimeOffset;
+        place.tideHeightPercent = location.tideHeightPercent;
+    }
+    return place;
+}
+
+ChartRequest currentChartRequest() {
+    ChartRequest request;
+    request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
+    request.month = date::predictionDate().month;
+    request.startDay = date::predictionDate().startDay;
+    request.zone = platform::timeZoneFromEnvironment();
+    return request;
+}
+
+namespace detail {
+
+void buildPrediction() {
+    ChartState& state = chartState();
+    buildChartFrame();
+
+    const std::array<ColumnTime, ChartColumns> clock =
+        columnClock(state.chartClock, state.request.zone);
+    state.timeTexts.assign(ChartColumns, std::string());
+    for (int c = 1; c <= LastSweepColumn; ++c)
+        state.timeTexts[static_cast<std::size_t>(c)] =
+            columnTimeText(clock[static_cast<std::size_t>(c)]);
+
+    drawBodyWords();
+    bgi::setwritemode(bgi::XOR_PUT);
+
+    SweepInput input{state.days, clock, {}, 0.0f};
+    tides::TideWork tideWork;
+    const ChartPlace& place = state.request.place;
+    if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
+        tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset,
+                                       state.request.month, state.request.startDay);
+        input.tideHeight = [&tideWork] { return tides::nextTideHeight(tideWork); };
+        input.tideRowFactor =
+            tideRowFactor(place.tideHeightPercent, state.pixelsPerUnit, state.screenHeight);
+    }
+    ScreenPainter painter;
+    sweepColumns(input, state.activity, painter);
+
+    drawScale();
+    showStatus("Computing and Smoothing Fishing Prediction Curve ...");
+    smoothCurve(state.activity, chartLayout(state.screenClass).curveScale, state.mode,
+                toggleWorking);
+    plotCurve();
+    showStatus(CompletionText);
+}
+
+} // namespace detail
+
+ChartOutcome renderChart(const ChartRequest& request) {
+    ChartState& state = chartState();
+    state.request = request;
+    state.astronomyDone = false;
+    state.workingShown = false;
+    state.presenting = false;
+    astronomy::setWorkingHook(toggleWorking);
+    const detail::ScopeExit unhook([] { astronomy::setWorkingHook({}); });
+    try {
+        detail::openGraphics();
+        detail::buildPrediction();
+    } catch (const detail::GraphicsFailure& failure) {
+        return {true, failure.text};
+    }
+    return {};
+}
+
+} // namespace chart

@@ -1,0 +1,147 @@
+// The chart visit from the main menu, and the keys on the finished chart.
+
+#include "chart/detail/drawing.h"
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
+
+namespace chart {
+
+namespace bgi = platform::bgi;
+
+namespace detail {
+
+void moveCursor(int columns) {
+    ChartState& state = chartState();
+    const ChartLayout& rows = chartLayout(state.screenClass);
+    bgi::setcolor(bgi::WHITE);
+    // The line is drawn in exclusive-or mode, so drawing it again removes it.
+    if (state.cursorShown)
+        bgi::line(state.cursorColumn, rows.curveBase, state.cursorColumn, rows.plotTop);
+    state.cursorColumn = static_cast<std::int16_t>(state.cursorColumn + columns);
+    bgi::line(state.cursorColumn, rows.curveBase, state.cursorColumn, rows.plotTop);
+    state.cursorShown = true;
+    clearReadout();
+    if (state.cursorColumn > 0 && state.cursorColumn < LastSweepColumn) {
+        bgi::setcolor(bgi::WHITE);
+        showReadout(state.timeTexts[static_cast<std::size_t>(state.cursorColumn)]);
+    }
+}
+
+namespace {
+
+// The moves of the cursor keys, each allowed only away from its limit.
+bool cursorKey(int scanCode) {
+    const int column = chartState().cursorColumn;
+    switch (scanCode) {
+    case platform::scan::Left:
+        if (column > 1)
+            moveCursor(-1);
+        return true;
+    case platform::scan::Right:
+        if (column < LastSweepColumn)
+            moveCursor(1);
+        return true;
+    case platform::scan::CtrlLeft:
+        if (column > 11)
+            moveCursor(-10);
+        return true;
+    case platform::scan::CtrlRight:
+        if (column < LastSweepColumn - 10)
+            moveCursor(10);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+KeyLoopExit chartKeyLoop(const PrinterAccess& printer) {
+    ChartState& state = chartState();
+    state.cursorColumn = LastSweepColumn;
+    state.cursorShown = false;
+    bgi::setwritemode(bgi::XOR_PUT);
+    platform::readMouseMotion(); // forget the motion so far
+    for (;;) {
+        if (!platform::keyWaiting()) {
+            present(); // once per batch of keys
+            platform::waitForInput(-1);
+        }
+        const platform::MouseEvent event = platform::takeMouseEvent();
+        if (event.conditionMask == platform::mouse::Moved) {
+            // Mouse moves are not limited: off the chart the line falls outside the screen or
+            // the readout stays blank, and moving back brings the cursor back.
+            moveCursor(platform::readMouseMotion().horizontal);
+            continue;
+        }
+        if (event.conditionMask != 0)
+            return KeyLoopExit::Leave; // a click
+        if (!platform::keyWaiting())
+            continue;
+        const platform::KeyPress key = platform::readKeyPress();
+        if (key.extended) {
+            if (cursorKey(key.code))
+                continue;
+            return KeyLoopExit::Leave;
+        }
+        if (key.code == 'P' || key.code == 'p') {
+            if (printer.printChart && !printer.printChart())
+                return KeyLoopExit::Leave;
+            // A printer message on the status line left copy mode in force; the cursor needs
+            // exclusive-or again, or it would leave a trail.
+            bgi::setwritemode(bgi::XOR_PUT);
+            continue;
+        }
+        if (key.code == 'T' || key.code == 't')
+            return KeyLoopExit::OtherVersion;
+        return KeyLoopExit::Leave;
+    }
+}
+
+} // namespace detail
+
+ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer) {
+    ChartState& state = chartState();
+    state.request = request;
+    state.astronomyDone = false;
+    state.workingShown = false;
+    // Every way out, the break key included, gives the terminal back to the text screen and
+    // leaves nothing of this visit behind for the next one.
+    const detail::ScopeExit cleanUp([&state] {
+        state.workingShown = false;
+        state.astronomyDone = false;
+        state.presenting = false;
+        state.timeTexts.clear();
+        state.timeTexts.shrink_to_fit();
+        astronomy::setWorkingHook({});
+        if (platform::graphicsOpen())
+            bgi::closegraph();
+        platform::setBreakHandling(false);
+    });
+    platform::setBreakHandling(true);
+    astronomy::setWorkingHook(toggleWorking);
+    state.presenting = true;
+    try {
+        detail::openGraphics();
+        for (;;) {
+            detail::buildPrediction();
+            if (detail::chartKeyLoop(printer) == detail::KeyLoopExit::Leave)
+                return {};
+            // The other version: same place, days and astronomy, on a cleared screen.
+            state.mode = otherVersion(state.mode);
+            bgi::cleardevice();
+            state.astronomyDone = true;
+            bgi::setwritemode(bgi::COPY_PUT);
+        }
+    } catch (const detail::GraphicsFailure& failure) {
+        return {true, failure.text};
+    }
+}
+
+ChartOutcome showChart() {
+    return visitChart(currentChartRequest(), chartPrinterAccess());
+}
+
+} // namespace chart

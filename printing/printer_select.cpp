@@ -1,0 +1,179 @@
+// Choosing the printer model and port, the printer banner and the parallel printer's readiness.
+
+#include "date/date.h"
+#include "platform/console.h"
+#include "platform/printer_port.h"
+#include "printing/printing.h"
+#include "textui/textui.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace printing {
+
+namespace {
+
+// 0xB4 and 0xC3 join the titles to the single-line frame.
+constexpr std::string_view PrinterListTitle = "\xB4 'Enter' Keeps 'ESC' Exits \xC3";
+constexpr std::string_view PortListTitle = "\xB4"
+                                           "Connect to\xC3";
+constexpr std::string_view PortListFooter = "\xB4"
+                                            "ESC Aborts\xC3";
+constexpr std::string_view MoreText = "   More   ";
+constexpr int ListFrame = textui::frame::Single;
+
+constexpr int PageNames = 22;
+constexpr int PageCount = (PrinterCount + PageNames - 1) / PageNames;
+constexpr int PageShift = 9; // each page overlaps the previous one, this many columns right
+constexpr int PortListRow = 4, PortListColumn = 23;
+
+constexpr std::uint8_t LeftArrow = 27, RightArrow = 26;
+constexpr std::uint8_t ArrowOn = 0xEE, ArrowOff = 0x6F;
+
+enum class PageExit { Back, Ended };
+
+std::vector<std::string_view> pageNames(int page) {
+    std::vector<std::string_view> names;
+    for (int i = page * PageNames; i < std::min(PrinterCount, (page + 1) * PageNames); ++i)
+        names.push_back(PrinterCatalogue[static_cast<std::size_t>(i)].name);
+    return names;
+}
+
+void putArrow(int row, int col, std::uint8_t glyph, bool on) {
+    textui::setCursor(row, col);
+    textui::putCell(glyph, on ? ArrowOn : ArrowOff);
+}
+
+// One page of the printer list, with the pages right of it opened on top by the Right arrow.
+PageExit runPrinterPage(int page) {
+    const std::vector<std::string_view> names = pageNames(page);
+    const int col = page * PageShift;
+    const int list = textui::openPickList(0, col, PrinterListTitle, names, ListFrame);
+    if (list < 0)
+        return PageExit::Ended;
+    const textui::PickList* record = textui::findPickList(list);
+    textui::windowTitleBottom(record->window, MoreText);
+    const int bottomRow = static_cast<int>(names.size()) + 1;
+    putArrow(bottomRow, col + 11, LeftArrow, page > 0);
+    putArrow(bottomRow, col + 18, RightArrow, page < PageCount - 1);
+
+    int cursor = 0;
+    for (;;) {
+        textui::confinePointer(0, col, names);
+        const int choice = textui::runPickList(list, ~cursor);
+        record = textui::findPickList(list);
+        if (record->current >= 0)
+            cursor = record->current;
+        if (choice == textui::PickEscape)
+            break;
+        if (choice == textui::SidewaysRight) {
+            if (page == PageCount - 1)
+                continue;
+            textui::unmarkPickItem(list, cursor);
+            if (runPrinterPage(page + 1) == PageExit::Ended)
+                break;
+            continue;
+        }
+        if (choice == textui::SidewaysLeft) {
+            if (page == 0)
+                continue;
+            textui::closePickList(list);
+            return PageExit::Back;
+        }
+        if (choice >= 0 && selectPort(page * PageNames + choice))
+            break;
+    }
+    textui::closePickList(list);
+    return PageExit::Ended;
+}
+
+} // namespace
+
+// ---- Selection -------------------------------------------------------------------------------
+
+void selectPrinter() {
+    runPrinterPage(0);
+}
+
+bool selectPort(int index) {
+    const date::PredictionDate& when = date::predictionDate();
+    const std::string file = filePortName(when.month, when.startDay);
+    const std::array<std::string_view, 10> ports = {"LPT1", "LPT2", "LPT3", "-", "COM1",
+                                                    "COM2", "COM3", "COM4", "-", file};
+    const int list =
+        textui::openPickList(PortListRow, PortListColumn, PortListTitle, ports, ListFrame);
+    if (list < 0)
+        return false;
+    textui::windowTitleBottom(textui::findPickList(list)->window, PortListFooter);
+    const int choice = textui::runPickList(list, 0);
+    const bool chosen = choice >= 0 && choice < static_cast<int>(ports.size());
+    if (chosen) {
+        printerSettings().printerIndex = index;
+        printerSettings().portName = std::string(ports[static_cast<std::size_t>(choice)]);
+    }
+    textui::closePickList(list);
+    return chosen;
+}
+
+// ---- Banner ----------------------------------------------------------------------------------
+
+std::string printerBannerText() {
+    const PrinterSettings& settings = printerSettings();
+    const int index = settings.printerIndex >= 0 && settings.printerIndex < PrinterCount
+                          ? settings.printerIndex
+                          : DefaultPrinterIndex;
+    // 16 and 17 are the pointing triangles, 175 the double angle of code page 437.
+    return std::string(" \x10 Printer output styled for ") + std::string(printerName(index)) +
+           " \xAF " + settings.portName + " \x11 ";
+}
+
+void showPrinterLine(const BannerDrawer& showBanner) {
+    showBanner(printerBannerText(), 19);
+}
+
+// ---- Readiness -------------------------------------------------------------------------------
+
+std::optional<std::string> checkPrinterStatus() {
+    const std::string& port = printerSettings().portName;
+    // Files and serial ports have nothing to ask.
+    if (port.size() != 4 || !port.starts_with("LPT") || port[3] < '1' || port[3] > '3')
+        return std::nullopt;
+    const platform::ParallelStatus status = platform::parallelPortStatus(port[3] - '0');
+    switch (status.check) {
+    case platform::PortCheck::NotChecked:
+        return std::nullopt;
+    case platform::PortCheck::Missing:
+        return std::string(OffLineMessage);
+    case platform::PortCheck::Status:
+        break;
+    }
+    return statusMessage(status.biosStatus);
+}
+
+// ---- The chart's 'P' -------------------------------------------------------------------------
+
+bool printChart(const std::function<void(std::string_view)>& showStatus,
+                std::string_view completionText) {
+    for (;;) {
+        const std::optional<std::string> problem = checkPrinterStatus();
+        if (!problem) {
+            dumpScreenToPrinter(); // a failed job is not reported, as on the printer itself
+            return true;
+        }
+        for (int blink = 0; blink < 5; ++blink) {
+            showStatus(" ");
+            platform::waitMilliseconds(200);
+            showStatus(*problem);
+            platform::waitMilliseconds(500);
+        }
+        showStatus("Please correct and try again.");
+        platform::waitMilliseconds(2000);
+        showStatus(completionText);
+        const platform::KeyPress key = platform::readKeyPress();
+        if (key.extended || (key.code != 'P' && key.code != 'p'))
+            return false;
+    }
+}
+
+} // namespace printing

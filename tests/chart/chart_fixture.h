@@ -1,0 +1,73 @@
+#pragma once
+// Charts for the rendering and key tests: two places of the built-in database on two dates.
+
+#include "chart/chart.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace chart_test {
+
+// Concord (inland, 43°12' N 71°32' W) and Dover Point (coastal, tide place).
+inline chart::ChartPlace concord() {
+    chart::ChartPlace place;
+    place.name = "Concord";
+    place.position = {4312, 7132, 5};
+    return place;
+}
+
+inline chart::ChartPlace doverPoint() {
+    locations::CurrentLocation location;
+    location.regionIndex = 3;
+    location.areaIndex = 0;
+    location.placeIndex = 9;
+    locations::applySelection(location, locations::builtInDatabase(),
+                              locations::SpecialPlaceTable{});
+    return chart::chartPlaceFrom(location, locations::builtInDatabase());
+}
+
+inline chart::ChartRequest request(chart::ChartPlace place, int month, int day) {
+    chart::ChartRequest r;
+    r.place = std::move(place);
+    r.month = month;
+    r.startDay = day;
+    r.zone = platform::defaultTimeZone();
+    return r;
+}
+
+// A copy of the open graphics screen.
+struct Snapshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+inline Snapshot snapshot() {
+    const platform::FramebufferView view = platform::framebuffer();
+    return {
+        view.width, view.height, {view.pixels.begin(), view.pixels.end()}
+    };
+}
+
+// Renders one chart on an adapter and keeps its screen; graphics is closed afterwards.
+class RenderedChart : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        if (platform::graphicsOpen())
+            platform::bgi::closegraph();
+        platform::setAdapterOverride(std::nullopt);
+    }
+    Snapshot render(const chart::ChartRequest& r, platform::Adapter adapter) {
+        platform::setAdapterOverride(adapter);
+        const chart::ChartOutcome outcome = chart::renderChart(r);
+        EXPECT_FALSE(outcome.graphicsFailed) << outcome.failureText;
+        return snapshot();
+    }
+};
+
+} // namespace chart_test

@@ -1,0 +1,107 @@
+#include "chart_fixture.h"
+
+namespace {
+
+using chart::ChartMode;
+using chart_test::concord;
+using chart_test::doverPoint;
+using chart_test::request;
+using platform::Adapter;
+
+class Render : public chart_test::RenderedChart {};
+
+int countInRow(const chart_test::Snapshot& image, int y, int colour) {
+    int count = 0;
+    for (int x = 1; x <= 638; ++x)
+        count += image.at(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+TEST_F(Render, FrameLinesOnEveryAdapter) {
+    struct Row {
+        Adapter adapter;
+        int height;
+    };
+    constexpr Row rows[] = {
+        {Adapter::Cga, 200},
+        {Adapter::Ega, 350},
+        {Adapter::Vga, 480}
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.height);
+        const auto image = render(request(concord(), 5, 21), row.adapter);
+        ASSERT_EQ(image.height, row.height);
+        const chart::ChartLayout& layout = chart::chartLayout(chart::chartState().screenClass);
+        // On the 200-row screen the moon legend is written over the middle of the line.
+        EXPECT_GE(countInRow(image, layout.bottomLineY, 15), row.height == 200 ? 560 : 638);
+        // The yellow line at plotTop; the curve may cross it in a few columns.
+        EXPECT_GT(countInRow(image, layout.plotTop, 14), 600);
+        EXPECT_EQ(image.at(0, row.height - 1), 15); // the screen frame
+        EXPECT_EQ(image.at(639, row.height - 1), 15);
+        platform::bgi::closegraph();
+    }
+}
+
+TEST_F(Render, SunAndMoonBarsOfConcordOnJune21) {
+    // Column 1 is 17:00 daylight time on 20 June: the moon rises at 17:30.05 (up from column 7,
+    // 17:36) and the sun sets at 20:29 (up at column 35, 20:24; down at 36).
+    const auto image = render(request(concord(), 5, 21), Adapter::Vga);
+    const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
+    const int moon = layout.moonBarTop; // rows the bar texts never reach
+    const int sun = layout.sunBarTop;
+    EXPECT_EQ(image.at(6, moon), 0);
+    EXPECT_EQ(image.at(7, moon), 14);
+    EXPECT_EQ(image.at(60, moon), 14);
+    EXPECT_EQ(image.at(20, sun), 12);
+    EXPECT_EQ(image.at(35, sun), 12);
+    EXPECT_EQ(image.at(36, sun), 0);
+    EXPECT_EQ(image.at(100, sun), 0);  // 3:30 on the start day
+    EXPECT_EQ(image.at(191, sun), 12); // noon
+    EXPECT_EQ(image.at(191, moon), 0);
+    EXPECT_EQ(chart::chartState().mode, ChartMode::InlandSpecies);
+}
+
+TEST_F(Render, TideChartOfDoverPointOnJanuary1) {
+    const auto image = render(request(doverPoint(), 0, 1), Adapter::Vga);
+    const chart::ChartState& state = chart::chartState();
+    EXPECT_EQ(state.mode, ChartMode::CoastalTide);
+    EXPECT_NEAR(state.scaleTop, 9.8f, 1e-4);
+    const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
+    // Column 1 is 16:00 on 31 December, minutes before sunset; noon of 1 January is column 201.
+    EXPECT_EQ(image.at(2, layout.sunBarTop), 12);
+    EXPECT_EQ(image.at(10, layout.sunBarTop), 0);
+    EXPECT_EQ(image.at(201, layout.sunBarTop), 12);
+    // A tide dot in every column, light blue, between the plot's top and its baseline.
+    int columnsWithTide = 0;
+    int runLines = 0;
+    for (int x = 1; x <= 638; ++x) {
+        int blue = 0;
+        for (int y = layout.plotTop; y < layout.curveBase; ++y)
+            blue += image.at(x, y) == 9 ? 1 : 0;
+        columnsWithTide += blue > 0 ? 1 : 0;
+        runLines += blue > 20 ? 1 : 0;
+    }
+    EXPECT_GT(columnsWithTide, 550); // the midnight lines and the curve cover some
+    EXPECT_GT(runLines, 150);        // the tide runs fast for a good part of every tide
+    EXPECT_LT(runLines, 550);        // ... but not at slack water
+}
+
+TEST_F(Render, SpeciesLegendOnlyInTheSpeciesVersions) {
+    // Leader lines start at column 80; count light-cyan pixels in column 85 of the plot area.
+    auto leaders = [](const chart_test::Snapshot& image) {
+        const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
+        int count = 0;
+        for (int y = layout.plotTop; y < layout.curveBase; ++y)
+            count += image.at(85, y) == 11 ? 1 : 0;
+        return count;
+    };
+    auto inland = request(concord(), 5, 21);
+    const auto species = render(inland, Adapter::Vga);
+    inland.mode = ChartMode::InlandPlain;
+    const auto plain = render(inland, Adapter::Vga);
+    EXPECT_GE(leaders(species), 1);
+    EXPECT_EQ(leaders(plain), 0);
+    EXPECT_NE(species, plain);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// Printer ports: accepted names, the parallel device lookup, file jobs and the status register.
+
+#include "platform/printer_port.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using platform::PortKind;
+
+TEST(PortName, OnlyTheProgramsPortNames) {
+    struct Case {
+        std::string_view name;
+        bool accepted;
+        PortKind kind;
+        int number;
+    };
+    constexpr Case cases[] = {
+        {        "LPT1",  true, PortKind::Parallel, 1},
+        {        "LPT3",  true, PortKind::Parallel, 3},
+        {        "COM1",  true,   PortKind::Serial, 1},
+        {        "COM4",  true,   PortKind::Serial, 4},
+        {   "F0115.DAT",  true,     PortKind::File, 0},
+        {   "F1231.DAT",  true,     PortKind::File, 0},
+        {        "LPT0", false,                 {}, 0},
+        {        "LPT4", false,                 {}, 0},
+        {        "COM5", false,                 {}, 0},
+        {        "lpt1", false,                 {}, 0},
+        {       "LPT1 ", false,                 {}, 0},
+        {         "PRN", false,                 {}, 0},
+        {   "F1301.DAT", false,                 {}, 0},
+        {   "F0100.DAT", false,                 {}, 0},
+        {   "f0115.dat", false,                 {}, 0},
+        {    "F0115.DA", false,                 {}, 0},
+        {"../F0115.DAT", false,                 {}, 0},
+        {    "/dev/sda", false,                 {}, 0},
+        {   "F01/5.DAT", false,                 {}, 0},
+        {            "", false,                 {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        std::optional<platform::PortName> port = platform::parsePortName(c.name);
+        ASSERT_EQ(port.has_value(), c.accepted);
+        if (port) {
+            EXPECT_EQ(port->kind, c.kind);
+            EXPECT_EQ(port->number, c.number);
+        }
+    }
+}
+
+class ScratchDirectory : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tidewick-port-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    static std::string contents(const char* name) {
+        std::ifstream f(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+    static long entries() { return std::distance(std::filesystem::directory_iterator("."), {}); }
+    std::filesystem::path old_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(ScratchDirectory, ParallelDeviceUsbFirst) {
+    std::filesystem::create_directories("dev/usb");
+    std::ofstream("dev/lp0");
+    std::ofstream("dev/lp1");
+    std::ofstream("dev/usb/lp1");
+    const std::string root = (dir_ / "dev").string();
+    EXPECT_EQ(platform::parallelDevicePath(1, root), root + "/lp0");
+    EXPECT_EQ(platform::parallelDevicePath(2, root), root + "/usb/lp1");
+    EXPECT_FALSE(platform::parallelDevicePath(3, root).has_value());
+    EXPECT_FALSE(platform::parallelDevicePath(4, root).has_value());
+}
+
+TEST_F(ScratchDirectory, FileJobReplacesTheFileOnlyWhenKept) {
+    std::ofstream("F0303.DAT") << "older";
+    const std::vector<std::uint8_t> bytes = {0x1B, 'K', 0x00, 0xFF, 0x0A};
+    {
+        platform::PrinterPort port;
+        ASSERT_TRUE(port.open("F0303.DAT"));
+        EXPECT_EQ(port.write(bytes), bytes.size());
+        EXPECT_EQ(contents("F0303.DAT"), "older") << "nothing replaced while the job runs";
+        EXPECT_TRUE(port.finish(false));
+    }
+    EXPECT_EQ(contents("F0303.DAT"), "older");
+    EXPECT_EQ(entries(), 1);
+    {
+        platform::PrinterPort port;
+        ASSERT_TRUE(port.open("F0303.DAT"));
+        EXPECT_EQ(port.write(bytes), bytes.size());
+    } // never finished: discarded
+    EXPECT_EQ(contents("F0303.DAT"), "older");
+    EXPECT_EQ(entries(), 1);
+    {
+        platform::PrinterPort port;
+        ASSERT_TRUE(port.open("F0303.DAT"));
+        EXPECT_EQ(port.write(bytes), bytes.size());
+        EXPECT_TRUE(port.finish(true));
+        EXPECT_FALSE(port.isOpen());
+    }
+    EXPECT_EQ(contents("F0303.DAT"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(ScratchDirectory, RefusedNamesOpenNothing) {
+    for (std::string_view name : {"out.dat", "../F0303.DAT", "F0303.DAT/", "LPT9"}) {
+        SCOPED_TRACE(std::string(name));
+        platform::PrinterPort port;
+        EXPECT_FALSE(port.open(name));
+        EXPECT_EQ(port.write(std::vector<std::uint8_t>{1, 2, 3}), 0u);
+    }
+    EXPECT_EQ(entries(), 0);
+}
+
+TEST(ParallelStatus, LinuxRegisterToBiosByte) {
+    struct Case {
+        int lpStatus; // LP_PBUSY 80 (inverted), LP_PACK 40, LP_POUTPA 20, LP_PSELECD 10, LP_PERRORP
+                      // 08
+        std::uint8_t bios;
+    };
+    constexpr Case cases[] = {
+        {0xD8, 0x90}, // idle and on line: not busy, selected
+        {0x70, 0x38}, // paper out: busy, paper, selected, error line low
+        {0x18, 0x50}, // busy while acknowledging
+        {0x07, 0x48}, // the unused low bits are dropped; ack and error lines low
+        {0x00, 0x48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpStatus);
+        EXPECT_EQ(platform::biosStatusFromLinux(c.lpStatus), c.bios);
+    }
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// Choosing the printer and port on the headless screen, the banner and the readiness messages.
+
+#include "date/date.h"
+#include "platform/printer_port.h"
+#include "printing/printing.h"
+#include "textui/textui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Right = 77, Left = 75, Down = 80;
+
+std::uint8_t attrAt(int row, int col) {
+    return platform::videoMemory()[static_cast<std::size_t>(row * 80 + col)].attr;
+}
+
+std::string rowBytes(int row, int left, int right) {
+    std::string text;
+    for (int col = left; col <= right; ++col)
+        text +=
+            static_cast<char>(platform::videoMemory()[static_cast<std::size_t>(row * 80 + col)].ch);
+    return text;
+}
+
+class PrinterSelection : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::startHeadless(true);
+        textui::currentTextAttr() = 0x07;
+        textui::currentFrameAttr() = 0x07;
+        textui::setPickColours(0x1F, 0x71, 0x31);
+        printing::printerSettings() = {};
+        date::predictionDate() = {2, 3, 2}; // 3 March
+    }
+    void TearDown() override {
+        for (int list = 0; list < textui::MaxPickLists; ++list)
+            textui::closePickList(list);
+        while (textui::topWindow() != -1)
+            textui::closeWindow(textui::topWindow());
+        platform::stopHeadless();
+        printing::printerSettings() = {};
+    }
+    static void key(int code) {
+        platform::scriptKeys(std::vector{
+            platform::KeyPress{code, false}
+        });
+    }
+    static void arrow(int scan) { platform::scriptExtended(scan); }
+    // Runs the dialogue until the script runs out; true when it was still waiting for a key.
+    static bool runUntilInputEnds() {
+        try {
+            printing::selectPrinter();
+        } catch (const platform::HeadlessInputExhausted&) {
+            return true;
+        }
+        return false;
+    }
+    static int openLists() {
+        int n = 0;
+        for (int list = 0; list < textui::MaxPickLists; ++list)
+            n += textui::findPickList(list) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(PrinterSelection, FirstPageLayoutAndArrows) {
+    EXPECT_TRUE(runUntilInputEnds());
+    EXPECT_EQ(rowBytes(1, 1, 29), " A. AMT Office Printer       ");
+    EXPECT_EQ(rowBytes(22, 1, 29), " V. C. Itoh Prowriter II     ");
+    EXPECT_NE(rowBytes(0, 0, 30).find("\xB4 'Enter' Keeps 'ESC' Exits \xC3"), std::string::npos);
+    // The arrows stand in the blanks around "More".
+    EXPECT_EQ(rowBytes(23, 11, 20), "\x1B More \x1A \xC4");
+    EXPECT_EQ(rowBytes(23, 11, 11), "\x1B");
+    EXPECT_EQ(attrAt(23, 11), 0x6F) << "no page on the left";
+    EXPECT_EQ(rowBytes(23, 18, 18), "\x1A");
+    EXPECT_EQ(attrAt(23, 18), 0xEE);
+}
+
+TEST_F(PrinterSelection, ChoosingTheLaserJetOnCom1) {
+    arrow(Right);
+    arrow(Right);
+    key('m'); // item 12 of page 2
+    key('E'); // COM1
+    EXPECT_FALSE(runUntilInputEnds());
+    EXPECT_EQ(printing::printerSettings().printerIndex, 56);
+    EXPECT_EQ(printing::printerSettings().portName, "COM1");
+    EXPECT_EQ(textui::openWindowCount(), 0);
+    EXPECT_EQ(printing::printerBannerText(),
+              " \x10 Printer output styled for HP LaserJet \xAF COM1 \x11 ");
+}
+
+TEST_F(PrinterSelection, PortListOfTheDayAndEscBackToTheSameName) {
+    arrow(Down);
+    arrow(Down);
+    arrow(Down);
+    key(13); // Alps ALQ300
+    EXPECT_TRUE(runUntilInputEnds());
+    // The port list, on top.
+    EXPECT_NE(rowBytes(4, 23, 50).find("\xB4"
+                                       "Connect to\xC3"),
+              std::string::npos);
+    EXPECT_EQ(rowBytes(5, 24, 31), " A. LPT1");
+    EXPECT_EQ(rowBytes(14, 24, 36), " J. F0303.DAT");
+    EXPECT_NE(rowBytes(15, 23, 50)
+                  .find("\xB4"
+                        "ESC Aborts\xC3"),
+              std::string::npos);
+    EXPECT_EQ(openLists(), 2);
+    TearDown();
+    SetUp();
+
+    arrow(Down);
+    arrow(Down);
+    arrow(Down);
+    key(13);
+    key(27); // leaves the port list
+    EXPECT_TRUE(runUntilInputEnds());
+    EXPECT_EQ(openLists(), 1);
+    EXPECT_EQ(attrAt(4, 5), 0x31) << "the same name highlighted";
+    EXPECT_EQ(printing::printerSettings().printerIndex, 46);
+    EXPECT_EQ(printing::printerSettings().portName, "LPT1");
+}
+
+TEST_F(PrinterSelection, SixOverlappingPages) {
+    for (int i = 0; i < 6; ++i) // the sixth press does nothing
+        arrow(Right);
+    EXPECT_TRUE(runUntilInputEnds());
+    EXPECT_EQ(openLists(), 6);
+    EXPECT_EQ(rowBytes(14, 46, 74), " N. Toshiba PageLaser 12     ");
+    EXPECT_EQ(rowBytes(15, 56, 65), "\x1B More \x1A \xC4");
+    EXPECT_EQ(attrAt(15, 45 + 11), 0xEE);
+    EXPECT_EQ(attrAt(15, 45 + 18), 0x6F) << "no page on the right";
+    // The page underneath shows through on the left.
+    EXPECT_EQ(rowBytes(22, 37, 44), " V. Star"); // Star Micronix Radix 10 of page 4
+    TearDown();
+    SetUp();
+
+    // Left goes back a page; Left on page 0 does nothing; Esc closes everything.
+    arrow(Right);
+    arrow(Right);
+    arrow(Left);
+    arrow(Left);
+    arrow(Left);
+    EXPECT_TRUE(runUntilInputEnds());
+    EXPECT_EQ(openLists(), 1);
+    TearDown();
+    SetUp();
+    arrow(Right);
+    arrow(Right);
+    key(27);
+    EXPECT_FALSE(runUntilInputEnds());
+    EXPECT_EQ(textui::openWindowCount(), 0);
+    EXPECT_EQ(printing::printerSettings().printerIndex, 46);
+}
+
+TEST(PrinterBanner, DefaultSettingsOnRow19) {
+    printing::printerSettings() = {};
+    std::string shown;
+    int row = 0;
+    printing::showPrinterLine([&](std::string_view text, int r) {
+        shown = std::string(text);
+        row = r;
+    });
+    EXPECT_EQ(shown, " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ");
+    EXPECT_EQ(row, 19);
+}
+
+TEST(FilePortName, MonthAndStartDay) {
+    EXPECT_EQ(printing::filePortName(0, 15), "F0115.DAT");
+    EXPECT_EQ(printing::filePortName(2, 3), "F0303.DAT");
+    EXPECT_EQ(printing::filePortName(11, 31), "F1231.DAT");
+}
+
+TEST(PrinterStatus, FiveOutcomesOfTheStatusByte) {
+    struct Case {
+        std::uint8_t status;
+        std::string_view message; // empty: ready
+    };
+    constexpr Case cases[] = {
+        {0x90,                          ""}, // selected, not busy
+        {0x96,                          ""}, // bits 1 and 2 do not count
+        {0xD0,    printing::OffLineMessage}, // acknowledge as well
+        {0x00,    printing::OffLineMessage}, // nothing at all
+        {0x30,    printing::OffLineMessage}, // paper bit without time-out or error
+        {0x89,    printing::OffLineMessage}, // not busy with an error
+        {0x08,  printing::NotOnLineMessage}, // error, not selected
+        {0x11,  printing::NotOnLineMessage}, // time-out, selected
+        {0x28, printing::OutOfPaperMessage}, // error with the paper bit
+        {0x31, printing::OutOfPaperMessage}, // time-out with the paper bit
+        {0x48,    printing::IoErrorMessage}, // error with acknowledge
+        {0x59,    printing::IoErrorMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        std::optional<std::string> message = printing::statusMessage(c.status);
+        if (c.message.empty())
+            EXPECT_FALSE(message.has_value());
+        else
+            EXPECT_EQ(message.value_or(""), c.message);
+    }
+}
+
+TEST(PrinterStatus, SerialAndFilePortsAreNotChecked) {
+    for (std::string port : {"COM1", "COM2", "COM4", "F0303.DAT", "LPT4"}) {
+        SCOPED_TRACE(port);
+        printing::printerSettings().portName = port;
+        EXPECT_FALSE(printing::checkPrinterStatus().has_value());
+    }
+    printing::printerSettings() = {};
+}
+
+} // namespace
+
+namespace {
+
+class ChartPrinting : public ::testing::Test {
+  protected:
+    void SetUp() override { platform::startHeadless(true); }
+    void TearDown() override {
+        platform::stopHeadless();
+        printing::printerSettings() = {};
+    }
+    std::vector<std::string> shown;
+    std::function<void(std::string_view)> status = [this](std::string_view t) {
+        shown.emplace_back(t);
+    };
+};
+
+TEST_F(ChartPrinting, ReadyPortPrintsAtOnce) {
+    printing::printerSettings().portName = "COM3"; // not checked
+    EXPECT_TRUE(printing::printChart(status, "done"));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
+    if (platform::parallelDevicePath(3))
+        GTEST_SKIP() << "this machine has a third parallel port";
+    printing::printerSettings().portName = "LPT3";
+    platform::scriptText("pq");
+    EXPECT_FALSE(printing::printChart(status, "done"));
+    std::vector<std::string> once;
+    for (int i = 0; i < 5; ++i) {
+        once.emplace_back(" ");
+        once.emplace_back(printing::OffLineMessage);
+    }
+    once.emplace_back("Please correct and try again.");
+    once.emplace_back("done");
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(shown, twice);
+
+    shown.clear();
+    platform::scriptExtended(Down);
+    EXPECT_FALSE(printing::printChart(status, "done"));
+    EXPECT_EQ(shown, once);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// --png FILE [--mode 0..3] [--adapter cga|ega|vga]: the chart drawn into the framebuffer, as
+// the program shows it, written as a palette PNG.
+
+#include <string>
+
+#include "chart/chart.h"
+#include "platform/graphics.h"
+#include "platform/png_image.h"
+#include "tools/report/report.h"
+
+namespace report {
+
+namespace {
+
+constexpr int OutputFailed = 1;
+constexpr int BadArguments = 2;
+
+template <class T> std::string setOnce(std::optional<T>& field, T value) {
+    if (field)
+        return "given twice";
+    field = std::move(value);
+    return "";
+}
+
+chart::ChartPlace chartPlace(const ReportPlace& place) {
+    chart::ChartPlace chartPlace;
+    chartPlace.name = place.name;
+    chartPlace.position = {place.latitude, place.longitude, place.timeZone};
+    chartPlace.tidePlace = place.tideStation != nullptr;
+    chartPlace.tideStation = place.tideStation;
+    chartPlace.tideTimeOffset = place.tideTimeOffset;
+    chartPlace.tideHeightPercent = place.tideHeightPercent;
+    return chartPlace;
+}
+
+} // namespace
+
+std::string applyPng(Options& options, std::string_view value) {
+    if (value.empty())
+        return "needs a file name";
+    return setOnce(options.pngPath, std::string(value));
+}
+
+std::string applyChartMode(Options& options, std::string_view value) {
+    if (value.size() != 1 || value[0] < '0' || value[0] > '3')
+        return "must be 0, 1, 2 or 3";
+    return setOnce(options.chartMode, value[0] - '0');
+}
+
+std::string applyAdapter(Options& options, std::string_view value) {
+    const std::optional<platform::Adapter> adapter = platform::adapterFromName(value);
+    if (!adapter)
+        return "must be cga, ega or vga";
+    return setOnce(options.adapter, *adapter);
+}
+
+std::string checkPngCombination(const Options& options) {
+    if (options.pngPath || options.printerIndex)
+        return "";
+    if (options.chartMode)
+        return "--mode needs --png or --printer";
+    if (options.adapter)
+        return "--adapter needs --png or --printer";
+    return "";
+}
+
+bool wantsPng(const Options& options) {
+    return options.pngPath.has_value();
+}
+
+int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
+    chart::ChartRequest request;
+    request.place = chartPlace(report.place);
+    request.month = report.start.month;
+    request.startDay = report.start.day;
+    request.zone = platform::timeZoneFromEnvironment();
+    if (options.chartMode) {
+        // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
+        const bool coastalMode = *options.chartMode >= 2;
+        if (coastalMode != request.place.tidePlace) {
+            std::fprintf(err, "tidewick-report: --mode %d is for %s places\n", *options.chartMode,
+                         coastalMode ? "coastal" : "inland");
+            return BadArguments;
+        }
+        request.mode = static_cast<chart::ChartMode>(*options.chartMode);
+    }
+    platform::setAdapterOverride(options.adapter.value_or(platform::Adapter::Vga));
+    const chart::ChartOutcome outcome = chart::renderChart(request);
+    platform::setAdapterOverride(std::nullopt);
+    if (outcome.graphicsFailed) {
+        std::fprintf(err, "tidewick-report: cannot draw the chart:%s",
+                     outcome.failureText.empty() ? " graphics set-up failed\n"
+                                                 : outcome.failureText.c_str());
+        return OutputFailed;
+    }
+    return 0;
+}
+
+int writeChartPng(const Options& options, const Report& report, std::FILE*, std::FILE* err) {
+    if (const int status = drawReportChart(options, report, err); status != 0)
+        return status;
+    const platform::PngResult written = platform::writeFramebufferPng(*options.pngPath);
+    platform::bgi::closegraph();
+    if (written.status != platform::PngStatus::Ok) {
+        std::fprintf(err, "tidewick-report: %s\n", written.message.c_str());
+        return OutputFailed;
+    }
+    return 0;
+}
+
+} // namespace report
