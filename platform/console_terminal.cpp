@@ -53,7 +53,7 @@ struct termios savedTermios;
 bool haveSavedTermios = false;
 
 constexpr int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The quit signals, the resize signal and the crash signals (SIGSEGV to SIGILL).
 constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
                                   SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 struct sigaction previousActions[std::size(HandledSignals)];
@@ -466,6 +466,7 @@ class TerminalBackend final : public Backend {
 };
 
 bool sessionActive = false;
+SCREEN* screen = nullptr;
 
 } // namespace
 } // namespace detail
@@ -488,8 +489,18 @@ TerminalSession::TerminalSession() {
     }
     quitSignalNumber = 0;
     resizePending = 0;
-    if (initscr() == nullptr)
-        throw std::runtime_error("cannot set up the terminal");
+    // newterm, unlike initscr, reports an unusable terminal instead of ending the process.
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        for (int& fd : wakePipe) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") +
+                                 (term != nullptr ? term : "") + "\"");
+    }
     raw();
     noecho();
     nonl();
@@ -510,6 +521,8 @@ TerminalSession::~TerminalSession() {
     installBackend(makeHeadlessBackend(true)); // turns mouse reporting off
     curs_set(1);
     endwin();
+    delscreen(screen);
+    screen = nullptr;
     if (haveSavedTermios)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
     restoreSignalHandlers();

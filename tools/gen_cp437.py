@@ -4,6 +4,7 @@ shows it. Codes 0x20-0x7E and 0x80-0xFF come from Python's cp437 codec; the cont
 from tools/data/cp437_control_glyphs.txt.
 
 Usage: tools/gen_cp437.py [output]   (default: platform/cp437_table.inc next to this tool)
+       tools/gen_cp437.py --check    (fails when the committed table differs from the sources)
 """
 import pathlib
 import sys
@@ -28,7 +29,9 @@ def control_glyphs():
 
 
 def main():
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else HERE.parent / "platform" / "cp437_table.inc"
+    check = sys.argv[1:] == ["--check"]
+    default = HERE.parent / "platform" / "cp437_table.inc"
+    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 and not check else default
     glyphs = control_glyphs()
     table = [glyphs.get(code, ord(bytes([code]).decode("cp437"))) for code in range(256)]
     lines = [
@@ -39,7 +42,12 @@ def main():
     for code, uni in enumerate(table):
         name = unicodedata.name(chr(uni), "")
         lines.append(f"U'\\U{uni:08X}', // 0x{code:02X} {name}")
-    out.write_text("\n".join(lines) + "\n", encoding="utf-8")
+    text = "\n".join(lines) + "\n"
+    if check:
+        if out.read_text(encoding="utf-8") != text:
+            sys.exit(f"{out} differs from its sources: run tools/gen_cp437.py")
+        return
+    out.write_text(text, encoding="utf-8")
 
 
 if __name__ == "__main__":

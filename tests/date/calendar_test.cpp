@@ -106,7 +106,7 @@ TEST(Calendar, ClockDateKeepsItsDay) {
     const auto date = date::dateFromLocalTime(leapDay);
     EXPECT_EQ(date.month, 1);
     EXPECT_EQ(date.startDay, 29);    // the picker clamps it to 28
-    EXPECT_EQ(date.firstWeekday, 2); // 1 February 1994 was a Tuesday
+    EXPECT_EQ(date.firstWeekday, 2); // 1 February of the prediction year was a Tuesday
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The console on a real terminal: the screen appears, Esc and SIGTERM give the terminal back,
-# a small terminal asks to be enlarged and the screen follows once it is.
+# The console on a real terminal: the screen appears; Esc, SIGTERM and a crash give the
+# terminal back; a small terminal asks to be enlarged and the screen follows once it is.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -27,6 +27,14 @@ e2e_wait_text "$FIRST_SCREEN_TEXT"
 kill -TERM "$E2E_PID"
 e2e_wait_exit
 [ "$E2E_STATUS" = 143 ] || e2e_fail "exit status $E2E_STATUS after SIGTERM"
+e2e_check_shell_back
+
+# A crash gives the terminal back before the program dies of its signal.
+e2e_run
+e2e_wait_text "$FIRST_SCREEN_TEXT"
+kill -SEGV "$E2E_PID"
+e2e_wait_exit
+[ "$E2E_STATUS" = 139 ] || e2e_fail "exit status $E2E_STATUS after SIGSEGV"
 e2e_check_shell_back
 
 # A small terminal shows the request to enlarge it, then the screen once it is large enough.

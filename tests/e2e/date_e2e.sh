@@ -25,7 +25,7 @@ e2e_keys C
 e2e_wait_text "Su Mo Tu We Th Fr Sa"
 e2e_keys 3 Enter
 e2e_wait_gone "Enter the beginning day:"
-case "$(row 2)" in *"► Predictions for "*" on March 3, 1994 ◄"*) ;;
+case "$(row 2)" in *"► Predictions for "*" on March 3, "[0-9][0-9][0-9][0-9]" ◄"*) ;;
 *) e2e_fail "row 2 reads: $(row 2)" ;; esac
 e2e_keys Escape
 e2e_wait_exit

@@ -7,6 +7,8 @@
 
 namespace {
 
+const std::string Year = std::to_string(date::PredictionYear);
+
 platform::Cell cellAt(int row, int col) {
     return platform::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
 }
@@ -44,11 +46,11 @@ class StatusScreens : public ::testing::Test {
 TEST(StatusBanners, Texts) {
     const date::PredictionDate date{2, 3, 2};
     EXPECT_EQ(shell::predictionBannerText(portsmouth(), date),
-              " \x10 Predictions for Portsmouth on March 3, 1994 \x11 ");
+              " \x10 Predictions for Portsmouth on March 3, " + Year + " \x11 ");
     locations::CurrentLocation plain = portsmouth();
     plain.placeName = "Concord";
     EXPECT_EQ(shell::predictionBannerText(plain, {11, 31, 4}),
-              " \x10 Predictions for Concord on December 31, 1994 \x11 ");
+              " \x10 Predictions for Concord on December 31, " + Year + " \x11 ");
     EXPECT_EQ(shell::locatedBannerText(portsmouth()), " Located 43\xF8"
                                                       "27' N, 71\xF8"
                                                       "13' W; Time Zone 5 ");
@@ -98,7 +100,8 @@ TEST_F(StatusScreens, StatusLinesAndCorners) {
     locations::currentLocation() = portsmouth();
     date::predictionDate() = {2, 3, 2};
     shell::showStatusLines();
-    const std::string prediction = " \x10 Predictions for Portsmouth on March 3, 1994 \x11 ";
+    const std::string prediction =
+        " \x10 Predictions for Portsmouth on March 3, " + Year + " \x11 ";
     const int left = (80 - static_cast<int>(prediction.size())) / 2;
     EXPECT_EQ(rowBytes(2, left, left + static_cast<int>(prediction.size()) - 1), prediction);
     EXPECT_NE(rowBytes(5, 0, 79).find(" Seacoast, "), std::string::npos);
