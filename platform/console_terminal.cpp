@@ -181,6 +181,15 @@ class TerminalBackend final : public Backend {
     bool mouseAvailable() const override { return mouse_; }
 
     void present(Device& dev) override {
+        if (pictureOwnsTerminal()) {
+            // The cells are not on the terminal while the picture is: they are painted whole
+            // when it ends. A resize draws the picture again at the new size, whatever it is.
+            if (resizePending != 0) {
+                takeResize();
+                repaintPicture();
+            }
+            return;
+        }
         takeResize();
         while (tooSmall()) {
             showEnlargeMessage();
@@ -204,16 +213,14 @@ class TerminalBackend final : public Backend {
         const int visibility = hidden ? 0 : (dev.cursorEnd - dev.cursorStart >= 3 ? 2 : 1);
         if (!hidden)
             move(dev.cursorRow, dev.cursorCol);
-        if (visibility != cursorVisibility_) {
-            curs_set(visibility);
-            cursorVisibility_ = visibility;
-        }
+        showCursor(visibility);
         if (changed || !hidden || visibility == 0)
             refresh();
     }
 
     void invalidate() override {
         shownValid_ = false;
+        cursorVisibility_ = -1;
         clearok(curscr, TRUE);
     }
 
@@ -348,6 +355,26 @@ class TerminalBackend final : public Backend {
             readBytes();
             input_.clear();
         }
+    }
+
+    // Cursor visibility 0 (hidden), 1 (normal) or 2 (very visible). After an invalidation the
+    // terminal's cursor may differ from what curses believes (a picture hides it behind
+    // curses' back), and curses skips a change to what it believes: the sequence is then
+    // sent here as well.
+    void showCursor(int visibility) {
+        if (visibility == cursorVisibility_)
+            return;
+        const bool unknown = cursorVisibility_ < 0;
+        curs_set(visibility);
+        cursorVisibility_ = visibility;
+        if (!unknown)
+            return;
+        std::string bytes = capability(visibility == 0   ? "civis"
+                                       : visibility == 2 ? "cvvis"
+                                                         : "cnorm");
+        if (bytes.empty() && visibility == 2)
+            bytes = capability("cnorm");
+        writeAll(STDOUT_FILENO, bytes);
     }
 
     void drawCell(int row, int col, Cell cell) {

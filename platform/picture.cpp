@@ -4,10 +4,12 @@
 #include "platform/picture.h"
 
 #include "platform/console.h"
+#include "platform/detail/console_device.h"
 
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -197,6 +199,55 @@ PictureEnvironment pictureEnvironment() {
 
 // ---- Rendering -------------------------------------------------------------------------------
 
+std::vector<std::uint8_t> resampleLineArt(const FramebufferView& image, int width, int height) {
+    std::vector<std::uint8_t> out;
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0)
+        return out;
+    out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const int top = y * image.height / height;
+        const int bottom = std::max(top + 1, (y + 1) * image.height / height);
+        for (int x = 0; x < width; ++x) {
+            const int left = x * image.width / width;
+            const int right = std::max(left + 1, (x + 1) * image.width / width);
+            std::array<int, 16> counts{};
+            for (int sy = top; sy < bottom; ++sy)
+                for (int sx = left; sx < right; ++sx)
+                    ++counts[image.at(sx, sy) & 15];
+            std::size_t colour = 0;
+            for (std::size_t c = 1; c < counts.size(); ++c)
+                if (counts[c] > 0 && (colour == 0 || counts[c] > counts[colour]))
+                    colour = c;
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour);
+        }
+    }
+    return out;
+}
+
+std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply) {
+    const std::size_t start = reply.find("[?");
+    if (start == std::string_view::npos || reply.empty() || reply.back() != 'S')
+        return std::nullopt;
+    std::vector<int> fields;
+    std::size_t pos = start + 2;
+    while (pos < reply.size() && fields.size() < 5) {
+        std::size_t end = pos;
+        while (end < reply.size() && std::isdigit(static_cast<unsigned char>(reply[end])))
+            ++end;
+        if (end == pos || end - pos > 6)
+            return std::nullopt;
+        fields.push_back(std::stoi(std::string(reply.substr(pos, end - pos))));
+        if (reply[end] != ';')
+            break;
+        pos = end + 1;
+    }
+    // item 2 (sixel geometry), status 0 (success), width, height
+    if (fields.size() != 4 || fields[0] != 2 || fields[1] != 0 || fields[2] <= 0 || fields[3] <= 0)
+        return std::nullopt;
+    return std::pair{fields[2], fields[3]};
+}
+
 std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
                           const PictureTarget& target) {
     if (image.width <= 0 || image.height <= 0 || target.columns <= 0 || target.rows <= 0)
@@ -219,6 +270,13 @@ std::string renderPicture(const FramebufferView& image, PictureProtocol protocol
             cell_height = target.cell_height_px;
         } else {
             cell_height = 16;
+        }
+        if (target.max_width_px > 0 && target.max_height_px > 0) {
+            const double scale =
+                std::min({1.0, static_cast<double>(target.max_width_px) / (columns * cell_width),
+                          static_cast<double>(target.max_height_px) / (rows * cell_height)});
+            columns = std::max(1, static_cast<int>(columns * scale));
+            rows = std::max(1, static_cast<int>(rows * scale));
         }
     } else if (protocol != PictureProtocol::Symbols) {
         // The terminal scales kitty and iTerm2 images to the cells: send about the
@@ -244,6 +302,9 @@ std::string renderPicture(const FramebufferView& image, PictureProtocol protocol
             symbols.get(),
             static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_AMBIGUOUS));
         chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
+        // The thorough symbol search follows the curve's thin slopes much better than the
+        // default one, for a few milliseconds more a frame.
+        chafa_canvas_config_set_work_factor(config.get(), 1.0F);
     } else {
         chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
     }
@@ -251,10 +312,22 @@ std::string renderPicture(const FramebufferView& image, PictureProtocol protocol
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
 
+    // A sixel image is given at its final size (whole bands of six pixel rows, as the image is
+    // made), resampled here so that its one-pixel lines stay whole and in their colour.
+    FramebufferView source = image;
+    std::vector<std::uint8_t> resampled;
+    if (protocol == PictureProtocol::Sixel) {
+        const int width = columns * cell_width;
+        const int height =
+            rows * cell_height >= 6 ? rows * cell_height / 6 * 6 : rows * cell_height;
+        resampled = resampleLineArt(image, width, height);
+        source = {width, height, resampled};
+    }
+
     CanvasPtr canvas(chafa_canvas_new(config.get()));
-    const std::vector<std::uint8_t> rgba = rgbaPixels(image);
+    const std::vector<std::uint8_t> rgba = rgbaPixels(source);
     chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
-                                 image.width, image.height, image.width * 4);
+                                 source.width, source.height, source.width * 4);
     // The fallback terminal description has the sequences of every protocol.
     TermInfoPtr info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
     StringPtr printed(chafa_canvas_print(canvas.get(), info.get()));
@@ -282,13 +355,23 @@ std::string renderPicture(const FramebufferView& image, PictureProtocol protocol
 
 namespace {
 
+// The terminal's sixel limit is asked once and again after each resize (xterm's limit is
+// the smaller of its window and its largest image); a terminal that does not answer the first
+// time is not asked again.
+enum class SixelLimitQuery { NotAsked, Answered, Unanswered };
+
 struct Presenter {
     std::optional<PictureProtocol> protocol;
     SymbolColours colours = SymbolColours::Sixteen;
     int frames = 0;
-    bool shown = false;
+    bool shown = false;        // a frame of the open graphics screen is on the terminal
+    bool fresh_needed = false; // the next frame starts on a cleared screen (after a resize)
+    bool ending = false;       // endPicture is giving the terminal back to the text screen
     std::uint64_t shown_generation = 0;
     TerminalGeometry shown_geometry;
+    SixelLimitQuery limit_query = SixelLimitQuery::NotAsked;
+    int max_width_px = 0;
+    int max_height_px = 0;
 };
 
 Presenter& presenter() {
@@ -300,6 +383,25 @@ bool sameGeometry(const TerminalGeometry& a, const TerminalGeometry& b) {
     return a.columns == b.columns && a.rows == b.rows && a.pixelWidth == b.pixelWidth &&
            a.pixelHeight == b.pixelHeight;
 }
+
+void askSixelLimit(Presenter& state) {
+    if (state.limit_query == SixelLimitQuery::Unanswered)
+        return;
+    const auto limit = sixelGeometryFromReply(queryTerminal("\x1b[?2;1;0S", 'S', 200));
+    if (!limit) {
+        state.limit_query = SixelLimitQuery::Unanswered;
+        state.max_width_px = 0;
+        state.max_height_px = 0;
+        return;
+    }
+    state.limit_query = SixelLimitQuery::Answered;
+    state.max_width_px = limit->first;
+    state.max_height_px = limit->second;
+}
+
+// All attributes off, then the whole screen cleared in the default colours: xterm's sixel
+// images go with the text they cover.
+constexpr std::string_view ClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 
 } // namespace
 
@@ -330,9 +432,12 @@ void presentFramebuffer() {
     }
     const PictureProtocol protocol = activePictureProtocol();
     const TerminalGeometry geometry = terminalGeometry();
-    if (state.shown && generation == state.shown_generation &&
-        sameGeometry(geometry, state.shown_geometry))
+    const bool fresh =
+        !state.shown || state.fresh_needed || !sameGeometry(geometry, state.shown_geometry);
+    if (!fresh && generation == state.shown_generation)
         return;
+    if (fresh && protocol == PictureProtocol::Sixel)
+        askSixelLimit(state);
     PictureTarget target;
     target.columns = geometry.columns;
     target.rows = geometry.rows;
@@ -341,11 +446,19 @@ void presentFramebuffer() {
         target.cell_width_px = geometry.pixelWidth / geometry.columns;
         target.cell_height_px = geometry.pixelHeight / geometry.rows;
     }
+    target.max_width_px = state.max_width_px;
+    target.max_height_px = state.max_height_px;
     target.colours = state.colours;
-    // Hide the text cursor while a picture is shown.
-    writeTerminal("\x1b[?25l" + renderPicture(framebuffer(), protocol, target));
+    // The text cursor is hidden while a picture is shown; the text screen shows it again as
+    // it should be when the picture ends.
+    std::string bytes = "\x1b[?25l";
+    if (fresh)
+        bytes += ClearScreen;
+    bytes += renderPicture(framebuffer(), protocol, target);
+    writeTerminal(bytes);
     ++state.frames;
     state.shown = true;
+    state.fresh_needed = false;
     state.shown_generation = generation;
     state.shown_geometry = geometry;
 }
@@ -355,17 +468,33 @@ void endPicture() {
     if (!state.shown)
         return;
     state.shown = false;
+    state.fresh_needed = false;
     if (headless())
         return;
     if (state.protocol == PictureProtocol::Kitty)
         writeTerminal("\x1b_Ga=d,d=A\x1b\\");
     // The text screen is repainted whole, as the menu left it.
+    state.ending = true;
     invalidateScreen();
     flushScreen();
+    state.ending = false;
 }
 
 int framesPresented() {
     return presenter().frames;
 }
+
+namespace detail {
+
+bool pictureOwnsTerminal() {
+    return graphicsOpen() && !presenter().ending;
+}
+
+void repaintPicture() {
+    presenter().fresh_needed = true;
+    presentFramebuffer();
+}
+
+} // namespace detail
 
 } // namespace platform

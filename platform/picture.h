@@ -6,9 +6,12 @@
 
 #include "platform/graphics.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +40,10 @@ struct PictureTarget {
     int rows = 25;
     int cell_width_px = 0; // 0 when the terminal does not say
     int cell_height_px = 0;
+    // The largest sixel image the terminal shows (xterm drops larger ones whole); 0 when it
+    // does not say.
+    int max_width_px = 0;
+    int max_height_px = 0;
     SymbolColours colours = SymbolColours::Palette256;
 };
 
@@ -59,15 +66,26 @@ PictureEnvironment pictureEnvironment();
 // ---- Rendering (pure) ------------------------------------------------------------------------
 
 // The bytes that draw the image over the target area with its top-left cell at the terminal's
-// top-left corner; the cursor is left where it was. Deterministic for the same input.
+// top-left corner; the cursor is left where it was. Deterministic for the same input. Sixel
+// images are made at the terminal's own pixel size, shrunk (keeping the proportions of the
+// area) to fit the target's largest image.
 std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
                           const PictureTarget& target);
+// Resamples the image to width x height for line drawings: each new pixel takes the most
+// frequent colour other than black (0) of the pixels it covers, so thin lines never vanish
+// or fade when the image shrinks.
+std::vector<std::uint8_t> resampleLineArt(const FramebufferView& image, int width, int height);
+// The width and height in a reply to the sixel geometry request (ESC [ ? 2 ; 1 ; 0 S), which
+// reads "ESC [ ? 2 ; 0 ; width ; height S"; nothing for a failure or another reply.
+std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply);
 
 // ---- Presenting ------------------------------------------------------------------------------
 
 // Shows the framebuffer in the terminal if it changed since the last frame (or the terminal
-// was resized). Does nothing while graphics is closed. In headless mode frames are only
-// counted. The protocol is chosen on the first frame of the program and kept.
+// was resized). The first frame of a picture, and the first after a resize, clear the screen
+// first, so that nothing of the text screen stays beside or below the picture. Does nothing
+// while graphics is closed. In headless mode frames are only counted. The protocol is chosen
+// on the first frame of the program and kept.
 void presentFramebuffer();
 // Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
 void endPicture();

@@ -102,6 +102,14 @@ class Backend {
 
 std::unique_ptr<Backend> makeHeadlessBackend(bool colour);
 
+// ---- Pictures (picture.cpp) ------------------------------------------------------------------
+
+// Whether the picture of the open graphics screen covers the terminal: the text cells are
+// then not painted (they are painted whole when the picture ends).
+bool pictureOwnsTerminal();
+// Draws the picture again from a cleared screen (after a resize).
+void repaintPicture();
+
 // Replaces the device's backend and resets the device state.
 void installBackend(std::unique_ptr<Backend> backend);
 
