@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +130,97 @@ TEST(PictureRendering, ImageProtocolsUseTheirSequences) {
     const std::string iterm = platform::renderPicture(image, PictureProtocol::Iterm, target);
     EXPECT_NE(iterm.find("\x1b]1337;File="), std::string::npos);
     EXPECT_TRUE(platform::renderPicture({}, PictureProtocol::Symbols, target).empty());
+}
+
+TEST(PictureRendering, LineArtResamplingKeepsThinLines) {
+    // One-pixel lines in every other column and row of a 64 x 48 image, each in its own colour.
+    std::vector<std::uint8_t> pixels(64 * 48, 0);
+    for (int x = 1; x < 64; x += 4)
+        for (int y = 0; y < 48; ++y)
+            pixels[static_cast<std::size_t>(y * 64 + x)] = static_cast<std::uint8_t>(9 + x % 3);
+    const platform::FramebufferView image{64, 48, pixels};
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {
+             Size{ 60, 44},
+             Size{ 33, 20},
+             Size{ 64, 48},
+             Size{128, 96}
+    }) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::vector<std::uint8_t> out =
+            platform::resampleLineArt(image, size.width, size.height);
+        ASSERT_EQ(out.size(), static_cast<std::size_t>(size.width * size.height));
+        // Every source line is still a whole line of its colour in the new image.
+        for (int x = 1; x < 64; x += 4) {
+            const int column = x * size.width / 64;
+            int found = 0;
+            for (int dx = std::max(0, column - 1); dx <= std::min(size.width - 1, column + 1);
+                 ++dx) {
+                bool whole = true;
+                for (int y = 0; y < size.height; ++y)
+                    whole =
+                        whole && out[static_cast<std::size_t>(y * size.width + dx)] == 9 + x % 3;
+                found += whole ? 1 : 0;
+            }
+            EXPECT_GE(found, 1) << "line at x = " << x;
+        }
+        for (std::uint8_t colour : out)
+            EXPECT_TRUE(colour == 0 || (colour >= 9 && colour <= 11));
+    }
+}
+
+// The size in the raster attributes ("Pan;Pad;Ph;Pv) of a sixel image.
+std::pair<int, int> sixelSize(const std::string& bytes) {
+    const std::size_t at = bytes.find("\"1;1;");
+    if (at == std::string::npos)
+        return {0, 0};
+    int width = 0;
+    int height = 0;
+    std::sscanf(bytes.c_str() + at + 5, "%d;%d", &width, &height);
+    return {width, height};
+}
+
+TEST(PictureRendering, SixelImagesTakeTheTerminalsPixelsWithinItsLimit) {
+    const std::vector<std::uint8_t> pixels(640 * 480, 15);
+    const platform::FramebufferView image{640, 480, pixels};
+    struct Row {
+        const char* label;
+        int columns, rows, cell_width, cell_height, max_width, max_height;
+        int width, height; // of the image; one row less than the terminal, bands of six rows
+    };
+    const Row rows[] = {
+        {   "xterm 100 x 35, 6 x 13", 100, 35,  6, 13,    0,    0, 600, 438},
+        {"cell size unknown: 8 x 16",  80, 25,  0,  0,    0,    0, 640, 384},
+        {         "within the limit", 100, 35,  6, 13, 1000, 1000, 600, 438},
+ // 100 x 39 cells of 12 x 24 would be 1200 x 936: 83 x 32 cells keep the proportions.
+        {"xterm's 1000 x 1000 limit", 100, 40, 12, 24, 1000, 1000, 996, 768},
+        { "a limit below the window", 100, 40, 12, 24, 1000,  600, 768, 600},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        platform::PictureTarget target = cells(row.columns, row.rows);
+        target.cell_width_px = row.cell_width;
+        target.cell_height_px = row.cell_height;
+        target.max_width_px = row.max_width;
+        target.max_height_px = row.max_height;
+        const auto [width, height] =
+            sixelSize(platform::renderPicture(image, PictureProtocol::Sixel, target));
+        EXPECT_EQ(width, row.width);
+        EXPECT_EQ(height, row.height);
+    }
+}
+
+TEST(PictureRendering, SixelGeometryReply) {
+    using Size = std::optional<std::pair<int, int>>;
+    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;960S"), Size({1000, 960}));
+    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;3;0S"), Size{});       // failure
+    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?1;0;256S"), Size{});     // colour registers
+    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;0S"), Size{});  // no height
+    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;960"), Size{}); // cut off
+    EXPECT_EQ(platform::sixelGeometryFromReply(""), Size{});
 }
 
 TEST(PicturePresenting, HeadlessCountsChangedFramesOnly) {

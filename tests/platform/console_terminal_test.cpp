@@ -1,0 +1,155 @@
+// The terminal backend on a pseudo-terminal: a child process runs a terminal session on the
+// pty and the test reads everything it writes.
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct ChildRun {
+    std::string output;
+    int status = -1;
+    bool timedOut = false;
+};
+
+// Runs body in a child whose standard input and output are a new 80 x 25 pty, and collects
+// what it writes until it ends (or is killed after 20 seconds).
+template <typename Body> ChildRun runOnPty(Body body) {
+    ChildRun run;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0)
+        return run;
+    if (child == 0) {
+        int code = 0;
+        try {
+            code = body();
+        } catch (...) {
+            code = 99;
+        }
+        std::_Exit(code);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.timedOut = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        pollfd fd{master, POLLIN, 0};
+        if (::poll(&fd, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) // EIO once the child has closed its side
+            break;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::waitpid(child, &run.status, 0);
+    ::close(master);
+    return run;
+}
+
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t start = text.find(from);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = text.find(to, start);
+    return text.substr(start + from.size(),
+                       end == std::string::npos ? std::string::npos : end - start - from.size());
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// The text screen with a visible cursor, then a picture, a resize while it is shown, and the
+// picture's end.
+int pictureSession() {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("TIDEWICK_PIXELS", "symbols", 1);
+    platform::TerminalSession session;
+    const std::string text = "MENU-TEXT";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        platform::videoMemory()[3 * platform::ScreenColumns + 10 + i] = {
+            static_cast<std::uint8_t>(text[i]), 0x07};
+    platform::setCursorPosition(10, 10);
+    platform::setCursorScanLines(6, 7);
+    platform::flushScreen();
+
+    namespace bgi = platform::bgi;
+    platform::setAdapterOverride(platform::Adapter::Vga);
+    bgi::registerfarbgidriver(bgi::LinkedDriver::EgaVga);
+    int driver = bgi::DETECT;
+    int mode = 0;
+    bgi::initgraph(&driver, &mode, "");
+    if (bgi::graphresult() != bgi::grOk)
+        return 2;
+    platform::writeTerminal("<<PICTURE>>");
+    bgi::setfillstyle(bgi::SOLID_FILL, bgi::YELLOW);
+    bgi::bar(100, 100, 500, 300);
+    platform::presentFramebuffer();
+    platform::flushScreen(); // as the chart's key wait does
+
+    platform::writeTerminal("<<RESIZE>>");
+    winsize larger{};
+    larger.ws_row = 30;
+    larger.ws_col = 100;
+    ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &larger); // the terminal sends SIGWINCH
+    platform::keyWaiting();                      // where the chart notices it
+    platform::flushScreen();
+
+    platform::writeTerminal("<<CLOSING>>");
+    bgi::closegraph();
+    platform::writeTerminal("<<END>>");
+    return 0;
+}
+
+TEST(ConsoleTerminal, PictureKeepsTheTerminalUntilItEnds) {
+    const ChildRun run = runOnPty(pictureSession);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_NE(run.output.find("MENU-TEXT"), std::string::npos);
+
+    const std::string shown = between(run.output, "<<PICTURE>>", "<<RESIZE>>");
+    EXPECT_EQ(count(shown, "\x1b[2J"), 1); // the first frame starts on a cleared screen
+    EXPECT_NE(shown.find("\x1b[?25l"), std::string::npos);
+    EXPECT_EQ(shown.find("MENU-TEXT"), std::string::npos);
+
+    // A resize draws the picture again at the new size, not the text cells over it.
+    const std::string resized = between(run.output, "<<RESIZE>>", "<<CLOSING>>");
+    EXPECT_EQ(resized.find("MENU-TEXT"), std::string::npos);
+    EXPECT_EQ(count(resized, "\x1b[2J"), 1);
+    EXPECT_NE(resized.find("\x1b[30;1H"), std::string::npos); // the picture's new last row
+
+    // The end of the picture repaints the text screen and shows its cursor again.
+    const std::string closing = between(run.output, "<<CLOSING>>", "<<END>>");
+    EXPECT_NE(closing.find("MENU-TEXT"), std::string::npos);
+    EXPECT_NE(closing.find("\x1b[?25h"), std::string::npos);
+}
+
+} // namespace
