@@ -1,0 +1,47 @@
+#!/bin/sh
+# The information screen (menu entry G) opens over the main screen, closes on a key, and the
+# main screen is as it was afterwards.
+set -eu
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+# The pane with colours, without the menu's item rows (8 to 15: the highlight moves to G).
+coloured_without_menu() { e2e_tmux capture-pane -p -e -t e2e | sed '9,16d'; }
+
+PROMPT="<<< Strike a key when ready to proceed >>>"
+
+e2e_start 80 25
+e2e_run
+e2e_wait_text "Tidewick's Fishin' Predictions"
+e2e_wait_text "Predictions for"
+e2e_wait_text "Printer output styled for"
+BEFORE=$(e2e_screen)
+BEFORE_COLOURED=$(coloured_without_menu)
+
+e2e_keys G
+e2e_wait_text "$PROMPT"
+case "$(row 2)" in "║│                   Welcome to Tidewick's Fishin' Prediction "*"│║") ;;
+*) e2e_fail "row 2 of the information screen reads: $(row 2)" ;; esac
+case "$(row 14)" in "║│                           Good Luck Fishin' ! "*"│║") ;;
+*) e2e_fail "row 14 of the information screen reads: $(row 14)" ;; esac
+case "$(row 23)" in "║└"*"─$PROMPT─"*"┘║") ;;
+*) e2e_fail "row 23 of the information screen reads: $(row 23)" ;; esac
+e2e_shows "Predictions for" && e2e_fail "the banners show through the information screen"
+
+e2e_keys x
+e2e_wait_gone "$PROMPT"
+[ "$(e2e_screen)" = "$BEFORE" ] || e2e_fail "the main screen differs after the information screen"
+[ "$(coloured_without_menu)" = "$BEFORE_COLOURED" ] ||
+    e2e_fail "the main screen's colours differ after the information screen"
+
+# The menu still answers: the information screen opens again and Esc closes it as well.
+e2e_keys G
+e2e_wait_text "$PROMPT"
+e2e_keys Escape
+e2e_wait_gone "$PROMPT"
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
+e2e_check_shell_back
+echo "PASS"
