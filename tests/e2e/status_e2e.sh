@@ -1,6 +1,6 @@
 #!/bin/sh
-# The information screen (menu entry G) opens over the main screen, closes on a key, and the
-# main screen is as it was afterwards.
+# The main screen's banners and corner texts, then the information screen (menu entry G): it
+# opens over the main screen, closes on a key, and the main screen is as it was afterwards.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -16,6 +16,17 @@ e2e_run
 e2e_wait_text "Tidewick's Fishin' Predictions"
 e2e_wait_text "Predictions for"
 e2e_wait_text "Printer output styled for"
+# Banners on rows 2, 5, 19 (the printer of a fresh profile) and 22; corner texts on rows 22
+# and 23 ('H' ends at column 74).
+case "$(row 2)" in "║ "*"│ ► Predictions for "*" on "*", "[0-9][0-9][0-9][0-9]" ◄ │ "*"║") ;;
+*) e2e_fail "row 2 reads: $(row 2)" ;; esac
+case "$(row 5)" in "║ "*"│ "*", "*" │ "*"║") ;; *) e2e_fail "row 5 reads: $(row 5)" ;; esac
+case "$(row 19)" in "║ "*"│ ► Printer output styled for Epson MX-80 » LPT1 ◄ │ "*"║") ;;
+*) e2e_fail "row 19 reads: $(row 19)" ;; esac
+case "$(row 22)" in
+"║ Version: "*"│ Located "[0-9]*"°"[0-9][0-9]"' N, "[0-9]*"°"[0-9][0-9]"' W; Time Zone "[0-9]*" │ "*" Release: ║") ;;
+*) e2e_fail "row 22 reads: $(row 22)" ;; esac
+case "$(row 23)" in "║ "[!\ ]*"╘"*"╛"*" 'H'    ║") ;; *) e2e_fail "row 23 reads: $(row 23)" ;; esac
 BEFORE=$(e2e_screen)
 BEFORE_COLOURED=$(coloured_without_menu)
 

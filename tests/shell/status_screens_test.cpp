@@ -116,6 +116,17 @@ TEST_F(StatusScreens, StatusLinesAndCorners) {
     EXPECT_EQ(cellAt(23, 72).attr, shell::CornerValueAttr);
 }
 
+TEST_F(StatusScreens, PrinterBannerOnRow19) {
+    printing::printerSettings() = {};
+    shell::programParts().showPrinterLine();
+    const std::string text = " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ";
+    const int left = (80 - static_cast<int>(text.size())) / 2;
+    EXPECT_EQ(rowBytes(19, left, left + static_cast<int>(text.size()) - 1), text);
+    EXPECT_EQ(cellAt(19, left).attr, shell::BannerTextAttr);
+    EXPECT_EQ(cellAt(18, left - 1).ch, 0xD5); // the banner's frame from row 18 to row 20
+    EXPECT_EQ(cellAt(20, left - 1).ch, 0xD4);
+}
+
 TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
     auto video = platform::videoMemory();
     for (auto& cell : video)
