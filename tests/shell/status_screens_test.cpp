@@ -133,8 +133,19 @@ TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
         cell = {'.', 0x1E};
     const std::vector<platform::Cell> before(video.begin(), video.end());
     EXPECT_THROW(shell::showInformation(), platform::HeadlessInputExhausted);
-    EXPECT_EQ(rowBytes(2, 2, 60), std::string(shell::InformationLines[0]));
-    EXPECT_EQ(rowBytes(14, 2, 47), std::string(shell::InformationLines[12]));
+    // One line a row from row 2, column 2, each padded with the window's blanks to column 77.
+    for (std::size_t i = 0; i < shell::InformationLines.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string line(shell::InformationLines[i]);
+        line.resize(76, ' ');
+        EXPECT_EQ(rowBytes(2 + static_cast<int>(i), 2, 77), line);
+    }
+    EXPECT_EQ(rowBytes(15, 2, 77), std::string(76, ' '));
+    // A single frame from (1, 1) to (23, 78) and no shadow beyond it.
+    EXPECT_EQ(cellAt(1, 1).ch, 0xDA);
+    EXPECT_EQ(cellAt(23, 78).ch, 0xD9);
+    EXPECT_EQ(cellAt(24, 10).attr, 0x1E);
+    EXPECT_EQ(cellAt(12, 79).attr, 0x1E);
     EXPECT_EQ(cellAt(2, 2).attr, shell::InformationAttr);
     EXPECT_NE(rowBytes(23, 1, 78).find(std::string(shell::InformationPrompt)), std::string::npos);
     textui::closeWindow(textui::topWindow());
