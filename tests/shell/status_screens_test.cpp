@@ -96,6 +96,26 @@ TEST_F(StatusScreens, ShorterBannerLeavesNoRemains) {
     EXPECT_EQ(rowBytes(2, 36, 42), " short ");
 }
 
+TEST_F(StatusScreens, OverlongBannerIsCutToKeepItsFrameOnTheScreen) {
+    auto video = platform::videoMemory();
+    for (auto& cell : video)
+        cell = {'#', 0x07};
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += static_cast<char>('A' + i % 26);
+    shell::showBanner(text, 2);
+    EXPECT_EQ(rowBytes(2, 2, 77), text.substr(0, shell::BannerMaxLength));
+    EXPECT_EQ(rowBytes(2, 1, 1), "\xB3");
+    EXPECT_EQ(rowBytes(2, 78, 78), "\xB3");
+    EXPECT_EQ(rowBytes(1, 1, 1), "\xD5");
+    EXPECT_EQ(rowBytes(3, 78, 78), "\xBE");
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cellAt(row, 0).ch, '#');
+        EXPECT_EQ(cellAt(row, 79).ch, '#');
+    }
+}
+
 TEST_F(StatusScreens, StatusLinesAndCorners) {
     locations::currentLocation() = portsmouth();
     date::predictionDate() = {2, 3, 2};
