@@ -98,6 +98,14 @@ TEST_F(Editor, TheQuestionsOnScreen) {
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("Will input be in miles from Dover Point [Y/n]?"));
     abandonDialogue();
+
+    // The longest new name from the longest place name: the line stays whole, the place name
+    // cut to what fits before the frame.
+    select("Gasport Hrb,Isle Shoals");
+    platform::scriptText("aTwenty Characters Ok\r\r");
+    ASSERT_TRUE(waitsForInput([&] { edit(); }));
+    EXPECT_TRUE(screenShows("│ Twenty Characters Ok is 0   miles N/S of Gasport Hrb,Isle │"));
+    abandonDialogue();
 }
 
 TEST_F(Editor, OutOfStateIsNotAdded) {
