@@ -140,7 +140,12 @@ bool addOnePlace() {
             return false;
         }
         // Such a name would be a heading or divider in every list: never chosen, never removed.
-        if (selectable(slot.name.data()))
+        // Leading blanks do not count: the profile drops them, and the name read back would be
+        // one (and be refused there).
+        const char* name = slot.name.data();
+        while (*name == ' ')
+            ++name;
+        if (selectable(name))
             break;
         int key = 0;
         showMessageBox(key, " A name may not begin with '#' or '-'. ");

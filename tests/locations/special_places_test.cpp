@@ -265,11 +265,15 @@ TEST_F(Editor, CurrentLocationFollowsARemoval) {
 }
 
 TEST_F(Editor, RefusedNamesAndExtendedKeys) {
-    // A name beginning with '#' is refused with a message and asked again.
-    platform::scriptText("a#Camp\r");
-    ASSERT_TRUE(waitsForInput([&] { edit(); }));
-    EXPECT_TRUE(screenShows("A name may not begin with '#' or '-'."));
-    abandonDialogue();
+    // A name beginning with '#' or '-' is refused with a message and asked again, also after
+    // blanks (the profile would drop them and read a heading back).
+    for (const char* typed : {"#Camp", "  -Camp"}) {
+        SCOPED_TRACE(typed);
+        platform::scriptText(std::string("a") + typed + "\r");
+        ASSERT_TRUE(waitsForInput([&] { edit(); }));
+        EXPECT_TRUE(screenShows("A name may not begin with '#' or '-'."));
+        abandonDialogue();
+    }
 
     platform::scriptText("a#Camp\r"
                          "x");
