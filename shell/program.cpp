@@ -110,9 +110,10 @@ int runProgram(const ProgramParts& parts) {
     std::optional<std::string> failure; // no graphics: the program ends with status 1
     if (parts.openProfileForWriting && !parts.openProfileForWriting())
         state = RunState::ProfileNotWritable;
+    // Start-up finishes either way: an unwritable profile skips only the menu.
+    run(parts.initDateFromClock);
+    run(parts.showStatusLines);
     if (state == RunState::Running) {
-        run(parts.initDateFromClock);
-        run(parts.showStatusLines);
         if (menu >= 0)
             failure = runMenuLoop(menu, parts);
         state = RunState::QuitChosen;
