@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -27,7 +28,10 @@ constexpr const char* Ruler = "........NAME........ ##,## ###,## ##\n";
 void addSpecial(locations::SpecialPlaceTable& table, const char* name, int latitude, int longitude,
                 int zone) {
     auto& slot = table.slots[table.count++];
-    std::strncpy(slot.name.data(), name, locations::SpecialNameLength);
+    // The slot's buffer is zeroed, so a copy of at most 20 characters stays terminated.
+    const std::string_view text(name);
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), locations::SpecialNameLength),
+                slot.name.begin());
     slot.latitude = static_cast<std::int16_t>(latitude);
     slot.longitude = static_cast<std::int16_t>(longitude);
     slot.timeZone = static_cast<std::int16_t>(zone);
