@@ -42,9 +42,12 @@ void printFailureAtExit() {
 }
 
 void reportAtExit(std::string_view text) {
+    // The text is made before the handler is registered, so that it outlives the handler
+    // (exit runs handlers and destroys statics in the reverse order of their making).
+    std::string& pending = failureAtExit();
     static const bool registered = std::atexit(printFailureAtExit) == 0;
     (void)registered;
-    failureAtExit() += text;
+    pending += text;
 }
 
 void drawMainScreen() {
