@@ -41,8 +41,9 @@ bench: build
 
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+# clang only for the fuzzer; target-specific, so deps installs it for this target alone.
+fuzz: PACKAGES += clang
 fuzz: deps
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang++ (Debian package clang)"; exit 1; }
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
 	    -DCMAKE_CXX_COMPILER=clang++ -DTIDEWICK_TESTS=OFF -DSANITIZE=ON \
 	    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null

@@ -4,6 +4,7 @@
 #include "locations/locations.h"
 #include "textui/textui.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -134,7 +135,12 @@ void searchByName(const LocationDatabase& database, const StatusRedraw& showStat
         return;
 
     const SearchMatches found = findMatches(database, typed.data());
-    if (found.matches.empty()) {
+    // Headings are listed but cannot be chosen; a list of nothing but headings could not be run
+    // (Enter would hand back a heading as the place), so it counts as no match.
+    const bool choosable =
+        std::any_of(found.matches.begin(), found.matches.end(),
+                    [](const EntryRef& match) { return selectable(match.name); });
+    if (!choosable) {
         int key = 0;
         showMessageBox(key, " Sorry, none of the databased selections are similar. ");
         return;

@@ -8,8 +8,10 @@ namespace locations {
 namespace {
 
 constexpr const char* CoastalRegionName = "Coastal Area";
+// The item's leading blank is where the '#' goes that disables it, so that the area list keeps
+// its width whether or not there are special places.
 constexpr const char* SpecialItem = " 'Special' Places";
-constexpr const char* DisabledSpecialItem = "# 'Special' Places";
+constexpr const char* DisabledSpecialItem = "#'Special' Places";
 constexpr const char* MoreLabel = "   More   ";
 constexpr std::uint8_t ArrowLeft = 27;
 constexpr std::uint8_t ArrowRight = 26;

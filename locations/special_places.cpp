@@ -4,6 +4,7 @@
 #include "locations/locations.h"
 #include "textui/textui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -59,8 +60,15 @@ bool askMiles(int window, const SpecialPlace& slot, const CurrentLocation& locat
               std::int16_t& coordinate) {
     const std::string name = slot.name.data();
     const int length = static_cast<int>(name.size());
+    // The dialogue has one inside row, and a character written into its last column scrolls
+    // that row away, question and field with it: a long new name with a long place name (20
+    // characters and "Gasport Hrb,Isle Shoals") would not fit, so the place name is cut short.
+    const std::string question = name + " is ___ miles     of ";
+    const int room = textui::windowLastColumn(window) - 1 - static_cast<int>(question.size());
+    const std::string from =
+        displayName(location).substr(0, static_cast<std::size_t>(std::max(room, 0)));
     textui::windowClear(window);
-    textui::windowWriteAt(window, 0, 1, name + " is ___ miles     of " + displayName(location));
+    textui::windowWriteAt(window, 0, 1, question + from);
     textui::windowGoto(window, 0, length + 15);
     textui::putText(latitude ? "N/S" : "E/W", DirectionAttr);
     int distance = -1; // stays so on Esc: a typed 127 and Esc give the same result
@@ -132,7 +140,12 @@ bool addOnePlace() {
             return false;
         }
         // Such a name would be a heading or divider in every list: never chosen, never removed.
-        if (selectable(slot.name.data()))
+        // Leading blanks do not count: the profile drops them, and the name read back would be
+        // one (and be refused there).
+        const char* name = slot.name.data();
+        while (*name == ' ')
+            ++name;
+        if (selectable(name))
             break;
         int key = 0;
         showMessageBox(key, " A name may not begin with '#' or '-'. ");

@@ -107,7 +107,10 @@ bool PrinterPort::open(std::string_view name) {
         fd_ = ::mkostemp(temporaryPath_.data(), O_CLOEXEC);
         if (fd_ < 0)
             return false;
-        ::fchmod(fd_, 0644); // mkstemp's 0600 would hide the printout from other users
+        // mkstemp makes the file 0600; give it the mode a plain creat() would have had.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
         return true;
     }
     }

@@ -42,9 +42,12 @@ void printFailureAtExit() {
 }
 
 void reportAtExit(std::string_view text) {
+    // The text is made before the handler is registered, so that it outlives the handler
+    // (exit runs handlers and destroys statics in the reverse order of their making).
+    std::string& pending = failureAtExit();
     static const bool registered = std::atexit(printFailureAtExit) == 0;
     (void)registered;
-    failureAtExit() += text;
+    pending += text;
 }
 
 void drawMainScreen() {
@@ -110,9 +113,10 @@ int runProgram(const ProgramParts& parts) {
     std::optional<std::string> failure; // no graphics: the program ends with status 1
     if (parts.openProfileForWriting && !parts.openProfileForWriting())
         state = RunState::ProfileNotWritable;
+    // Start-up finishes either way: an unwritable profile skips only the menu.
+    run(parts.initDateFromClock);
+    run(parts.showStatusLines);
     if (state == RunState::Running) {
-        run(parts.initDateFromClock);
-        run(parts.showStatusLines);
         if (menu >= 0)
             failure = runMenuLoop(menu, parts);
         state = RunState::QuitChosen;

@@ -142,7 +142,7 @@ ProfileContents currentProfileContents();
 inline constexpr int PredictionBannerRow = 2, AreaBannerRow = 5, LocatedBannerRow = 22;
 inline constexpr std::uint8_t BannerAttr = 0x1E, BannerTextAttr = 0x6F;
 inline constexpr int BannerFrameStyle = 2;
-// The longest banner text that keeps its frame on the screen.
+// The longest banner text whose frame stays within columns 1 to 78, off the main screen's frame.
 inline constexpr int BannerMaxLength = 76;
 
 // The corner texts written after the row-22 banner.

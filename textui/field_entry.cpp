@@ -43,26 +43,27 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
     windowGoto(window, row, col);
 
     std::string digits;
-    int lastDirection = 0;
     for (;;) {
         const int code = readKey(true);
         const bool extended = lastKeyExtended();
         if (extended) {
             const int direction = calendar != nullptr ? calendarDirection(code) : 0;
             if (direction != 0) {
+                // The move writes the new day into the field: what was typed is gone.
                 calendar->moveDay(direction);
-                lastDirection = direction;
-                // The calendar draws elsewhere; typing goes on in the field.
-                windowGoto(window, row, col + static_cast<int>(digits.size()));
+                digits.clear();
+                windowGoto(window, row, col);
             }
             continue;
         }
         if (code == key::Esc)
             return key::Esc;
         if (code == key::Enter) {
+            // Without digits the field keeps what it shows: in calendar mode the calendar's
+            // day, which a pass after an out-of-range entry shows moved.
             if (!digits.empty())
                 entered = std::stoi(digits);
-            else if (lastDirection != 0)
+            else if (calendar != nullptr)
                 entered = calendar->startDay();
             else
                 entered = defaultValue;

@@ -1,5 +1,7 @@
 #include "chart_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using chart::ChartMode;
@@ -102,6 +104,44 @@ TEST_F(Render, SpeciesLegendOnlyInTheSpeciesVersions) {
     EXPECT_GE(leaders(species), 1);
     EXPECT_EQ(leaders(plain), 0);
     EXPECT_NE(species, plain);
+}
+
+TEST_F(Render, StatusLineAndWorkingHeartbeat) {
+    const auto chartShown = render(request(concord(), 5, 21), Adapter::Vga);
+    // Two heartbeats put "Working" into the readout box and take it out again.
+    chart::toggleWorking();
+    const auto working = chart_test::snapshot();
+    int inBox = 0;
+    for (int y = 0; y < working.height; ++y)
+        for (int x = 0; x < working.width; ++x) {
+            if (working.at(x, y) == chartShown.at(x, y))
+                continue;
+            const bool box = x >= 639 - 66 && x <= 639 - 2 && y >= 18 && y <= 25;
+            EXPECT_TRUE(box) << x << "," << y;
+            EXPECT_EQ(working.at(x, y), 15);
+            inBox += box ? 1 : 0;
+        }
+    EXPECT_GT(inBox, 0);
+    chart::toggleWorking();
+    EXPECT_EQ(chart_test::snapshot(), chartShown);
+    EXPECT_FALSE(chart::chartState().workingShown);
+    // A status text replaces the whole band and stands centred on column 319 in light red.
+    chart::showStatus("II");
+    const auto status = chart_test::snapshot();
+    const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
+    int left = 640;
+    int right = -1;
+    for (int y = layout.statusTop; y <= layout.statusBottom; ++y)
+        for (int x = 1; x <= 638; ++x) {
+            if (status.at(x, y) == 0)
+                continue;
+            EXPECT_EQ(status.at(x, y), 12) << x << "," << y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    // "II" in the 8x8 font spans columns 311..326; its strokes sit inside that.
+    EXPECT_GE(left, 311);
+    EXPECT_LE(right, 326);
 }
 
 } // namespace

@@ -67,6 +67,50 @@ TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
     EXPECT_NE(platform::screenRowText(5).find("Month ?"), std::string::npos);
 }
 
+TEST_F(DatePicker, PlacesOfTheListAndTheWindows) {
+    setDate(5, 10);
+    runUntilWaiting();
+    // The month list: corner at row 5, column 8, single across and double down, 20 wide
+    // inside, its title centred on the top line.
+    EXPECT_EQ(cells(5, 8, 22), "╓────╢ Month ? ╟─────╖");
+    EXPECT_EQ(cells(6, 8, 22), "║ A. January         ║");
+    EXPECT_EQ(cells(18, 8, 22), "╙────────────────────╜");
+    EXPECT_EQ(attrAt(5, 8), 0x6E); // the list's frame colour
+    // The calendar window (single frame) and the day window (double across), with shadows.
+    EXPECT_EQ(cells(11, 48, 24), "┌──────────────────────┐");
+    EXPECT_EQ(cells(20, 48, 24), "└──────────────────────┘");
+    EXPECT_EQ(attrAt(11, 48), 0x6E);
+    EXPECT_EQ(attrAt(21, 50), 0x07);
+    EXPECT_EQ(attrAt(12, 73), 0x07);
+    EXPECT_EQ(cells(11, 12, 33), "╒═══════════════════════════════╕");
+    EXPECT_EQ(cells(12, 12, 33), "│  Enter the beginning day:  10 │");
+    EXPECT_EQ(cells(13, 12, 33), "╘═══════════════════════════════╛");
+    EXPECT_EQ(attrAt(14, 14), 0x07);
+    // The cursor waits on the field's first cell.
+    int row = 0;
+    int col = 0;
+    textui::readCursor(row, col);
+    EXPECT_EQ(row, 12);
+    EXPECT_EQ(col, 41);
+}
+
+TEST_F(DatePicker, ArrowMovesTheMarkWithinTheMonth) {
+    setDate(5, 10); // 10 June is a Friday: row 15, column 65
+    platform::scriptExtended(platform::scan::Right);
+    runUntilWaiting();
+    EXPECT_EQ(cells(15, 65, 5), "10 11");
+    EXPECT_EQ(attrAt(15, 65), date::UnmarkedDayAttr);
+    EXPECT_EQ(attrAt(15, 68), date::MarkedDayAttr);
+    EXPECT_EQ(attrAt(15, 67), 0x70); // the blank between keeps the calendar's colour
+    EXPECT_EQ(cells(12, 41, 2), "11");
+    EXPECT_EQ(attrAt(12, 41), date::DayFieldAttr);
+    int row = 0;
+    int col = 0;
+    textui::readCursor(row, col);
+    EXPECT_EQ(row, 12);
+    EXPECT_EQ(col, 41);
+}
+
 TEST_F(DatePicker, EnterKeepsTheDayAndTypedDigitsReplaceIt) {
     setDate(5, 10);
     platform::scriptText("\r");

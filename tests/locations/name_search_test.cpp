@@ -238,6 +238,15 @@ TEST_F(Search, NoMatchOrEscChangesNothing) {
     EXPECT_TRUE(screenShows(" Sorry, none of the databased selections are similar. "));
     abandonDialogue();
 
+    // The only match of "Piscataqua" is a coastal heading: nothing to choose, so no list.
+    platform::scriptText("Piscataqua\r");
+    ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
+    EXPECT_TRUE(screenShows(" Sorry, none of the databased selections are similar. "));
+    EXPECT_FALSE(screenShows("Piscataqua River"));
+    abandonDialogue();
+    platform::scriptText("Piscataqua\r\r");
+    locations::searchByName(fixture(), redraw());
+
     platform::scriptText("Pfister\rx");
     locations::searchByName(fixture(), redraw());
     platform::scriptText("Concord\x1b");

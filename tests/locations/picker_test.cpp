@@ -92,7 +92,15 @@ TEST_F(Picker, SpecialPlacesItemDisabledWithAnEmptyTable) {
     EXPECT_EQ(platform::screenRowText(18).find('#'), std::string::npos);
     EXPECT_NE(platform::screenRowText(17).find("Q. Coos S-W"), std::string::npos);
     EXPECT_EQ(cellAt(17, 14).attr, Highlight);
+    // Disabled or not, the item is as wide: the area list keeps its width.
+    const int emptyTableRight = textui::findWindow(textui::topWindow())->right;
     abandonDialogue();
+    addSpecial("Camp", 4305, 7113);
+    platform::scriptExtended(scan::Left);
+    ASSERT_TRUE(waitsForInput([&] { pick(); }));
+    EXPECT_EQ(textui::findWindow(textui::topWindow())->right, emptyTableRight);
+    abandonDialogue();
+    locations::specialPlaces() = {};
 
     // With a place it is an ordinary item whose entry list is the table.
     addSpecial("Camp", 4305, 7113);

@@ -98,6 +98,14 @@ TEST_F(Editor, TheQuestionsOnScreen) {
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("Will input be in miles from Dover Point [Y/n]?"));
     abandonDialogue();
+
+    // The longest new name from the longest place name: the line stays whole, the place name
+    // cut to what fits before the frame.
+    select("Gasport Hrb,Isle Shoals");
+    platform::scriptText("aTwenty Characters Ok\r\r");
+    ASSERT_TRUE(waitsForInput([&] { edit(); }));
+    EXPECT_TRUE(screenShows("│ Twenty Characters Ok is 0   miles N/S of Gasport Hrb,Isle │"));
+    abandonDialogue();
 }
 
 TEST_F(Editor, OutOfStateIsNotAdded) {
@@ -257,11 +265,15 @@ TEST_F(Editor, CurrentLocationFollowsARemoval) {
 }
 
 TEST_F(Editor, RefusedNamesAndExtendedKeys) {
-    // A name beginning with '#' is refused with a message and asked again.
-    platform::scriptText("a#Camp\r");
-    ASSERT_TRUE(waitsForInput([&] { edit(); }));
-    EXPECT_TRUE(screenShows("A name may not begin with '#' or '-'."));
-    abandonDialogue();
+    // A name beginning with '#' or '-' is refused with a message and asked again, also after
+    // blanks (the profile would drop them and read a heading back).
+    for (const char* typed : {"#Camp", "  -Camp"}) {
+        SCOPED_TRACE(typed);
+        platform::scriptText(std::string("a") + typed + "\r");
+        ASSERT_TRUE(waitsForInput([&] { edit(); }));
+        EXPECT_TRUE(screenShows("A name may not begin with '#' or '-'."));
+        abandonDialogue();
+    }
 
     platform::scriptText("a#Camp\r"
                          "x");

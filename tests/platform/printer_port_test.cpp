@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -117,6 +118,21 @@ TEST_F(ScratchDirectory, FileJobReplacesTheFileOnlyWhenKept) {
     }
     EXPECT_EQ(contents("F0303.DAT"), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(ScratchDirectory, FileJobTakesTheUsersFileMask) {
+    for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        platform::PrinterPort port;
+        const bool opened = port.open("F0303.DAT");
+        const bool kept = opened && port.finish(true);
+        ::umask(previous);
+        ASSERT_TRUE(kept);
+        struct stat st {};
+        ASSERT_EQ(::stat("F0303.DAT", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
 }
 
 TEST_F(ScratchDirectory, RefusedNamesOpenNothing) {

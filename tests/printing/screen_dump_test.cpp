@@ -363,6 +363,30 @@ TEST(ScreenDump, EveryModelDecodesToTheScreen) {
     }
 }
 
+TEST(ScreenDump, SixelBandsEachOnANewSixelLine) {
+    TestScreen screen(640, 480);
+    Dump d = dump(screen, printerNamed("DEC LA50"));
+    ASSERT_EQ(d.error, printing::JobError::None);
+    const std::string s(d.bytes.begin(), d.bytes.end());
+    ASSERT_TRUE(s.starts_with("\x1bP1q"));
+    ASSERT_TRUE(s.ends_with("\x1b\\-"));
+    // Inside the sixel string: 96 bands of six dots, each 864 sixels and a graphics new line.
+    const std::string sixels = s.substr(4, s.size() - 4 - 3);
+    std::vector<std::size_t> lineLengths;
+    std::size_t length = 0;
+    for (char c : sixels) {
+        if (c == '-') {
+            lineLengths.push_back(length);
+            length = 0;
+        } else {
+            ASSERT_TRUE(c >= 0x3F && c <= 0x7E) << "not a sixel: " << int(c);
+            ++length;
+        }
+    }
+    EXPECT_EQ(length, 0u) << "sixels after the last new line";
+    EXPECT_EQ(lineLengths, std::vector<std::size_t>(96, 864));
+}
+
 TEST(ScreenDump, EgaAndCgaScreensDecode) {
     for (int height : {350, 200}) {
         SCOPED_TRACE(height);

@@ -162,8 +162,9 @@ TEST_F(MainMenu, EscLeavesLikeQuit) {
 TEST_F(MainMenu, ProfileNotWritableEndsBeforeTheMenu) {
     writable_ = false;
     EXPECT_EQ(shell::runProgram(parts_), 1); // no key is read: the script is empty
-    const std::vector<std::string> expected = {"load", "printer line", "open with menu",
-                                               std::string(shell::ProfileNotWritableMessage)};
+    const std::vector<std::string> expected = {
+        "load", "printer line", "open with menu",
+        "date", "status",       std::string(shell::ProfileNotWritableMessage)};
     EXPECT_EQ(log_, expected);
     expectStartScreenBack();
 }

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,7 +29,10 @@ constexpr const char* Ruler = "........NAME........ ##,## ###,## ##\n";
 void addSpecial(locations::SpecialPlaceTable& table, const char* name, int latitude, int longitude,
                 int zone) {
     auto& slot = table.slots[table.count++];
-    std::strncpy(slot.name.data(), name, locations::SpecialNameLength);
+    // The slot's buffer is zeroed, so a copy of at most 20 characters stays terminated.
+    const std::string_view text(name);
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), locations::SpecialNameLength),
+                slot.name.begin());
     slot.latitude = static_cast<std::int16_t>(latitude);
     slot.longitude = static_cast<std::int16_t>(longitude);
     slot.timeZone = static_cast<std::int16_t>(zone);
@@ -232,7 +237,17 @@ class ProfileFile : public ::testing::Test {
         dir_ = pattern;
         file_ = dir_ / "userpro.fil";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    // r-x for everyone: nobody but root can make or replace files in it.
+    static void makeReadOnly(const fs::path& dir) {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    }
 
     static std::string sample() {
         return std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler +
@@ -343,13 +358,41 @@ TEST_F(ProfileFile, UnwritableProfileIsRefusedAndKept) {
     EXPECT_TRUE(fs::is_directory(file_));
 }
 
+// Runs check where permissions apply: as root, in a child that has given up root for the
+// unprivileged "nobody" (root may write anywhere); otherwise here. True when check held.
+bool holdsWithoutRoot(const std::function<bool()>& check) {
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+        ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 TEST_F(ProfileFile, ReadOnlyProfileIsRefusedAndKept) {
-    // Where permissions do apply (not root), a read-only file is refused and left unchanged.
+    // A read-only file in a directory the user may not write: refused, and left unchanged.
     writeFile(file_, sample());
     fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (::access(file_.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: a read-only file is still writable";
-    EXPECT_FALSE(shell::openProfileForWriting(file_));
+    makeReadOnly(dir_);
+    const fs::path file = file_;
+    EXPECT_TRUE(holdsWithoutRoot([file] {
+        return ::access(file.c_str(), W_OK) != 0 && !shell::openProfileForWriting(file);
+    }));
+    EXPECT_EQ(readFile(file_), sample());
+}
+
+TEST_F(ProfileFile, WritableFileInAReadOnlyDirectoryIsRefused) {
+    // The profile is replaced through a new file beside it, which such a directory forbids.
+    writeFile(file_, sample());
+    fs::permissions(file_, fs::perms::all);
+    makeReadOnly(dir_);
+    const fs::path file = file_;
+    EXPECT_TRUE(holdsWithoutRoot([file] { return !shell::openProfileForWriting(file); }));
     EXPECT_EQ(readFile(file_), sample());
 }
 

@@ -96,6 +96,26 @@ TEST_F(StatusScreens, ShorterBannerLeavesNoRemains) {
     EXPECT_EQ(rowBytes(2, 36, 42), " short ");
 }
 
+TEST_F(StatusScreens, OverlongBannerIsCutToKeepItsFrameOnTheScreen) {
+    auto video = platform::videoMemory();
+    for (auto& cell : video)
+        cell = {'#', 0x07};
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += static_cast<char>('A' + i % 26);
+    shell::showBanner(text, 2);
+    EXPECT_EQ(rowBytes(2, 2, 77), text.substr(0, shell::BannerMaxLength));
+    EXPECT_EQ(rowBytes(2, 1, 1), "\xB3");
+    EXPECT_EQ(rowBytes(2, 78, 78), "\xB3");
+    EXPECT_EQ(rowBytes(1, 1, 1), "\xD5");
+    EXPECT_EQ(rowBytes(3, 78, 78), "\xBE");
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cellAt(row, 0).ch, '#');
+        EXPECT_EQ(cellAt(row, 79).ch, '#');
+    }
+}
+
 TEST_F(StatusScreens, StatusLinesAndCorners) {
     locations::currentLocation() = portsmouth();
     date::predictionDate() = {2, 3, 2};
@@ -116,14 +136,36 @@ TEST_F(StatusScreens, StatusLinesAndCorners) {
     EXPECT_EQ(cellAt(23, 72).attr, shell::CornerValueAttr);
 }
 
+TEST_F(StatusScreens, PrinterBannerOnRow19) {
+    printing::printerSettings() = {};
+    shell::programParts().showPrinterLine();
+    const std::string text = " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ";
+    const int left = (80 - static_cast<int>(text.size())) / 2;
+    EXPECT_EQ(rowBytes(19, left, left + static_cast<int>(text.size()) - 1), text);
+    EXPECT_EQ(cellAt(19, left).attr, shell::BannerTextAttr);
+    EXPECT_EQ(cellAt(18, left - 1).ch, 0xD5); // the banner's frame from row 18 to row 20
+    EXPECT_EQ(cellAt(20, left - 1).ch, 0xD4);
+}
+
 TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
     auto video = platform::videoMemory();
     for (auto& cell : video)
         cell = {'.', 0x1E};
     const std::vector<platform::Cell> before(video.begin(), video.end());
     EXPECT_THROW(shell::showInformation(), platform::HeadlessInputExhausted);
-    EXPECT_EQ(rowBytes(2, 2, 60), std::string(shell::InformationLines[0]));
-    EXPECT_EQ(rowBytes(14, 2, 47), std::string(shell::InformationLines[12]));
+    // One line a row from row 2, column 2, each padded with the window's blanks to column 77.
+    for (std::size_t i = 0; i < shell::InformationLines.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string line(shell::InformationLines[i]);
+        line.resize(76, ' ');
+        EXPECT_EQ(rowBytes(2 + static_cast<int>(i), 2, 77), line);
+    }
+    EXPECT_EQ(rowBytes(15, 2, 77), std::string(76, ' '));
+    // A single frame from (1, 1) to (23, 78) and no shadow beyond it.
+    EXPECT_EQ(cellAt(1, 1).ch, 0xDA);
+    EXPECT_EQ(cellAt(23, 78).ch, 0xD9);
+    EXPECT_EQ(cellAt(24, 10).attr, 0x1E);
+    EXPECT_EQ(cellAt(12, 79).attr, 0x1E);
     EXPECT_EQ(cellAt(2, 2).attr, shell::InformationAttr);
     EXPECT_NE(rowBytes(23, 1, 78).find(std::string(shell::InformationPrompt)), std::string::npos);
     textui::closeWindow(textui::topWindow());

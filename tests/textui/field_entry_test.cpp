@@ -135,8 +135,25 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
     platform::scriptText("31\r");
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 31, 10, &calendar), 31);
     platform::scriptText("\r");
-    EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 31, 10, &calendar), 10)
-        << "Enter without an arrow keeps the default";
+    EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 31, 10, &calendar), 17)
+        << "Enter without digits takes the day the calendar shows";
+}
+
+TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
+    int day = 10;
+    const textui::CalendarField calendar{[&](int direction) { day += direction == 2 ? 1 : 0; },
+                                         [&] { return day; }, [] { return 30; }};
+    int value = 0;
+    // Right shows the 11th; 45 is out of range; the next pass shows the 11th again.
+    platform::scriptExtended(textui::key::Right);
+    platform::scriptText("45\r\r");
+    EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 30, 10, &calendar), 11);
+
+    // Digits typed before an arrow are replaced by the day the arrow moved to.
+    platform::scriptText("2");
+    platform::scriptExtended(textui::key::Right);
+    platform::scriptText("\r");
+    EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 30, 11, &calendar), 12);
 }
 
 } // namespace

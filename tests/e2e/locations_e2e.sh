@@ -1,0 +1,119 @@
+#!/bin/sh
+# The location dialogues as a user meets them: "Hampton Harbor" through the picker, "Concord"
+# by the name search, a special place 10 miles north and 5 west of it; after quitting, the
+# profile holds all of it, and the next start shows the place in the picker's special list.
+set -eu
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+
+# letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
+letter_of() {
+    found=$(e2e_screen | awk -v item=". $1" '{
+        i = index($0, item)
+        if (i > 1) { print substr($0, i - 1, 1); exit }
+    }')
+    case "$found" in [A-Z]) echo "$found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
+}
+
+e2e_start 80 25
+e2e_run
+e2e_wait_text "Tidewick's Fishin' Predictions"
+e2e_wait_text "Predictions for Allens Mills"
+
+# The picker opens cascaded on the current place, the keyboard in the entry list. Left closes
+# the entry list, Left again the area list; then the coastal group and its last harbour.
+e2e_keys A
+e2e_wait_text "ENT keeps ESC exits"
+e2e_keys Left
+e2e_wait_gone "ENT keeps ESC exits"
+e2e_wait_text " Select an Area "
+e2e_keys Left
+e2e_wait_gone " Select an Area "
+e2e_keys "$(letter_of "Coastal Area")"
+e2e_wait_text " Select an Area "
+e2e_keys A # the coastal area is the first item of the group's area list
+e2e_wait_text "Hampton Harbor"
+e2e_keys "$(letter_of "Hampton Harbor")"
+e2e_wait_text "Predictions for Hampton Harbor on "
+e2e_wait_text "Coastal Area, New Hampshire"
+e2e_wait_text "Located 43°54' N, 70°49' W; Time Zone 5"
+
+e2e_keys D
+e2e_wait_text "Please input a name for searching:"
+e2e_keys Concord Enter
+e2e_wait_text "Concord, Merrimack A-C"
+e2e_keys "$(letter_of "Concord, Merrimack A-C")"
+e2e_wait_text "Predictions for Concord on "
+e2e_wait_text "Located 43°12' N, 71°32' W; Time Zone 5"
+
+# A place 10 miles north and 5 miles west of Concord: 43°21', 71°38'.
+e2e_keys E
+e2e_wait_text "Type 'A' to add a fishin hole. Anything else leaves."
+e2e_keys a
+e2e_wait_text "Please give this place a name:"
+e2e_keys Camp Enter
+e2e_wait_text "Will input be in miles from Concord [Y/n]?"
+e2e_keys y
+e2e_wait_text "Camp is 0   miles N/S of Concord"
+e2e_keys 10 Enter n
+e2e_wait_text "Camp is 0   miles E/W of Concord"
+e2e_keys 5 Enter w
+e2e_wait_text "Care to add another? Y/n:"
+case "$(row 2)" in *"A. Camp"*) ;; *) e2e_fail "the Locations list's row reads: $(row 2)" ;; esac
+e2e_keys n
+e2e_wait_text "Do you wish to 'A'dd, 'D'elete or 'Q'uit?"
+e2e_keys q
+e2e_wait_gone "Do you wish to 'A'dd, 'D'elete or 'Q'uit?"
+e2e_wait_gone "Locations"
+# Adding a place leaves the current location as it was.
+e2e_wait_text "Predictions for Concord on "
+
+e2e_keys H
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_check_shell_back
+
+# The profile: Concord's selection letters, the default printer and port, the ruler, the place.
+profile="$E2E_DIR/userpro.fil"
+[ -f "$profile" ] || e2e_fail "no userpro.fil after quitting"
+[ "$(wc -l <"$profile")" -eq 3 ] || e2e_fail "userpro.fil has $(wc -l <"$profile") lines"
+sed -n 1p "$profile" | grep -qx '[A-Z] [A-Z] [A-Z]  46 LPT1        LAT    LON  TimeZone ' ||
+    e2e_fail "settings line: '$(sed -n 1p "$profile")'"
+[ "$(sed -n 2p "$profile")" = "........NAME........ ##,## ###,## ##" ] ||
+    e2e_fail "ruler line: '$(sed -n 2p "$profile")'"
+[ "$(sed -n 3p "$profile")" = "Camp                 43,21  71,38  5" ] ||
+    e2e_fail "place line: '$(sed -n 3p "$profile")'"
+settings=$(sed -n 1p "$profile")
+
+# The next start in the same directory: Concord again, and Camp under " 'Special' Places".
+e2e_run
+e2e_wait_text "Tidewick's Fishin' Predictions"
+e2e_wait_text "Predictions for Concord on "
+e2e_keys A
+e2e_wait_text "ENT keeps ESC exits"
+e2e_keys Left
+e2e_wait_gone "ENT keeps ESC exits"
+e2e_keys "$(letter_of "'Special' Places")"
+e2e_wait_text "ENT keeps ESC exits"
+e2e_wait_text "A. Camp"
+e2e_keys A
+e2e_wait_gone "ENT keeps ESC exits"
+e2e_wait_text "Predictions for Camp on "
+e2e_wait_text "'Special' Places, New Hampshire"
+e2e_wait_text "Located 43°21' N, 71°38' W; Time Zone 5"
+
+e2e_keys H
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_check_shell_back
+# Camp is now the current place: Concord's region, its special-places area, the first place.
+case "$(sed -n 1p "$profile")" in
+"${settings%% *} "[A-Z]" A  46 LPT1        LAT    LON  TimeZone ") ;;
+*) e2e_fail "settings line after the second run: '$(sed -n 1p "$profile")'" ;;
+esac
+[ "$(sed -n 1p "$profile")" != "$settings" ] || e2e_fail "the settings line did not change"
+[ "$(sed -n 3p "$profile")" = "Camp                 43,21  71,38  5" ] ||
+    e2e_fail "place line after the second run: '$(sed -n 3p "$profile")'"
+echo "PASS"

@@ -1,0 +1,35 @@
+#!/bin/sh
+# A profile that cannot be written: the main screen is drawn, the program ends at once, the
+# screen comes back, the message is printed, and the old profile is left as it was.
+set -eu
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+e2e_start 80 25
+chmod 755 "$E2E_DIR"
+mkdir "$E2E_DIR/ro"
+printf 'D A J  12 COM3        LAT    LON  TimeZone \n' >"$E2E_DIR/ro/userpro.fil"
+printf '........NAME........ ##,## ###,## ##\n' >>"$E2E_DIR/ro/userpro.fil"
+printf 'Camp                 43,05  71,13  5\n' >>"$E2E_DIR/ro/userpro.fil"
+cp "$E2E_DIR/ro/userpro.fil" "$E2E_DIR/profile.before"
+chmod 444 "$E2E_DIR/ro/userpro.fil"
+chmod 555 "$E2E_DIR/ro"
+
+# Root may write anywhere: run the program as nobody then, where it can reach the program.
+as_user=""
+if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null 2>&1 || { echo "SKIP: no setpriv to leave root"; exit 77; }
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    if ! $as_user test -x "$E2E_PROGRAM"; then
+        echo "SKIP: the program is not reachable without root"
+        exit 77
+    fi
+fi
+
+e2e_keys "cd '$E2E_DIR/ro' && $as_user '$E2E_PROGRAM'; echo \$? >'$E2E_DIR/status'; cd '$E2E_DIR'" Enter
+e2e_wait_exit
+[ "$E2E_STATUS" = 1 ] || e2e_fail "exit status $E2E_STATUS, expected 1"
+e2e_wait_text "Sorry, couldn't create a file named \"USERPRO.FIL\"!"
+cmp -s "$E2E_DIR/profile.before" "$E2E_DIR/ro/userpro.fil" || e2e_fail "the profile was changed"
+e2e_check_shell_back
+echo "PASS"
