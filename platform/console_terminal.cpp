@@ -156,12 +156,16 @@ class TerminalBackend final : public Backend {
         colour_ = has_colors();
         if (colour_) {
             start_color();
-            colours_ = COLORS >= 16 && COLOR_PAIRS > 128 ? 16 : (COLOR_PAIRS > 64 ? 8 : 0);
+            colours_ = COLORS >= 16 && COLOR_PAIRS > 128 ? 16 : (COLOR_PAIRS >= 64 ? 8 : 0);
             const int foregrounds = colours_ == 16 ? 16 : 8;
             for (int fg = 0; colours_ > 0 && fg < foregrounds; ++fg)
-                for (int bg = 0; bg < 8; ++bg)
-                    init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(fg),
-                              static_cast<short>(bg));
+                for (int bg = 0; bg < 8; ++bg) {
+                    const int pair =
+                        detail::colourPairOf({.foreground = fg, .background = bg}, colours_);
+                    if (pair != 0) // pair 0 is the terminal's own white on black
+                        init_pair(static_cast<short>(pair), static_cast<short>(fg),
+                                  static_cast<short>(bg));
+                }
         }
         mouse_ = !capability("kmous").empty();
         for (const TerminfoKey& key : TerminfoKeys)
@@ -388,7 +392,7 @@ class TerminalBackend final : public Backend {
             attributes |= A_REVERSE;
         if (look.underline)
             attributes |= A_UNDERLINE;
-        const short pair = colours_ > 0 ? static_cast<short>(colourPairOf(look)) : 0;
+        const short pair = colours_ > 0 ? static_cast<short>(colourPairOf(look, colours_)) : 0;
         wchar_t text[2] = {static_cast<wchar_t>(look.invisible ? U' ' : Cp437ToUnicode[cell.ch]),
                            L'\0'};
         cchar_t wide{};

@@ -52,9 +52,16 @@ constexpr CellLook cellLook(std::uint8_t attr, int colours) {
     return look;
 }
 
-// The colour pair number (1-128) of a look: one pair per foreground 0-15 and background 0-7.
-constexpr int colourPairOf(const CellLook& look) {
-    return 1 + look.foreground * 8 + look.background;
+// The colour pair number of a look on a terminal with colours colours (8 or 16). With 16, one
+// pair 1-128 per foreground 0-15 and background 0-7. With 8 the 64 combinations fit pairs 0-63,
+// as terminals such as xterm offer no more: pair 0, the terminal's own white on black, stands
+// for white on black, and black on black takes its number instead.
+constexpr int colourPairOf(const CellLook& look, int colours = 16) {
+    if (colours >= 16)
+        return 1 + look.foreground * 8 + look.background;
+    constexpr int WhiteOnBlack = 7 * 8 + 0;
+    const int pair = look.foreground * 8 + look.background;
+    return pair == WhiteOnBlack ? 0 : pair == 0 ? WhiteOnBlack : pair;
 }
 
 } // namespace platform::detail

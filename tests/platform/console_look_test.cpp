@@ -68,4 +68,16 @@ TEST(CellLook, EveryColourAttributeHasItsOwnPair) {
     EXPECT_EQ(pairs.size(), 128U);
 }
 
+TEST(CellLook, EightColoursFitTheSixtyFourPairsOfXterm) {
+    std::set<int> pairs;
+    for (int attr = 0; attr < 128; ++attr) {
+        const int pair = colourPairOf(cellLook(static_cast<std::uint8_t>(attr), 8), 8);
+        EXPECT_GE(pair, 0);
+        EXPECT_LT(pair, 64);
+        pairs.insert(pair);
+    }
+    EXPECT_EQ(pairs.size(), 64U); // intensity is bold there, so 64 combinations
+    EXPECT_EQ(colourPairOf(cellLook(0x07, 8), 8), 0) << "white on black is the default pair";
+}
+
 } // namespace
