@@ -162,7 +162,7 @@ class TerminalBackend final : public Backend {
                 for (int bg = 0; bg < 8; ++bg) {
                     const int pair =
                         detail::colourPairOf({.foreground = fg, .background = bg}, colours_);
-                    if (pair != 0) // pair 0 is the terminal's own white on black
+                    if (pair != 0) // pair 0 is the terminal's own colours
                         init_pair(static_cast<short>(pair), static_cast<short>(fg),
                                   static_cast<short>(bg));
                 }

@@ -53,15 +53,16 @@ constexpr CellLook cellLook(std::uint8_t attr, int colours) {
 }
 
 // The colour pair number of a look on a terminal with colours colours (8 or 16). With 16, one
-// pair 1-128 per foreground 0-15 and background 0-7. With 8 the 64 combinations fit pairs 0-63,
-// as terminals such as xterm offer no more: pair 0, the terminal's own white on black, stands
-// for white on black, and black on black takes its number instead.
+// pair 1-128 per foreground 0-15 and background 0-7. With 8 the 64 combinations have to fit
+// pairs 0-63, as terminals such as xterm offer no more; pair 0 cannot be set (it shows the
+// terminal's own colours), so it goes to grey on grey, which the program never draws, and
+// black on black takes pair 63.
 constexpr int colourPairOf(const CellLook& look, int colours = 16) {
     if (colours >= 16)
         return 1 + look.foreground * 8 + look.background;
-    constexpr int WhiteOnBlack = 7 * 8 + 0;
+    constexpr int GreyOnGrey = 7 * 8 + 7;
     const int pair = look.foreground * 8 + look.background;
-    return pair == WhiteOnBlack ? 0 : pair == 0 ? WhiteOnBlack : pair;
+    return pair == GreyOnGrey ? 0 : pair == 0 ? GreyOnGrey : pair;
 }
 
 } // namespace platform::detail

@@ -77,7 +77,7 @@ TEST(CellLook, EightColoursFitTheSixtyFourPairsOfXterm) {
         pairs.insert(pair);
     }
     EXPECT_EQ(pairs.size(), 64U); // intensity is bold there, so 64 combinations
-    EXPECT_EQ(colourPairOf(cellLook(0x07, 8), 8), 0) << "white on black is the default pair";
+    EXPECT_EQ(colourPairOf(cellLook(0x77, 8), 8), 0) << "pair 0 only for grey on grey";
 }
 
 } // namespace
