@@ -86,9 +86,10 @@ TEST(ReportOptions, HelpNeedsNothingElseAndUsageListsEveryOption) {
     EXPECT_EQ(result.error, "");
     EXPECT_TRUE(result.options.help);
     std::string usage = report::usageText();
-    for (const report::OptionSpec& spec : report::optionTable()) {
-        SCOPED_TRACE(spec.name);
-        EXPECT_THAT(usage, HasSubstr(std::string(spec.name) + " " + std::string(spec.valueName)));
+    for (const report::OptionRow& option : report::optionTable()) {
+        SCOPED_TRACE(option.name);
+        EXPECT_THAT(usage,
+                    HasSubstr(std::string(option.name) + " " + std::string(option.valueName)));
     }
 }
 

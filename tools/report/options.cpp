@@ -130,7 +130,7 @@ std::string applyHelp(Options& options, std::string_view) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionSpec, 16> Table = {
+constexpr std::array<OptionRow, 16> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -162,10 +162,10 @@ constexpr std::array<OptionSpec, 16> Table = {
 };
 static_assert(Table.size() == 16);
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : Table)
-        if (spec.name == name)
-            return &spec;
+const OptionRow* findOption(std::string_view name) {
+    for (const OptionRow& option : Table)
+        if (option.name == name)
+            return &option;
     return nullptr;
 }
 
@@ -203,7 +203,7 @@ std::string checkCombination(const Options& options) {
 
 } // namespace
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionRow> optionTable() {
     return Table;
 }
 
@@ -221,12 +221,12 @@ ParseResult parseArguments(std::span<const std::string_view> args) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr) {
+        const OptionRow* option = findOption(name);
+        if (option == nullptr) {
             result.error = "unknown option " + quoted(name);
             return result;
         }
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (value) {
                 result.error = std::string(name) + " takes no value";
                 return result;
@@ -235,12 +235,13 @@ ParseResult parseArguments(std::span<const std::string_view> args) {
         } else if (!value) {
             // The next argument is the value even when it starts with '-' (a negative offset).
             if (i + 1 == args.size()) {
-                result.error = std::string(name) + " needs a value " + std::string(spec->valueName);
+                result.error =
+                    std::string(name) + " needs a value " + std::string(option->valueName);
                 return result;
             }
             value = args[++i];
         }
-        if (std::string message = spec->apply(result.options, *value); !message.empty()) {
+        if (std::string message = option->apply(result.options, *value); !message.empty()) {
             result.error = std::string(name) + ": " + message;
             return result;
         }
@@ -252,12 +253,12 @@ ParseResult parseArguments(std::span<const std::string_view> args) {
 std::string usageText() {
     std::string text = "usage: tidewick-report (--lat PACKED --lon PACKED --zone HOURS | --place "
                        "NAME) --date MM-DD [options]\n";
-    for (const OptionSpec& spec : Table) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty())
-            left += " " + std::string(spec.valueName);
+    for (const OptionRow& option : Table) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty())
+            left += " " + std::string(option.valueName);
         left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
-        text += left + std::string(spec.help) + "\n";
+        text += left + std::string(option.help) + "\n";
     }
     return text;
 }

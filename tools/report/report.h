@@ -64,7 +64,7 @@ struct Options {
 };
 
 // One row of the option table. A flag has an empty valueName; apply then gets an empty value.
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;      // "--lat"
     std::string_view valueName; // "PACKED"
     std::string_view help;      // one line for the usage text
@@ -73,7 +73,7 @@ struct OptionSpec {
 };
 
 // The option table, in usage order.
-std::span<const OptionSpec> optionTable();
+std::span<const OptionRow> optionTable();
 
 struct ParseResult {
     Options options;
