@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
@@ -513,6 +514,10 @@ TerminalSession::TerminalSession() {
     if (!haveTerminal())
         throw std::runtime_error("standard input and output must be a terminal");
     std::setlocale(LC_ALL, "");
+    // Without a locale (C, POSIX) curses can write only ASCII and would leave every frame,
+    // arrow and block blank; the pictures are UTF-8 anyway, so the cells go out in UTF-8 too.
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     haveSavedTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
     if (::pipe(wakePipe) == 0) {
         for (int fd : wakePipe)
