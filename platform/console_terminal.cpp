@@ -527,7 +527,14 @@ TerminalSession::TerminalSession() {
     resizePending = 0;
     // newterm, unlike initscr, reports an unusable terminal instead of ending the process.
     screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
+    // A terminal that cannot move its cursor (TERM=dumb) would get the screen as lines of text.
+    const bool usable = screen != nullptr && !capability("cup").empty();
+    if (!usable) {
+        if (screen != nullptr) {
+            endwin();
+            delscreen(screen);
+            screen = nullptr;
+        }
         for (int& fd : wakePipe) {
             if (fd >= 0)
                 ::close(fd);

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Environments a user may bring: a shell without a locale (LC_ALL=C) still gets the frames.
+# Environments a user may bring: a shell without a locale (LC_ALL=C) still gets the frames;
+# a terminal that cannot place its cursor (TERM=dumb) is refused with a message.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -20,4 +21,10 @@ e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
 e2e_check_shell_back
+
+run_with TERM=dumb
+e2e_wait_exit
+[ "$E2E_STATUS" = 2 ] || e2e_fail "exit status $E2E_STATUS on a dumb terminal, expected 2"
+e2e_wait_text 'tidewick: cannot use the terminal type "dumb"'
+e2e_check_modes_back
 echo "PASS"
