@@ -149,6 +149,32 @@ int millisecondsUntil(Clock::time_point deadline) {
     return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
+// Words (which may hold blanks of their own) put into lines of at most width columns, blank
+// between them; a word longer than a line is cut.
+std::vector<std::string> wrapWords(const std::vector<std::string>& words, int width) {
+    const auto limit = static_cast<std::size_t>(std::max(width, 1));
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::string_view word : words) {
+        if (!line.empty() && line.size() + 1 + word.size() > limit) {
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty())
+            line += ' ';
+        while (line.size() + word.size() > limit) {
+            const std::size_t room = limit - line.size();
+            lines.push_back(line + std::string(word.substr(0, room)));
+            line.clear();
+            word.remove_prefix(room);
+        }
+        line += word;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
 // ---- The backend -----------------------------------------------------------------------------
 
 class TerminalBackend final : public Backend {
@@ -323,18 +349,22 @@ class TerminalBackend final : public Backend {
     }
 
     void showEnlargeMessage() {
-        const std::string message = "Please enlarge the terminal to at least " +
-                                    std::to_string(ScreenColumns) + " x " +
-                                    std::to_string(ScreenRows) + " (now " + std::to_string(COLS) +
-                                    " x " + std::to_string(LINES) + ")";
+        // The sizes are not broken over two lines.
+        const std::vector<std::string> message = {
+            "Please",
+            "enlarge",
+            "the",
+            "terminal",
+            "to",
+            "at",
+            "least",
+            std::to_string(ScreenColumns) + " x " + std::to_string(ScreenRows),
+            "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")"};
         attrset(A_NORMAL);
         erase();
-        const int width = std::max(COLS, 1);
-        const int lines = (static_cast<int>(message.size()) + width - 1) / width;
-        int row = std::max(0, (LINES - lines) / 2);
-        for (std::size_t start = 0; start < message.size();
-             start += static_cast<std::size_t>(width)) {
-            const std::string part = message.substr(start, static_cast<std::size_t>(width));
+        const std::vector<std::string> lines = wrapWords(message, std::max(COLS, 1));
+        int row = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+        for (const std::string& part : lines) {
             const int col = std::max(0, (COLS - static_cast<int>(part.size())) / 2);
             mvaddnstr(row++, col, part.c_str(), static_cast<int>(part.size()));
         }

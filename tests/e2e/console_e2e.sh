@@ -41,6 +41,10 @@ e2e_check_shell_back
 e2e_start 70 20
 e2e_run
 e2e_wait_text "Please enlarge the terminal to at least 80 x 25 (now 70 x 20)"
+# Narrower than the request, it is broken between words, never inside a size.
+e2e_tmux resize-window -t e2e -x 60 -y 20
+e2e_wait_text "(now 60 x 20)"
+e2e_shows "Please enlarge the terminal to at least 80 x 25" || e2e_fail "the request is broken badly"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_text "$FIRST_SCREEN_TEXT"
 case "$(row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row after resizing" ;; esac
