@@ -362,7 +362,10 @@ class TerminalBackend final : public Backend {
             "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")"};
         attrset(A_NORMAL);
         erase();
-        const std::vector<std::string> lines = wrapWords(message, std::max(COLS, 1));
+        std::vector<std::string> lines = wrapWords(message, std::max(COLS, 1));
+        lines.push_back("");
+        for (std::string& line : wrapWords({"Ctrl-C", "quits."}, std::max(COLS, 1)))
+            lines.push_back(std::move(line));
         int row = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
         for (const std::string& part : lines) {
             const int col = std::max(0, (COLS - static_cast<int>(part.size())) / 2);
@@ -375,7 +378,8 @@ class TerminalBackend final : public Backend {
     }
 
     // Waits for a resize while the terminal is too small; keys typed meanwhile are dropped.
-    // False when a quit signal ends the wait.
+    // False when a quit signal ends the wait. Ctrl-C counts as SIGINT here: a terminal that
+    // cannot be enlarged (80 x 24 is a common default) must not hold the user.
     bool waitForLargerTerminal(Device& dev) {
         for (;;) {
             if (quitSignalNumber != 0) {
@@ -388,6 +392,8 @@ class TerminalBackend final : public Backend {
             }
             waitReadable(-1);
             readBytes();
+            if (input_.find('\x03') != std::string::npos)
+                quitSignalNumber = SIGINT;
             input_.clear();
         }
     }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The console on a real terminal: the screen appears; Esc, SIGTERM and a crash give the
-# terminal back; a small terminal asks to be enlarged and the screen follows once it is.
+# terminal back; a small terminal asks to be enlarged and the screen follows once it is, or
+# Ctrl-C leaves.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -50,5 +51,18 @@ e2e_wait_text "$FIRST_SCREEN_TEXT"
 case "$(row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row after resizing" ;; esac
 e2e_keys Escape
 e2e_wait_exit
+e2e_check_modes_back
+
+# A terminal that stays too small (80 x 24 is a common default) can be left with Ctrl-C, the
+# orderly way of SIGINT.
+rm -f "$E2E_DIR/userpro.fil"
+e2e_start 80 24
+e2e_run
+e2e_wait_text "(now 80 x 24)"
+e2e_wait_text "Ctrl-C quits."
+e2e_keys C-c
+e2e_wait_exit
+[ "$E2E_STATUS" = 130 ] || e2e_fail "exit status $E2E_STATUS after Ctrl-C on a small terminal"
+[ -s "$E2E_DIR/userpro.fil" ] || e2e_fail "the profile was not written"
 e2e_check_modes_back
 echo "PASS"
