@@ -549,7 +549,8 @@ TerminalSession::TerminalSession() {
         throw std::logic_error("only one terminal session at a time");
     if (!haveTerminal())
         throw std::runtime_error("standard input and output must be a terminal");
-    std::setlocale(LC_ALL, "");
+    // Only the character set: numbers on the chart and in printouts keep their points.
+    std::setlocale(LC_CTYPE, "");
     // Without a locale (C, POSIX) curses can write only ASCII and would leave every frame,
     // arrow and block blank; the pictures are UTF-8 anyway, so the cells go out in UTF-8 too.
     if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,23 @@ TEST(ConsoleTerminal, PictureKeepsTheTerminalUntilItEnds) {
     const std::string closing = between(run.output, "<<CLOSING>>", "<<END>>");
     EXPECT_NE(closing.find("MENU-TEXT"), std::string::npos);
     EXPECT_NE(closing.find("\x1b[?25h"), std::string::npos);
+}
+
+// The user's locale gives the terminal its character set and nothing else: in a locale with
+// a decimal comma the chart's scale and its printout would read "87,5".
+int localeSession() {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    platform::TerminalSession session;
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string characters = std::setlocale(LC_CTYPE, nullptr);
+    return numeric == "C" && characters != "C" ? 0 : 3;
+}
+
+TEST(ConsoleTerminal, LocaleSetsOnlyTheCharacterSet) {
+    const ChildRun run = runOnPty(localeSession);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
 }
 
 } // namespace
