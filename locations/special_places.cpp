@@ -145,10 +145,12 @@ bool addOnePlace() {
         const char* name = slot.name.data();
         while (*name == ' ')
             ++name;
-        if (selectable(name))
+        // A blank name would come back from the profile empty: a place without a name.
+        if (*name != '\0' && selectable(name))
             break;
         int key = 0;
-        showMessageBox(key, " A name may not begin with '#' or '-'. ");
+        showMessageBox(key, *name == '\0' ? " A name may not be blank. "
+                                          : " A name may not begin with '#' or '-'. ");
         initial = slot.name.data();
     }
 

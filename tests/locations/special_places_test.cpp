@@ -267,11 +267,21 @@ TEST_F(Editor, CurrentLocationFollowsARemoval) {
 TEST_F(Editor, RefusedNamesAndExtendedKeys) {
     // A name beginning with '#' or '-' is refused with a message and asked again, also after
     // blanks (the profile would drop them and read a heading back).
-    for (const char* typed : {"#Camp", "  -Camp"}) {
-        SCOPED_TRACE(typed);
-        platform::scriptText(std::string("a") + typed + "\r");
+    // A blank name is refused as well: it would be read back as no name at all.
+    struct Refused {
+        const char* typed;
+        const char* message;
+    };
+    for (const Refused& refused : {
+             Refused{  "#Camp", "A name may not begin with '#' or '-'."},
+             Refused{"  -Camp", "A name may not begin with '#' or '-'."},
+             Refused{    "   ",              "A name may not be blank."},
+             Refused{     "\b",              "A name may not be blank."}
+    }) {
+        SCOPED_TRACE(refused.typed);
+        platform::scriptText(std::string("a") + refused.typed + "\r");
         ASSERT_TRUE(waitsForInput([&] { edit(); }));
-        EXPECT_TRUE(screenShows("A name may not begin with '#' or '-'."));
+        EXPECT_TRUE(screenShows(refused.message));
         abandonDialogue();
     }
 
