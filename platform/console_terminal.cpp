@@ -578,8 +578,9 @@ TerminalSession::TerminalSession() {
             fd = -1;
         }
         const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                                 (term != nullptr ? term : "") + "\"");
+        if (term == nullptr || *term == '\0')
+            throw std::runtime_error("the terminal type is not known: TERM is not set");
+        throw std::runtime_error(std::string("cannot use the terminal type \"") + term + "\"");
     }
     raw();
     noecho();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Environments a user may bring: a shell without a locale (LC_ALL=C) still gets the frames;
-# a terminal that cannot place its cursor (TERM=dumb) is refused with a message.
+# a terminal that cannot place its cursor (TERM=dumb) is refused with a message, and so is
+# a missing TERM.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -27,4 +28,9 @@ e2e_wait_exit
 [ "$E2E_STATUS" = 2 ] || e2e_fail "exit status $E2E_STATUS on a dumb terminal, expected 2"
 e2e_wait_text 'tidewick: cannot use the terminal type "dumb"'
 e2e_check_modes_back
+
+run_with "-u TERM"
+e2e_wait_exit
+[ "$E2E_STATUS" = 2 ] || e2e_fail "exit status $E2E_STATUS without TERM, expected 2"
+e2e_wait_text "tidewick: the terminal type is not known: TERM is not set"
 echo "PASS"
