@@ -39,6 +39,7 @@ expect 2 "tidewick-report: --date: '02-30': February 1994 has no day 30" $place 
 expect 2 "tidewick-report: unknown option '--colour'" $place --date 06-21 --colour
 expect 2 "tidewick-report: --zone needs a value HOURS" --lat 4312 --lon 7132 --zone
 expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 06-21
+expect 1 "tidewick-report: cannot create $work: Is a directory" $place --date 06-21 --printer 46 --out "$work"
 
 expect 0 "" $place --date 06-21
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"

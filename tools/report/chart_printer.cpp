@@ -2,7 +2,9 @@
 // and dumped in the command language of a catalogue printer, byte for byte what 'P' on the
 // chart sends to that printer.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,12 +85,15 @@ int writeChartPrinterFile(const Options& options, const Report& report, std::FIL
     }
     std::FILE* file = std::fopen(options.printerOutPath->c_str(), "wb");
     if (file == nullptr) {
-        std::fprintf(err, "tidewick-report: cannot create %s\n", options.printerOutPath->c_str());
+        std::fprintf(err, "tidewick-report: cannot create %s: %s\n",
+                     options.printerOutPath->c_str(), std::strerror(errno));
         return OutputFailed;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeError = errno;
     if (std::fclose(file) != 0 || !written) {
-        std::fprintf(err, "tidewick-report: cannot write %s\n", options.printerOutPath->c_str());
+        std::fprintf(err, "tidewick-report: cannot write %s: %s\n", options.printerOutPath->c_str(),
+                     std::strerror(written ? errno : writeError));
         std::remove(options.printerOutPath->c_str());
         return OutputFailed;
     }
