@@ -38,6 +38,13 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// Something else by the profile's name (a FIFO, a device) is neither read nor replaced:
+// opening a FIFO would wait for a writer, with the screen taken and no key heard.
+bool isOtherThanAFile(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 ProfileContents currentProfileContents() {
@@ -53,8 +60,10 @@ ProfileContents currentProfileContents() {
 
 void loadProfile(const std::filesystem::path& file) {
     ProfileContents contents;
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
+    std::ifstream in;
+    if (!isOtherThanAFile(file))
+        in.open(file, std::ios::binary);
+    if (in.is_open() && in) {
         std::ostringstream text;
         text << in.rdbuf();
         contents = parseProfile(text.str(), locations::builtInDatabase());
@@ -69,6 +78,8 @@ void loadProfile(const std::filesystem::path& file) {
 }
 
 bool openProfileForWriting(const std::filesystem::path& file) {
+    if (isOtherThanAFile(file))
+        return false;
     const int existing = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     if (existing >= 0)
         ::close(existing);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # A profile that cannot be written: the main screen is drawn, the program ends at once, the
-# screen comes back, the message is printed, and the old profile is left as it was.
+# screen comes back, the message is printed, and the old profile is left as it was; so for a
+# FIFO by the profile's name.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -32,4 +33,15 @@ e2e_wait_exit
 e2e_wait_text "Sorry, couldn't create a file named \"USERPRO.FIL\"!"
 cmp -s "$E2E_DIR/profile.before" "$E2E_DIR/ro/userpro.fil" || e2e_fail "the profile was changed"
 e2e_check_shell_back
+
+# A FIFO by that name is refused the same way, at once: opening it would wait for a writer.
+mkdir "$E2E_DIR/fifo"
+mkfifo "$E2E_DIR/fifo/userpro.fil"
+rm -f "$E2E_DIR/status"
+e2e_keys "clear; cd '$E2E_DIR/fifo' && '$E2E_PROGRAM'; echo \$? >'$E2E_DIR/status'; cd '$E2E_DIR'" Enter
+e2e_wait_exit
+[ "$E2E_STATUS" = 1 ] || e2e_fail "exit status $E2E_STATUS with a FIFO, expected 1"
+e2e_wait_text "Sorry, couldn't create a file named \"USERPRO.FIL\"!"
+[ -p "$E2E_DIR/fifo/userpro.fil" ] || e2e_fail "the FIFO was replaced"
+e2e_check_modes_back
 echo "PASS"
