@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -165,6 +166,10 @@ int localeSession() {
 }
 
 TEST(ConsoleTerminal, LocaleSetsOnlyTheCharacterSet) {
+    if (const locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr); utf8 == nullptr)
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    else
+        ::freelocale(utf8);
     const ChildRun run = runOnPty(localeSession);
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
