@@ -32,7 +32,7 @@ std::array<std::string, CalendarWeeks> calendarRows(int month) {
     std::array<std::string, CalendarWeeks> rows;
     for (int week = 0; week < CalendarWeeks; ++week) {
         std::string& row = rows[static_cast<std::size_t>(week)];
-        row = " ";
+        row.assign(1, ' ');
         for (int weekday = 0; weekday < 7; ++weekday) {
             const int k = 7 * week + weekday;
             row += k < first || k >= first + days ? "   " : dayText(k - first + 1) + " ";

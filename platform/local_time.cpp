@@ -378,14 +378,16 @@ LocalTime localTime(const TimeZone& zone, Instant t) {
 }
 
 int zoneOffsetSecondsWest(const TimeZone& zone) {
-    if (!zone.transitions.empty() && !zone.hasFooterRule) {
-        for (auto it = zone.transitions.rbegin(); it != zone.transitions.rend(); ++it) {
-            const auto& ty = zone.types.at(static_cast<std::size_t>(it->type));
-            if (!ty.daylight)
-                return ty.offsetWest;
-        }
+    if (zone.types.empty() || zone.hasFooterRule)
+        return zone.rule.standardOffsetWest;
+    // A zone file without a closing rule: the standard time it ends on, or, without
+    // transitions, the type that localTime uses for every instant.
+    for (auto it = zone.transitions.rbegin(); it != zone.transitions.rend(); ++it) {
+        const auto& ty = zone.types.at(static_cast<std::size_t>(it->type));
+        if (!ty.daylight)
+            return ty.offsetWest;
     }
-    return zone.rule.standardOffsetWest;
+    return zone.types.front().offsetWest;
 }
 
 std::string dateTimeText(const LocalTime& t) {

@@ -69,54 +69,8 @@ struct CosineRead {
 
 // ---- Tables ----------------------------------------------------------------------------------
 
-// The 37 constituents in the standard order. Node factors (thousandths) and equilibrium
-// arguments (tenths of a degree) are those of the prediction year.
-// clang-format off
-//   name      speed      speed   node  equilibrium
-//             units/h    deg/h   factor  argument
-inline constexpr std::array<TideConstituent, ConstituentCount> Constituents = {{
-    {"M2",     659.5494f,  28.9841f, 1024,  2780},
-    {"S2",     682.6667f,  30.0000f, 1000,     0},
-    {"N2",     647.1619f,  28.4397f, 1024,  3350},
-    {"K1",     342.2679f,  15.0411f,  937,   180},
-    {"M4",    1319.0988f,  57.9682f, 1048,  1960},
-    {"O1",     317.2815f,  13.9430f,  897,  2561},
-    {"M6",    1978.6482f,  86.9523f, 1072,  1140},
-    {"MK3",   1001.8173f,  44.0252f,  959,  2960},
-    {"S4",    1365.3334f,  60.0000f, 1000,     0},
-    {"MN4",   1306.7112f,  57.4238f, 1048,  2529},
-    {"NU2",    648.8196f,  28.5126f, 1024,  1374},
-    {"S6",    2048.0000f,  90.0000f, 1000,     0},
-    {"MU2",    636.4321f,  27.9682f, 1024,  1943},
-    {"2N2",    634.7743f,  27.8954f, 1024,   319},
-    {"OO1",    367.2542f,  16.1391f,  689,  3277},
-    {"LAM2",   670.2791f,  29.4556f, 1024,  2386},
-    {"S1",     341.3333f,  15.0000f, 1000,  1800},
-    {"M1",     329.8803f,  14.4967f, 1285,   791},
-    {"J1",     354.6554f,  15.5854f,  914,  3249},
-    {"MM",      12.3875f,   0.5444f, 1081,  3030},
-    {"SSA",      1.8691f,   0.0821f, 1000,  2008},
-    {"SA",       0.9345f,   0.0411f, 1000,  2804},
-    {"MSF",     23.1173f,   1.0159f, 1024,   820},
-    {"MF",      24.9864f,   1.0980f,  786,  3058},
-    {"RHO",    306.5518f,  13.4715f,  897,  1155},
-    {"Q1",     304.8940f,  13.3987f,  897,  3131},
-    {"T2",     681.7322f,  29.9589f, 1000,    24},
-    {"R2",     683.6011f,  30.0411f, 1000,  1776},
-    {"2Q1",    292.5064f,  12.8543f,  897,   100},
-    {"P1",     340.3988f,  14.9589f, 1000,  3496},
-    {"2SM2",   705.7839f,  31.0159f, 1024,   820},
-    {"M3",     989.3241f,  43.4762f, 1036,  2370},
-    {"L2",     671.9372f,  29.5285f, 1079,   304},
-    {"2MK3",   976.8309f,  42.9271f,  982,  1780},
-    {"K2",     684.5358f,  30.0821f,  841,  2153},
-    {"M8",    2638.1975f, 115.9364f, 1098,   320},
-    {"MS4",   1342.2161f,  58.9841f, 1024,  2780},
-}};
-// clang-format on
-static_assert(Constituents.size() == ConstituentCount);
-
 namespace detail {
+// One station row: a constituent's amplitude and epoch.
 struct StationConstant {
     std::int16_t amplitude_thousandths_ft = 0;
     std::int16_t epoch_tenths_deg = 0;
@@ -133,57 +87,19 @@ constexpr TideStation makeStation(std::int16_t scale_tenths, std::int16_t mean_l
     }
     return station;
 }
-
-// The built-in station's constants, one row per constituent of the table above.
-// clang-format off
-//   amplitude epoch
-//   1/1000 ft 1/10 deg
-inline constexpr std::array<StationConstant, ConstituentCount> BuiltInStationConstants = {{
-    {4478,  3179}, // M2
-    { 699,  3482}, // S2
-    {1028,  2900}, // N2
-    { 458,  1261}, // K1
-    {  34,   638}, // M4
-    { 370,  1127}, // O1
-    {  49,   526}, // M6
-    {  12,   249}, // MK3
-    {   0,     0}, // S4
-    {  18,   567}, // MN4
-    { 220,  2973}, // NU2
-    {   0,     0}, // S6
-    {  38,  2413}, // MU2
-    { 138,  2700}, // 2N2
-    {  16,  1396}, // OO1
-    {  74,  3571}, // LAM2
-    {  14,   680}, // S1
-    {  26,  1194}, // M1
-    {  30,  1328}, // J1
-    {   0,     0}, // MM
-    {  52,  1006}, // SSA
-    { 107,  1248}, // SA
-    {   0,     0}, // MSF
-    {   0,     0}, // MF
-    {  14,  1070}, // RHO
-    {  63,   998}, // Q1
-    {  64,  3135}, // T2
-    {   6,  3480}, // R2
-    {  10,   993}, // 2Q1
-    { 154,  1257}, // P1
-    {  13,  3006}, // 2SM2
-    {   0,     0}, // M3
-    { 215,  3573}, // L2
-    {  17,    34}, // 2MK3
-    { 187,  3484}, // K2
-    {   0,     0}, // M8
-    {  12,  1012}, // MS4
-}};
-// clang-format on
-static_assert(BuiltInStationConstants.size() == ConstituentCount);
 } // namespace detail
 
+// Constituents: the 37 constituents in the standard order, with the node factors (thousandths)
+// and equilibrium arguments (tenths of a degree) of the prediction year.
+// detail::BuiltInStationConstants: the built-in station's amplitude and epoch per constituent.
+#include "tides/tide_tables.inc"
+
+static_assert(Constituents.size() == ConstituentCount);
+static_assert(detail::BuiltInStationConstants.size() == ConstituentCount);
+
 // The station of the one coastal area of the built-in place database.
-inline constexpr TideStation BuiltInStation =
-    detail::makeStation(91, 49, detail::BuiltInStationConstants);
+inline constexpr TideStation BuiltInStation = detail::makeStation(
+    detail::BuiltInScaleTenths, detail::BuiltInMeanLevelTenths, detail::BuiltInStationConstants);
 
 } // namespace tides
 

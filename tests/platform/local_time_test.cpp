@@ -200,6 +200,27 @@ TEST(LocalTime, CorruptZoneFilesMeanUtc) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LocalTime, ZoneFileWithoutTransitionsOrRule) {
+    // A version-1 file holding one type and nothing else: its clock and its standard offset
+    // are that type's.
+    auto dir = std::filesystem::temp_directory_path() / "tidewick_tzif_fixed";
+    std::filesystem::create_directories(dir);
+    const std::string header = std::string("TZif") + std::string(16, '\0') +
+                               std::string("\0\0\0\0\0\0\0\0\0\0\0\0"
+                                           "\0\0\0\0\0\0\0\1\0\0\0\4",
+                                           24);
+    const std::string type("\xff\xff\xb9\xb0\0\0EST\0", 10); // UTC-5, standard, "EST"
+    std::ofstream(dir / "Fixed_EST", std::ios::binary) << header + type;
+    TimeZone zone = timeZoneFromTz("Fixed_EST", dir.string());
+    std::filesystem::remove_all(dir);
+    check(zone, {
+                    "fixed", {Y, 7, 1, 12, 0, 0},
+                     {Y, 7, 1,  7, 0, 0},
+                     false, "EST"
+    });
+    EXPECT_EQ(zoneOffsetSecondsWest(zone), 18000);
+}
+
 TEST(LocalTime, NowIsRecent) {
     EXPECT_GT(now(), utc({2020, 1, 1, 0, 0, 0}));
 }
