@@ -16,6 +16,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -602,6 +603,14 @@ TerminalSession::~TerminalSession() {
     installBackend(makeHeadlessBackend(true)); // turns mouse reporting off
     curs_set(1);
     endwin();
+    // A terminal without an alternate screen (the Linux console, VT220) would keep the
+    // program's last screen under the shell's prompt: it is cleared, as near as it gets to
+    // what was there before.
+    if (const std::string clearScreen = capability("clear");
+        capability("rmcup").empty() && !clearScreen.empty()) {
+        putp(clearScreen.c_str());
+        std::fflush(stdout);
+    }
     delscreen(screen);
     screen = nullptr;
     if (haveSavedTermios)

@@ -1,5 +1,6 @@
 #!/bin/sh
 # Environments a user may bring: a shell without a locale (LC_ALL=C) still gets the frames;
+# the Linux console, without an alternate screen, is cleared at the end;
 # a terminal that cannot place its cursor (TERM=dumb) is refused with a message, and so is
 # a missing TERM.
 set -eu
@@ -22,6 +23,18 @@ e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
 e2e_check_shell_back
+
+# Without an alternate screen (the Linux console) the program's screen is cleared at the end
+# instead of staying under the shell's prompt.
+run_with TERM=linux
+e2e_wait_text "Tidewick's Fishin' Predictions"
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc on TERM=linux"
+if e2e_screen | grep -q '[╔╗╚╝║═]'; then
+    e2e_fail "the program's screen stays on a terminal without an alternate screen"
+fi
+e2e_check_modes_back
 
 run_with TERM=dumb
 e2e_wait_exit
