@@ -1,6 +1,7 @@
 // Printer ports on Linux: parallel (USB printer class or parport lp), serial and file.
 
 #include "platform/printer_port.h"
+#include "platform/detail/printer_port_detail.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +37,20 @@ bool makeRaw(int fd) {
 }
 
 } // namespace
+
+int detail::openSerialDevice(const std::string& path) {
+    // Without O_NONBLOCK the open of a line with CLOCAL clear waits for carrier, for ever on a
+    // printer cable; once the line is raw (CLOCAL set) writes may block again as usual.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (!makeRaw(fd) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // ---- Port names ------------------------------------------------------------------------------
 
@@ -93,12 +108,7 @@ bool PrinterPort::open(std::string_view name) {
         return fd_ >= 0;
     }
     case PortKind::Serial: {
-        std::string path = "/dev/ttyS" + std::to_string(port->number - 1);
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd_ >= 0 && !makeRaw(fd_)) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+        fd_ = detail::openSerialDevice("/dev/ttyS" + std::to_string(port->number - 1));
         return fd_ >= 0;
     }
     case PortKind::File: {

@@ -1,14 +1,18 @@
 // Printer ports: accepted names, the parallel device lookup, file jobs and the status register.
 
+#include "platform/detail/printer_port_detail.h"
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,6 +166,26 @@ TEST(ParallelStatus, LinuxRegisterToBiosByte) {
         SCOPED_TRACE(c.lpStatus);
         EXPECT_EQ(platform::biosStatusFromLinux(c.lpStatus), c.bios);
     }
+}
+
+TEST(SerialPort, LineIsRawAndBlockingOnceOpen) {
+    // A pseudo-terminal stands in for /dev/ttySn: the same line discipline.
+    int master = -1;
+    int follower = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &follower, name, nullptr, nullptr), 0);
+    const int fd = platform::detail::openSerialDevice(name);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "writes wait for a slow printer";
+    termios line{};
+    ASSERT_EQ(::tcgetattr(fd, &line), 0);
+    EXPECT_NE(line.c_cflag & CLOCAL, 0U) << "modem lines ignored";
+    EXPECT_EQ(line.c_oflag & OPOST, 0U) << "bytes go out untranslated";
+    EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(platform::detail::openSerialDevice("/nonexistent/ttyS9"), -1);
+    ::close(fd);
+    ::close(follower);
+    ::close(master);
 }
 
 } // namespace
