@@ -53,12 +53,19 @@ char resetBytes[512];
 std::size_t resetLength = 0;
 struct termios savedTermios;
 bool haveSavedTermios = false;
+// What taking the terminal again after a stop writes (alternate screen, keypad, mouse).
+char enterBytes[512];
+std::size_t enterLength = 0;
 
 constexpr int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // The quit signals, the resize signal and the crash signals (SIGSEGV to SIGILL).
 constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
                                   SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 struct sigaction previousActions[std::size(HandledSignals)];
+// The stop signal from the shell (Ctrl-Z is a plain key in raw mode, kill -TSTP is not) and
+// the continue signal, whichever way the stop came.
+constexpr int JobSignals[] = {SIGTSTP, SIGCONT};
+struct sigaction previousJobActions[std::size(JobSignals)];
 
 void wake() {
     if (wakePipe[1] >= 0) {
@@ -90,6 +97,54 @@ extern "C" void onCrashSignal(int signal) {
     std::raise(signal);
 }
 
+extern "C" void onStopSignal(int signal);
+
+void catchStopSignal() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onStopSignal;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
+// Gives the terminal back as it was, stops with the default action and, once continued,
+// takes the terminal again; the main flow repaints the screen as after a resize (the size
+// may have changed meanwhile too).
+extern "C" void onStopSignal(int signal) {
+    // Only async-signal-safe calls: write, tcgetattr, tcsetattr, sigaction, sigprocmask, raise.
+    const int saved_errno = errno;
+    struct termios programTermios;
+    const bool haveProgramTermios = ::tcgetattr(STDIN_FILENO, &programTermios) == 0;
+    [[maybe_unused]] const auto ignored = ::write(STDOUT_FILENO, resetBytes, resetLength);
+    if (haveSavedTermios)
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+    struct sigaction stop {};
+    sigemptyset(&stop.sa_mask);
+    stop.sa_handler = SIG_DFL;
+    sigaction(signal, &stop, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal); // stops here until continued
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    catchStopSignal();
+    if (haveProgramTermios)
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &programTermios);
+    [[maybe_unused]] const auto again = ::write(STDOUT_FILENO, enterBytes, enterLength);
+    resizePending = 1;
+    wake();
+    errno = saved_errno;
+}
+
+// A stop that could not be caught (SIGSTOP) leaves the terminal as it is, but the shell may
+// have written over the screen meanwhile.
+extern "C" void onContinueSignal(int) {
+    const int saved_errno = errno;
+    resizePending = 1;
+    wake();
+    errno = saved_errno;
+}
+
 void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -117,6 +172,13 @@ void prepareResetBytes() {
     reset += capability("rmcup");
     resetLength = std::min(reset.size(), sizeof resetBytes);
     std::memcpy(resetBytes, reset.data(), resetLength);
+
+    std::string enter = capability("smcup");
+    enter += capability("smkx");
+    if (!capability("kmous").empty()) // as the backend decides
+        enter += MouseOn;
+    enterLength = std::min(enter.size(), sizeof enterBytes);
+    std::memcpy(enterBytes, enter.data(), enterLength);
 }
 
 void installSignalHandlers() {
@@ -135,11 +197,22 @@ void installSignalHandlers() {
         }
         sigaction(signal, &action, &previousActions[i]);
     }
+    for (std::size_t i = 0; i < std::size(JobSignals); ++i)
+        sigaction(JobSignals[i], nullptr, &previousJobActions[i]);
+    // A stop signal the shell ignores (no job control) stays ignored.
+    if (previousJobActions[0].sa_handler != SIG_IGN)
+        catchStopSignal();
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onContinueSignal;
+    sigaction(SIGCONT, &action, nullptr);
 }
 
 void restoreSignalHandlers() {
     for (std::size_t i = 0; i < std::size(HandledSignals); ++i)
         sigaction(HandledSignals[i], &previousActions[i], nullptr);
+    for (std::size_t i = 0; i < std::size(JobSignals); ++i)
+        sigaction(JobSignals[i], &previousJobActions[i], nullptr);
 }
 
 using Clock = std::chrono::steady_clock;
