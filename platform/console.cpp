@@ -34,15 +34,19 @@ void recordMouseEvent(MouseDriver& driver, int conditions) {
 void driveMouse(MouseDriver& driver, const MouseReport& report) {
     if (!driver.present)
         return;
-    const int x = std::clamp(report.col * PixelsPerCell, driver.minX, driver.maxX);
-    const int y = std::clamp(report.row * PixelsPerCell, driver.minY, driver.maxY);
+    const int reportX = report.col * PixelsPerCell;
+    const int reportY = report.row * PixelsPerCell;
     // A report at a new position is a movement followed by the button change, two calls of
-    // the recorder as on the PC, so that a click reads as a release alone.
-    if (x != driver.x || y != driver.y) {
-        driver.mickeysX += mickeysFor(x - driver.x, driver.speedX);
-        driver.mickeysY += mickeysFor(y - driver.y, driver.speedY);
-        driver.x = x;
-        driver.y = y;
+    // the recorder as on the PC, so that a click reads as a release alone. As on the PC the
+    // mickeys count the mouse's own movement: the limits hold the pointer, not the counts,
+    // so a list that confines the pointer still gets arrows from a mouse outside its area.
+    if (reportX != driver.reportX || reportY != driver.reportY) {
+        driver.mickeysX += mickeysFor(reportX - driver.reportX, driver.speedX);
+        driver.mickeysY += mickeysFor(reportY - driver.reportY, driver.speedY);
+        driver.reportX = reportX;
+        driver.reportY = reportY;
+        driver.x = std::clamp(reportX, driver.minX, driver.maxX);
+        driver.y = std::clamp(reportY, driver.minY, driver.maxY);
         recordMouseEvent(driver, mouse::Moved);
     }
     int conditions = 0;
@@ -78,8 +82,8 @@ void driveMouse(MouseDriver& driver, const MouseReport& report) {
 void resetMouseDriver(MouseDriver& driver, bool present) {
     driver = MouseDriver{};
     driver.present = present;
-    driver.x = (driver.maxX + 1) / 2;
-    driver.y = (driver.maxY + 1) / 2;
+    driver.x = driver.reportX = (driver.maxX + 1) / 2;
+    driver.y = driver.reportY = (driver.maxY + 1) / 2;
 }
 
 namespace {

@@ -38,7 +38,9 @@ struct MouseDriver {
     int minX = 0, maxX = ScreenColumns * PixelsPerCell - 1;
     int minY = 0, maxY = ScreenRows * PixelsPerCell - 1;
     int x = 0, y = 0; // pointer position in driver pixels
-    int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    // Where the terminal's pointer was last reported, in driver pixels, outside the limits too.
+    int reportX = 0, reportY = 0;
+    int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
 };
 
 // Mickeys for a movement of pixels at a speed given, as the PC driver's speed setting is, in

@@ -78,7 +78,9 @@ TEST(MouseDriver, MickeysFollowTheSpeedSoOneCellPassesTheArrowThreshold) {
     EXPECT_EQ(slow.mickeysY, 16);
 }
 
-TEST(MouseDriver, PointerStaysWithinItsLimits) {
+// The limits hold the pointer; the mickeys count the mouse's movement wherever it is, so
+// movement outside a confined list still makes arrow keys.
+TEST(MouseDriver, PointerStaysWithinItsLimitsButEveryMoveCounts) {
     MouseDriver driver = installedDriver(0x55);
     driver.minX = 80;
     driver.maxX = 160;
@@ -86,7 +88,16 @@ TEST(MouseDriver, PointerStaysWithinItsLimits) {
     EXPECT_EQ(driver.x, 160);
     driveMouse(driver, {Action::Motion, 0, 12, 0});
     EXPECT_EQ(driver.x, 80);
-    EXPECT_EQ(driver.mickeysX, platform::detail::mickeysFor(160 - 320 + 80 - 160, 8));
+    EXPECT_EQ(driver.mickeysX, platform::detail::mickeysFor(79 * 8 - 320 - 79 * 8, 8));
+
+    // Beyond the right limit the pointer stays put, but each move is a movement.
+    driveMouse(driver, {Action::Motion, 0, 12, 60});
+    driver.mickeysX = 0;
+    driver.recorded = {};
+    driveMouse(driver, {Action::Motion, 0, 12, 61});
+    EXPECT_EQ(driver.x, 160);
+    EXPECT_EQ(driver.mickeysX, 8);
+    EXPECT_EQ(driver.recorded.conditionMask, mouse::Moved);
 }
 
 } // namespace
