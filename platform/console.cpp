@@ -40,9 +40,14 @@ void driveMouse(MouseDriver& driver, const MouseReport& report) {
     // the recorder as on the PC, so that a click reads as a release alone. As on the PC the
     // mickeys count the mouse's own movement: the limits hold the pointer, not the counts,
     // so a list that confines the pointer still gets arrows from a mouse outside its area.
-    if (reportX != driver.reportX || reportY != driver.reportY) {
-        driver.mickeysX += mickeysFor(reportX - driver.reportX, driver.speedX);
-        driver.mickeysY += mickeysFor(reportY - driver.reportY, driver.speedY);
+    if (!driver.reportKnown || reportX != driver.reportX || reportY != driver.reportY) {
+        // Until the first report the terminal's pointer could be anywhere: the way there from
+        // the centre is no movement of the mouse.
+        if (driver.reportKnown) {
+            driver.mickeysX += mickeysFor(reportX - driver.reportX, driver.speedX);
+            driver.mickeysY += mickeysFor(reportY - driver.reportY, driver.speedY);
+        }
+        driver.reportKnown = true;
         driver.reportX = reportX;
         driver.reportY = reportY;
         driver.x = std::clamp(reportX, driver.minX, driver.maxX);

@@ -40,7 +40,8 @@ struct MouseDriver {
     int x = 0, y = 0; // pointer position in driver pixels
     // Where the terminal's pointer was last reported, in driver pixels, outside the limits too.
     int reportX = 0, reportY = 0;
-    int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
+    bool reportKnown = false; // false until the first report after a reset
+    int buttons = 0;          // bit 0 left, bit 1 right, bit 2 middle
 };
 
 // Mickeys for a movement of pixels at a speed given, as the PC driver's speed setting is, in

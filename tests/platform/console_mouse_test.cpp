@@ -58,6 +58,19 @@ TEST(MouseDriver, MaskAndMissingDriverRecordNothing) {
     EXPECT_EQ(absent.mickeysX, 0);
 }
 
+// The terminal reports where its pointer is, not how far the mouse went: the first report
+// after a reset only places the pointer.
+TEST(MouseDriver, FirstReportAfterResetIsNoMovement) {
+    MouseDriver driver = installedDriver(0x55);
+    driver.speedX = driver.speedY = 48;
+    driveMouse(driver, {Action::Motion, 0, 2, 70});
+    EXPECT_EQ(driver.mickeysX, 0);
+    EXPECT_EQ(driver.mickeysY, 0);
+    EXPECT_EQ(driver.x, 70 * 8);
+    driveMouse(driver, {Action::Motion, 0, 2, 69});
+    EXPECT_EQ(driver.mickeysX, -48);
+}
+
 TEST(MouseDriver, MickeysFollowTheSpeedSoOneCellPassesTheArrowThreshold) {
     MouseDriver driver = installedDriver(0x55);
     driver.speedX = driver.speedY = 48; // what the program installs
@@ -84,6 +97,7 @@ TEST(MouseDriver, PointerStaysWithinItsLimitsButEveryMoveCounts) {
     MouseDriver driver = installedDriver(0x55);
     driver.minX = 80;
     driver.maxX = 160;
+    driveMouse(driver, {Action::Motion, 0, 12, 40});
     driveMouse(driver, {Action::Motion, 0, 12, 79});
     EXPECT_EQ(driver.x, 160);
     driveMouse(driver, {Action::Motion, 0, 12, 0});
