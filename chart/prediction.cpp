@@ -40,9 +40,7 @@ class ScreenPainter final : public SweepPainter {
   private:
     // A row offset on the 480-row scale as a row of this screen.
     int tideRow(int row) const {
-        const ChartState& state = chartState();
-        return row * state.screenHeight / 480 + layout_.scaleZeroY +
-               (state.screenClass == ScreenClass::Rows200 ? 5 : 0);
+        return row * chartState().screenHeight / 480 + detail::tideZeroRow();
     }
     const ChartLayout& layout_;
 };

@@ -43,6 +43,14 @@ void toggleWorking() {
 
 namespace detail {
 
+const ChartLayout& currentLayout() {
+    return chartLayout(chartState().screenClass);
+}
+
+int tideZeroRow() {
+    return currentLayout().scaleZeroY + (chartState().screenClass == ScreenClass::Rows200 ? 5 : 0);
+}
+
 std::string graphicsErrorText(int result) {
     return std::string(" Graphics System Error: ") + bgi::grapherrormsg(result) + "\n";
 }

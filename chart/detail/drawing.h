@@ -29,6 +29,12 @@ class ScopeExit {
     std::function<void()> action_;
 };
 
+// The layout of the screen class the chart is drawn on.
+const ChartLayout& currentLayout();
+// The row the tide and the species leaders count from: 5 rows below the scale's zero on
+// 200-row screens, the scale's zero on the others.
+int tideZeroRow();
+
 // " Graphics System Error: <message>\n" for a graphics result.
 std::string graphicsErrorText(int result);
 
