@@ -82,12 +82,9 @@ std::uint16_t stylePattern(int style, unsigned user_pattern) {
     }
 }
 
+// Sets the pixel (x, y), which lies on the screen, in the given write mode.
 void plot(detail::GraphicsDevice& device, int x, int y, int colour, int write_mode) {
-    if (x < 0 || y < 0 || x >= device.width || y >= device.height)
-        return;
-    std::uint8_t& pixel =
-        device.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width) +
-                      static_cast<std::size_t>(x)];
+    std::uint8_t& pixel = device.pixels[detail::pixelIndex(device, x, y)];
     if (write_mode == bgi::XOR_PUT)
         pixel = static_cast<std::uint8_t>((pixel ^ colour) & 15);
     else
@@ -106,8 +103,7 @@ void bresenham(detail::GraphicsDevice& device, long long x1, long long y1, long 
     long long x = x1;
     long long y = y1;
     for (unsigned step = 0;; ++step) {
-        if ((pattern & (0x8000u >> (step % 16))) != 0 && x + ox >= 0 && y + oy >= 0 &&
-            x + ox < device.width && y + oy < device.height)
+        if ((pattern & (0x8000u >> (step % 16))) != 0 && detail::onScreen(device, x + ox, y + oy))
             plot(device, static_cast<int>(x + ox), static_cast<int>(y + oy), colour, write_mode);
         if (x == x2 && y == y2)
             break;
@@ -542,10 +538,9 @@ void bar(int left, int top, int right, int bottom) {
 
 unsigned getpixel(int x, int y) {
     const detail::GraphicsDevice& device = detail::graphicsDevice();
-    if (!device.open || x < 0 || y < 0 || x >= device.width || y >= device.height)
+    if (!device.open || !detail::onScreen(device, x, y))
         return 0;
-    return device.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width) +
-                         static_cast<std::size_t>(x)];
+    return device.pixels[detail::pixelIndex(device, x, y)];
 }
 
 void putpixel(int x, int y, int colour) {
