@@ -157,6 +157,14 @@ bool cutToBand(const detail::GraphicsDevice& device, long long& x1, long long& y
     return true;
 }
 
+// Swaps a rectangle's corners where needed, so that left <= right and top <= bottom.
+void orderCorners(int& left, int& top, int& right, int& bottom) {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+}
+
 // A line in the current style; thick lines are three lines side by side across the main
 // direction of the line.
 void drawLine(detail::GraphicsDevice& device, int x1, int y1, int x2, int y2) {
@@ -495,10 +503,7 @@ void rectangle(int left, int top, int right, int bottom) {
     detail::GraphicsDevice& device = detail::graphicsDevice();
     if (!detail::requireOpen(device))
         return;
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    orderCorners(left, top, right, bottom);
     // Each pixel once, so that drawing it again in exclusive-or mode removes it exactly.
     drawLine(device, left, top, right, top);
     if (bottom != top)
@@ -515,10 +520,7 @@ void bar(int left, int top, int right, int bottom) {
     detail::GraphicsDevice& device = detail::graphicsDevice();
     if (!detail::requireOpen(device))
         return;
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    orderCorners(left, top, right, bottom);
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, device.width - 1);
