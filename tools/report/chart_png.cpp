@@ -12,9 +12,6 @@ namespace report {
 
 namespace {
 
-constexpr int OutputFailed = 1;
-constexpr int BadArguments = 2;
-
 chart::ChartPlace chartPlace(const ReportPlace& place) {
     chart::ChartPlace chartPlace;
     chartPlace.name = place.name;

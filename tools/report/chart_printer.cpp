@@ -14,12 +14,6 @@
 
 namespace report {
 
-namespace {
-
-constexpr int OutputFailed = 1;
-
-} // namespace
-
 std::string applyPrinter(Options& options, std::string_view value) {
     if (options.printerIndex)
         return "given twice";

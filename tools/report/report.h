@@ -165,6 +165,10 @@ std::string formatJson(const Report& report);
 
 // ---- Actions ---------------------------------------------------------------------------------
 
+// The command's exit statuses besides 0.
+inline constexpr int OutputFailed = 1; // an output could not be made or written
+inline constexpr int BadArguments = 2; // the arguments, or the place they name, cannot be used
+
 // One output of the command; every wanted action runs, in table order.
 struct Action {
     std::string_view name;
