@@ -71,12 +71,17 @@ bool smallScreen() {
     return chartState().screenClass == ScreenClass::Rows200;
 }
 
+// The small font of 200-row screens, multX/divX of its width and 3/4 of its height.
+void smallFontStyle(int multX, int divX) {
+    setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
+    bgi::setusercharsize(multX, divX, 3, 4);
+}
+
 } // namespace
 
 void labelTextStyle() {
     if (smallScreen()) {
-        setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
-        bgi::setusercharsize(1, 1, 3, 4);
+        smallFontStyle(1, 1);
     } else {
         setTextStyleChecked(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
     }
@@ -94,8 +99,7 @@ void headingTextStyle() {
 
 void captionTextStyle() {
     if (smallScreen()) {
-        setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
-        bgi::setusercharsize(2, 1, 3, 4);
+        smallFontStyle(2, 1);
     } else {
         setTextStyleChecked(bgi::SANS_SERIF_FONT, bgi::HORIZ_DIR, 1);
     }
@@ -103,8 +107,7 @@ void captionTextStyle() {
 
 void moonLegendTextStyle() {
     if (smallScreen()) {
-        setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
-        bgi::setusercharsize(3, 2, 3, 4);
+        smallFontStyle(3, 2);
     } else {
         setTextStyleChecked(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
     }
