@@ -126,12 +126,7 @@ void buildPrediction() {
 } // namespace detail
 
 ChartOutcome renderChart(const ChartRequest& request) {
-    ChartState& state = chartState();
-    state.request = request;
-    state.astronomyDone = false;
-    state.workingShown = false;
-    state.presenting = false;
-    astronomy::setWorkingHook(toggleWorking);
+    detail::startChart(request, false);
     const detail::ScopeExit unhook([] { astronomy::setWorkingHook({}); });
     try {
         detail::openGraphics();

@@ -137,6 +137,15 @@ void chooseChartMode() {
     state.mode = state.request.mode.value_or(plainVersionFor(state.request.place.tidePlace));
 }
 
+void startChart(const ChartRequest& request, bool presenting) {
+    ChartState& state = chartState();
+    state.request = request;
+    state.astronomyDone = false;
+    state.workingShown = false;
+    state.presenting = presenting;
+    astronomy::setWorkingHook(toggleWorking);
+}
+
 void openGraphics() {
     // The drivers and fonts are linked in; a registration can fail only if the graphics layer
     // is broken, and ends the program without a message.

@@ -55,6 +55,10 @@ void showReadout(std::string_view text);
 // Shows the framebuffer in the terminal when a visit presents it.
 void present();
 
+// Takes the request for a new chart: its astronomy still to compute, no "Working" shown, the
+// framebuffer shown in the terminal or not, and the astronomy's working hook set.
+void startChart(const ChartRequest& request, bool presenting);
+
 // Opens graphics, records the screen and chooses the version of the request's place.
 void openGraphics();
 
