@@ -13,24 +13,11 @@ namespace chart::detail {
 
 namespace bgi = platform::bgi;
 
-namespace {
-
-const ChartLayout& layout() {
-    return chartLayout(chartState().screenClass);
-}
-
-// Class 0 draws the tide and the species leaders 5 rows lower than the scale's zero.
-int tideZeroRow() {
-    return layout().scaleZeroY + (chartState().screenClass == ScreenClass::Rows200 ? 5 : 0);
-}
-
-} // namespace
-
 void buildChartFrame() {
     ChartState& state = chartState();
     const ChartRequest& request = state.request;
     state.screenClass = screenClassFor(state.screenHeight);
-    const ChartLayout& rows = layout();
+    const ChartLayout& rows = currentLayout();
 
     if (state.mode == ChartMode::CoastalTide && request.place.tideStation != nullptr) {
         const tides::TideStation& station = *request.place.tideStation;
@@ -84,7 +71,7 @@ void buildChartFrame() {
 }
 
 void drawHourMark(int column, int hour, int day) {
-    const ChartLayout& rows = layout();
+    const ChartLayout& rows = currentLayout();
     bgi::setwritemode(bgi::COPY_PUT);
     bgi::setcolor(bgi::YELLOW);
     bool longTick = false;
@@ -120,7 +107,7 @@ void drawHourMark(int column, int hour, int day) {
 
 void drawScale() {
     const ChartState& state = chartState();
-    const ChartLayout& rows = layout();
+    const ChartLayout& rows = currentLayout();
     const bool tide = state.mode == ChartMode::CoastalTide;
     bgi::setcolor(bgi::LIGHTGREEN);
     labelTextStyle();
@@ -163,7 +150,7 @@ void drawScale() {
 
 void drawSpeciesLegend() {
     const ChartState& state = chartState();
-    const ChartLayout& rows = layout();
+    const ChartLayout& rows = currentLayout();
     const std::span<const SpeciesSeason> list = speciesListFor(state.mode);
     const int count = static_cast<int>(list.size());
     const int nameWidth = bgi::textwidth("Spanish Mackerel"); // the longest name of the table

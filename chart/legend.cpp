@@ -44,24 +44,16 @@ std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days) {
 
 namespace detail {
 
-namespace {
-
-const ChartLayout& layout() {
-    return chartLayout(chartState().screenClass);
-}
-
-} // namespace
-
 void drawMoonLegend() {
     const ChartState& state = chartState();
     bgi::setcolor(bgi::LIGHTMAGENTA);
     moonLegendTextStyle();
-    bgi::outtextxy(state.screenWidth / 2, layout().moonLegendY, moonLegendText(state.days));
+    bgi::outtextxy(state.screenWidth / 2, currentLayout().moonLegendY, moonLegendText(state.days));
     labelTextStyle();
 }
 
 void drawBodyWords() {
-    const ChartLayout& rows = layout();
+    const ChartLayout& rows = currentLayout();
     bgi::setcolor(bgi::YELLOW);
     bgi::outtextxy(58, rows.moonWordY, "MOON");
     bgi::outtextxy(582, rows.moonWordY, "MOON");
@@ -72,19 +64,19 @@ void drawBodyWords() {
 
 void drawMoonBarColumn(int column) {
     bgi::setcolor(bgi::YELLOW);
-    bgi::line(column, layout().moonBarTop, column, layout().moonBarBottom);
+    bgi::line(column, currentLayout().moonBarTop, column, currentLayout().moonBarBottom);
 }
 
 void drawSunBarColumn(int column) {
     bgi::setcolor(bgi::LIGHTRED);
-    bgi::line(column, layout().sunBarTop, column, layout().sunBarBottom);
+    bgi::line(column, currentLayout().sunBarTop, column, currentLayout().sunBarBottom);
 }
 
 // The times stand in black inside the ends of the bar, the words in the bar's colour just
 // outside it; what falls beyond the screen edge is clipped.
 void drawMoonRunTexts(int start, int end, int startDay, int endDay) {
     const ChartState& state = chartState();
-    const int y = layout().moonTextY;
+    const int y = currentLayout().moonTextY;
     bgi::setcolor(bgi::BLACK);
     bgi::setwritemode(bgi::COPY_PUT);
     if (end > 80)
@@ -102,7 +94,7 @@ void drawMoonRunTexts(int start, int end, int startDay, int endDay) {
 void drawSunRunTexts(int start, int end, int day) {
     const ChartState& state = chartState();
     const astronomy::DayAstronomy& today = state.days[static_cast<std::size_t>(day)];
-    const int y = layout().sunTextY;
+    const int y = currentLayout().sunTextY;
     bgi::setcolor(bgi::BLACK);
     bgi::setwritemode(bgi::COPY_PUT);
     bgi::outtextxy(start + 16, y, formatClockTime(today.sunRise));

@@ -40,9 +40,7 @@ class ScreenPainter final : public SweepPainter {
   private:
     // A row offset on the 480-row scale as a row of this screen.
     int tideRow(int row) const {
-        const ChartState& state = chartState();
-        return row * state.screenHeight / 480 + layout_.scaleZeroY +
-               (state.screenClass == ScreenClass::Rows200 ? 5 : 0);
+        return row * chartState().screenHeight / 480 + detail::tideZeroRow();
     }
     const ChartLayout& layout_;
 };
@@ -128,12 +126,7 @@ void buildPrediction() {
 } // namespace detail
 
 ChartOutcome renderChart(const ChartRequest& request) {
-    ChartState& state = chartState();
-    state.request = request;
-    state.astronomyDone = false;
-    state.workingShown = false;
-    state.presenting = false;
-    astronomy::setWorkingHook(toggleWorking);
+    detail::startChart(request, false);
     const detail::ScopeExit unhook([] { astronomy::setWorkingHook({}); });
     try {
         detail::openGraphics();

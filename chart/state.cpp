@@ -43,6 +43,14 @@ void toggleWorking() {
 
 namespace detail {
 
+const ChartLayout& currentLayout() {
+    return chartLayout(chartState().screenClass);
+}
+
+int tideZeroRow() {
+    return currentLayout().scaleZeroY + (chartState().screenClass == ScreenClass::Rows200 ? 5 : 0);
+}
+
 std::string graphicsErrorText(int result) {
     return std::string(" Graphics System Error: ") + bgi::grapherrormsg(result) + "\n";
 }
@@ -63,12 +71,17 @@ bool smallScreen() {
     return chartState().screenClass == ScreenClass::Rows200;
 }
 
+// The small font of 200-row screens, multX/divX of its width and 3/4 of its height.
+void smallFontStyle(int multX, int divX) {
+    setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
+    bgi::setusercharsize(multX, divX, 3, 4);
+}
+
 } // namespace
 
 void labelTextStyle() {
     if (smallScreen()) {
-        setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
-        bgi::setusercharsize(1, 1, 3, 4);
+        smallFontStyle(1, 1);
     } else {
         setTextStyleChecked(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
     }
@@ -86,8 +99,7 @@ void headingTextStyle() {
 
 void captionTextStyle() {
     if (smallScreen()) {
-        setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
-        bgi::setusercharsize(2, 1, 3, 4);
+        smallFontStyle(2, 1);
     } else {
         setTextStyleChecked(bgi::SANS_SERIF_FONT, bgi::HORIZ_DIR, 1);
     }
@@ -95,8 +107,7 @@ void captionTextStyle() {
 
 void moonLegendTextStyle() {
     if (smallScreen()) {
-        setTextStyleChecked(bgi::SMALL_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
-        bgi::setusercharsize(3, 2, 3, 4);
+        smallFontStyle(3, 2);
     } else {
         setTextStyleChecked(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
     }
@@ -124,6 +135,15 @@ void present() {
 void chooseChartMode() {
     ChartState& state = chartState();
     state.mode = state.request.mode.value_or(plainVersionFor(state.request.place.tidePlace));
+}
+
+void startChart(const ChartRequest& request, bool presenting) {
+    ChartState& state = chartState();
+    state.request = request;
+    state.astronomyDone = false;
+    state.workingShown = false;
+    state.presenting = presenting;
+    astronomy::setWorkingHook(toggleWorking);
 }
 
 void openGraphics() {

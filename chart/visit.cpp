@@ -104,9 +104,6 @@ KeyLoopExit chartKeyLoop(const PrinterAccess& printer) {
 
 ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer) {
     ChartState& state = chartState();
-    state.request = request;
-    state.astronomyDone = false;
-    state.workingShown = false;
     // Every way out, the break key included, gives the terminal back to the text screen and
     // leaves nothing of this visit behind for the next one.
     const detail::ScopeExit cleanUp([&state] {
@@ -121,8 +118,7 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
         platform::setBreakHandling(false);
     });
     platform::setBreakHandling(true);
-    astronomy::setWorkingHook(toggleWorking);
-    state.presenting = true;
+    detail::startChart(request, true);
     try {
         detail::openGraphics();
         for (;;) {

@@ -82,12 +82,9 @@ std::uint16_t stylePattern(int style, unsigned user_pattern) {
     }
 }
 
+// Sets the pixel (x, y), which lies on the screen, in the given write mode.
 void plot(detail::GraphicsDevice& device, int x, int y, int colour, int write_mode) {
-    if (x < 0 || y < 0 || x >= device.width || y >= device.height)
-        return;
-    std::uint8_t& pixel =
-        device.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width) +
-                      static_cast<std::size_t>(x)];
+    std::uint8_t& pixel = device.pixels[detail::pixelIndex(device, x, y)];
     if (write_mode == bgi::XOR_PUT)
         pixel = static_cast<std::uint8_t>((pixel ^ colour) & 15);
     else
@@ -106,8 +103,7 @@ void bresenham(detail::GraphicsDevice& device, long long x1, long long y1, long 
     long long x = x1;
     long long y = y1;
     for (unsigned step = 0;; ++step) {
-        if ((pattern & (0x8000u >> (step % 16))) != 0 && x + ox >= 0 && y + oy >= 0 &&
-            x + ox < device.width && y + oy < device.height)
+        if ((pattern & (0x8000u >> (step % 16))) != 0 && detail::onScreen(device, x + ox, y + oy))
             plot(device, static_cast<int>(x + ox), static_cast<int>(y + oy), colour, write_mode);
         if (x == x2 && y == y2)
             break;
@@ -159,6 +155,14 @@ bool cutToBand(const detail::GraphicsDevice& device, long long& x1, long long& y
     x1 = nx1;
     y1 = ny1;
     return true;
+}
+
+// Swaps a rectangle's corners where needed, so that left <= right and top <= bottom.
+void orderCorners(int& left, int& top, int& right, int& bottom) {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
 }
 
 // A line in the current style; thick lines are three lines side by side across the main
@@ -499,10 +503,7 @@ void rectangle(int left, int top, int right, int bottom) {
     detail::GraphicsDevice& device = detail::graphicsDevice();
     if (!detail::requireOpen(device))
         return;
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    orderCorners(left, top, right, bottom);
     // Each pixel once, so that drawing it again in exclusive-or mode removes it exactly.
     drawLine(device, left, top, right, top);
     if (bottom != top)
@@ -519,10 +520,7 @@ void bar(int left, int top, int right, int bottom) {
     detail::GraphicsDevice& device = detail::graphicsDevice();
     if (!detail::requireOpen(device))
         return;
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    orderCorners(left, top, right, bottom);
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, device.width - 1);
@@ -542,10 +540,9 @@ void bar(int left, int top, int right, int bottom) {
 
 unsigned getpixel(int x, int y) {
     const detail::GraphicsDevice& device = detail::graphicsDevice();
-    if (!device.open || x < 0 || y < 0 || x >= device.width || y >= device.height)
+    if (!device.open || !detail::onScreen(device, x, y))
         return 0;
-    return device.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width) +
-                         static_cast<std::size_t>(x)];
+    return device.pixels[detail::pixelIndex(device, x, y)];
 }
 
 void putpixel(int x, int y, int colour) {

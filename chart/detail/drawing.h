@@ -29,6 +29,12 @@ class ScopeExit {
     std::function<void()> action_;
 };
 
+// The layout of the screen class the chart is drawn on.
+const ChartLayout& currentLayout();
+// The row the tide and the species leaders count from: 5 rows below the scale's zero on
+// 200-row screens, the scale's zero on the others.
+int tideZeroRow();
+
 // " Graphics System Error: <message>\n" for a graphics result.
 std::string graphicsErrorText(int result);
 
@@ -48,6 +54,10 @@ void showReadout(std::string_view text);
 
 // Shows the framebuffer in the terminal when a visit presents it.
 void present();
+
+// Takes the request for a new chart: its astronomy still to compute, no "Working" shown, the
+// framebuffer shown in the terminal or not, and the astronomy's working hook set.
+void startChart(const ChartRequest& request, bool presenting);
 
 // Opens graphics, records the screen and chooses the version of the request's place.
 void openGraphics();

@@ -44,12 +44,21 @@ struct GraphicsDevice {
 
 GraphicsDevice& graphicsDevice();
 
+// Whether (x, y) lies on the screen (long long: a line's pixel walk may run far beyond it).
+inline bool onScreen(const GraphicsDevice& device, long long x, long long y) {
+    return x >= 0 && y >= 0 && x < device.width && y < device.height;
+}
+
+// The index in pixels of (x, y), which lies on the screen.
+inline std::size_t pixelIndex(const GraphicsDevice& device, int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width) +
+           static_cast<std::size_t>(x);
+}
+
 // Sets one pixel in copy mode, clipped at the screen edge.
 inline void plotCopy(GraphicsDevice& device, int x, int y, int colour) {
-    if (x < 0 || y < 0 || x >= device.width || y >= device.height)
-        return;
-    device.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width) +
-                  static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour & 15);
+    if (onScreen(device, x, y))
+        device.pixels[pixelIndex(device, x, y)] = static_cast<std::uint8_t>(colour & 15);
 }
 
 // Records an error for graphresult; false when graphics is not open (drawing then does nothing).

@@ -31,7 +31,7 @@ class Graphics : public ::testing::Test {
         platform::setAdapterOverride(std::nullopt);
     }
 
-    // Pixels of a colour other than 0 in the rectangle, as "x,y" texts.
+    // The pixels of a colour other than 0 in the rectangle, as (x, y) pairs.
     static std::vector<std::pair<int, int>> lit(int left, int top, int right, int bottom) {
         std::vector<std::pair<int, int>> points;
         for (int y = top; y <= bottom; ++y)
@@ -44,22 +44,6 @@ class Graphics : public ::testing::Test {
         const auto fb = platform::framebuffer();
         return static_cast<int>(
             std::count_if(fb.pixels.begin(), fb.pixels.end(), [](auto p) { return p != 0; }));
-    }
-    struct Box {
-        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    };
-    static Box litBox() {
-        Box box;
-        const auto fb = platform::framebuffer();
-        for (int y = 0; y < fb.height; ++y)
-            for (int x = 0; x < fb.width; ++x)
-                if (fb.at(x, y) != 0) {
-                    box.left = std::min(box.left, x);
-                    box.right = std::max(box.right, x);
-                    box.top = std::min(box.top, y);
-                    box.bottom = std::max(box.bottom, y);
-                }
-        return box;
     }
 };
 

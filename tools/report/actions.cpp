@@ -11,9 +11,6 @@ namespace report {
 
 namespace {
 
-constexpr int BadArguments = 2;
-constexpr int OutputFailed = 1;
-
 bool always(const Options&) {
     return true;
 }

@@ -12,16 +12,6 @@ namespace report {
 
 namespace {
 
-constexpr int OutputFailed = 1;
-constexpr int BadArguments = 2;
-
-template <class T> std::string setOnce(std::optional<T>& field, T value) {
-    if (field)
-        return "given twice";
-    field = std::move(value);
-    return "";
-}
-
 chart::ChartPlace chartPlace(const ReportPlace& place) {
     chart::ChartPlace chartPlace;
     chartPlace.name = place.name;

@@ -14,12 +14,6 @@
 
 namespace report {
 
-namespace {
-
-constexpr int OutputFailed = 1;
-
-} // namespace
-
 std::string applyPrinter(Options& options, std::string_view value) {
     if (options.printerIndex)
         return "given twice";
@@ -40,10 +34,7 @@ std::string applyPrinter(Options& options, std::string_view value) {
 std::string applyPrinterOut(Options& options, std::string_view value) {
     if (value.empty())
         return "needs a file name";
-    if (options.printerOutPath)
-        return "given twice";
-    options.printerOutPath = std::string(value);
-    return "";
+    return setOnce(options.printerOutPath, std::string(value));
 }
 
 std::string checkPrinterCombination(const Options& options) {

@@ -38,13 +38,6 @@ std::optional<std::int16_t> parsePacked(std::string_view text, long max_degrees)
     return static_cast<std::int16_t>(*value);
 }
 
-template <class T> std::string setOnce(std::optional<T>& field, T value) {
-    if (field)
-        return "given twice";
-    field = std::move(value);
-    return "";
-}
-
 // ---- Appliers ----------------------------------------------------------------------------------
 
 std::string applyLatitude(Options& options, std::string_view value) {

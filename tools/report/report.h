@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "astronomy/astronomy.h"
@@ -71,6 +72,14 @@ struct OptionRow {
     // Stores the value; returns an error text ("" when accepted) that does not repeat the name.
     std::string (*apply)(Options& options, std::string_view value);
 };
+
+// Stores the value of an option that may be given once; "given twice" when it already was.
+template <class T> std::string setOnce(std::optional<T>& field, T value) {
+    if (field)
+        return "given twice";
+    field = std::move(value);
+    return "";
+}
 
 // The option table, in usage order.
 std::span<const OptionRow> optionTable();
@@ -155,6 +164,10 @@ std::string formatText(const Report& report);
 std::string formatJson(const Report& report);
 
 // ---- Actions ---------------------------------------------------------------------------------
+
+// The command's exit statuses besides 0.
+inline constexpr int OutputFailed = 1; // an output could not be made or written
+inline constexpr int BadArguments = 2; // the arguments, or the place they name, cannot be used
 
 // One output of the command; every wanted action runs, in table order.
 struct Action {
