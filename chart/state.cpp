@@ -51,10 +51,14 @@ int tideZeroRow() {
     return currentLayout().scaleZeroY + (chartState().screenClass == ScreenClass::Rows200 ? 5 : 0);
 }
 
+namespace {
+
+// " Graphics System Error: <message>\n" for a graphics result.
 std::string graphicsErrorText(int result) {
     return std::string(" Graphics System Error: ") + bgi::grapherrormsg(result) + "\n";
 }
 
+// Selects a text style; a failure closes graphics and throws GraphicsFailure.
 void setTextStyleChecked(int font, int direction, int size) {
     bgi::graphresult(); // an older error must not count
     bgi::settextstyle(font, direction, size);
@@ -64,8 +68,6 @@ void setTextStyleChecked(int font, int direction, int size) {
         throw GraphicsFailure{text};
     }
 }
-
-namespace {
 
 bool smallScreen() {
     return chartState().screenClass == ScreenClass::Rows200;
@@ -132,11 +134,6 @@ void present() {
         platform::presentFramebuffer();
 }
 
-void chooseChartMode() {
-    ChartState& state = chartState();
-    state.mode = state.request.mode.value_or(plainVersionFor(state.request.place.tidePlace));
-}
-
 void startChart(const ChartRequest& request, bool presenting) {
     ChartState& state = chartState();
     state.request = request;
@@ -145,6 +142,16 @@ void startChart(const ChartRequest& request, bool presenting) {
     state.presenting = presenting;
     astronomy::setWorkingHook(toggleWorking);
 }
+
+namespace {
+
+// The version the request asks for, or the plain version of its place.
+void chooseChartMode() {
+    ChartState& state = chartState();
+    state.mode = state.request.mode.value_or(plainVersionFor(state.request.place.tidePlace));
+}
+
+} // namespace
 
 void openGraphics() {
     // The drivers and fonts are linked in; a registration can fail only if the graphics layer

@@ -19,6 +19,9 @@ namespace platform {
 
 namespace {
 
+// Kitty graphics: delete every image placed on the screen (a=d action, d=A all of them).
+constexpr char KittyDeleteImages[] = "\x1b_Ga=d,d=A\x1b\\";
+
 std::string lowered(std::string_view text) {
     std::string lower;
     for (char c : text)
@@ -338,7 +341,7 @@ std::string renderPicture(const FramebufferView& image, PictureProtocol protocol
         return placeRows(bytes);
     case PictureProtocol::Kitty: {
         // Replace the previous frame's image, and keep the cursor where it is.
-        std::string out = "\x1b_Ga=d,d=A\x1b\\\x1b[H";
+        std::string out = std::string(KittyDeleteImages) + "\x1b[H";
         std::string body(bytes);
         if (const std::size_t at = body.find("a=T,"); at != std::string::npos)
             body.insert(at + 4, "C=1,");
@@ -472,7 +475,7 @@ void endPicture() {
     if (headless())
         return;
     if (state.protocol == PictureProtocol::Kitty)
-        writeTerminal("\x1b_Ga=d,d=A\x1b\\");
+        writeTerminal(KittyDeleteImages);
     // The text screen is repainted whole, as the menu left it.
     state.ending = true;
     invalidateScreen();

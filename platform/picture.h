@@ -66,7 +66,9 @@ PictureEnvironment pictureEnvironment();
 // ---- Rendering (pure) ------------------------------------------------------------------------
 
 // The bytes that draw the image over the target area with its top-left cell at the terminal's
-// top-left corner; the cursor is left where it was. Deterministic for the same input. Sixel
+// top-left corner. They move the cursor there first and leave it inside the area (at the home
+// cell for kitty, below a sixel or iTerm2 image, after the last row of symbols); the presenter
+// hides it meanwhile. Deterministic for the same input. Sixel
 // images are made at the terminal's own pixel size, shrunk (keeping the proportions of the
 // area) to fit the target's largest image.
 std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,

@@ -99,20 +99,18 @@ PngImage readPng(const std::string& path) {
     PngImage result;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    const auto cannotRead = [&] {
         result.status = PngStatus::CannotRead;
         result.message = "Cannot read " + path + ": " + png.message;
         png_image_free(&png);
         return result;
-    }
+    };
+    if (png_image_begin_read_from_file(&png, path.c_str()) == 0)
+        return cannotRead();
     png.format = PNG_FORMAT_RGB;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
-        result.status = PngStatus::CannotRead;
-        result.message = "Cannot read " + path + ": " + png.message;
-        png_image_free(&png);
-        return result;
-    }
+    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0)
+        return cannotRead();
     result.width = static_cast<int>(png.width);
     result.height = static_cast<int>(png.height);
     result.pixels.resize(static_cast<std::size_t>(result.width) * result.height);

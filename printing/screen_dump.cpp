@@ -21,6 +21,11 @@ constexpr int ImageOffset_hundredths = 100;
 constexpr std::array<int, 16> InkPass = {7, 3, 6, 2, 5, 1, 4, 7, 0, 3, 6, 2, 5, 1, 4, 7};
 static_assert(InkPass.size() == 16);
 
+// A colour ribbon's passes: ESC r n selects ink n, a carriage return ends the pass's line.
+constexpr std::uint8_t Esc = 0x1B;
+constexpr std::uint8_t SelectInk = 'r';
+constexpr std::uint8_t CarriageReturn = 0x0D;
+
 // Colours 0-7 are paper, 8-15 print.
 bool printedColour(int colour) {
     return colour >= 8;
@@ -65,8 +70,8 @@ void columnBands(Job& job) {
         }
         for (int k = 0; k < passes; ++k) {
             if (colourRibbon) {
-                sendByte(job.out, 0x1B);
-                sendByte(job.out, 'r');
+                sendByte(job.out, Esc);
+                sendByte(job.out, SelectInk);
                 sendByte(job.out, static_cast<std::uint8_t>(k));
             }
             job.out.columns = job.g.columns;
@@ -104,7 +109,7 @@ void columnBands(Job& job) {
                 }
             });
             if (colourRibbon)
-                sendByte(job.out, 0x0D);
+                sendByte(job.out, CarriageReturn);
         }
         expandCommand(job.out, t.lineEndString);
     }

@@ -185,10 +185,14 @@ int main(int argc, char** argv) {
     {
         std::ofstream file(temporary);
         file << out.str();
-        if (!file.flush())
-            return fail("cannot write " + temporary) ? 0 : 1;
+        if (!file.flush()) {
+            fail("cannot write " + temporary);
+            return 1;
+        }
     }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0)
-        return fail("cannot rename " + temporary + " to " + output) ? 0 : 1;
+    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+        fail("cannot rename " + temporary + " to " + output);
+        return 1;
+    }
     return 0;
 }

@@ -35,12 +35,6 @@ const ChartLayout& currentLayout();
 // 200-row screens, the scale's zero on the others.
 int tideZeroRow();
 
-// " Graphics System Error: <message>\n" for a graphics result.
-std::string graphicsErrorText(int result);
-
-// Selects a text style; a failure closes graphics and throws GraphicsFailure.
-void setTextStyleChecked(int font, int direction, int size);
-
 // The chart's text styles (per screen class).
 void labelTextStyle();
 void headingTextStyle();
@@ -83,8 +77,5 @@ enum class KeyLoopExit { Leave, OtherVersion };
 KeyLoopExit chartKeyLoop(const PrinterAccess& printer);
 // Moves the time cursor by `columns` (negative: left) and shows the time under it.
 void moveCursor(int columns);
-
-// The plain version of the request's place, or the version it asks for.
-void chooseChartMode();
 
 } // namespace chart::detail

@@ -2,6 +2,8 @@
 
 #include "printing/printing.h"
 
+#include "printer_jobs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,29 +12,12 @@
 namespace {
 
 using printing::PrinterTemplate;
-using Bytes = std::vector<std::uint8_t>;
+using printing_test::Bytes;
+using printing_test::memoryJob;
+using printing_test::printerNamed;
 
 Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
-}
-
-const PrinterTemplate& printerNamed(std::string_view name) {
-    for (int i = 0; i < printing::PrinterCount; ++i)
-        if (printing::printerName(i) == name)
-            return *printing::PrinterCatalogue[static_cast<std::size_t>(i)].printer;
-    ADD_FAILURE() << "no printer " << name;
-    return *printing::PrinterCatalogue[0].printer;
-}
-
-// A job on printer whose output lands in *out.
-printing::PrintJob memoryJob(const PrinterTemplate& printer, Bytes* out, int videoMode = 18) {
-    return printing::startJob(
-        printer,
-        [out](std::span<const std::uint8_t> block) {
-            out->insert(out->end(), block.begin(), block.end());
-            return block.size();
-        },
-        videoMode);
 }
 
 TEST(ExpandCommand, PlaceholderFormats) {

@@ -3,6 +3,8 @@
 
 #include "printing/printing.h"
 
+#include "printer_jobs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,19 +19,9 @@
 namespace {
 
 using printing::PrinterTemplate;
-using Bytes = std::vector<std::uint8_t>;
-
-int indexOf(std::string_view name) {
-    for (int i = 0; i < printing::PrinterCount; ++i)
-        if (printing::printerName(i) == name)
-            return i;
-    ADD_FAILURE() << "no printer " << name;
-    return 0;
-}
-
-const PrinterTemplate& printerNamed(std::string_view name) {
-    return *printing::PrinterCatalogue[static_cast<std::size_t>(indexOf(name))].printer;
-}
+using printing_test::Bytes;
+using printing_test::indexOf;
+using printing_test::printerNamed;
 
 // A chart-sized screen whose neighbouring pixels differ, so a dot taken from the wrong pixel
 // shows.
@@ -72,13 +64,7 @@ Dump dump(const TestScreen& screen, const PrinterTemplate& printer) {
 template <typename Fill>
 Bytes expansion(const PrinterTemplate& printer, int videoMode, Fill&& fill) {
     Bytes out;
-    printing::PrintJob job = printing::startJob(
-        printer,
-        [&out](std::span<const std::uint8_t> b) {
-            out.insert(out.end(), b.begin(), b.end());
-            return b.size();
-        },
-        videoMode);
+    printing::PrintJob job = printing_test::memoryJob(printer, &out, videoMode);
     fill(job);
     printing::flushJob(job);
     return out;

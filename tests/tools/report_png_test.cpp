@@ -1,29 +1,18 @@
 #include "tools/report/report.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/png_image.h"
+#include "report_file.h"
 
 namespace {
 
-class ReportPng : public ::testing::Test {
+class ReportPng : public report_test::ReportFile {
   protected:
-    void TearDown() override { std::filesystem::remove(path); }
-    int run(std::vector<std::string_view> args) {
-        std::FILE* sink = std::tmpfile();
-        const int status = report::runCommand(args, sink, sink);
-        std::fclose(sink);
-        return status;
-    }
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("report_png_test_" + std::to_string(::getpid()) + ".png"))
-                           .string();
+    ReportPng() : ReportFile("report_png_test", ".png") {}
 };
 
 TEST_F(ReportPng, DrawsTheChartForTheAdapter) {

@@ -1,7 +1,6 @@
 #include "tools/report/report.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,28 +8,19 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "printing/printing.h"
+#include "report_file.h"
 
 namespace {
 
-class ReportPrinter : public ::testing::Test {
+class ReportPrinter : public report_test::ReportFile {
   protected:
-    void TearDown() override { std::filesystem::remove(path); }
-    int run(std::vector<std::string_view> args) {
-        std::FILE* sink = std::tmpfile();
-        const int status = report::runCommand(args, sink, sink);
-        std::fclose(sink);
-        return status;
-    }
+    ReportPrinter() : ReportFile("report_printer_test", ".prn") {}
     std::vector<std::uint8_t> written() const {
         std::ifstream f(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), {}};
     }
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("report_printer_test_" + std::to_string(::getpid()) + ".prn"))
-                           .string();
 };
 
 TEST_F(ReportPrinter, EpsonMx80BytesOfTheChart) {

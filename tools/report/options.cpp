@@ -38,22 +38,27 @@ std::optional<std::int16_t> parsePacked(std::string_view text, long max_degrees)
     return static_cast<std::int16_t>(*value);
 }
 
+// Stores a packed value of at most max_degrees; a bad one is refused as not a <what>.
+std::string applyPacked(std::optional<std::int16_t>& field, std::string_view value,
+                        long max_degrees, std::string_view what) {
+    std::optional<std::int16_t> packed = parsePacked(value, max_degrees);
+    if (!packed)
+        return quoted(value) + " is not a " + std::string(what);
+    return setOnce(field, *packed);
+}
+
 // ---- Appliers ----------------------------------------------------------------------------------
 
 std::string applyLatitude(Options& options, std::string_view value) {
-    std::optional<std::int16_t> packed = parsePacked(value, 90);
-    if (!packed)
-        return quoted(value) + " is not a packed latitude (degrees x 100 + minutes, north "
-                               "positive, minutes 0-59, at most 90 degrees)";
-    return setOnce(options.latitude, *packed);
+    return applyPacked(options.latitude, value, 90,
+                       "packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, "
+                       "at most 90 degrees)");
 }
 
 std::string applyLongitude(Options& options, std::string_view value) {
-    std::optional<std::int16_t> packed = parsePacked(value, 180);
-    if (!packed)
-        return quoted(value) + " is not a packed longitude (degrees x 100 + minutes, west "
-                               "positive, minutes 0-59, at most 180 degrees)";
-    return setOnce(options.longitude, *packed);
+    return applyPacked(options.longitude, value, 180,
+                       "packed longitude (degrees x 100 + minutes, west positive, minutes 0-59, "
+                       "at most 180 degrees)");
 }
 
 std::string applyZone(Options& options, std::string_view value) {
@@ -64,11 +69,10 @@ std::string applyZone(Options& options, std::string_view value) {
 }
 
 std::string applyTideOffset(Options& options, std::string_view value) {
-    std::optional<std::int16_t> packed = parsePacked(value, 23);
-    if (!packed)
-        return quoted(value) + " is not a tide time offset (hours x 100 + minutes, later "
-                               "positive, minutes 0-59, under 24 hours)";
-    return setOnce(options.tideTimeOffset, *packed);
+    // Hours are packed like degrees.
+    return applyPacked(options.tideTimeOffset, value, 23,
+                       "tide time offset (hours x 100 + minutes, later positive, minutes 0-59, "
+                       "under 24 hours)");
 }
 
 std::string applyTidePercent(Options& options, std::string_view value) {

@@ -13,9 +13,13 @@ namespace report {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> WeekdayNames = {"Sun", "Mon", "Tue", "Wed",
-                                                          "Thu", "Fri", "Sat"};
+constexpr std::array<const char*, 7> WeekdayNames = {"Sun", "Mon", "Tue", "Wed",
+                                                     "Thu", "Fri", "Sat"};
 static_assert(WeekdayNames.size() == 7);
+
+const char* weekdayName(const CalendarDay& day) {
+    return WeekdayNames[static_cast<std::size_t>(day.weekday)];
+}
 
 [[gnu::format(printf, 2, 3)]] void append(std::string& text, const char* format, ...) {
     va_list args;
@@ -95,15 +99,14 @@ std::string formatText(const Report& report) {
            place.latitude, packedText(place.latitude, 'N', 'S').c_str(), place.longitude,
            packedText(place.longitude, 'W', 'E').c_str(), place.timeZone);
     append(text, "start day: %s %s\n\n", isoDate(report.days[1]).c_str(),
-           std::string(WeekdayNames[static_cast<std::size_t>(report.days[1].weekday)]).c_str());
+           weekdayName(report.days[1]));
 
     append(text, "day  date            sunRise  sunSet   moonRise moonSet  phasePercent  "
                  "moonNearness\n");
     for (std::size_t i = 0; i < report.days.size(); ++i) {
         const CalendarDay& day = report.days[i];
         const astronomy::DayAstronomy& sky = report.astronomy[i];
-        append(text, "%-4zu %s %s  %-8s %-8s %-8s %-8s %-13.2f %.3f\n", i,
-               std::string(WeekdayNames[static_cast<std::size_t>(day.weekday)]).c_str(),
+        append(text, "%-4zu %s %s  %-8s %-8s %-8s %-8s %-13.2f %.3f\n", i, weekdayName(day),
                isoDate(day).c_str(), hoursText(sky.sunRise, astronomy::NoRise).c_str(),
                hoursText(sky.sunSet, astronomy::NoSet).c_str(),
                hoursText(sky.moonRise, astronomy::NoRise).c_str(),
@@ -144,8 +147,7 @@ std::string formatJson(const Report& report) {
                "    {\"day\": %zu, \"date\": \"%s\", \"weekday\": \"%s\", \"sunRise\": %s, "
                "\"sunSet\": %s, \"moonRise\": %s, \"moonSet\": %s, \"phasePercent\": %.2f, "
                "\"moonNearness\": %.3f}%s\n",
-               i, isoDate(day).c_str(),
-               std::string(WeekdayNames[static_cast<std::size_t>(day.weekday)]).c_str(),
+               i, isoDate(day).c_str(), weekdayName(day),
                hoursJson(sky.sunRise, astronomy::NoRise).c_str(),
                hoursJson(sky.sunSet, astronomy::NoSet).c_str(),
                hoursJson(sky.moonRise, astronomy::NoRise).c_str(),
