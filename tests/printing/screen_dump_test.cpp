@@ -1,6 +1,7 @@
 // The screen dump: sizes, the exact stream of the Epson MX-80, and every model's stream decoded
 // back into a bitmap and compared with the turned, scaled screen.
 
+#include "platform/png_image.h"
 #include "printing/printing.h"
 
 #include "printer_jobs.h"
@@ -384,6 +385,20 @@ TEST(ScreenDump, EgaAndCgaScreensDecode) {
             ASSERT_EQ(d.error, printing::JobError::None);
             checkDecodedDump(screen, printerNamed(name), d.bytes);
         }
+    }
+}
+
+TEST(ScreenDump, ConcordChartDecodesOnThreePrinters) {
+    const platform::PngImage chart =
+        platform::readPng(std::string(TIDEWICK_TEST_DATA) + "/data/concord_0621.png");
+    ASSERT_EQ(chart.status, platform::PngStatus::Ok) << chart.message;
+    TestScreen screen(chart.width, chart.height);
+    screen.colours = chart.pixels;
+    for (std::string_view name : {"Epson MX-80", "HP LaserJet", "Epson LQ Series 24-pin"}) {
+        SCOPED_TRACE(std::string(name));
+        Dump d = dump(screen, printerNamed(name));
+        ASSERT_EQ(d.error, printing::JobError::None);
+        checkDecodedDump(screen, printerNamed(name), d.bytes);
     }
 }
 
