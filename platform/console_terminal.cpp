@@ -81,7 +81,10 @@ extern "C" void onQuitSignal(int signal) {
     errno = saved_errno;
 }
 
-extern "C" void onResizeSignal(int) {
+// The size changed (SIGWINCH), or the program continues after a stop (SIGCONT): one that
+// could not be caught (SIGSTOP) leaves the terminal as it is, but the shell may have written
+// over the screen meanwhile.
+extern "C" void onRepaintSignal(int) {
     const int saved_errno = errno;
     resizePending = 1;
     wake();
@@ -99,11 +102,15 @@ extern "C" void onCrashSignal(int signal) {
 
 extern "C" void onStopSignal(int signal);
 
-void catchStopSignal() {
+void catchSignal(int signal, void (*handler)(int)) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = onStopSignal;
-    sigaction(SIGTSTP, &action, nullptr);
+    action.sa_handler = handler;
+    sigaction(signal, &action, nullptr);
+}
+
+void catchStopSignal() {
+    catchSignal(SIGTSTP, onStopSignal);
 }
 
 // Gives the terminal back as it was, stops with the default action and, once continued,
@@ -131,15 +138,6 @@ extern "C" void onStopSignal(int signal) {
     if (haveProgramTermios)
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &programTermios);
     [[maybe_unused]] const auto again = ::write(STDOUT_FILENO, enterBytes, enterLength);
-    resizePending = 1;
-    wake();
-    errno = saved_errno;
-}
-
-// A stop that could not be caught (SIGSTOP) leaves the terminal as it is, but the shell may
-// have written over the screen meanwhile.
-extern "C" void onContinueSignal(int) {
-    const int saved_errno = errno;
     resizePending = 1;
     wake();
     errno = saved_errno;
@@ -187,7 +185,7 @@ void installSignalHandlers() {
         struct sigaction action {};
         sigemptyset(&action.sa_mask);
         if (signal == SIGWINCH) {
-            action.sa_handler = onResizeSignal;
+            action.sa_handler = onRepaintSignal;
         } else if (std::find(std::begin(QuitSignals), std::end(QuitSignals), signal) !=
                    std::end(QuitSignals)) {
             action.sa_handler = onQuitSignal;
@@ -202,10 +200,7 @@ void installSignalHandlers() {
     // A stop signal the shell ignores (no job control) stays ignored.
     if (previousJobActions[0].sa_handler != SIG_IGN)
         catchStopSignal();
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = onContinueSignal;
-    sigaction(SIGCONT, &action, nullptr);
+    catchSignal(SIGCONT, onRepaintSignal);
 }
 
 void restoreSignalHandlers() {
