@@ -1,3 +1,4 @@
+#include "screen_text.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
@@ -8,21 +9,12 @@
 
 namespace {
 
+using shell_test::cellAt;
+using shell_test::rowBytes;
 using textui::Cell;
 
 constexpr int FirstItemRow = shell::MenuRow + 1;
 constexpr int LetterCol = shell::MenuColumn + 2;
-
-Cell cellAt(int row, int col) {
-    return platform::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
-}
-
-std::string rowBytes(int row, int left, int right) {
-    std::string text;
-    for (int col = left; col <= right; ++col)
-        text += static_cast<char>(cellAt(row, col).ch);
-    return text;
-}
 
 // The menu entry whose letter is drawn in the highlight attribute, or -1.
 int highlightedEntry() {

@@ -1,3 +1,4 @@
+#include "screen_text.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
@@ -7,18 +8,10 @@
 
 namespace {
 
+using shell_test::cellAt;
+using shell_test::rowBytes;
+
 const std::string Year = std::to_string(date::PredictionYear);
-
-platform::Cell cellAt(int row, int col) {
-    return platform::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
-}
-
-std::string rowBytes(int row, int left, int right) {
-    std::string text;
-    for (int col = left; col <= right; ++col)
-        text += static_cast<char>(cellAt(row, col).ch);
-    return text;
-}
 
 locations::CurrentLocation portsmouth() {
     locations::CurrentLocation location;
