@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using date::predictionDate;
@@ -50,6 +52,12 @@ class DatePicker : public ::testing::Test {
     static std::uint8_t attrAt(int row, int col) {
         return platform::videoMemory()[static_cast<std::size_t>(row * 80 + col)].attr;
     }
+    static std::pair<int, int> cursor() {
+        int row = 0;
+        int col = 0;
+        textui::readCursor(row, col);
+        return {row, col};
+    }
 };
 
 TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
@@ -87,11 +95,7 @@ TEST_F(DatePicker, PlacesOfTheListAndTheWindows) {
     EXPECT_EQ(cells(13, 12, 33), "╘═══════════════════════════════╛");
     EXPECT_EQ(attrAt(14, 14), 0x07);
     // The cursor waits on the field's first cell.
-    int row = 0;
-    int col = 0;
-    textui::readCursor(row, col);
-    EXPECT_EQ(row, 12);
-    EXPECT_EQ(col, 41);
+    EXPECT_EQ(cursor(), std::make_pair(12, 41));
 }
 
 TEST_F(DatePicker, ArrowMovesTheMarkWithinTheMonth) {
@@ -104,11 +108,7 @@ TEST_F(DatePicker, ArrowMovesTheMarkWithinTheMonth) {
     EXPECT_EQ(attrAt(15, 67), 0x70); // the blank between keeps the calendar's colour
     EXPECT_EQ(cells(12, 41, 2), "11");
     EXPECT_EQ(attrAt(12, 41), date::DayFieldAttr);
-    int row = 0;
-    int col = 0;
-    textui::readCursor(row, col);
-    EXPECT_EQ(row, 12);
-    EXPECT_EQ(col, 41);
+    EXPECT_EQ(cursor(), std::make_pair(12, 41));
 }
 
 TEST_F(DatePicker, EnterKeepsTheDayAndTypedDigitsReplaceIt) {
