@@ -316,10 +316,6 @@ std::string queryTerminal(const std::string& request, char terminator, int timeo
     return device().backend->query(request, terminator, timeoutMs);
 }
 
-std::string terminalName() {
-    return device().backend->name();
-}
-
 bool headless() {
     return device().backend->isHeadless();
 }

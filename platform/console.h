@@ -188,9 +188,6 @@ void writeTerminal(const std::string& bytes);
 // Sends a query (e.g. a device-attributes request) and returns the reply up to and including
 // the terminator, or "" when none arrives within timeoutMs. Keys typed meanwhile are kept.
 std::string queryTerminal(const std::string& request, char terminator, int timeoutMs);
-// The value of TERM, followed by " " and TERM_PROGRAM when that is set, for choosing a picture
-// protocol ("headless" in headless mode).
-std::string terminalName();
 bool headless();
 
 } // namespace platform

@@ -69,7 +69,6 @@ class HeadlessBackend final : public Backend {
         replies_.pop_front();
         return reply;
     }
-    std::string name() const override { return "headless"; }
 
     std::deque<ScriptItem> script_;
     std::deque<std::string> replies_;

@@ -394,14 +394,6 @@ class TerminalBackend final : public Backend {
         }
     }
 
-    std::string name() const override {
-        const char* term = std::getenv("TERM");
-        std::string result = term != nullptr ? term : "";
-        if (const char* program = std::getenv("TERM_PROGRAM"); program != nullptr && *program)
-            result += std::string(" ") + program;
-        return result;
-    }
-
   private:
     bool tooSmall() const { return LINES < ScreenRows || COLS < ScreenColumns; }
 

@@ -100,7 +100,6 @@ class Backend {
     virtual TerminalGeometry geometry() = 0;
     virtual void write(const std::string& bytes) = 0;
     virtual std::string query(const std::string& request, char terminator, int timeoutMs) = 0;
-    virtual std::string name() const = 0;
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(bool colour);
