@@ -93,10 +93,6 @@ void installMouse(int eventMask) {
     setMouseSpeed(InstallSpeed, InstallSpeed);
 }
 
-bool mouseInstalled() {
-    return input().mouse;
-}
-
 void setMouseSpeed(int horizontal, int vertical) {
     if (input().mouse)
         platform::setMouseSpeed(horizontal, vertical);

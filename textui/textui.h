@@ -155,7 +155,6 @@ bool lastKeyExtended(); // the last readKey result was an extended key's scan co
 MouseEvent& mouseEvent();
 void clearMouseEvent();
 void installMouse(int eventMask);                           // resets the driver, records eventMask
-bool mouseInstalled();                                      // the last installMouse found a mouse
 void setMouseSpeed(int horizontal, int vertical);           // mickeys per 8 driver pixels
 void setMouseRange(int minX, int maxX, int minY, int maxY); // pointer limits, 8 pixels a cell
 MouseMotion readMouseMotion();                              // mickeys since the previous read
