@@ -8,14 +8,10 @@ import subprocess
 import sys
 import tempfile
 
+import shared_places
+
 repo = os.path.abspath(sys.argv[1])
-candidates = [os.environ.get("TIDEWICK_SHARED", ""), os.path.join(repo, "..", "shared"),
-              "/work/shared"]
-source = next((os.path.join(c, "data", "nh_places.tsv") for c in candidates
-               if c and os.path.isfile(os.path.join(c, "data", "nh_places.tsv"))), None)
-if source is None:
-    print("shared/data/nh_places.tsv not found; skipped")
-    sys.exit(77)
+source = shared_places.place_list(repo)
 committed = os.path.join(repo, "locations", "data", "nh_places_table.inc")
 with tempfile.TemporaryDirectory() as temp:
     fresh = os.path.join(temp, "nh_places_table.inc")
