@@ -50,13 +50,34 @@ open_chart() {
     e2e_settled
 }
 
+# start_program: runs the program and notes its menu screen once it has settled.
+start_program() {
+    e2e_run
+    e2e_wait_text "$MENU_TEXT"
+    e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
+    e2e_settled
+    e2e_screen >"$E2E_DIR/menu.before"
+}
+
+# break_finished_chart: the break key on a chart that is shown brings the menu back intact.
+break_finished_chart() {
+    open_chart
+    e2e_keys C-c
+    expect_menu_as "$E2E_DIR/menu.before"
+    expect_menu_answers
+}
+
+# quit_program: Quit ends the program normally and the shell comes back.
+quit_program() {
+    e2e_keys H
+    e2e_wait_exit
+    [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit"
+    e2e_check_shell_back
+}
+
 e2e_start 80 25
 e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
-e2e_run
-e2e_wait_text "$MENU_TEXT"
-e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
-e2e_settled
-e2e_screen >"$E2E_DIR/menu.before"
+start_program
 
 # Cursor keys, then the other version, then Esc leaves the rebuilt chart.
 open_chart
@@ -74,36 +95,20 @@ expect_menu_as "$E2E_DIR/menu.before"
 expect_menu_answers
 
 # The break key on the finished chart.
-open_chart
-e2e_keys C-c
-expect_menu_as "$E2E_DIR/menu.before"
-expect_menu_answers
+break_finished_chart
 
-e2e_keys H
-e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit"
-e2e_check_shell_back
+quit_program
 
 # The break key while the chart is still being built: with real waits the build pauses half a
 # second before its first status line, where the break key is noticed, so it never gets as far
 # as showing a picture.
 e2e_keys "unset TIDEWICK_INSTANT_WAIT" Enter
-e2e_run
-e2e_wait_text "$MENU_TEXT"
-e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
-e2e_settled
-e2e_screen >"$E2E_DIR/menu.before"
+start_program
 e2e_keys C C-c
 sleep 1.5
 expect_menu_as "$E2E_DIR/menu.before"
 expect_menu_answers
 # And once more on the finished chart, without instant waits.
-open_chart
-e2e_keys C-c
-expect_menu_as "$E2E_DIR/menu.before"
-expect_menu_answers
-e2e_keys H
-e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit"
-e2e_check_shell_back
+break_finished_chart
+quit_program
 echo "PASS"
