@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "date/date.h"
+#include "platform/calendar.h"
 
 namespace tides {
 
@@ -34,7 +34,7 @@ float offsetHours(int tide_time_offset) {
 
 float tideStartHours(int tide_time_offset, int month, int start_day) {
     // dayOfYear counts the leap day from March on, for a prediction year that has one.
-    int days = date::dayOfYear(month, start_day, date::PredictionYear);
+    int days = platform::dayOfYear(month, start_day, platform::PredictionYear);
     float start_hours = static_cast<float>(days * 24 - HoursBeforeFirstColumn);
     // A chart that starts on 1 January begins in the year before: the start is negative and
     // the phases below wrap it, so the tide stays the one of that evening.

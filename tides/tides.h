@@ -3,7 +3,7 @@
 // chart's six-minute columns.
 //
 // The height is the station's mean level plus one cosine wave per constituent. Node factors
-// and equilibrium arguments are tabulated for date::PredictionYear, so no astronomy is needed.
+// and equilibrium arguments are tabulated for platform::PredictionYear, so no astronomy is needed.
 // Phases are kept in table units: one revolution is 8192 units, and a quarter-wave cosine
 // table is folded into the four quadrants. Everything here is pure and single precision, the
 // precision of the chart that consumes it.

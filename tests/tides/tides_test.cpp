@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "date/date.h"
+#include "platform/calendar.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(TideStart, OffsetsAndStartHours) {
         EXPECT_NEAR(tides::offsetHours(c.offset), c.offset_h, 1e-5f);
         EXPECT_NEAR(tides::tideStartHours(c.offset, c.month, c.day), c.start_h, 1e-3f);
     }
-    static_assert(!date::isLeapYear(date::PredictionYear));
+    static_assert(!platform::isLeapYear(platform::PredictionYear));
 }
 
 TEST(CosineTable, QuarterWaveToSixDecimalsWithTwoEntriesBeyond) {
@@ -171,7 +171,7 @@ TEST(NextTideHeight, StaysWithinTheStationScaleAllYear) {
 
     float lowest = 100, highest = -100;
     for (int month = 0; month < 12; ++month) {
-        for (int day = 1; day <= date::daysInMonth(month); ++day) {
+        for (int day = 1; day <= platform::daysInMonth(month); ++day) {
             tides::TideWork work = tides::prepareTides(station, 130, month, day);
             for (int column = 1; column <= ChartColumns; ++column) {
                 float height_ft = tides::nextTideHeight(work);
