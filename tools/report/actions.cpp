@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "locations/locations.h"
 #include "shell/shell.h"
@@ -15,13 +17,16 @@ bool always(const Options&) {
     return true;
 }
 
-int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
-    std::string text = options.json ? formatJson(report) : formatText(report);
+int writeText(const std::string& text, std::FILE* out, std::FILE* err) {
     if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
         std::fprintf(err, "tidewick-report: cannot write the report\n");
         return OutputFailed;
     }
     return 0;
+}
+
+int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
+    return writeText(options.json ? formatJson(report) : formatText(report), out, err);
 }
 
 // name, wanted, run
@@ -48,15 +53,24 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return BadArguments;
     }
     const Options& options = parsed.options;
-    if (options.help) {
-        std::fputs(usageText().c_str(), out);
-        return 0;
+    if (options.help || options.version || options.listPlaces) {
+        const std::string text =
+            options.help      ? usageText()
+            : options.version ? "tidewick-report " + std::string(shell::programVersion()) + "\n"
+                              : placeNameList(locations::builtInDatabase());
+        return writeText(text, out, err);
     }
 
-    // --place also knows the special places of the profile in the current directory.
-    const locations::SpecialPlaceTable specials = options.placeName
-                                                      ? readSpecialPlaces(shell::ProfileFileName)
-                                                      : locations::SpecialPlaceTable{};
+    // --place also knows the special places of the profile.
+    locations::SpecialPlaceTable specials;
+    if (options.placeName) {
+        const std::filesystem::path profile = profilePath(options, std::getenv("TIDEWICK_PROFILE"));
+        if (std::string refusal = profileRefusal(profile); !refusal.empty()) {
+            std::fprintf(err, "tidewick-report: %s\n", refusal.c_str());
+            return BadArguments;
+        }
+        specials = readSpecialPlaces(profile);
+    }
     PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
     if (!place.place) {
         std::fprintf(err, "tidewick-report: %s\n", place.error.c_str());
