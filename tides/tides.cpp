@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "date/date.h"
+#include "platform/calendar.h"
 
 namespace tides {
 
@@ -34,7 +34,7 @@ float offsetHours(int tide_time_offset) {
 
 float tideStartHours(int tide_time_offset, int month, int start_day) {
     // dayOfYear counts the leap day from March on, for a prediction year that has one.
-    int days = date::dayOfYear(month, start_day, date::PredictionYear);
+    int days = platform::dayOfYear(month, start_day, platform::PredictionYear);
     float start_hours = static_cast<float>(days * 24 - HoursBeforeFirstColumn);
     // A chart that starts on 1 January begins in the year before: the start is negative and
     // the phases below wrap it, so the tide stays the one of that evening.
@@ -90,6 +90,31 @@ float nextTideHeight(TideWork& work) {
             active.phase -= UnitsPerRevolution;
     }
     return sum + work.mean_level_ft;
+}
+
+} // namespace tides
+
+namespace tides {
+
+std::vector<TideTurn> findTideTurns(std::span<const float> heights) {
+    std::vector<TideTurn> turns;
+    for (std::size_t i = 1; i + 1 < heights.size(); ++i) {
+        const float before = heights[i - 1];
+        const float here = heights[i];
+        const float after = heights[i + 1];
+        // One side strict, so a flat top of two equal samples counts once.
+        const bool high = here > before && here >= after;
+        const bool low = here < before && here <= after;
+        if (!high && !low)
+            continue;
+        // Vertex of the parabola through the three samples; curvature is never 0 here.
+        const double curvature = static_cast<double>(before) - 2.0 * here + after;
+        const double shift = curvature == 0.0 ? 0.0 : 0.5 * (before - after) / curvature;
+        const double height = here - 0.25 * (static_cast<double>(before) - after) * shift;
+        turns.push_back({static_cast<double>(i) + shift, static_cast<float>(height),
+                         high ? TurnKind::High : TurnKind::Low});
+    }
+    return turns;
 }
 
 } // namespace tides
