@@ -5,7 +5,7 @@
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
             hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
-            clang-format console-data console-setup-linux
+            clang-format console-data console-setup-linux xtide-data tcd-utils
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR := $(if $(CI),ON,OFF)
