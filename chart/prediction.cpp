@@ -3,7 +3,6 @@
 #include "chart/detail/drawing.h"
 
 #include "date/date.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 
 namespace chart {
@@ -17,7 +16,7 @@ class ScreenPainter final : public SweepPainter {
   public:
     ScreenPainter() : layout_(chartLayout(chartState().screenClass)) {}
 
-    void column(int) override { platform::keyWaiting(); }
+    void column(int) override { detail::pollBreak(); }
     void hourMark(int c, int hour, int day) override { detail::drawHourMark(c, hour, day); }
     void moonBar(int c) override { detail::drawMoonBarColumn(c); }
     void sunBar(int c) override { detail::drawSunBarColumn(c); }
@@ -129,7 +128,7 @@ void buildPrediction() {
 } // namespace detail
 
 ChartOutcome renderChart(const ChartRequest& request) {
-    detail::startChart(request, false);
+    detail::startChart(request, {});
     const detail::ScopeExit unhook([] { astronomy::setWorkingHook({}); });
     try {
         detail::openGraphics();
