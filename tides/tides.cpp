@@ -95,3 +95,28 @@ float nextTideHeight(TideWork& work) {
 }
 
 } // namespace tides
+
+namespace tides {
+
+std::vector<TideTurn> findTideTurns(std::span<const float> heights) {
+    std::vector<TideTurn> turns;
+    for (std::size_t i = 1; i + 1 < heights.size(); ++i) {
+        const float before = heights[i - 1];
+        const float here = heights[i];
+        const float after = heights[i + 1];
+        // One side strict, so a flat top of two equal samples counts once.
+        const bool high = here > before && here >= after;
+        const bool low = here < before && here <= after;
+        if (!high && !low)
+            continue;
+        // Vertex of the parabola through the three samples; curvature is never 0 here.
+        const double curvature = static_cast<double>(before) - 2.0 * here + after;
+        const double shift = curvature == 0.0 ? 0.0 : 0.5 * (before - after) / curvature;
+        const double height = here - 0.25 * (static_cast<double>(before) - after) * shift;
+        turns.push_back({static_cast<double>(i) + shift, static_cast<float>(height),
+                         high ? TurnKind::High : TurnKind::Low});
+    }
+    return turns;
+}
+
+} // namespace tides

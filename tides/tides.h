@@ -11,7 +11,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace tides {
 
@@ -163,5 +165,21 @@ float nextTideHeight(TideWork& work);
 
 // The cosine table entry and sign for a phase in table units (0 <= phase < 8192).
 CosineRead cosineRead(float phase);
+
+// ---- Highs and lows --------------------------------------------------------------------------
+
+enum class TurnKind { High, Low };
+
+// A turn of the tide: where the heights stop rising (High) or stop falling (Low).
+struct TideTurn {
+    double position = 0; // index into the heights, fractional: refined between samples
+    float height_ft = 0; // at the refined position
+    TurnKind kind = TurnKind::High;
+};
+
+// The highs and lows of heights sampled at equal steps (the chart's columns), each refined by
+// the parabola through the extreme sample and its two neighbours. The first and the last
+// sample have no neighbour on one side and are never turns.
+std::vector<TideTurn> findTideTurns(std::span<const float> heights);
 
 } // namespace tides

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,62 @@ TEST(NextTideHeight, FollowsThePlaceTimeOffset) {
             EXPECT_NEAR(place_ft, station_heights[column - 15], FeetTolerance) << column;
         }
     }
+}
+
+TEST(TideTurns, MatchTheExtremesOfTheHarmonicCurve) {
+    // Dover Point (1 h 30 min behind the station) on a chart of 10 May: every high and low of
+    // the column heights against those of the double-precision curve sampled every 10 seconds.
+    const int offset = 130;
+    tides::TideWork work =
+        tides::prepareTides(tides::BuiltInStation, offset, inTabulatedYear(4, 10));
+    std::vector<float> heights(ChartColumns);
+    for (float& h : heights)
+        h = tides::nextTideHeight(work);
+    std::vector<tides::TideTurn> turns = tides::findTideTurns(heights);
+
+    const double start_h = tides::tideStartHours(offset, inTabulatedYear(4, 10));
+    struct Extreme {
+        double column;
+        double height_ft;
+        bool high;
+    };
+    std::vector<Extreme> expected;
+    const double step_h = 10.0 / 3600.0;
+    for (double t = step_h; t < (ChartColumns - 1) * 0.1 - step_h; t += step_h) {
+        double before = referenceHeight(tides::BuiltInStation, start_h + t - step_h);
+        double here = referenceHeight(tides::BuiltInStation, start_h + t);
+        double after = referenceHeight(tides::BuiltInStation, start_h + t + step_h);
+        if ((here > before && here >= after) || (here < before && here <= after))
+            expected.push_back({t * 10.0, here, here > before});
+    }
+    // 64 hours hold about five highs and five lows.
+    ASSERT_GE(expected.size(), 9U);
+    ASSERT_EQ(turns.size(), expected.size());
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(turns[i].kind == tides::TurnKind::High, expected[i].high);
+        EXPECT_NEAR(turns[i].position, expected[i].column, 0.5); // three minutes
+        EXPECT_NEAR(turns[i].height_ft, expected[i].height_ft, FeetTolerance);
+        if (i > 0) {
+            EXPECT_NE(turns[i].kind, turns[i - 1].kind);
+        }
+    }
+}
+
+TEST(TideTurns, RefinedBetweenSamplesAndNeverAtTheEnds) {
+    // Samples of 10 - (x - 2.3)^2: the top lies between samples 2 and 3, at 2.3.
+    const std::vector<float> parabola = {4.71f, 8.31f, 9.91f, 9.51f, 7.11f};
+    std::vector<tides::TideTurn> turns = tides::findTideTurns(parabola);
+    ASSERT_EQ(turns.size(), 1U);
+    EXPECT_EQ(turns[0].kind, tides::TurnKind::High);
+    EXPECT_NEAR(turns[0].position, 2.3, 1e-4);
+    EXPECT_NEAR(turns[0].height_ft, 10.0f, 1e-4f);
+    // Rising to the end, and a flat bottom of two samples counting once.
+    EXPECT_TRUE(tides::findTideTurns(std::vector<float>{1, 2, 3, 4}).empty());
+    std::vector<tides::TideTurn> flat = tides::findTideTurns(std::vector<float>{3, 1, 1, 3});
+    ASSERT_EQ(flat.size(), 1U);
+    EXPECT_EQ(flat[0].kind, tides::TurnKind::Low);
+    EXPECT_NEAR(flat[0].position, 1.5, 1e-6);
 }
 
 } // namespace
