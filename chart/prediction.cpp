@@ -81,8 +81,11 @@ void buildPrediction() {
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
-        tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset,
-                                       state.request.month, state.request.startDay);
+        const std::chrono::year_month_day start_day{
+            std::chrono::year{date::PredictionYear},
+            std::chrono::month{static_cast<unsigned>(state.request.month + 1)},
+            std::chrono::day{static_cast<unsigned>(state.request.startDay)}};
+        tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
         input.tideHeight = [&tideWork] { return tides::nextTideHeight(tideWork); };
         input.tideRowFactor =
             tideRowFactor(place.tideHeightPercent, state.pixelsPerUnit, state.screenHeight);

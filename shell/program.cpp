@@ -59,11 +59,11 @@ void drawMainScreen() {
 
 } // namespace
 
-ProgramParts programParts() {
+ProgramParts programParts(const std::filesystem::path& profile) {
     ProgramParts parts;
-    parts.loadProfile = [] { loadProfile(); };
-    parts.openProfileForWriting = [] { return openProfileForWriting(); };
-    parts.saveProfile = [] { return saveProfile(); };
+    parts.loadProfile = [profile] { loadProfile(profile); };
+    parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
+    parts.saveProfile = [profile] { return saveProfile(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
@@ -142,10 +142,6 @@ int runProgram(const ProgramParts& parts) {
         return 1;
     }
     return 0;
-}
-
-int runProgram() {
-    return runProgram(programParts());
 }
 
 } // namespace shell

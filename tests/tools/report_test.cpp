@@ -1,5 +1,6 @@
 #include "tools/report/report.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "date/date.h"
 #include "locations/locations.h"
 #include "shell/shell.h"
 #include "tides/tides.h"
@@ -15,6 +17,12 @@
 namespace {
 
 using testing::HasSubstr;
+
+std::chrono::year_month_day inPredictionYear(report::MonthDay start) {
+    return {std::chrono::year{date::PredictionYear},
+            std::chrono::month{static_cast<unsigned>(start.month + 1)},
+            std::chrono::day{static_cast<unsigned>(start.day)}};
+}
 
 report::ParseResult parse(std::vector<std::string_view> args) {
     return report::parseArguments(args);
@@ -325,10 +333,10 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
         EXPECT_EQ(result.tides.back().clock.hour, c.lastHour);
         EXPECT_EQ(result.tides.back().clock.minute, 42);
         EXPECT_FLOAT_EQ(result.tideStartHours,
-                        tides::tideStartHours(130, c.start.month, c.start.day));
+                        tides::tideStartHours(130, inPredictionYear(c.start)));
 
         tides::TideWork work =
-            tides::prepareTides(tides::BuiltInStation, 130, c.start.month, c.start.day);
+            tides::prepareTides(tides::BuiltInStation, 130, inPredictionYear(c.start));
         for (const report::TideColumn& column : result.tides) {
             float station_ft = tides::nextTideHeight(work);
             ASSERT_FLOAT_EQ(column.stationHeight_ft, station_ft) << column.column;
