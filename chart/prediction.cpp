@@ -2,6 +2,7 @@
 
 #include "chart/detail/drawing.h"
 
+#include "date/date.h"
 #include "platform/graphics.h"
 
 namespace chart {
