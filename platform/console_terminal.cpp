@@ -8,6 +8,7 @@
 #include "platform/detail/console_device.h"
 #include "platform/detail/console_input.h"
 #include "platform/detail/console_look.h"
+#include "platform/file_writer.h"
 
 #include <curses.h>
 
@@ -141,18 +142,6 @@ extern "C" void onStopSignal(int signal) {
     resizePending = 1;
     wake();
     errno = saved_errno;
-}
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 std::string capability(const char* name) {

@@ -61,7 +61,10 @@ void drawMainScreen() {
 
 ProgramParts programParts() {
     ProgramParts parts;
-    parts.loadProfile = [] { loadProfile(); };
+    parts.loadProfile = [] {
+        removeStaleTemporaries();
+        loadProfile();
+    };
     parts.openProfileForWriting = [] { return openProfileForWriting(); };
     parts.saveProfile = [] { return saveProfile(); };
     // The terminal belongs to the session until the program ends, so the message is printed
