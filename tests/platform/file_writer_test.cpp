@@ -85,8 +85,7 @@ TEST_F(FileWriter, SymbolicLinksAreWrittenThrough) {
     ASSERT_TRUE(platform::writeFile(dir_ / "dangling", "made at the end").ok());
     EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
     EXPECT_EQ(readFile(dir_ / "real" / "not-yet"), "made at the end");
-    EXPECT_EQ(test_support::namesIn(dir_ / "real"),
-              (std::vector<std::string>{"file", "not-yet"}));
+    EXPECT_EQ(test_support::namesIn(dir_ / "real"), (std::vector<std::string>{"file", "not-yet"}));
 }
 
 TEST_F(FileWriter, DevicesAndFifosAreWrittenDirectly) {
@@ -122,8 +121,7 @@ TEST_F(FileWriter, FailuresSayWhatAndWhere) {
     const fs::path missing = dir_ / "no-such-folder" / "file";
     const platform::WriteResult result = platform::writeFile(missing, "x");
     EXPECT_EQ(result.status, WriteStatus::CannotCreate);
-    EXPECT_EQ(result.message,
-              "cannot create " + missing.string() + ": No such file or directory");
+    EXPECT_EQ(result.message, "cannot create " + missing.string() + ": No such file or directory");
     EXPECT_FALSE(platform::checkWritable(missing).ok());
     EXPECT_TRUE(platform::checkWritable(dir_ / "new").ok());
     EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"folder"});
@@ -136,7 +134,8 @@ TEST_F(FileWriter, AFailedOrKilledWriteKeepsTheOldFile) {
     const auto write = [&] { return platform::writeFile(file, bigger).ok(); };
 
     // Refused half way (a full disk): the old file, and no temporary.
-    EXPECT_TRUE(test_support::writeWithFileLimit(100, Interruption::Refused, write).reportedFailure);
+    EXPECT_TRUE(
+        test_support::writeWithFileLimit(100, Interruption::Refused, write).reportedFailure);
     EXPECT_EQ(readFile(file), "the old file");
     EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"file"});
 
@@ -209,9 +208,8 @@ TEST_F(FileWriter, InPlaceOnlyWhereAskedAndTheFolderTakesNoNewFile) {
     }));
     EXPECT_EQ(readFile(file), "in place");
     ::chmod(file.c_str(), 0444);
-    EXPECT_TRUE(holdsWithoutRoot([file] {
-        return !platform::checkWritable(file, {.rewriteInPlace = true}).ok();
-    }));
+    EXPECT_TRUE(holdsWithoutRoot(
+        [file] { return !platform::checkWritable(file, {.rewriteInPlace = true}).ok(); }));
 }
 
 TEST(TemporaryNames, OnlyTheWritersOwnPattern) {
@@ -223,16 +221,16 @@ TEST(TemporaryNames, OnlyTheWritersOwnPattern) {
     constexpr Case cases[] = {
         {".userpro.fil.tidewick-a8Zq0x",  true},
         {".userpro.fil.tidewick-abcdef",  true},
-        {        "userpro.fil.Xa81Qz",  true}, // made by older versions
-        {       ".userpro.fil.k2JfQa",  true},
-        {                "userpro.fil", false},
-        {        "userpro.fil.backup", false},
-        {        "userpro.fil.Before", false},
-        {        "userpro.fil.123456", false},
-        {       "userpro.fil.aB3.x9", false},
-        { ".userpro.fil.tidewick-a8Zq", false},
-        {".other.fil.tidewick-a8Zq0x", false},
-        {      "xuserpro.fil.Xa81Qz", false},
+        {          "userpro.fil.Xa81Qz",  true}, // made by older versions
+        {         ".userpro.fil.k2JfQa",  true},
+        {                 "userpro.fil", false},
+        {          "userpro.fil.backup", false},
+        {          "userpro.fil.Before", false},
+        {          "userpro.fil.123456", false},
+        {          "userpro.fil.aB3.x9", false},
+        {  ".userpro.fil.tidewick-a8Zq", false},
+        {  ".other.fil.tidewick-a8Zq0x", false},
+        {         "xuserpro.fil.Xa81Qz", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -249,10 +247,10 @@ TEST_F(FileWriter, StaleTemporariesRemovedAreOnlyRegularFiles) {
     fs::create_directory(dir_ / ".userpro.fil.tidewick-Dir123");
     fs::create_symlink("userpro.fil", dir_ / ".userpro.fil.tidewick-Lnk123");
     EXPECT_EQ(platform::removeStaleTemporaries(dir_, isProfile), 2);
-    EXPECT_EQ(test_support::namesIn(dir_),
-              (std::vector<std::string>{".userpro.fil.tidewick-Dir123",
-                                        ".userpro.fil.tidewick-Lnk123", "userpro.fil",
-                                        "userpro.fil.backup"}));
+    EXPECT_EQ(
+        test_support::namesIn(dir_),
+        (std::vector<std::string>{".userpro.fil.tidewick-Dir123", ".userpro.fil.tidewick-Lnk123",
+                                  "userpro.fil", "userpro.fil.backup"}));
 }
 
 TEST(WriteAll, PartialWritesToAPipeAllArrive) {

@@ -21,7 +21,7 @@ namespace test_support {
 enum class Interruption { Killed, Refused };
 
 struct ChildEnd {
-    bool killedInWrite = false; // died of SIGXFSZ
+    bool killedInWrite = false;   // died of SIGXFSZ
     bool reportedFailure = false; // returned, with write() saying false
 };
 
