@@ -251,6 +251,15 @@ struct ChartRequest {
 // The chart of the current location and the prediction date, in the zone of TZ.
 ChartRequest currentChartRequest();
 
+// What a visit adds to a build in the terminal: the break poll at every column and status
+// change, the pauses, and showing the framebuffer. Each hook is optional; a build without a
+// terminal (a picture file, a test) leaves them empty.
+struct ChartScreenHooks {
+    std::function<void()> pollBreak; // notices a pending break key
+    std::function<void(int)> pause;  // waits that many milliseconds
+    std::function<void()> present;   // shows the framebuffer
+};
+
 // The chart's shared record: screen, version and the state of the build on screen.
 struct ChartState {
     std::int16_t screenWidth = 639;  // last column
@@ -274,7 +283,7 @@ struct ChartState {
     // The cursor of the key loop.
     std::int16_t cursorColumn = LastSweepColumn;
     bool cursorShown = false;
-    bool presenting = false; // a visit shows the framebuffer in the terminal
+    ChartScreenHooks screen; // set by a visit for its builds
 };
 ChartState& chartState();
 

@@ -4,7 +4,6 @@
 #include "chart/detail/drawing.h"
 
 #include "date/date.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 
 #include <cstdio>
@@ -29,7 +28,7 @@ void buildChartFrame() {
     }
     state.pixelsPerUnit = static_cast<float>(rows.scaleHeight) / state.scaleTop;
     state.activity.fill(0.0f);
-    platform::waitMilliseconds(500);
+    pause(500);
 
     char title[96];
     std::snprintf(title, sizeof title, "Chart of %s Predictions { %d }", request.place.name.c_str(),

@@ -3,7 +3,6 @@
 #include "chart/detail/drawing.h"
 
 #include "date/date.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 
 namespace chart {
@@ -17,7 +16,7 @@ class ScreenPainter final : public SweepPainter {
   public:
     ScreenPainter() : layout_(chartLayout(chartState().screenClass)) {}
 
-    void column(int) override { platform::keyWaiting(); }
+    void column(int) override { detail::pollBreak(); }
     void hourMark(int c, int hour, int day) override { detail::drawHourMark(c, hour, day); }
     void moonBar(int c) override { detail::drawMoonBarColumn(c); }
     void sunBar(int c) override { detail::drawSunBarColumn(c); }
@@ -106,8 +105,11 @@ void buildPrediction() {
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
-        tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset,
-                                       state.request.month, state.request.startDay);
+        const std::chrono::year_month_day start_day{
+            std::chrono::year{date::PredictionYear},
+            std::chrono::month{static_cast<unsigned>(state.request.month + 1)},
+            std::chrono::day{static_cast<unsigned>(state.request.startDay)}};
+        tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
         input.tideHeight = [&tideWork] { return tides::nextTideHeight(tideWork); };
         input.tideRowFactor =
             tideRowFactor(place.tideHeightPercent, state.pixelsPerUnit, state.screenHeight);
@@ -126,7 +128,7 @@ void buildPrediction() {
 } // namespace detail
 
 ChartOutcome renderChart(const ChartRequest& request) {
-    detail::startChart(request, false);
+    detail::startChart(request, {});
     const detail::ScopeExit unhook([] { astronomy::setWorkingHook({}); });
     try {
         detail::openGraphics();

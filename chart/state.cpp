@@ -3,9 +3,7 @@
 
 #include "chart/detail/drawing.h"
 
-#include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/picture.h"
 
 namespace chart {
 
@@ -18,7 +16,7 @@ ChartState& chartState() {
 
 void showStatus(std::string_view text) {
     ChartState& state = chartState();
-    platform::keyWaiting(); // the point where a pending break key is noticed
+    detail::pollBreak(); // the point where a pending break key is noticed
     const ChartLayout& layout = chartLayout(state.screenClass);
     bgi::setwritemode(bgi::COPY_PUT);
     bgi::bar(1, layout.statusTop, state.screenWidth - 1, layout.statusBottom);
@@ -30,7 +28,7 @@ void showStatus(std::string_view text) {
 
 void toggleWorking() {
     ChartState& state = chartState();
-    platform::keyWaiting();
+    detail::pollBreak();
     bgi::setcolor(bgi::WHITE);
     if (state.workingShown) {
         detail::clearReadout();
@@ -129,17 +127,27 @@ void showReadout(std::string_view text) {
     bgi::outtextxy(chartState().screenWidth - 34, 18, text);
 }
 
-void present() {
-    if (chartState().presenting)
-        platform::presentFramebuffer();
+void pollBreak() {
+    if (const auto& poll = chartState().screen.pollBreak)
+        poll();
 }
 
-void startChart(const ChartRequest& request, bool presenting) {
+void pause(int ms) {
+    if (const auto& wait = chartState().screen.pause)
+        wait(ms);
+}
+
+void present() {
+    if (const auto& show = chartState().screen.present)
+        show();
+}
+
+void startChart(const ChartRequest& request, const ChartScreenHooks& screen) {
     ChartState& state = chartState();
     state.request = request;
     state.astronomyDone = false;
     state.workingShown = false;
-    state.presenting = presenting;
+    state.screen = screen;
     astronomy::setWorkingHook(toggleWorking);
 }
 

@@ -109,7 +109,7 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
     const detail::ScopeExit cleanUp([&state] {
         state.workingShown = false;
         state.astronomyDone = false;
-        state.presenting = false;
+        state.screen = {};
         state.timeTexts.clear();
         state.timeTexts.shrink_to_fit();
         astronomy::setWorkingHook({});
@@ -118,7 +118,8 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
         platform::setBreakHandling(false);
     });
     platform::setBreakHandling(true);
-    detail::startChart(request, true);
+    detail::startChart(request, {[] { platform::keyWaiting(); }, platform::waitMilliseconds,
+                                 platform::presentFramebuffer});
     try {
         detail::openGraphics();
         for (;;) {

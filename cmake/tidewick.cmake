@@ -1,10 +1,27 @@
-# tidewick_library(NAME DEPS dep...)
-# One static library per folder, from every .cpp below it. A folder without
-# sources yet becomes an interface library so that its dependants still link.
+# tidewick_library(NAME [SOURCES pattern...] [EXCLUDE pattern...] DEPS dep...)
+# A static library of a folder. Without SOURCES it takes every .cpp of the folder (main.cpp
+# and the EXCLUDE patterns left out); with SOURCES only the files matching those patterns.
+# A folder splits this way into its pure library and its dialogs (NAME_ui), each with its
+# own link line. A library without sources yet becomes an interface library so that its
+# dependants still link.
 function(tidewick_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "SOURCES;EXCLUDE;DEPS" ${ARGN})
+    if(ARG_SOURCES)
+        set(patterns ${ARG_SOURCES})
+    else()
+        set(patterns *.cpp)
+    endif()
+    list(TRANSFORM patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(ARG_EXCLUDE)
+        set(excluded_patterns ${ARG_EXCLUDE})
+        list(TRANSFORM excluded_patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+        file(GLOB excluded CONFIGURE_DEPENDS ${excluded_patterns})
+        if(excluded)
+            list(REMOVE_ITEM sources ${excluded})
+        endif()
+    endif()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -18,7 +35,7 @@ function(tidewick_library name)
 endfunction()
 
 # tidewick_tests(NAME LIBS lib...)
-# One test binary per library from tests/NAME/*_test.cpp, linking only that library.
+# One test binary per folder from tests/NAME/*_test.cpp, linking only that folder's libraries.
 function(tidewick_tests name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp

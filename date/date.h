@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/calendar.h"
+
 namespace platform {
 struct LocalTime;
 }
@@ -14,8 +16,9 @@ namespace date {
 
 // ---- Constants -------------------------------------------------------------------------------
 
-// Every prediction is made for this year; nothing else in the program names it.
-inline constexpr int PredictionYear = 1994;
+// The prediction year and the calendar arithmetic live in platform/calendar.h, below the
+// subsystems that share them.
+using platform::PredictionYear;
 
 inline constexpr std::array<std::string_view, 12> monthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -34,35 +37,10 @@ PredictionDate& predictionDate();
 
 // ---- Calendar --------------------------------------------------------------------------------
 
-// Gregorian rule: divisible by 4 and not by 100, or divisible by 400.
-constexpr bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Length of a month (0-11) of the prediction year.
-constexpr int daysInMonth(int month, int year = PredictionYear) {
-    constexpr std::array<int, 12> lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return lengths.at(month) + (month == 1 && isLeapYear(year) ? 1 : 0);
-}
-
-// Day of the year (0 = 1 January) of a month and day of the prediction year.
-constexpr int dayOfYear(int month, int day, int year = PredictionYear) {
-    int days = day - 1;
-    for (int m = 0; m < month; ++m)
-        days += daysInMonth(m, year);
-    return days;
-}
-
-// Weekday (0 = Sunday) of a date in the Gregorian calendar.
-constexpr int weekdayOf(int year, int month, int day) {
-    // Zeller-style count from a Sunday: 1 January 1 (proleptic Gregorian) was a Monday.
-    int y = year - 1;
-    long days = 365L * y + y / 4 - y / 100 + y / 400 + dayOfYear(month, day, year);
-    return static_cast<int>((days + 1) % 7);
-}
-
-static_assert(weekdayOf(1994, 0, 1) == 6, "1 January 1994 was a Saturday");
-static_assert(weekdayOf(1994, 4, 1) == 0, "1 May 1994 was a Sunday");
+using platform::dayOfYear;
+using platform::daysInMonth;
+using platform::isLeapYear;
+using platform::weekdayOf;
 
 // ---- Date picker: screen places --------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "platform/detail/console_device.h"
 #include "platform/detail/console_input.h"
 #include "platform/detail/console_look.h"
+#include "platform/detail/console_terminal.h"
 #include "platform/file_writer.h"
 
 #include <curses.h>
@@ -15,189 +16,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
-#include <stdexcept>
 #include <string_view>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
-namespace platform {
-namespace detail {
+namespace platform::detail {
 namespace {
 
 // How long an unfinished escape sequence may wait for its rest before the bytes are taken
 // as they are (a lone ESC is then the Esc key).
 constexpr int EscapeDelayMs = 30;
-
-// Any-motion mouse tracking with SGR coordinates, and the plain modes for terminals that
-// know only those.
-constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-
-// ---- Process-wide terminal state for the signal handlers -------------------------------------
-
-volatile std::sig_atomic_t quitSignalNumber = 0;
-volatile std::sig_atomic_t resizePending = 0;
-int wakePipe[2] = {-1, -1};
-
-// What a crash handler writes to give the terminal back: prepared before any signal comes.
-char resetBytes[512];
-std::size_t resetLength = 0;
-struct termios savedTermios;
-bool haveSavedTermios = false;
-// What taking the terminal again after a stop writes (alternate screen, keypad, mouse).
-char enterBytes[512];
-std::size_t enterLength = 0;
-
-constexpr int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// The quit signals, the resize signal and the crash signals (SIGSEGV to SIGILL).
-constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
-                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
-struct sigaction previousActions[std::size(HandledSignals)];
-// The stop signal from the shell (Ctrl-Z is a plain key in raw mode, kill -TSTP is not) and
-// the continue signal, whichever way the stop came.
-constexpr int JobSignals[] = {SIGTSTP, SIGCONT};
-struct sigaction previousJobActions[std::size(JobSignals)];
-
-void wake() {
-    if (wakePipe[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const auto ignored = ::write(wakePipe[1], &byte, 1);
-    }
-}
-
-extern "C" void onQuitSignal(int signal) {
-    const int saved_errno = errno;
-    quitSignalNumber = signal;
-    wake();
-    errno = saved_errno;
-}
-
-// The size changed (SIGWINCH), or the program continues after a stop (SIGCONT): one that
-// could not be caught (SIGSTOP) leaves the terminal as it is, but the shell may have written
-// over the screen meanwhile.
-extern "C" void onRepaintSignal(int) {
-    const int saved_errno = errno;
-    resizePending = 1;
-    wake();
-    errno = saved_errno;
-}
-
-extern "C" void onCrashSignal(int signal) {
-    // Only async-signal-safe calls: write, tcsetattr, signal, raise.
-    [[maybe_unused]] const auto ignored = ::write(STDOUT_FILENO, resetBytes, resetLength);
-    if (haveSavedTermios)
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-extern "C" void onStopSignal(int signal);
-
-void catchSignal(int signal, void (*handler)(int)) {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = handler;
-    sigaction(signal, &action, nullptr);
-}
-
-void catchStopSignal() {
-    catchSignal(SIGTSTP, onStopSignal);
-}
-
-// Gives the terminal back as it was, stops with the default action and, once continued,
-// takes the terminal again; the main flow repaints the screen as after a resize (the size
-// may have changed meanwhile too).
-extern "C" void onStopSignal(int signal) {
-    // Only async-signal-safe calls: write, tcgetattr, tcsetattr, sigaction, sigprocmask, raise.
-    const int saved_errno = errno;
-    struct termios programTermios;
-    const bool haveProgramTermios = ::tcgetattr(STDIN_FILENO, &programTermios) == 0;
-    [[maybe_unused]] const auto ignored = ::write(STDOUT_FILENO, resetBytes, resetLength);
-    if (haveSavedTermios)
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
-    struct sigaction stop {};
-    sigemptyset(&stop.sa_mask);
-    stop.sa_handler = SIG_DFL;
-    sigaction(signal, &stop, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal); // stops here until continued
-    sigprocmask(SIG_BLOCK, &only, nullptr);
-    catchStopSignal();
-    if (haveProgramTermios)
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &programTermios);
-    [[maybe_unused]] const auto again = ::write(STDOUT_FILENO, enterBytes, enterLength);
-    resizePending = 1;
-    wake();
-    errno = saved_errno;
-}
-
-std::string capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1))
-        return {};
-    return value;
-}
-
-void prepareResetBytes() {
-    std::string reset(MouseOff);
-    reset += "\x1b[0m";
-    reset += capability("cnorm");
-    reset += capability("rmkx");
-    reset += capability("rmcup");
-    resetLength = std::min(reset.size(), sizeof resetBytes);
-    std::memcpy(resetBytes, reset.data(), resetLength);
-
-    std::string enter = capability("smcup");
-    enter += capability("smkx");
-    if (!capability("kmous").empty()) // as the backend decides
-        enter += MouseOn;
-    enterLength = std::min(enter.size(), sizeof enterBytes);
-    std::memcpy(enterBytes, enter.data(), enterLength);
-}
-
-void installSignalHandlers() {
-    for (std::size_t i = 0; i < std::size(HandledSignals); ++i) {
-        const int signal = HandledSignals[i];
-        struct sigaction action {};
-        sigemptyset(&action.sa_mask);
-        if (signal == SIGWINCH) {
-            action.sa_handler = onRepaintSignal;
-        } else if (std::find(std::begin(QuitSignals), std::end(QuitSignals), signal) !=
-                   std::end(QuitSignals)) {
-            action.sa_handler = onQuitSignal;
-        } else {
-            action.sa_handler = onCrashSignal;
-            action.sa_flags = SA_RESETHAND | SA_NODEFER;
-        }
-        sigaction(signal, &action, &previousActions[i]);
-    }
-    for (std::size_t i = 0; i < std::size(JobSignals); ++i)
-        sigaction(JobSignals[i], nullptr, &previousJobActions[i]);
-    // A stop signal the shell ignores (no job control) stays ignored.
-    if (previousJobActions[0].sa_handler != SIG_IGN)
-        catchStopSignal();
-    catchSignal(SIGCONT, onRepaintSignal);
-}
-
-void restoreSignalHandlers() {
-    for (std::size_t i = 0; i < std::size(HandledSignals); ++i)
-        sigaction(HandledSignals[i], &previousActions[i], nullptr);
-    for (std::size_t i = 0; i < std::size(JobSignals); ++i)
-        sigaction(JobSignals[i], &previousJobActions[i], nullptr);
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -487,12 +318,6 @@ class TerminalBackend final : public Backend {
         mvadd_wch(row, col, &wide);
     }
 
-    void drainWakePipe() {
-        char buffer[64];
-        while (::read(wakePipe[0], buffer, sizeof buffer) > 0) {
-        }
-    }
-
     void waitReadable(int timeoutMs) {
         pollfd fds[2] = {
             {STDIN_FILENO, POLLIN, 0},
@@ -583,98 +408,17 @@ class TerminalBackend final : public Backend {
     Clock::time_point inputSince_ = Clock::now();
 };
 
-bool sessionActive = false;
-SCREEN* screen = nullptr;
-
 } // namespace
-} // namespace detail
 
-bool haveTerminal() {
-    return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+        return {};
+    return value;
 }
 
-TerminalSession::TerminalSession() {
-    using namespace detail;
-    if (sessionActive)
-        throw std::logic_error("only one terminal session at a time");
-    if (!haveTerminal())
-        throw std::runtime_error("standard input and output must be a terminal");
-    // Only the character set: numbers on the chart and in printouts keep their points.
-    std::setlocale(LC_CTYPE, "");
-    // Without a locale (C, POSIX) curses can write only ASCII and would leave every frame,
-    // arrow and block blank; the pictures are UTF-8 anyway, so the cells go out in UTF-8 too.
-    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    haveSavedTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
-    if (::pipe(wakePipe) == 0) {
-        for (int fd : wakePipe)
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
-    quitSignalNumber = 0;
-    resizePending = 0;
-    // newterm, unlike initscr, reports an unusable terminal instead of ending the process.
-    screen = newterm(nullptr, stdout, stdin);
-    // A terminal that cannot move its cursor (TERM=dumb) would get the screen as lines of text.
-    const bool usable = screen != nullptr && !capability("cup").empty();
-    if (!usable) {
-        if (screen != nullptr) {
-            endwin();
-            delscreen(screen);
-            screen = nullptr;
-        }
-        for (int& fd : wakePipe) {
-            if (fd >= 0)
-                ::close(fd);
-            fd = -1;
-        }
-        const char* term = std::getenv("TERM");
-        if (term == nullptr || *term == '\0')
-            throw std::runtime_error("the terminal type is not known: TERM is not set");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") + term + "\"");
-    }
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE); // sends smkx, so that the keys send their terminfo strings
-    typeahead(-1);        // input is read here, never by curses
-    prepareResetBytes();
-    installSignalHandlers();
-    installBackend(std::make_unique<TerminalBackend>());
-    sessionActive = true;
-    // A first, complete paint (and the size check with its message when the terminal is small).
-    erase();
-    refresh();
+std::unique_ptr<Backend> makeTerminalBackend() {
+    return std::make_unique<TerminalBackend>();
 }
 
-TerminalSession::~TerminalSession() {
-    using namespace detail;
-    installBackend(makeHeadlessBackend(true)); // turns mouse reporting off
-    curs_set(1);
-    endwin();
-    // A terminal without an alternate screen (the Linux console, VT220) would keep the
-    // program's last screen under the shell's prompt: it is cleared, as near as it gets to
-    // what was there before.
-    if (const std::string clearScreen = capability("clear");
-        capability("rmcup").empty() && !clearScreen.empty()) {
-        putp(clearScreen.c_str());
-        std::fflush(stdout);
-    }
-    delscreen(screen);
-    screen = nullptr;
-    if (haveSavedTermios)
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-    restoreSignalHandlers();
-    for (int& fd : wakePipe) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-    sessionActive = false;
-}
-
-int TerminalSession::quitSignal() const {
-    return detail::quitSignalNumber;
-}
-
-} // namespace platform
+} // namespace platform::detail

@@ -3,7 +3,6 @@
 #include "platform/graphics.h"
 
 #include "platform/detail/graphics_device.h"
-#include "platform/picture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -397,7 +396,8 @@ void closegraph() {
     detail::GraphicsDevice& device = detail::graphicsDevice();
     if (!device.open)
         return;
-    endPicture();
+    if (device.close_hook)
+        device.close_hook();
     device.open = false;
     device.pixels.clear();
     device.pixels.shrink_to_fit();

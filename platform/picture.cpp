@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/detail/console_device.h"
+#include "platform/detail/graphics_device.h"
 
 #include <chafa.h>
 
@@ -423,6 +424,7 @@ PictureProtocol activePictureProtocol() {
 void presentFramebuffer() {
     if (!graphicsOpen())
         return;
+    detail::graphicsDevice().close_hook = endPicture; // closegraph hands the terminal back
     Presenter& state = presenter();
     const std::uint64_t generation = framebufferGeneration();
     if (headless()) {

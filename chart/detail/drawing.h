@@ -46,12 +46,16 @@ void restoreLabelUserSize();
 void clearReadout();
 void showReadout(std::string_view text);
 
-// Shows the framebuffer in the terminal when a visit presents it.
+// The screen hooks of the build: the break poll, a pause, showing the framebuffer (each does
+// nothing when the build has no terminal).
+void pollBreak();
+void pause(int ms);
 void present();
 
 // Takes the request for a new chart: its astronomy still to compute, no "Working" shown, the
-// framebuffer shown in the terminal or not, and the astronomy's working hook set.
-void startChart(const ChartRequest& request, bool presenting);
+// hooks of the terminal it is shown in (none for a build without one), and the astronomy's
+// working hook set.
+void startChart(const ChartRequest& request, const ChartScreenHooks& screen);
 
 // Opens graphics, records the screen and chooses the version of the request's place.
 void openGraphics();

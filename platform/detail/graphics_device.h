@@ -40,6 +40,9 @@ struct GraphicsDevice {
     int cp_x = 0;
     int cp_y = 0;
     TextSettings text;
+    // What closegraph runs first: the terminal presenter sets it to give the terminal back
+    // to the text screen (null while no picture was shown).
+    void (*close_hook)() = nullptr;
 };
 
 GraphicsDevice& graphicsDevice();

@@ -4,6 +4,7 @@
 
 #include "locations/locations.h"
 #include "platform/console.h"
+#include "platform/headless.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>

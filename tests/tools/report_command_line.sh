@@ -23,7 +23,9 @@ expect() {
     [ "$got" -eq "$status" ] || fail "$* exited $got, expected $status"
     first=$(head -n 1 "$work/err")
     [ "$first" = "$message" ] || fail "$*: first error line '$first', expected '$message'"
-    if [ "$status" -eq 2 ] && [ "${message#tidewick-report: --place}" = "$message" ]; then
+    # Errors about the place named, not the arguments' form, come without the usage.
+    if [ "$status" -eq 2 ] && [ "${message#tidewick-report: --place}" = "$message" ] &&
+        [ "${message#tidewick-report: --mode}" = "$message" ]; then
         sed -n 2p "$work/err" | grep -q '^usage: tidewick-report' || fail "$*: no usage after the error"
     fi
 }
@@ -40,6 +42,19 @@ expect 2 "tidewick-report: unknown option '--colour'" $place --date 06-21 --colo
 expect 2 "tidewick-report: --zone needs a value HOURS" --lat 4312 --lon 7132 --zone
 expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 06-21
 expect 1 "tidewick-report: cannot create $work: Is a directory" $place --date 06-21 --printer 46 --out "$work"
+
+# A refused output is found before anything is written: standard output stays empty.
+expect 2 "tidewick-report: --mode 3 is for coastal places" --place Concord --date 06-21 --png "$work/c.png" --mode 3
+[ -s "$work/out" ] && fail "--mode 3 inland printed the report before refusing"
+expect 1 "tidewick-report: cannot create $work/missing/c.png: No such file or directory" $place --date 06-21 --png "$work/missing/c.png"
+[ -s "$work/out" ] && fail "--png into a missing folder printed the report before refusing"
+
+# A write error on standard output is a failure, for the usage too.
+if [ -w /dev/full ]; then
+    "$report" --help >/dev/full 2>/dev/null && fail "--help into a full device exited 0"
+    "$report" -h >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "-h into a full device is not exit 1"
+    "$report" $place --date 06-21 >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "the report into a full device is not exit 1"
+fi
 
 expect 0 "" $place --date 06-21
 

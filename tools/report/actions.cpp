@@ -1,7 +1,13 @@
 // The action table and the command as a whole.
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "locations/locations.h"
 #include "shell/shell.h"
@@ -36,6 +42,49 @@ constexpr std::array<Action, 3> Actions = {
 };
 static_assert(Actions.size() == 3);
 
+// Why a file cannot be written, as strerror says it; "" when it looks writable ("-" is
+// standard output). Checked before any output, so a refused file leaves nothing half done.
+std::string unwritableReason(const std::string& path) {
+    if (path == "-")
+        return "";
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (fs::is_directory(file, error))
+        return std::strerror(EISDIR);
+    if (!fs::is_directory(folder, error))
+        return std::strerror(fs::exists(folder, error) ? ENOTDIR : ENOENT);
+    // A file that exists can be rewritten in place even where the folder takes no new file.
+    const bool exists = fs::exists(file, error);
+    if (::access(folder.c_str(), W_OK) != 0 && (!exists || ::access(file.c_str(), W_OK) != 0))
+        return std::strerror(EACCES);
+    return "";
+}
+
+struct Refusal {
+    int status = 0; // 0: nothing refused
+    std::string message;
+};
+
+// What the actions would refuse for these options and this place.
+Refusal checkOutputs(const Options& options, const ReportPlace& place) {
+    if (options.chartMode && (options.pngPath || options.printerIndex)) {
+        // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
+        const bool coastalMode = *options.chartMode >= 2;
+        if (coastalMode != (place.tideStation != nullptr))
+            return {BadArguments, "--mode " + std::to_string(*options.chartMode) + " is for " +
+                                      (coastalMode ? "coastal" : "inland") + " places"};
+    }
+    for (const std::optional<std::string>* path : {&options.pngPath, &options.printerOutPath}) {
+        if (!*path)
+            continue;
+        if (std::string reason = unwritableReason(**path); !reason.empty())
+            return {OutputFailed, "cannot create " + **path + ": " + reason};
+    }
+    return {};
+}
+
 } // namespace
 
 std::span<const Action> actionTable() {
@@ -50,7 +99,11 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     }
     const Options& options = parsed.options;
     if (options.help) {
-        std::fputs(usageText().c_str(), out);
+        if (std::fputs(usageText().c_str(), out) == EOF || std::fflush(out) != 0) {
+            std::fprintf(err, "tidewick-report: cannot write the usage: %s\n",
+                         std::strerror(errno));
+            return OutputFailed;
+        }
         return 0;
     }
 
@@ -62,6 +115,11 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     if (!place.place) {
         std::fprintf(err, "tidewick-report: %s\n", place.error.c_str());
         return BadArguments;
+    }
+
+    if (Refusal refusal = checkOutputs(options, *place.place); refusal.status != 0) {
+        std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
+        return refusal.status;
     }
 
     platform::TimeZone zone = platform::timeZoneFromEnvironment();

@@ -26,22 +26,22 @@ std::optional<long> parseInteger(std::string_view text) {
     return value;
 }
 
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
-// A packed degrees x 100 + minutes value of at most max_degrees.
-std::optional<std::int16_t> parsePacked(std::string_view text, long max_degrees) {
+// A packed value (degrees or hours x 100 + minutes) of magnitude at most max_packed. The range
+// is checked before any arithmetic, so no value wraps or overflows on the way.
+std::optional<std::int16_t> parsePacked(std::string_view text, long max_packed) {
     std::optional<long> value = parseInteger(text);
-    if (!value || std::labs(*value) > max_degrees * 100 || std::labs(*value) % 100 > 59)
+    if (!value || *value < -max_packed || *value > max_packed)
+        return std::nullopt;
+    long magnitude = *value < 0 ? -*value : *value;
+    if (magnitude % 100 > 59)
         return std::nullopt;
     return static_cast<std::int16_t>(*value);
 }
 
-// Stores a packed value of at most max_degrees; a bad one is refused as not a <what>.
-std::string applyPacked(std::optional<std::int16_t>& field, std::string_view value,
-                        long max_degrees, std::string_view what) {
-    std::optional<std::int16_t> packed = parsePacked(value, max_degrees);
+// Stores a packed value of at most max_packed; a bad one is refused as not a <what>.
+std::string applyPacked(std::optional<std::int16_t>& field, std::string_view value, long max_packed,
+                        std::string_view what) {
+    std::optional<std::int16_t> packed = parsePacked(value, max_packed);
     if (!packed)
         return quoted(value) + " is not a " + std::string(what);
     return setOnce(field, *packed);
@@ -50,13 +50,13 @@ std::string applyPacked(std::optional<std::int16_t>& field, std::string_view val
 // ---- Appliers ----------------------------------------------------------------------------------
 
 std::string applyLatitude(Options& options, std::string_view value) {
-    return applyPacked(options.latitude, value, 90,
+    return applyPacked(options.latitude, value, 9000,
                        "packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, "
                        "at most 90 degrees)");
 }
 
 std::string applyLongitude(Options& options, std::string_view value) {
-    return applyPacked(options.longitude, value, 180,
+    return applyPacked(options.longitude, value, 18000,
                        "packed longitude (degrees x 100 + minutes, west positive, minutes 0-59, "
                        "at most 180 degrees)");
 }
@@ -69,10 +69,10 @@ std::string applyZone(Options& options, std::string_view value) {
 }
 
 std::string applyTideOffset(Options& options, std::string_view value) {
-    // Hours are packed like degrees.
-    return applyPacked(options.tideTimeOffset, value, 23,
+    // Hours are packed like degrees: -2359 to 2359.
+    return applyPacked(options.tideTimeOffset, value, 2359,
                        "tide time offset (hours x 100 + minutes, later positive, minutes 0-59, "
-                       "under 24 hours)");
+                       "under 24 hours either way)");
 }
 
 std::string applyTidePercent(Options& options, std::string_view value) {
@@ -144,7 +144,7 @@ constexpr std::array<OptionRow, 16> Table = {
      {"--date", "MM-DD", "the start day of the chart (06-21)", applyDate},
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
-     {"--help", "", "this text", applyHelp},
+     {"--help", "", "this text (also -h)", applyHelp},
      {"--png", "FILE",
      "also draw the chart into FILE as a PNG picture ('-': standard output, without the "
      "report)",
@@ -204,6 +204,24 @@ std::string checkCombination(const Options& options) {
 
 } // namespace
 
+std::string quoted(std::string_view text) {
+    std::string result = "'";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char Hex[] = "0123456789abcdef";
+            result += "\\x";
+            result += Hex[byte >> 4];
+            result += Hex[byte & 0xF];
+        } else if (c == '\\') {
+            result += "\\\\";
+        } else {
+            result += c;
+        }
+    }
+    return result + "'";
+}
+
 std::span<const OptionRow> optionTable() {
     return Table;
 }
@@ -211,7 +229,7 @@ std::span<const OptionRow> optionTable() {
 ParseResult parseArguments(std::span<const std::string_view> args) {
     ParseResult result;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
+        std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
             result.error = "unexpected argument " + quoted(arg);
             return result;

@@ -81,6 +81,10 @@ template <class T> std::string setOnce(std::optional<T>& field, T value) {
     return "";
 }
 
+// An argument as an error message echoes it: in single quotes, control characters and
+// backslashes written as \xNN and \\, so nothing typed can move the terminal's cursor.
+std::string quoted(std::string_view text);
+
 // The option table, in usage order.
 std::span<const OptionRow> optionTable();
 
