@@ -59,14 +59,14 @@ void drawMainScreen() {
 
 } // namespace
 
-ProgramParts programParts() {
+ProgramParts programParts(const std::filesystem::path& profile) {
     ProgramParts parts;
-    parts.loadProfile = [] {
-        removeStaleTemporaries();
-        loadProfile();
+    parts.loadProfile = [profile] {
+        removeStaleTemporaries(profile);
+        loadProfile(profile);
     };
-    parts.openProfileForWriting = [] { return openProfileForWriting(); };
-    parts.saveProfile = [] { return saveProfile(); };
+    parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
+    parts.saveProfile = [profile] { return saveProfile(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
@@ -145,10 +145,6 @@ int runProgram(const ProgramParts& parts) {
         return 1;
     }
     return 0;
-}
-
-int runProgram() {
-    return runProgram(programParts());
 }
 
 } // namespace shell

@@ -11,10 +11,36 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace shell {
+
+// ---- Command line ------------------------------------------------------------------------------
+//
+// The program takes only --profile FILE (the profile to use instead of "userpro.fil" in the
+// current directory; TIDEWICK_PROFILE is its environment form, the option wins), --help and
+// --version. Help, version and refusals are settled before the terminal is touched.
+
+enum class CommandAction { Run, Help, Version, Refuse };
+
+struct CommandLine {
+    CommandAction action = CommandAction::Run;
+    std::filesystem::path profile;
+    std::string error; // for Refuse: one line naming the argument
+};
+
+// Reads the arguments after the program name ("--profile FILE" or "--profile=FILE");
+// environmentProfile is TIDEWICK_PROFILE's value, or null when it is unset.
+CommandLine parseCommandLine(std::span<const std::string_view> args,
+                             const char* environmentProfile);
+
+// The usage text of --help (a refusal prints it after the error line).
+std::string commandUsage();
+
+// The program's version, as --version prints it for both commands ("1.0").
+std::string_view programVersion();
 
 // ---- Program entry and main menu -------------------------------------------------------------
 
@@ -62,8 +88,8 @@ struct ProgramParts {
     std::function<void(std::string_view)> reportFailure;
 };
 
-// The program's own wiring of the parts.
-ProgramParts programParts();
+// The program's own wiring of the parts, with the profile kept in the file profile.
+ProgramParts programParts(const std::filesystem::path& profile);
 
 // The entry the menu highlights after the entry lastChoice was carried out.
 int highlightAfter(int lastChoice);
@@ -75,7 +101,6 @@ std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts);
 // The whole program: takes over the screen, runs the menu, restores the screen. Returns the
 // exit status (1 when the profile could not be written).
 int runProgram(const ProgramParts& parts);
-int runProgram();
 
 // ---- User profile ----------------------------------------------------------------------------
 //

@@ -474,7 +474,7 @@ TEST_F(ProfileFile, StartRemovesOnlyTheProgramsOwnTemporaries) {
         writeFile(dir_ / name, "left by a killed run");
     for (const char* name : {"userpro.fil.backup", ".F1325.DAT.Kp0aZ9", "chart.png.Kp0aZ9"})
         writeFile(dir_ / name, "the user's own");
-    shell::programParts().loadProfile();
+    shell::programParts(shell::ProfileFileName).loadProfile();
     fs::current_path(before);
     EXPECT_EQ(
         test_support::namesIn(dir_),

@@ -126,8 +126,24 @@ std::string applyHelp(Options& options, std::string_view) {
     return "";
 }
 
+std::string applyVersion(Options& options, std::string_view) {
+    options.version = true;
+    return "";
+}
+
+std::string applyListPlaces(Options& options, std::string_view) {
+    options.listPlaces = true;
+    return "";
+}
+
+std::string applyProfile(Options& options, std::string_view value) {
+    if (value.empty())
+        return "the file name is empty";
+    return setOnce(options.profilePath, std::string(value));
+}
+
 // name, value, help, applier
-constexpr std::array<OptionRow, 16> Table = {
+constexpr std::array<OptionRow, 19> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -159,9 +175,13 @@ constexpr std::array<OptionRow, 16> Table = {
      applyPrinter},
      {"--out", "FILE", "the file of --printer ('-': standard output, without the report)",
      applyPrinterOut},
+     {"--profile", "FILE",
+     "the profile whose special places --place knows (default userpro.fil)", applyProfile},
+     {"--list-places", "", "print the place names --place takes, one per line", applyListPlaces},
+     {"--version", "", "the program's version", applyVersion},
      }
 };
-static_assert(Table.size() == 16);
+static_assert(Table.size() == 19);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)
@@ -172,7 +192,7 @@ const OptionRow* findOption(std::string_view name) {
 
 // Whole-command rules, checked once every option has been read.
 std::string checkCombination(const Options& options) {
-    if (options.help)
+    if (options.help || options.version || options.listPlaces)
         return "";
     if (options.placeName) {
         if (options.latitude)
@@ -271,7 +291,8 @@ ParseResult parseArguments(std::span<const std::string_view> args) {
 
 std::string usageText() {
     std::string text = "usage: tidewick-report (--lat PACKED --lon PACKED --zone HOURS | --place "
-                       "NAME) --date MM-DD [options]\n";
+                       "NAME) --date MM-DD [options]\n"
+                       "       tidewick-report --list-places | --help | --version\n";
     for (const OptionRow& option : Table) {
         std::string left = "  " + std::string(option.name);
         if (!option.valueName.empty())

@@ -53,6 +53,9 @@ struct Options {
     bool tides = false; // print the tide of every chart column
     bool json = false;  // one JSON document instead of text
     bool help = false;
+    bool version = false;
+    bool listPlaces = false;                // print the database's place names instead of a report
+    std::optional<std::string> profilePath; // the special places' profile (default userpro.fil)
 
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;
@@ -119,8 +122,20 @@ struct PlaceResult {
     std::string error; // names the argument; lists close matches for an unknown name
 };
 
-// The special places of a profile file ("userpro.fil"); none when there is no such file.
+// The special places of a profile file ("userpro.fil"); none when there is no such file or it
+// is not a regular file.
 locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile);
+
+// The profile the command reads: --profile, else TIDEWICK_PROFILE (environmentProfile, null
+// when unset), else "userpro.fil" in the current directory.
+std::filesystem::path profilePath(const Options& options, const char* environmentProfile);
+
+// Why the profile cannot be read ("" when it can, or when there is none): a directory, FIFO or
+// device by that name is refused rather than opened.
+std::string profileRefusal(const std::filesystem::path& profile);
+
+// The names --place takes from the place database, one per line, each once, in database order.
+std::string placeNameList(const locations::LocationDatabase& database);
 
 // The place of the options: the coordinates given, or the database or special place named.
 // Bare coordinates with tide corrections are reckoned against the built-in station.
