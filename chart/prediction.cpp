@@ -62,29 +62,6 @@ void plotCurve() {
 
 } // namespace
 
-ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
-                          const locations::LocationDatabase& database) {
-    ChartPlace place;
-    place.name = std::string(locations::placeDisplayName(location.placeName));
-    place.position = {location.latitude, location.longitude, location.timeZone};
-    place.tidePlace = locations::isTidePlace(location, database) && location.tideStation != nullptr;
-    if (place.tidePlace) {
-        place.tideStation = location.tideStation;
-        place.tideTimeOffset = location.tideTimeOffset;
-        place.tideHeightPercent = location.tideHeightPercent;
-    }
-    return place;
-}
-
-ChartRequest currentChartRequest() {
-    ChartRequest request;
-    request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
-    request.month = date::predictionDate().month;
-    request.startDay = date::predictionDate().startDay;
-    request.zone = platform::timeZoneFromEnvironment();
-    return request;
-}
-
 namespace detail {
 
 void buildPrediction() {
