@@ -3,9 +3,12 @@
 # make bench builds and runs the benchmarks
 # make fuzz  builds the profile reader's libFuzzer target with clang and runs it (FUZZ_SECONDS)
 
+# python3-icalendar only checks the report's calendar files in the tests (/usr/bin/python3);
+# xtide-data and tcd-utils give the tide tests an independent table of per-year tide factors.
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
             hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
-            clang-format console-data console-setup-linux
+            clang-format console-data console-setup-linux \
+            python3-icalendar xtide-data tcd-utils
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR := $(if $(CI),ON,OFF)

@@ -4,6 +4,7 @@
 #include "chart/chart.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 
 #include <benchmark/benchmark.h>
 

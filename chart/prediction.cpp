@@ -62,29 +62,6 @@ void plotCurve() {
 
 } // namespace
 
-ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
-                          const locations::LocationDatabase& database) {
-    ChartPlace place;
-    place.name = std::string(locations::placeDisplayName(location.placeName));
-    place.position = {location.latitude, location.longitude, location.timeZone};
-    place.tidePlace = locations::isTidePlace(location, database) && location.tideStation != nullptr;
-    if (place.tidePlace) {
-        place.tideStation = location.tideStation;
-        place.tideTimeOffset = location.tideTimeOffset;
-        place.tideHeightPercent = location.tideHeightPercent;
-    }
-    return place;
-}
-
-ChartRequest currentChartRequest() {
-    ChartRequest request;
-    request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
-    request.month = date::predictionDate().month;
-    request.startDay = date::predictionDate().startDay;
-    request.zone = platform::timeZoneFromEnvironment();
-    return request;
-}
-
 namespace detail {
 
 void buildPrediction() {
@@ -105,8 +82,11 @@ void buildPrediction() {
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
-        tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset,
-                                       state.request.month, state.request.startDay);
+        const std::chrono::year_month_day start_day{
+            std::chrono::year{date::PredictionYear},
+            std::chrono::month{static_cast<unsigned>(state.request.month + 1)},
+            std::chrono::day{static_cast<unsigned>(state.request.startDay)}};
+        tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
         input.tideHeight = [&tideWork] { return tides::nextTideHeight(tideWork); };
         input.tideRowFactor =
             tideRowFactor(place.tideHeightPercent, state.pixelsPerUnit, state.screenHeight);

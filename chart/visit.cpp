@@ -137,8 +137,4 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
     }
 }
 
-ChartOutcome showChart() {
-    return visitChart(currentChartRequest(), chartPrinterAccess());
-}
-
 } // namespace chart

@@ -4,25 +4,41 @@
 #include "platform/console.h"
 
 #include "platform/detail/console_device.h"
+#include "platform/headless.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
 namespace detail {
 
-Device& device() {
+namespace {
+
+Device& sharedDevice() {
     static Device shared;
-    if (!shared.backend)
-        shared.backend = makeHeadlessBackend(true);
+    return shared;
+}
+
+} // namespace
+
+Device& device() {
+    Device& shared = sharedDevice();
+    if (!shared.backend) {
+        // A programming error: the program's session or a test's startHeadless comes first.
+        std::fputs("tidewick: the console was used before a backend was installed\n", stderr);
+        std::abort();
+    }
     return shared;
 }
 
 void installBackend(std::unique_ptr<Backend> backend) {
-    Device& dev = device();
     Device fresh;
     fresh.backend = std::move(backend);
-    dev = std::move(fresh);
+    // The end-to-end tests run the program on a terminal with every pause cut short.
+    fresh.instantWaits =
+        fresh.backend->isHeadless() || std::getenv("TIDEWICK_INSTANT_WAIT") != nullptr;
+    sharedDevice() = std::move(fresh);
 }
 
 void recordMouseEvent(MouseDriver& driver, int conditions) {
@@ -114,11 +130,6 @@ KeyPress quitKey(Device& dev) {
 
 bool inputPending(const Device& dev) {
     return dev.quitRequested || !dev.keys.empty() || dev.mouse.recorded.conditionMask != 0;
-}
-
-bool instantWaits() {
-    static const bool instant = std::getenv("TIDEWICK_INSTANT_WAIT") != nullptr;
-    return instant;
 }
 
 } // namespace
@@ -296,7 +307,7 @@ void startTone(int frequency) {
 
 void waitMilliseconds(int ms) {
     detail::Device& dev = device();
-    if (ms <= 0 || dev.backend->isHeadless() || detail::instantWaits())
+    if (ms <= 0 || dev.instantWaits)
         return;
     flushScreen();
     dev.backend->sleepMilliseconds(ms);

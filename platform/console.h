@@ -1,12 +1,12 @@
 #pragma once
 // The PC console as the text interface sees it: an 80x25 video memory of code-page-437 cells,
 // the hardware cursor, the keyboard as the BIOS reports it, the mouse driver, the speaker and
-// a millisecond wait. Two backends drive it: the terminal (ncursesw) and a headless one for tests.
+// a millisecond wait. Two backends drive it: the terminal (ncursesw) and a headless one for tests
+// (platform/headless.h). One of them must be installed before any of these calls.
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -98,36 +98,6 @@ class TerminalSession {
 // Whether standard input and output are both terminals (the program needs them).
 bool haveTerminal();
 
-// Headless backend for tests: no terminal, scripted input, the screen readable as text.
-// Waits are instant. Input running out of script ends the call with HeadlessInputExhausted:
-// readKeyPress and waitForInput throw it when nothing is pending and the script is empty
-// (keyWaiting just answers false). startHeadless resets the whole device (screen blank in
-// 0x07, cursor 0,0, no mouse events, break disarmed, bell count 0); it is also the state
-// before any session starts.
-//
-// Script items are delivered in order. keyWaiting may take the next scripted key when the
-// key buffer is empty; a scripted mouse event is delivered only by a wait (waitForInput or
-// readKeyPress), and after one, keyWaiting takes no further item until the next wait, so a
-// click followed by a key are seen by two separate reads, as a user's would be.
-struct HeadlessInputExhausted {};
-void startHeadless(bool colour = true);
-void stopHeadless();
-void scriptKeys(std::span<const KeyPress> keys);
-void scriptText(const std::string& ascii); // each byte as an ordinary key ("\x03" is Ctrl-C)
-void scriptExtended(int scanCode);         // one extended key
-// The driver records the event (when its mask has one of the event's conditions) and adds
-// the motion to its counters; x and y become the pointer position.
-void scriptMouse(const MouseEvent& event, MouseMotion motion = {});
-// Asks for the orderly quit that SIGTERM starts on a terminal.
-void scriptQuitSignal();
-void scriptTerminalReply(const std::string& reply); // the next queryTerminal's answer
-void setHeadlessGeometry(const TerminalGeometry& geometry);
-std::string takeTerminalOutput();      // bytes given to writeTerminal since the last call
-std::string screenRowText(int row);    // Unicode (UTF-8) text of one row
-std::vector<std::string> screenText(); // all 25 rows
-int bellCount();                       // refusal tones so far
-int scriptedItemsLeft();               // keys and mouse events not yet delivered
-
 // ---- Video memory and cursor -----------------------------------------------------------------
 
 // The 2000 cells of the screen, row by row. Writes become visible at the next flushScreen,
@@ -178,7 +148,7 @@ void setMouseRange(int minX, int maxX, int minY, int maxY);
 // ---- Speaker and time ------------------------------------------------------------------------
 
 void startTone(int frequency); // the terminal bell; the pitch is the PC speaker's
-void waitMilliseconds(int ms); // instant in headless mode or with TIDEWICK_INSTANT_WAIT set
+void waitMilliseconds(int ms); // instant in headless mode or on an instant-wait terminal
 
 // ---- Raw terminal access for pictures --------------------------------------------------------
 

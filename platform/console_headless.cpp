@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/detail/console_device.h"
+#include "platform/headless.h"
 
 #include <deque>
 #include <stdexcept>

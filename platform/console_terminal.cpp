@@ -10,6 +10,7 @@
 #include "platform/detail/console_look.h"
 #include "platform/detail/console_terminal.h"
 #include "platform/detail/console_view.h"
+#include "platform/file_writer.h"
 
 #include <curses.h>
 
@@ -457,18 +458,6 @@ std::string capability(const char* name) {
     if (value == nullptr || value == reinterpret_cast<const char*>(-1))
         return {};
     return value;
-}
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 std::unique_ptr<Backend> makeTerminalBackend() {

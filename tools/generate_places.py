@@ -199,7 +199,7 @@ def main(argv):
     try:
         regions = read_regions(source)
         check_samples(regions, source)
-        text = generate(regions, "shared/data/nh_places.tsv")
+        text = generate(regions, "locations/data/nh_places.tsv")
     except Refused as e:
         print("generate_places.py: refused: %s" % e, file=sys.stderr)
         return 1

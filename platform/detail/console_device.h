@@ -74,10 +74,12 @@ struct Device {
     int bells = 0;
     bool quitRequested = false;
     int quitEscs = 0;
+    bool instantWaits = false; // every wait returns at once (headless, or asked for)
     std::unique_ptr<Backend> backend;
 };
 
-// The one console of the process.
+// The one console of the process. Using it before a backend is installed (by TerminalSession
+// or startHeadless) is a programming error and aborts.
 Device& device();
 
 // ---- Backends --------------------------------------------------------------------------------
@@ -112,7 +114,8 @@ bool pictureOwnsTerminal();
 // Draws the picture again from a cleared screen (after a resize).
 void repaintPicture();
 
-// Replaces the device's backend and resets the device state.
+// Replaces the device's backend and resets the device state; reads the instant-wait switch
+// (TIDEWICK_INSTANT_WAIT) for the new backend.
 void installBackend(std::unique_ptr<Backend> backend);
 
 } // namespace platform::detail

@@ -1,6 +1,7 @@
 #include "date/date.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ class DatePicker : public ::testing::Test {
     }
     static void setDate(int month, int day) {
         predictionDate() = {month, day, 0};
-        date::computeFirstWeekday();
+        date::computeFirstWeekday(predictionDate());
     }
     static void expectDate(int month, int day) {
         EXPECT_EQ(predictionDate().month, month);

@@ -1,17 +1,14 @@
 #!/usr/bin/env python3
-"""Re-runs tools/generate_places.py on the shared place list into a temporary directory and
-compares the result with the committed table, so that a hand edit or a changed list fails.
-Exits 77 (skipped) when the shared data is not there."""
+"""Re-runs tools/generate_places.py on the committed place list into a temporary directory and
+compares the result with the committed table, so that a hand edit or a changed list fails."""
 import filecmp
 import os
 import subprocess
 import sys
 import tempfile
 
-import shared_places
-
 repo = os.path.abspath(sys.argv[1])
-source = shared_places.place_list(repo)
+source = os.path.join(repo, "locations", "data", "nh_places.tsv")
 committed = os.path.join(repo, "locations", "data", "nh_places_table.inc")
 with tempfile.TemporaryDirectory() as temp:
     fresh = os.path.join(temp, "nh_places_table.inc")

@@ -1,16 +1,13 @@
 #!/usr/bin/env python3
-"""Feeds tools/generate_places.py copies of the shared place list with one rule broken each and
-checks that it refuses every one, naming the offending row. Exits 77 (skipped) when the shared
-data is not there."""
+"""Feeds tools/generate_places.py copies of the committed place list with one rule broken each
+and checks that it refuses every one, naming the offending row."""
 import os
 import subprocess
 import sys
 import tempfile
 
-import shared_places
-
 repo = os.path.abspath(sys.argv[1])
-source = shared_places.place_list(repo)
+source = os.path.join(repo, "locations", "data", "nh_places.tsv")
 with open(source, encoding="ascii") as f:
     lines = f.read().split("\n")[:-1]
 

@@ -1,4 +1,4 @@
-"""Where the shared place list is, for the checks of the place tables' generator."""
+"""Where the edition's shared place list is, for the check of the committed copy."""
 import os
 import sys
 

@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "platform/headless.h"
 #include "platform/picture.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,7 @@ TEST(PictureRendering, SixelGeometryReply) {
 
 TEST(PicturePresenting, HeadlessCountsChangedFramesOnly) {
     using namespace platform::bgi;
+    platform::startHeadless();
     platform::setAdapterOverride(platform::Adapter::Ega);
     registerfarbgidriver(LinkedDriver::EgaVga);
     const int before = platform::framesPresented();

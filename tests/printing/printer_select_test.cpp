@@ -1,6 +1,7 @@
 // Choosing the printer and port on the headless screen, the banner and the readiness messages.
 
 #include "date/date.h"
+#include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "textui/textui.h"
