@@ -8,6 +8,7 @@
 // code-page-437 bytes. An attribute is background * 16 + foreground (bit 3 intensity, bit 7
 // blink).
 
+#include "platform/calendar.h"
 #include "platform/console.h"
 
 #include <array>
@@ -88,10 +89,10 @@ inline constexpr int NumberEscape = 127;
 inline constexpr std::uint8_t FieldAttr = 0x6F;
 
 // The calendar mode of a day field: the date picker supplies the calendar, the field only
-// forwards the arrows. moveDay takes 0 (redraw the mark), 1 a week earlier, 2 a day later,
-// 3 a week later, 4 a day earlier.
+// forwards the arrows (Up a week earlier, Right a day later, Down a week later, Left a day
+// earlier) and asks for the mark first (Redraw).
 struct CalendarField {
-    std::function<void(int direction)> moveDay;
+    std::function<void(platform::DayMove move)> moveDay;
     std::function<int()> startDay;    // the day the calendar shows now
     std::function<int()> daysInMonth; // length of the month the calendar shows now
 };
