@@ -59,8 +59,8 @@ inline constexpr int DayWindowTop = 11, DayWindowLeft = 12, DayWindowBottom = 13
                      DayWindowRight = 44, DayWindowFrame = 2;
 inline constexpr std::string_view DayPrompt = "Enter the beginning day: ";
 inline constexpr int DayPromptColumn = 2, DayFieldColumn = 28, DayFieldWidth = 2;
-// The start day's calendar cell, marked and not, and the day field's own text.
-inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70, DayFieldAttr = 0x6F;
+// The start day's calendar cell, marked and not (the day field has the toolkit's field colour).
+inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70;
 
 // The moves of the day field's arrow keys (platform/calendar.h).
 using platform::DayMove;

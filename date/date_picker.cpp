@@ -46,7 +46,7 @@ void moveDay(DayMove move, int dayWindow) {
     const std::string text = markDay(MarkedDayAttr);
     if (dayWindow >= 0) {
         textui::windowGoto(dayWindow, 0, DayFieldColumn);
-        textui::putText(text, DayFieldAttr);
+        textui::putText(text, textui::FieldAttr);
         textui::windowGoto(dayWindow, 0, DayFieldColumn);
     }
 }

@@ -84,9 +84,15 @@ inline constexpr int MaxPickItems = 24;
 inline constexpr int AutomaticPick = 25;
 inline constexpr int PickEscape = -1, SidewaysRight = -2, SidewaysLeft = -3;
 
-// Number fields: what enterNumber returns on Esc, and the field's colour (white on brown).
+// Number fields: what enterNumber returns on Esc, and the field's colour (white on brown),
+// which every field and its echo use (the day field, the direction letters).
 inline constexpr int NumberEscape = 127;
 inline constexpr std::uint8_t FieldAttr = 0x6F;
+
+// The arrows beside a list with neighbours (the location picker's lists, the printer pages):
+// code page 437's left and right arrows, lit where there is a neighbour that way.
+inline constexpr std::uint8_t LeftArrowGlyph = 27, RightArrowGlyph = 26;
+inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = FieldAttr;
 
 // The calendar mode of a day field: the date picker supplies the calendar, the field only
 // forwards the arrows (Up a week earlier, Right a day later, Down a week later, Left a day
