@@ -67,7 +67,7 @@ void loadProfile(const std::filesystem::path& file) {
     location.regionIndex = static_cast<std::int16_t>(contents.regionIndex);
     location.areaIndex = static_cast<std::int16_t>(contents.areaIndex);
     location.placeIndex = static_cast<std::int16_t>(contents.placeIndex);
-    locations::applySelection();
+    locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     printing::printerSettings() = contents.printer;
 }
 

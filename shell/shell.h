@@ -1,6 +1,7 @@
 #pragma once
 // The program shell: start-up, the main menu loop and the way out.
 
+#include "chart/chart.h"
 #include "date/date.h"
 #include "locations/locations.h"
 #include "printing/printing.h"
@@ -101,6 +102,19 @@ std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts);
 // The whole program: takes over the screen, runs the menu, restores the screen. Returns the
 // exit status (1 when the profile could not be written).
 int runProgram(const ProgramParts& parts);
+
+// ---- The chart's inputs ----------------------------------------------------------------------
+
+// The chart's place of a location record: its display name, position and, for a coastal
+// entry, the tide correction.
+chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
+                                 const locations::LocationDatabase& database);
+// The chart of the current location and the prediction date, in the zone of TZ.
+chart::ChartRequest currentChartRequest();
+// 'P' on the chart: printing::printChart with the chart's status line and completion text.
+chart::PrinterAccess chartPrinterAccess();
+// The main menu's chart action: the visit of the current request with the printer.
+[[nodiscard]] chart::ChartOutcome showChart();
 
 // ---- User profile ----------------------------------------------------------------------------
 //

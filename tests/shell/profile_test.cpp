@@ -280,7 +280,7 @@ TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     shell::loadProfile(file_);
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, ".   Dover Point");
-    EXPECT_TRUE(locations::isTidePlace());
+    EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
     EXPECT_EQ(location.tideTimeOffset, 130);
     EXPECT_EQ(printing::printerSettings().printerIndex, 12);
     EXPECT_EQ(printing::printerSettings().portName, "COM3");
