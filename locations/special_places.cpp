@@ -99,15 +99,21 @@ bool askDegrees(int window, SpecialPlace& slot) {
         const char* text;
         int width, minimum, maximum, fallback;
     };
+    // The formatter cannot align rows whose bounds are expressions of different lengths.
+    // clang-format off
     const Question questions[] = {
-        { "Please input the Time Zone for this area :            ", 2,                         5,10,                                                 5                                                                                                 },
-        { "Please input the whole number DEGREES of Latitude :   ", 2,  bounds.latitudeMin / 100,
-         bounds.latitudeMax / 100,   (bounds.latitudeMin + bounds.latitudeMax) / 200                                                                   },
-        { "Please input the whole number MINUTES of Latitude :   ", 2,                         0, 59,                                                30},
-        {"Please input the whole number DEGREES of Longitude :   ", 3, bounds.longitudeMin / 100,
-         bounds.longitudeMax / 100, (bounds.longitudeMin + bounds.longitudeMax) / 200                                                                  },
-        {"Please input the whole number MINUTES of Longitude :   ", 2,                         0, 59,                                                30},
+        // text, width, minimum, maximum, fallback
+        {"Please input the Time Zone for this area :            ", 2, 5, 10, 5},
+        {"Please input the whole number DEGREES of Latitude :   ", 2,
+            bounds.latitudeMin / 100, bounds.latitudeMax / 100,
+            (bounds.latitudeMin + bounds.latitudeMax) / 200},
+        {"Please input the whole number MINUTES of Latitude :   ", 2, 0, 59, 30},
+        {"Please input the whole number DEGREES of Longitude :   ", 3,
+            bounds.longitudeMin / 100, bounds.longitudeMax / 100,
+            (bounds.longitudeMin + bounds.longitudeMax) / 200},
+        {"Please input the whole number MINUTES of Longitude :   ", 2, 0, 59, 30},
     };
+    // clang-format on
     int answers[5] = {};
     for (int i = 0; i < 5; ++i) {
         const Question& q = questions[i];
