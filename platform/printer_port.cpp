@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -96,37 +97,46 @@ PrinterPort::~PrinterPort() {
         finish(false);
 }
 
-bool PrinterPort::open(std::string_view name) {
+WriteResult PrinterPort::open(std::string_view name) {
+    const std::string shown(name);
     if (isOpen())
-        return false;
+        return {WriteStatus::CannotCreate, "cannot open " + shown + ": a job is running"};
     std::optional<PortName> port = parsePortName(name);
     if (!port)
-        return false;
+        return {WriteStatus::CannotCreate, "cannot open " + shown + ": not a printer port"};
     switch (port->kind) {
     case PortKind::Parallel: {
         std::optional<std::string> path = parallelDevicePath(port->number);
         if (!path)
-            return false;
+            return {WriteStatus::CannotCreate, "cannot open " + shown + ": no such port"};
         fd_ = ::open(path->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        return fd_ >= 0;
+        return opened(shown);
     }
     case PortKind::Serial: {
         fd_ = detail::openSerialDevice("/dev/ttyS" + std::to_string(port->number - 1));
-        return fd_ >= 0;
+        return opened(shown);
     }
     case PortKind::File: {
         // The job is held until it ends and then written whole, so that a failed job never
         // replaces an older printout with half a file; the check now refuses a file that could
         // not be written then.
-        if (!checkWritable(std::string(name), FileOptions).ok())
-            return false;
-        finalPath_ = std::string(name);
+        if (WriteResult check = checkWritable(shown, FileOptions); !check.ok())
+            return check;
+        finalPath_ = shown;
         job_.clear();
         fileOpen_ = true;
-        return true;
+        return {};
     }
     }
-    return false;
+    return {WriteStatus::CannotCreate, "cannot open " + shown};
+}
+
+WriteResult PrinterPort::opened(const std::string& name) {
+    if (fd_ >= 0) {
+        deviceName_ = name;
+        return {};
+    }
+    return {WriteStatus::CannotCreate, "cannot open " + name + ": " + std::strerror(errno)};
 }
 
 std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
@@ -139,18 +149,22 @@ std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
     return writeAll(fd_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
-bool PrinterPort::finish(bool keep) {
+WriteResult PrinterPort::finish(bool keep) {
     if (fileOpen_) {
         fileOpen_ = false;
         std::string job = std::move(job_);
         job_.clear();
-        return !keep || writeFile(finalPath_, job, FileOptions).ok();
+        return keep ? writeFile(finalPath_, job, FileOptions) : WriteResult{};
     }
     if (fd_ < 0)
-        return false;
-    const bool ok = ::close(fd_) == 0;
+        return {WriteStatus::WriteFailed, "cannot write: no printer port is open"};
+    const bool closed = ::close(fd_) == 0;
+    const int error = errno;
     fd_ = -1;
-    return ok;
+    if (!closed)
+        return {WriteStatus::WriteFailed,
+                "cannot write " + deviceName_ + ": " + std::strerror(error)};
+    return {};
 }
 
 // ---- Readiness -------------------------------------------------------------------------------

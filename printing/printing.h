@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace printing {
 
 // ---- Command strings -------------------------------------------------------------------------
@@ -199,6 +201,9 @@ enum class JobError : std::uint8_t {
     ShortWrite, // the destination took fewer bytes than a block: later bytes are discarded
 };
 
+// How a job ended: its first error (None: printed) and, when it failed, what to tell the user.
+using PrintResult = platform::Result<JobError>;
+
 // Takes one block of a job's output; returns how many bytes it accepted.
 using BlockWriter = std::function<std::size_t(std::span<const std::uint8_t>)>;
 
@@ -294,13 +299,14 @@ using ColumnMap = std::vector<std::uint8_t>;
 ColumnMap buildColumnMap(const DumpGeometry& g);
 
 // Dumps a screen in the template's language to writer; the first error, or None.
-JobError dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
-                    const BlockWriter& writer);
+PrintResult dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
+                       const BlockWriter& writer);
 
-// Prints a screen on a printer model and port (LPTn, COMn or a file port); the job's error.
-JobError printScreen(const ScreenImage& screen, const PrinterSettings& settings);
-// Prints the chart's graphics screen on the chosen printer and port: true on success.
-bool dumpScreenToPrinter();
+// Prints a screen on a printer model and port (LPTn, COMn or a file port); the job's error
+// with the port's or the template's reason.
+PrintResult printScreen(const ScreenImage& screen, const PrinterSettings& settings);
+// Prints the chart's graphics screen on the chosen printer and port.
+PrintResult dumpScreenToPrinter();
 
 // ---- Printer and port selection --------------------------------------------------------------
 

@@ -54,10 +54,10 @@ struct Dump {
 Dump dump(const TestScreen& screen, const PrinterTemplate& printer) {
     Dump d;
     d.error = printing::dumpScreen(screen.image(), printer, [&d](std::span<const std::uint8_t> b) {
-        ++d.writes;
-        d.bytes.insert(d.bytes.end(), b.begin(), b.end());
-        return b.size();
-    });
+                  ++d.writes;
+                  d.bytes.insert(d.bytes.end(), b.begin(), b.end());
+                  return b.size();
+              }).status;
     return d;
 }
 
@@ -428,7 +428,7 @@ TEST_F(FilePort, HoldsExactlyThePrinterBytesAndReplacesAnOlderFile) {
     TestScreen screen(640, 350, 16);
     { std::ofstream("F0303.DAT") << "older printout"; }
     printing::PrinterSettings settings{indexOf("Epson MX-80"), "F0303.DAT"};
-    EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::None);
+    EXPECT_EQ(printing::printScreen(screen.image(), settings).status, printing::JobError::None);
     EXPECT_EQ(contents("F0303.DAT"), dump(screen, printerNamed("Epson MX-80")).bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
@@ -437,7 +437,7 @@ TEST_F(FilePort, AFailedJobLeavesTheOlderFile) {
     TestScreen screen(640, 480);
     { std::ofstream("F1231.DAT") << "older printout"; }
     printing::PrinterSettings settings{indexOf("Okidata ML192/ML193"), "F1231.DAT"};
-    EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::Template);
+    EXPECT_EQ(printing::printScreen(screen.image(), settings).status, printing::JobError::Template);
     EXPECT_EQ(contents("F1231.DAT"),
               (Bytes{'o', 'l', 'd', 'e', 'r', ' ', 'p', 'r', 'i', 'n', 't', 'o', 'u', 't'}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
@@ -449,7 +449,7 @@ TEST_F(FilePort, RefusedNamesAndUnopenableDestinationsWriteNothing) {
          {"../F0101.DAT", "/tmp/x", "PRN", "LPT4", "COM5", "F1301.DAT", "printout.dat", ""}) {
         SCOPED_TRACE(name);
         printing::PrinterSettings settings{46, name};
-        EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::Open);
+        EXPECT_EQ(printing::printScreen(screen.image(), settings).status, printing::JobError::Open);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
     // A directory that is gone cannot take the file.
@@ -458,8 +458,29 @@ TEST_F(FilePort, RefusedNamesAndUnopenableDestinationsWriteNothing) {
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
     printing::PrinterSettings settings{46, "F0101.DAT"};
-    EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::Open);
+    EXPECT_EQ(printing::printScreen(screen.image(), settings).status, printing::JobError::Open);
     std::filesystem::current_path(dir_);
+}
+
+TEST_F(FilePort, AFailedJobSaysWhy) {
+    TestScreen screen(640, 480);
+    const printing::PrintResult refused = printing::printScreen(screen.image(), {46, "F0101.DAT/"});
+    EXPECT_EQ(refused.status, printing::JobError::Open);
+    EXPECT_EQ(refused.message, "cannot open F0101.DAT/: not a printer port");
+    std::filesystem::path gone = dir_ / "gone";
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    const printing::PrintResult unwritable =
+        printing::printScreen(screen.image(), {46, "F0101.DAT"});
+    std::filesystem::current_path(dir_);
+    EXPECT_EQ(unwritable.status, printing::JobError::Open);
+    EXPECT_NE(unwritable.message.find("F0101.DAT"), std::string::npos) << unwritable.message;
+    const printing::PrintResult bad =
+        printing::printScreen(screen.image(), {indexOf("Okidata ML192/ML193"), "F1231.DAT"});
+    EXPECT_EQ(bad.status, printing::JobError::Template);
+    EXPECT_EQ(bad.message, "its template has a bad placeholder");
+    EXPECT_TRUE(printing::printScreen(screen.image(), {46, "F1231.DAT"}).message.empty());
 }
 
 } // namespace
