@@ -1,16 +1,27 @@
-# make run   installs what is missing, builds and starts the program
+# make run   installs what is missing, builds and starts the program (in build/run)
 # make test  installs what is missing, builds under the sanitizers and runs every test
 # make bench builds and runs the benchmarks
+# make install [PREFIX=/usr/local]  installs the commands, man pages and completion;
+#            make uninstall removes what it installed (build/install_manifest.txt)
+# make deb   builds the Debian package build/release/tidewick_<version>-1_<arch>.deb
 # make fuzz  builds the profile reader's libFuzzer target with clang and runs it (FUZZ_SECONDS)
 
+# dpkg-dev and file let CPack derive the package's Depends; mandoc and groff-base lint the man
+# pages in the tests.
+# python3-icalendar only checks the report's calendar files in the tests (/usr/bin/python3);
+# xtide-data and tcd-utils give the tide tests an independent table of per-year tide factors.
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
             hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
-            clang-format console-data console-setup-linux
+            clang-format console-data console-setup-linux \
+            python3-icalendar xtide-data tcd-utils \
+            dpkg-dev file mandoc groff-base
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test bench fuzz format format-check clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test bench fuzz format format-check clean install uninstall deb
 
 all: build
 
@@ -28,8 +39,27 @@ build: deps
 	cmake --preset release -DWERROR=$(WERROR) >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# The program's working folder: its profile and printer files stay out of the source tree.
 run: build
-	./build/release/bin/tidewick
+	mkdir -p build/run
+	cd build/run && ../release/bin/tidewick
+
+# sudo only where the prefix (or its nearest existing parent) is not writable.
+install: build
+	@dir="$(PREFIX)"; while [ ! -d "$$dir" ]; do dir=$$(dirname "$$dir"); done; \
+	as=""; [ -w "$$dir" ] || as="$(SUDO)"; \
+	$$as cmake --install build/release --prefix "$(PREFIX)" && \
+	cp build/release/install_manifest.txt build/install_manifest.txt
+
+uninstall:
+	@[ -f build/install_manifest.txt ] || { echo "nothing installed from here (no build/install_manifest.txt)"; exit 1; }
+	@as=""; while IFS= read -r f || [ -n "$$f" ]; do [ -w "$$(dirname "$$f")" ] || as="$(SUDO)"; \
+	done <build/install_manifest.txt; \
+	$$as sh packaging/uninstall.sh build/install_manifest.txt && rm -f build/install_manifest.txt
+
+deb: build
+	cd build/release && cpack -G DEB
+	@ls build/release/tidewick_*.deb
 
 test: deps
 	cmake --preset asan -DWERROR=$(WERROR) >/dev/null

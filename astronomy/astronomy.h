@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "platform/local_time.h"
 
@@ -195,5 +197,50 @@ double moonPhasePercent(DayNumber d);
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, int startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& zone);
+
+// ---- Meridian transits and the lit disk ------------------------------------------------------
+
+// The Moon crossing the meridian: overhead (hour angle 0) or underfoot (hour angle 12 h).
+enum class TransitKind { Upper, Lower };
+
+struct MoonTransit {
+    DayNumber time = 0.0;
+    TransitKind kind = TransitKind::Upper;
+};
+
+// The Moon's apparent geocentric right ascension and declination (nutation in longitude added).
+Equatorial moonApparentPosition(DayNumber d);
+
+// The Moon's local hour angle (radians, [0, 2 pi)) at an east longitude.
+double moonHourAngle(DayNumber d, double east_longitude_rad);
+
+// Every transit of the Moon in [from, to), in time order, refined to about a second. A lunar
+// day is about 24 h 50 min, so a calendar day has one upper and one lower transit or misses one.
+std::vector<MoonTransit> moonTransits(DayNumber from, DayNumber to, double east_longitude_rad);
+
+// The Moon's ecliptic longitude less the Sun's (radians, [0, 2 pi)): 0 new, pi full, below pi
+// waxing.
+double moonElongationLongitude(DayNumber d);
+
+// The illuminated fraction of the Moon's disk (0 ... 1), from the phase angle.
+double moonLitFraction(DayNumber d);
+
+enum class MoonPhase {
+    New,
+    WaxingCrescent,
+    FirstQuarter,
+    WaxingGibbous,
+    Full,
+    WaningGibbous,
+    LastQuarter,
+    WaningCrescent,
+};
+
+// The phase of a span of time (a local day from..to): a principal phase when its instant falls
+// within the span, otherwise the crescent or gibbous between them, judged at the span's middle.
+MoonPhase moonPhaseOfSpan(DayNumber from, DayNumber to);
+
+// "new", "waxing crescent", "first quarter", ...
+std::string_view moonPhaseName(MoonPhase phase);
 
 } // namespace astronomy

@@ -10,7 +10,8 @@ constexpr int ChartColumns = 638;
 
 void chartOfTides(benchmark::State& state) {
     for (auto _ : state) {
-        tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 130, 5, 21);
+        tides::TideWork work =
+            tides::prepareTides(tides::BuiltInStation, 130, std::chrono::year{2026} / 6 / 21);
         float sum_ft = 0;
         for (int column = 1; column <= ChartColumns; ++column)
             sum_ft += tides::nextTideHeight(work);

@@ -17,10 +17,6 @@ void computeFirstWeekday(PredictionDate& date) {
     date.firstWeekday = weekdayOf(PredictionYear, date.month, 1);
 }
 
-void computeFirstWeekday() {
-    computeFirstWeekday(predictionDate());
-}
-
 std::string dayText(int day) {
     std::string text = std::to_string(day);
     return text.size() < 2 ? " " + text : text;

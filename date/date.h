@@ -73,7 +73,6 @@ PredictionDate dateFromLocalTime(const platform::LocalTime& local);
 
 // Sets firstWeekday from month.
 void computeFirstWeekday(PredictionDate& date);
-void computeFirstWeekday(); // the shared prediction date
 
 // The six week rows of a month's calendar, each CalendarWidth characters.
 std::array<std::string, CalendarWeeks> calendarRows(int month);

@@ -166,7 +166,7 @@ bool addOnePlace() {
     } else {
         entered = askDegrees(window, slot);
     }
-    if (entered && !isInState(slot.latitude, slot.longitude)) {
+    if (entered && !isInState(builtInDatabase().stateBounds, slot.latitude, slot.longitude)) {
         textui::windowTitleBottom(window, "\xB5Sorry, That's too far out of state.\xC6");
         textui::readKey(false);
         entered = false;
@@ -188,13 +188,13 @@ void followRemoval(int removed, const StatusRedraw& showStatusLines) {
     } else if (removed >= specialPlaces().count) {
         location.regionIndex = 0;
         location.areaIndex = 0;
-        const auto names = areaEntryNames(0, 0);
+        const auto names = areaEntryNames(database, specialPlaces(), 0, 0);
         location.placeIndex = 0;
         while (location.placeIndex < static_cast<int>(names.size()) - 1 &&
                !selectable(names[static_cast<std::size_t>(location.placeIndex)]))
             ++location.placeIndex;
     }
-    applySelection();
+    applySelection(location, database, specialPlaces());
     if (showStatusLines)
         showStatusLines();
 }

@@ -6,8 +6,9 @@
 // the profile can never make the program open an arbitrary path. On Linux:
 //   LPTn  the first that exists of /dev/usb/lp(n-1) (USB printer class) and /dev/lp(n-1)
 //   COMn  /dev/ttyS(n-1), switched to raw 8-bit (the DOS device's binary mode)
-//   file  written to a temporary file beside it and renamed into place when the job succeeds,
-//         so a failed job never replaces an older printout with half a file.
+//   file  held until the job ends, then written whole through platform's file writer (a
+//         temporary beside it renamed into place) when the job succeeds, so a failed job never
+//         replaces an older printout with half a file.
 //
 // Readiness is the PC BIOS printer service's status byte (interrupt 17h, function 02h):
 //   bit 7 not busy, 6 acknowledge, 5 out of paper, 4 selected, 3 I/O error, 0 time-out.
@@ -59,12 +60,12 @@ class PrinterPort {
     // Ends the job. A file port replaces the named file only when keep is true; false is
     // returned when that fails.
     bool finish(bool keep);
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || fileOpen_; }
 
   private:
-    int fd_ = -1;
-    PortKind kind_ = PortKind::Parallel;
-    std::string temporaryPath_;
+    int fd_ = -1;           // a device
+    bool fileOpen_ = false; // a file job, held in job_
+    std::string job_;
     std::string finalPath_;
 };
 

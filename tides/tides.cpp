@@ -3,8 +3,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/calendar.h"
-
 namespace tides {
 
 namespace {
@@ -32,28 +30,32 @@ float offsetHours(int tide_time_offset) {
     return static_cast<float>(hours + fraction / 0.6);
 }
 
-float tideStartHours(int tide_time_offset, int month, int start_day) {
-    // dayOfYear counts the leap day from March on, for a prediction year that has one.
-    int days = platform::dayOfYear(month, start_day, platform::PredictionYear);
+float tideStartHours(int tide_time_offset, std::chrono::year_month_day start_day) {
+    using namespace std::chrono;
+    const sys_days new_year{start_day.year() / January / 1};
+    int days = static_cast<int>((sys_days{start_day} - new_year).count());
     float start_hours = static_cast<float>(days * 24 - HoursBeforeFirstColumn);
     // A chart that starts on 1 January begins in the year before: the start is negative and
     // the phases below wrap it, so the tide stays the one of that evening.
     return start_hours - offsetHours(tide_time_offset);
 }
 
-TideWork prepareTides(const TideStation& station, int tide_time_offset, int month, int start_day) {
+TideWork prepareTides(const TideStation& station, int tide_time_offset,
+                      std::chrono::year_month_day start_day) {
     TideWork work;
     work.mean_level_ft = meanLevelFeet(station);
-    float start_hours = tideStartHours(tide_time_offset, month, start_day);
+    float start_hours = tideStartHours(tide_time_offset, start_day);
+    const TableFactors factors = tableFactors(static_cast<int>(start_day.year()));
     for (std::size_t j = 0; j < Constituents.size(); ++j) {
         if (station.amplitudes[j] == 0)
             continue; // the station does not use this constituent
         const TideConstituent& constituent = Constituents[j];
+        const TableFactor& factor = factors[j];
         ActiveConstituent& active = work.active[static_cast<std::size_t>(work.count++)];
         active.amplitude_ft = static_cast<float>(station.amplitudes[j]) *
-                              static_cast<float>(constituent.node_factor_thousandths) / 1.0e6f;
+                              static_cast<float>(factor.node_factor_thousandths) / 1.0e6f;
         float lag_deg =
-            static_cast<float>(constituent.equilibrium_tenths_deg - station.epochs[j]) / 10.0f;
+            static_cast<float>(factor.equilibrium_tenths_deg - station.epochs[j]) / 10.0f;
         if (lag_deg < 0.0f)
             lag_deg += 360.0f;
         active.start_phase = lag_deg * UnitsPerDegree;
@@ -90,6 +92,31 @@ float nextTideHeight(TideWork& work) {
             active.phase -= UnitsPerRevolution;
     }
     return sum + work.mean_level_ft;
+}
+
+} // namespace tides
+
+namespace tides {
+
+std::vector<TideTurn> findTideTurns(std::span<const float> heights) {
+    std::vector<TideTurn> turns;
+    for (std::size_t i = 1; i + 1 < heights.size(); ++i) {
+        const float before = heights[i - 1];
+        const float here = heights[i];
+        const float after = heights[i + 1];
+        // One side strict, so a flat top of two equal samples counts once.
+        const bool high = here > before && here >= after;
+        const bool low = here < before && here <= after;
+        if (!high && !low)
+            continue;
+        // Vertex of the parabola through the three samples; curvature is never 0 here.
+        const double curvature = static_cast<double>(before) - 2.0 * here + after;
+        const double shift = curvature == 0.0 ? 0.0 : 0.5 * (before - after) / curvature;
+        const double height = here - 0.25 * (static_cast<double>(before) - after) * shift;
+        turns.push_back({static_cast<double>(i) + shift, static_cast<float>(height),
+                         high ? TurnKind::High : TurnKind::Low});
+    }
+    return turns;
 }
 
 } // namespace tides

@@ -3,14 +3,17 @@
 // chart's six-minute columns.
 //
 // The height is the station's mean level plus one cosine wave per constituent. Node factors
-// and equilibrium arguments are tabulated for platform::PredictionYear, so no astronomy is needed.
-// Phases are kept in table units: one revolution is 8192 units, and a quarter-wave cosine
-// table is folded into the four quadrants. Everything here is pure and single precision, the
-// precision of the chart that consumes it.
+// and equilibrium arguments are tabulated for one year and computed from the mean orbits of
+// the Moon and the Sun for any other. Phases are kept in table units: one revolution is 8192
+// units, and a quarter-wave cosine table is folded into the four quadrants. The column sweep
+// is single precision, the precision of the chart that consumes it. Everything here is pure.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace tides {
 
@@ -27,16 +30,34 @@ inline constexpr float UnitsPerDegree = 22.755556f;
 // Quarter wave plus the two entries beyond it that the quadrant rules can reach.
 inline constexpr int CosineTableSize = 2050;
 
+// The year whose node factors and equilibrium arguments the constituent table holds.
+inline constexpr int TabulatedYear = 1994;
+
 // ---- Records ---------------------------------------------------------------------------------
 
-// One tidal constituent of the standard NOS list, with its factors for the prediction year.
+// One tidal constituent of the standard NOS list, with its factors for the tabulated year.
 struct TideConstituent {
     std::string_view name;
     float speed_units_per_h = 0;              // table units per hour
     float speed_deg_per_h = 0;                // the same speed in degrees per hour
-    std::int16_t node_factor_thousandths = 0; // node factor for the prediction year
-    std::int16_t equilibrium_tenths_deg = 0;  // equilibrium argument for the prediction year
+    std::int16_t node_factor_thousandths = 0; // node factor for TabulatedYear
+    std::int16_t equilibrium_tenths_deg = 0;  // equilibrium argument for TabulatedYear
 };
+
+// A constituent's node factor f and equilibrium argument V0 + u for one year: V0 for the
+// meridian of Greenwich at 00:00 UTC on 1 January, f and u for the middle of the year.
+struct YearFactor {
+    double nodeFactor = 1.0;
+    double equilibriumDeg = 0.0; // 0 <= V0 + u < 360
+};
+using YearFactors = std::array<YearFactor, ConstituentCount>; // in constituent table order
+
+// The same in table units, as a chart uses them.
+struct TableFactor {
+    std::int16_t node_factor_thousandths = 1000;
+    std::int16_t equilibrium_tenths_deg = 0; // 0 ... 3599
+};
+using TableFactors = std::array<TableFactor, ConstituentCount>;
 
 // The harmonic constants of a tide station, in the order of the constituent table.
 struct TideStation {
@@ -153,13 +174,24 @@ float meanLevelFeet(const TideStation& station);
 // A place's tide time offset (hours x 100 + minutes, signed) in hours: 130 gives 1.5.
 float offsetHours(int tide_time_offset);
 
-// Station time in hours since 1 January 00:00 local standard time whose tide the place has at
-// the chart's first column, 16:00 on the day before the start day (month 0-11). A chart that
-// starts on 1 January begins in the previous year: its start is negative.
-float tideStartHours(int tide_time_offset, int month, int start_day);
+// f and V0 + u of every constituent for a year (1900-2100 at least), computed in double
+// precision from the mean longitudes of the Moon, the Sun, the lunar perigee and node.
+YearFactors computeYearFactors(int year);
 
-// Sets every constituent the station uses to its phase at the chart's first column.
-TideWork prepareTides(const TideStation& station, int tide_time_offset, int month, int start_day);
+// What a chart of a year uses, in table units: the constituent table's own columns for
+// TabulatedYear, computeYearFactors rounded to the nearest unit for any other year.
+TableFactors tableFactors(int year);
+
+// Station time in hours since 1 January 00:00 local standard time of the start day's year
+// whose tide the place has at the chart's first column, 16:00 on the day before the start
+// day. A chart that starts on 1 January begins in the previous year: its start is negative,
+// and the phases simply continue backwards with the start day's year's factors.
+float tideStartHours(int tide_time_offset, std::chrono::year_month_day start_day);
+
+// Sets every constituent the station uses to its phase at the chart's first column, with the
+// factors of the start day's year.
+TideWork prepareTides(const TideStation& station, int tide_time_offset,
+                      std::chrono::year_month_day start_day);
 
 // Height in feet above the station datum at the current column, not scaled by the place's
 // height percentage; then advances every phase by one column.
@@ -167,5 +199,21 @@ float nextTideHeight(TideWork& work);
 
 // The cosine table entry and sign for a phase in table units (0 <= phase < 8192).
 CosineRead cosineRead(float phase);
+
+// ---- Highs and lows --------------------------------------------------------------------------
+
+enum class TurnKind { High, Low };
+
+// A turn of the tide: where the heights stop rising (High) or stop falling (Low).
+struct TideTurn {
+    double position = 0; // index into the heights, fractional: refined between samples
+    float height_ft = 0; // at the refined position
+    TurnKind kind = TurnKind::High;
+};
+
+// The highs and lows of heights sampled at equal steps (the chart's columns), each refined by
+// the parabola through the extreme sample and its two neighbours. The first and the last
+// sample have no neighbour on one side and are never turns.
+std::vector<TideTurn> findTideTurns(std::span<const float> heights);
 
 } // namespace tides

@@ -239,32 +239,4 @@ TEST_F(Keys, PrintingStaysOnTheChartOrLeaves) {
     expectUnread('!');
 }
 
-TEST_F(Keys, ShowChartUsesTheSharedRecords) {
-    locations::CurrentLocation& location = locations::currentLocation();
-    location.regionIndex = 3;
-    location.areaIndex = 0;
-    location.placeIndex = 13; // Hampton Harbor
-    locations::applySelection();
-    date::predictionDate().month = 6;
-    date::predictionDate().startDay = 4;
-    text("\x1b");
-    const int frames = platform::framesPresented();
-    EXPECT_FALSE(chart::showChart().graphicsFailed);
-    EXPECT_GT(platform::framesPresented(), frames);
-    EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
-    EXPECT_EQ(chart::chartState().mode, ChartMode::CoastalTide);
-
-    // A station of the second coastal area draws the tide of its own constants on its scale.
-    location.areaIndex = 1;
-    location.placeIndex = 7; // Boston MA
-    locations::applySelection();
-    text("\x1b");
-    EXPECT_FALSE(chart::showChart().graphicsFailed);
-    EXPECT_EQ(chart::chartState().request.place.name, "Boston MA");
-    EXPECT_EQ(chart::chartState().mode, ChartMode::CoastalTide);
-    EXPECT_EQ(chart::chartState().request.place.tideStation,
-              &tides::findHarmonicStation(8443970)->constants);
-    EXPECT_FLOAT_EQ(chart::chartState().scaleTop, 9.5f + 5.2f);
-}
-
 } // namespace

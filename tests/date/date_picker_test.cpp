@@ -30,7 +30,7 @@ class DatePicker : public ::testing::Test {
     }
     static void setDate(int month, int day) {
         predictionDate() = {month, day, 0};
-        date::computeFirstWeekday();
+        date::computeFirstWeekday(predictionDate());
     }
     static void expectDate(int month, int day) {
         EXPECT_EQ(predictionDate().month, month);

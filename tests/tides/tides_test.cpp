@@ -1,9 +1,11 @@
 #include "tides/tides.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,13 @@ namespace {
 
 constexpr int ChartColumns = 638;
 constexpr float FeetTolerance = 0.02f;
+
+// A day (month 0-11) of the year the constituent table holds.
+std::chrono::year_month_day inTabulatedYear(int month, int day) {
+    return {std::chrono::year{tides::TabulatedYear},
+            std::chrono::month{static_cast<unsigned>(month + 1)},
+            std::chrono::day{static_cast<unsigned>(day)}};
+}
 
 // Height by the plain harmonic formula in double precision, t in hours since 1 January 00:00
 // local standard time.
@@ -49,9 +58,10 @@ TEST(TideStart, OffsetsAndStartHours) {
         SCOPED_TRACE(testing::Message()
                      << "offset " << c.offset << " on " << c.month + 1 << "/" << c.day);
         EXPECT_NEAR(tides::offsetHours(c.offset), c.offset_h, 1e-5f);
-        EXPECT_NEAR(tides::tideStartHours(c.offset, c.month, c.day), c.start_h, 1e-3f);
+        EXPECT_NEAR(tides::tideStartHours(c.offset, inTabulatedYear(c.month, c.day)), c.start_h,
+                    1e-3f);
     }
-    static_assert(!platform::isLeapYear(platform::PredictionYear));
+    static_assert(!std::chrono::year{tides::TabulatedYear}.is_leap());
 }
 
 TEST(CosineTable, QuarterWaveToSixDecimalsWithTwoEntriesBeyond) {
@@ -113,7 +123,7 @@ TEST(CosineRead, FollowsTheCosineOverTheWholeRevolution) {
 }
 
 TEST(PrepareTides, UsesOnlyConstituentsWithAnAmplitude) {
-    tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 0, 0, 2);
+    tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 0, inTabulatedYear(0, 2));
     ASSERT_EQ(work.count, 30);
 
     constexpr std::string_view unused[] = {"S4", "S6", "MM", "MSF", "MF", "M3", "M8"};
@@ -145,7 +155,7 @@ TEST(PrepareTides, SingleConstituentStation) {
     station.meanLevelTenths = 20;
     station.amplitudes[3] = 1000;
     station.epochs[3] = 1181;
-    tides::TideWork work = tides::prepareTides(station, 0, 0, 2);
+    tides::TideWork work = tides::prepareTides(station, 0, inTabulatedYear(0, 2));
     ASSERT_EQ(work.count, 1);
     const tides::ActiveConstituent& k1 = work.active[0];
     EXPECT_FLOAT_EQ(k1.amplitude_ft, 0.937f);
@@ -170,8 +180,8 @@ TEST(NextTideHeight, StaysWithinTheStationScaleAllYear) {
 
     float lowest = 100, highest = -100;
     for (int month = 0; month < 12; ++month) {
-        for (int day = 1; day <= platform::daysInMonth(month); ++day) {
-            tides::TideWork work = tides::prepareTides(station, 130, month, day);
+        for (int day = 1; day <= platform::daysInMonth(month, tides::TabulatedYear); ++day) {
+            tides::TideWork work = tides::prepareTides(station, 130, inTabulatedYear(month, day));
             for (int column = 1; column <= ChartColumns; ++column) {
                 float height_ft = tides::nextTideHeight(work);
                 lowest = std::min(lowest, height_ft);
@@ -210,8 +220,9 @@ TEST(NextTideHeight, AgreesWithTheHarmonicSum) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "offset " << c.offset << " on " << c.month + 1 << "/" << c.day);
-        tides::TideWork work = tides::prepareTides(tides::BuiltInStation, c.offset, c.month, c.day);
-        double start_h = tides::tideStartHours(c.offset, c.month, c.day);
+        tides::TideWork work =
+            tides::prepareTides(tides::BuiltInStation, c.offset, inTabulatedYear(c.month, c.day));
+        double start_h = tides::tideStartHours(c.offset, inTabulatedYear(c.month, c.day));
         for (int column = 1; column <= ChartColumns; ++column) {
             double expected = referenceHeight(tides::BuiltInStation, start_h + (column - 1) * 0.1);
             double error = std::abs(tides::nextTideHeight(work) - expected);
@@ -228,8 +239,8 @@ TEST(NextTideHeight, AgreesWithTheHarmonicSum) {
 TEST(NextTideHeight, FirstOfJanuaryContinuesIntoTheNextDay) {
     // The chart of 2 January starts 24 hours (240 columns) after the one of 1 January; both
     // must show the same tide there, although the earlier one starts in the year before.
-    tides::TideWork first = tides::prepareTides(tides::BuiltInStation, 130, 0, 1);
-    tides::TideWork second = tides::prepareTides(tides::BuiltInStation, 130, 0, 2);
+    tides::TideWork first = tides::prepareTides(tides::BuiltInStation, 130, inTabulatedYear(0, 1));
+    tides::TideWork second = tides::prepareTides(tides::BuiltInStation, 130, inTabulatedYear(0, 2));
     for (int column = 0; column < 240; ++column)
         tides::nextTideHeight(first);
     for (int column = 0; column < 100; ++column) {
@@ -241,8 +252,8 @@ TEST(NextTideHeight, FirstOfJanuaryContinuesIntoTheNextDay) {
 TEST(NextTideHeight, FollowsThePlaceTimeOffset) {
     // The place 1 h 30 min behind the station sees at the chart's first column what the
     // station had 15 columns earlier.
-    tides::TideWork station = tides::prepareTides(tides::BuiltInStation, 0, 4, 10);
-    tides::TideWork place = tides::prepareTides(tides::BuiltInStation, 130, 4, 10);
+    tides::TideWork station = tides::prepareTides(tides::BuiltInStation, 0, inTabulatedYear(4, 10));
+    tides::TideWork place = tides::prepareTides(tides::BuiltInStation, 130, inTabulatedYear(4, 10));
     float station_heights[ChartColumns];
     for (float& h : station_heights)
         h = tides::nextTideHeight(station);
@@ -252,6 +263,62 @@ TEST(NextTideHeight, FollowsThePlaceTimeOffset) {
             EXPECT_NEAR(place_ft, station_heights[column - 15], FeetTolerance) << column;
         }
     }
+}
+
+TEST(TideTurns, MatchTheExtremesOfTheHarmonicCurve) {
+    // Dover Point (1 h 30 min behind the station) on a chart of 10 May: every high and low of
+    // the column heights against those of the double-precision curve sampled every 10 seconds.
+    const int offset = 130;
+    tides::TideWork work =
+        tides::prepareTides(tides::BuiltInStation, offset, inTabulatedYear(4, 10));
+    std::vector<float> heights(ChartColumns);
+    for (float& h : heights)
+        h = tides::nextTideHeight(work);
+    std::vector<tides::TideTurn> turns = tides::findTideTurns(heights);
+
+    const double start_h = tides::tideStartHours(offset, inTabulatedYear(4, 10));
+    struct Extreme {
+        double column;
+        double height_ft;
+        bool high;
+    };
+    std::vector<Extreme> expected;
+    const double step_h = 10.0 / 3600.0;
+    for (double t = step_h; t < (ChartColumns - 1) * 0.1 - step_h; t += step_h) {
+        double before = referenceHeight(tides::BuiltInStation, start_h + t - step_h);
+        double here = referenceHeight(tides::BuiltInStation, start_h + t);
+        double after = referenceHeight(tides::BuiltInStation, start_h + t + step_h);
+        if ((here > before && here >= after) || (here < before && here <= after))
+            expected.push_back({t * 10.0, here, here > before});
+    }
+    // 64 hours hold about five highs and five lows.
+    ASSERT_GE(expected.size(), 9U);
+    ASSERT_EQ(turns.size(), expected.size());
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(turns[i].kind == tides::TurnKind::High, expected[i].high);
+        EXPECT_NEAR(turns[i].position, expected[i].column, 0.5); // three minutes
+        EXPECT_NEAR(turns[i].height_ft, expected[i].height_ft, FeetTolerance);
+        if (i > 0) {
+            EXPECT_NE(turns[i].kind, turns[i - 1].kind);
+        }
+    }
+}
+
+TEST(TideTurns, RefinedBetweenSamplesAndNeverAtTheEnds) {
+    // Samples of 10 - (x - 2.3)^2: the top lies between samples 2 and 3, at 2.3.
+    const std::vector<float> parabola = {4.71f, 8.31f, 9.91f, 9.51f, 7.11f};
+    std::vector<tides::TideTurn> turns = tides::findTideTurns(parabola);
+    ASSERT_EQ(turns.size(), 1U);
+    EXPECT_EQ(turns[0].kind, tides::TurnKind::High);
+    EXPECT_NEAR(turns[0].position, 2.3, 1e-4);
+    EXPECT_NEAR(turns[0].height_ft, 10.0f, 1e-4f);
+    // Rising to the end, and a flat bottom of two samples counting once.
+    EXPECT_TRUE(tides::findTideTurns(std::vector<float>{1, 2, 3, 4}).empty());
+    std::vector<tides::TideTurn> flat = tides::findTideTurns(std::vector<float>{3, 1, 1, 3});
+    ASSERT_EQ(flat.size(), 1U);
+    EXPECT_EQ(flat[0].kind, tides::TurnKind::Low);
+    EXPECT_NEAR(flat[0].position, 1.5, 1e-6);
 }
 
 } // namespace

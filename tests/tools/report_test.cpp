@@ -1,5 +1,6 @@
 #include "tools/report/report.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "date/date.h"
 #include "locations/locations.h"
 #include "shell/shell.h"
 #include "tides/tides.h"
@@ -15,6 +17,12 @@
 namespace {
 
 using testing::HasSubstr;
+
+std::chrono::year_month_day inPredictionYear(report::MonthDay start) {
+    return {std::chrono::year{date::PredictionYear},
+            std::chrono::month{static_cast<unsigned>(start.month + 1)},
+            std::chrono::day{static_cast<unsigned>(start.day)}};
+}
 
 report::ParseResult parse(std::vector<std::string_view> args) {
     return report::parseArguments(args);
@@ -50,7 +58,7 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         return args;
     };
     const Case cases[] = {
-        {                                             with({}),                                "missing --date MM-DD"},
+        {                                             with({}),"missing --date MM-DD"                                                               },
         {  {"--lon", "7132", "--zone", "5", "--date", "06-21"},                                       "missing --lat"},
         {  {"--lat", "4312", "--zone", "5", "--date", "06-21"},                                       "missing --lon"},
         {{"--lat", "4312", "--lon", "7132", "--date", "06-21"},                                      "missing --zone"},
@@ -72,6 +80,16 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         {                                      {"--tides=yes"},                              "--tides takes no value"},
         {                {"--place", "Laconia", "--zone", "5"},              "--zone cannot be combined with --place"},
         {           {"--area", "Belknap I-N", "--lat", "4312"},                                "--area needs --place"},
+        {                    {"--lat", "-9223372036854775808"},
+         "--lat: '-9223372036854775808' is not a packed latitude"                                                    },
+        {                    {"--lon", "99999999999999999999"},
+         "--lon: '99999999999999999999' is not a packed longitude"                                                   },
+        {                            {"--zone", "-4294967291"},            "--zone: '-4294967291' is not a time zone"},
+        {                            {"--tide-offset", "2400"},     "--tide-offset: '2400' is not a tide time offset"},
+        {                     {"--tide-percent", "4294967396"},   "--tide-percent: '4294967396' is not a tide height"},
+ // Control characters typed into an argument come back escaped, never raw.
+        {                                 {"--colour\x1b[31m"},                  "unknown option '--colour\\x1b[31m'"},
+        {                             {"--date", "06-2\x07\\"},               "--date: '06-2\\x07\\\\' is not a date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -81,10 +99,22 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
     }
 }
 
+TEST(ReportOptions, TideOffsetsUnderADayEitherWay) {
+    for (std::string_view offset : {"2359", "-2359", "2330", "-0030", "+130"}) {
+        SCOPED_TRACE(offset);
+        report::ParseResult result = parse({"--lat", "4307", "--lon", "7050", "--zone", "5",
+                                            "--tide-offset", offset, "--date", "01-01"});
+        EXPECT_EQ(result.error, "");
+    }
+}
+
 TEST(ReportOptions, HelpNeedsNothingElseAndUsageListsEveryOption) {
+    for (std::string_view help : {"--help", "-h"}) {
+        report::ParseResult result = parse({help});
+        EXPECT_EQ(result.error, "");
+        EXPECT_TRUE(result.options.help);
+    }
     report::ParseResult result = parse({"--help"});
-    EXPECT_EQ(result.error, "");
-    EXPECT_TRUE(result.options.help);
     std::string usage = report::usageText();
     for (const report::OptionRow& option : report::optionTable()) {
         SCOPED_TRACE(option.name);
@@ -192,6 +222,38 @@ TEST_F(ReportPlaces, UnknownAndAmbiguousNamesListCandidates) {
     EXPECT_EQ(result.place->latitude, 4332);
 }
 
+TEST_F(ReportPlaces, CaseAndSurroundingBlanksDoNotCountUnlessAnExactNameMatches) {
+    report::PlaceResult result = resolve({"--place", "  dover POINT "});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->name, "Dover Point");
+    result = resolve({"--place", "laconia", "--area", " belknap i-n"});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->latitude, 4332);
+
+    // A special place spelt exactly as asked wins over the database's "Concord".
+    addSpecial("concord", 4400, 7200, 5);
+    result = resolve({"--place", "concord"});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->latitude, 4400);
+    result = resolve({"--place", "Concord"});
+    ASSERT_TRUE(result.place) << result.error;
+    EXPECT_EQ(result.place->latitude, 4312);
+    // Neither spelt so: both match leniently, and --area chooses.
+    result = resolve({"--place", "CONCORD"});
+    EXPECT_FALSE(result.place);
+    EXPECT_THAT(result.error, HasSubstr("'CONCORD' names 2 places"));
+}
+
+TEST_F(ReportPlaces, AWrongAreaListsTheAreasWithThatName) {
+    addSpecial("Laconia", 4400, 7200, 5);
+    report::PlaceResult result = resolve({"--place", "Laconia", "--area", "Coos"});
+    EXPECT_FALSE(result.place);
+    EXPECT_EQ(result.error, "--place: no place named 'Laconia' in area 'Coos'; areas with that "
+                            "name: Belknap I-N, 'Special' Places");
+    result = resolve({"--place", "Nowhere\x1b]0;x\x07"});
+    EXPECT_THAT(result.error, HasSubstr("no place named 'Nowhere\\x1b]0;x\\x07'"));
+}
+
 TEST_F(ReportPlaces, SpecialPlacesAreFoundByName) {
     addSpecial("Home Pond", 4401, 7202, 6);
     report::PlaceResult result = resolve({"--place", "Home Pond"});
@@ -271,10 +333,10 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
         EXPECT_EQ(result.tides.back().clock.hour, c.lastHour);
         EXPECT_EQ(result.tides.back().clock.minute, 42);
         EXPECT_FLOAT_EQ(result.tideStartHours,
-                        tides::tideStartHours(130, c.start.month, c.start.day));
+                        tides::tideStartHours(130, inPredictionYear(c.start)));
 
         tides::TideWork work =
-            tides::prepareTides(tides::BuiltInStation, 130, c.start.month, c.start.day);
+            tides::prepareTides(tides::BuiltInStation, 130, inPredictionYear(c.start));
         for (const report::TideColumn& column : result.tides) {
             float station_ft = tides::nextTideHeight(work);
             ASSERT_FLOAT_EQ(column.stationHeight_ft, station_ft) << column.column;

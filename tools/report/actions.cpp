@@ -1,7 +1,15 @@
 // The action table and the command as a whole.
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "locations/locations.h"
 #include "shell/shell.h"
@@ -11,8 +19,9 @@ namespace report {
 
 namespace {
 
-bool always(const Options&) {
-    return true;
+// The text report, unless a file output has standard output to itself.
+bool wantsTable(const Options& options) {
+    return !writesToStandardOutput(options);
 }
 
 int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
@@ -27,13 +36,56 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
 // name, wanted, run
 constexpr std::array<Action, 3> Actions = {
     {
-     {"report", always, printReport},
+     {"report", wantsTable, printReport},
      {"png", wantsPng, writeChartPng},
      {"printer", wantsPrinterFile, writeChartPrinterFile},
      // Further outputs follow here, each with its own test of the options that ask for it.
     }
 };
 static_assert(Actions.size() == 3);
+
+// Why a file cannot be written, as strerror says it; "" when it looks writable ("-" is
+// standard output). Checked before any output, so a refused file leaves nothing half done.
+std::string unwritableReason(const std::string& path) {
+    if (path == "-")
+        return "";
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (fs::is_directory(file, error))
+        return std::strerror(EISDIR);
+    if (!fs::is_directory(folder, error))
+        return std::strerror(fs::exists(folder, error) ? ENOTDIR : ENOENT);
+    // A file that exists can be rewritten in place even where the folder takes no new file.
+    const bool exists = fs::exists(file, error);
+    if (::access(folder.c_str(), W_OK) != 0 && (!exists || ::access(file.c_str(), W_OK) != 0))
+        return std::strerror(EACCES);
+    return "";
+}
+
+struct Refusal {
+    int status = 0; // 0: nothing refused
+    std::string message;
+};
+
+// What the actions would refuse for these options and this place.
+Refusal checkOutputs(const Options& options, const ReportPlace& place) {
+    if (options.chartMode && (options.pngPath || options.printerIndex)) {
+        // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
+        const bool coastalMode = *options.chartMode >= 2;
+        if (coastalMode != (place.tideStation != nullptr))
+            return {BadArguments, "--mode " + std::to_string(*options.chartMode) + " is for " +
+                                      (coastalMode ? "coastal" : "inland") + " places"};
+    }
+    for (const std::optional<std::string>* path : {&options.pngPath, &options.printerOutPath}) {
+        if (!*path)
+            continue;
+        if (std::string reason = unwritableReason(**path); !reason.empty())
+            return {OutputFailed, "cannot create " + **path + ": " + reason};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -48,19 +100,39 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return BadArguments;
     }
     const Options& options = parsed.options;
-    if (options.help) {
-        std::fputs(usageText().c_str(), out);
+    if (options.help || options.version || options.listPlaces) {
+        const std::string text =
+            options.help      ? usageText()
+            : options.version ? "tidewick-report " + std::string(shell::programVersion()) + "\n"
+                              : placeNameList(locations::builtInDatabase());
+        if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
+            const char* what = options.help ? "usage" : options.version ? "version" : "place names";
+            std::fprintf(err, "tidewick-report: cannot write the %s: %s\n", what,
+                         std::strerror(errno));
+            return OutputFailed;
+        }
         return 0;
     }
 
-    // --place also knows the special places of the profile in the current directory.
-    const locations::SpecialPlaceTable specials = options.placeName
-                                                      ? readSpecialPlaces(shell::ProfileFileName)
-                                                      : locations::SpecialPlaceTable{};
+    // --place also knows the special places of the profile.
+    locations::SpecialPlaceTable specials;
+    if (options.placeName) {
+        const std::filesystem::path profile = profilePath(options, std::getenv("TIDEWICK_PROFILE"));
+        if (std::string refusal = profileRefusal(profile); !refusal.empty()) {
+            std::fprintf(err, "tidewick-report: %s\n", refusal.c_str());
+            return BadArguments;
+        }
+        specials = readSpecialPlaces(profile);
+    }
     PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
     if (!place.place) {
         std::fprintf(err, "tidewick-report: %s\n", place.error.c_str());
         return BadArguments;
+    }
+
+    if (Refusal refusal = checkOutputs(options, *place.place); refusal.status != 0) {
+        std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
+        return refusal.status;
     }
 
     platform::TimeZone zone = platform::timeZoneFromEnvironment();

@@ -26,22 +26,22 @@ std::optional<long> parseInteger(std::string_view text) {
     return value;
 }
 
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
-// A packed degrees x 100 + minutes value of at most max_degrees.
-std::optional<std::int16_t> parsePacked(std::string_view text, long max_degrees) {
+// A packed value (degrees or hours x 100 + minutes) of magnitude at most max_packed. The range
+// is checked before any arithmetic, so no value wraps or overflows on the way.
+std::optional<std::int16_t> parsePacked(std::string_view text, long max_packed) {
     std::optional<long> value = parseInteger(text);
-    if (!value || std::labs(*value) > max_degrees * 100 || std::labs(*value) % 100 > 59)
+    if (!value || *value < -max_packed || *value > max_packed)
+        return std::nullopt;
+    long magnitude = *value < 0 ? -*value : *value;
+    if (magnitude % 100 > 59)
         return std::nullopt;
     return static_cast<std::int16_t>(*value);
 }
 
-// Stores a packed value of at most max_degrees; a bad one is refused as not a <what>.
-std::string applyPacked(std::optional<std::int16_t>& field, std::string_view value,
-                        long max_degrees, std::string_view what) {
-    std::optional<std::int16_t> packed = parsePacked(value, max_degrees);
+// Stores a packed value of at most max_packed; a bad one is refused as not a <what>.
+std::string applyPacked(std::optional<std::int16_t>& field, std::string_view value, long max_packed,
+                        std::string_view what) {
+    std::optional<std::int16_t> packed = parsePacked(value, max_packed);
     if (!packed)
         return quoted(value) + " is not a " + std::string(what);
     return setOnce(field, *packed);
@@ -50,13 +50,13 @@ std::string applyPacked(std::optional<std::int16_t>& field, std::string_view val
 // ---- Appliers ----------------------------------------------------------------------------------
 
 std::string applyLatitude(Options& options, std::string_view value) {
-    return applyPacked(options.latitude, value, 90,
+    return applyPacked(options.latitude, value, 9000,
                        "packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, "
                        "at most 90 degrees)");
 }
 
 std::string applyLongitude(Options& options, std::string_view value) {
-    return applyPacked(options.longitude, value, 180,
+    return applyPacked(options.longitude, value, 18000,
                        "packed longitude (degrees x 100 + minutes, west positive, minutes 0-59, "
                        "at most 180 degrees)");
 }
@@ -69,10 +69,10 @@ std::string applyZone(Options& options, std::string_view value) {
 }
 
 std::string applyTideOffset(Options& options, std::string_view value) {
-    // Hours are packed like degrees.
-    return applyPacked(options.tideTimeOffset, value, 23,
+    // Hours are packed like degrees: -2359 to 2359.
+    return applyPacked(options.tideTimeOffset, value, 2359,
                        "tide time offset (hours x 100 + minutes, later positive, minutes 0-59, "
-                       "under 24 hours)");
+                       "under 24 hours either way)");
 }
 
 std::string applyTidePercent(Options& options, std::string_view value) {
@@ -126,8 +126,24 @@ std::string applyHelp(Options& options, std::string_view) {
     return "";
 }
 
+std::string applyVersion(Options& options, std::string_view) {
+    options.version = true;
+    return "";
+}
+
+std::string applyListPlaces(Options& options, std::string_view) {
+    options.listPlaces = true;
+    return "";
+}
+
+std::string applyProfile(Options& options, std::string_view value) {
+    if (value.empty())
+        return "the file name is empty";
+    return setOnce(options.profilePath, std::string(value));
+}
+
 // name, value, help, applier
-constexpr std::array<OptionRow, 16> Table = {
+constexpr std::array<OptionRow, 19> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -144,8 +160,11 @@ constexpr std::array<OptionRow, 16> Table = {
      {"--date", "MM-DD", "the start day of the chart (06-21)", applyDate},
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
-     {"--help", "", "this text", applyHelp},
-     {"--png", "FILE", "also draw the chart into FILE as a PNG picture", applyPng},
+     {"--help", "", "this text (also -h)", applyHelp},
+     {"--png", "FILE",
+     "also draw the chart into FILE as a PNG picture ('-': standard output, without the "
+     "report)",
+     applyPng},
      {"--mode", "0..3",
      "the chart version for --png: 0/1 inland with/without species, "
      "2/3 coastal species/tide (default 0 inland, 3 coastal)",
@@ -154,10 +173,15 @@ constexpr std::array<OptionRow, 16> Table = {
      {"--printer", "INDEX",
      "also write the chart in the command language of printer INDEX (0-123) to --out",
      applyPrinter},
-     {"--out", "FILE", "the file of --printer", applyPrinterOut},
+     {"--out", "FILE", "the file of --printer ('-': standard output, without the report)",
+     applyPrinterOut},
+     {"--profile", "FILE",
+     "the profile whose special places --place knows (default userpro.fil)", applyProfile},
+     {"--list-places", "", "print the place names --place takes, one per line", applyListPlaces},
+     {"--version", "", "the program's version", applyVersion},
      }
 };
-static_assert(Table.size() == 16);
+static_assert(Table.size() == 19);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)
@@ -168,7 +192,7 @@ const OptionRow* findOption(std::string_view name) {
 
 // Whole-command rules, checked once every option has been read.
 std::string checkCombination(const Options& options) {
-    if (options.help)
+    if (options.help || options.version || options.listPlaces)
         return "";
     if (options.placeName) {
         if (options.latitude)
@@ -200,6 +224,24 @@ std::string checkCombination(const Options& options) {
 
 } // namespace
 
+std::string quoted(std::string_view text) {
+    std::string result = "'";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char Hex[] = "0123456789abcdef";
+            result += "\\x";
+            result += Hex[byte >> 4];
+            result += Hex[byte & 0xF];
+        } else if (c == '\\') {
+            result += "\\\\";
+        } else {
+            result += c;
+        }
+    }
+    return result + "'";
+}
+
 std::span<const OptionRow> optionTable() {
     return Table;
 }
@@ -207,7 +249,7 @@ std::span<const OptionRow> optionTable() {
 ParseResult parseArguments(std::span<const std::string_view> args) {
     ParseResult result;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
+        std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
             result.error = "unexpected argument " + quoted(arg);
             return result;
@@ -249,7 +291,8 @@ ParseResult parseArguments(std::span<const std::string_view> args) {
 
 std::string usageText() {
     std::string text = "usage: tidewick-report (--lat PACKED --lon PACKED --zone HOURS | --place "
-                       "NAME) --date MM-DD [options]\n";
+                       "NAME) --date MM-DD [options]\n"
+                       "       tidewick-report --list-places | --help | --version\n";
     for (const OptionRow& option : Table) {
         std::string left = "  " + std::string(option.name);
         if (!option.valueName.empty())

@@ -29,6 +29,31 @@ std::string lowered(std::string_view text) {
     return result;
 }
 
+// The text without surrounding blanks, in lower case: how a lenient match compares names.
+std::string folded(std::string_view text) {
+    constexpr std::string_view Blanks = " \t";
+    std::string_view::size_type first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return "";
+    std::string_view::size_type last = text.find_last_not_of(Blanks);
+    return lowered(text.substr(first, last - first + 1));
+}
+
+// Whether a candidate has the name: exactly, or (lenient) ignoring case and surrounding blanks.
+bool hasName(const Candidate& candidate, std::string_view query, bool lenient) {
+    if (!lenient)
+        return candidate.entry.name == query || candidate.displayName == query;
+    std::string wanted = folded(query);
+    return folded(candidate.entry.name) == wanted || folded(candidate.displayName) == wanted;
+}
+
+bool inArea(const Candidate& candidate, const std::optional<std::string>& area, bool lenient) {
+    if (!area)
+        return true;
+    return lenient ? folded(candidate.entry.areaName) == folded(*area)
+                   : candidate.entry.areaName == *area;
+}
+
 // Edit distance between two texts (insertions, deletions and substitutions).
 std::size_t editDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -112,12 +137,45 @@ std::string closeMatches(std::string_view query, const std::vector<Candidate>& c
 } // namespace
 
 locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(profile, error))
+        return {};
     std::ifstream in(profile, std::ios::binary);
     if (!in)
         return {};
     std::ostringstream text;
     text << in.rdbuf();
     return shell::parseProfile(text.str(), locations::builtInDatabase()).specialPlaces;
+}
+
+std::filesystem::path profilePath(const Options& options, const char* environmentProfile) {
+    if (options.profilePath)
+        return *options.profilePath;
+    if (environmentProfile != nullptr && *environmentProfile != '\0')
+        return environmentProfile;
+    return shell::ProfileFileName;
+}
+
+std::string profileRefusal(const std::filesystem::path& profile) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(profile, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return "";
+    return "the profile '" + profile.string() + "' is not a regular file";
+}
+
+std::string placeNameList(const locations::LocationDatabase& database) {
+    std::vector<std::string_view> names;
+    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
+        const std::string_view name = locations::placeDisplayName(entry.name);
+        if (locations::selectable(entry.name) &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    });
+    std::string text;
+    for (const std::string_view name : names)
+        text += std::string(name) + "\n";
+    return text;
 }
 
 PlaceResult resolvePlace(const Options& options, const locations::LocationDatabase& database,
@@ -137,24 +195,42 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
 
     const std::string& query = *options.placeName;
     std::vector<Candidate> candidates = allCandidates(database, specials);
+    // An exact name wins; only when none has it do case and surrounding blanks not count.
+    std::vector<const Candidate*> named;
+    for (bool lenient : {false, true}) {
+        for (const Candidate& candidate : candidates)
+            if (hasName(candidate, query, lenient))
+                named.push_back(&candidate);
+        if (!named.empty())
+            break;
+    }
     std::vector<locations::CurrentLocation> matches;
-    for (const Candidate& candidate : candidates) {
-        bool named = candidate.entry.name == query || candidate.displayName == query;
-        bool in_area = !options.areaName || *options.areaName == candidate.entry.areaName;
-        if (named && in_area)
-            matches.push_back(selectCandidate(candidate, database, specials));
+    for (bool lenient : {false, true}) {
+        for (const Candidate* candidate : named)
+            if (inArea(*candidate, options.areaName, lenient))
+                matches.push_back(selectCandidate(*candidate, database, specials));
+        if (!matches.empty())
+            break;
     }
 
+    if (matches.empty() && !named.empty()) {
+        // The name is known, in other areas than the one asked for: list those.
+        result.error = "--place: no place named " + report::quoted(query) + " in area " +
+                       report::quoted(*options.areaName) + "; areas with that name:";
+        for (const Candidate* candidate : named)
+            result.error +=
+                (candidate == named.front() ? " " : ", ") + std::string(candidate->entry.areaName);
+        return result;
+    }
     if (matches.empty()) {
-        result.error = "--place: no place named '" + query + "'" +
-                       (options.areaName ? " in area '" + *options.areaName + "'" : "");
-        if (std::string close = closeMatches(query, candidates); !close.empty())
+        result.error = "--place: no place named " + report::quoted(query);
+        if (std::string close = closeMatches(folded(query), candidates); !close.empty())
             result.error += "; close matches: " + close;
         return result;
     }
     if (matches.size() > 1) {
-        result.error = "--place: '" + query + "' names " + std::to_string(matches.size()) +
-                       " places, choose one with --area:";
+        result.error = "--place: " + report::quoted(query) + " names " +
+                       std::to_string(matches.size()) + " places, choose one with --area:";
         for (const locations::CurrentLocation& match : matches)
             result.error += (&match == &matches.front() ? " " : "; ") + describe(match);
         return result;
@@ -163,11 +239,12 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
     const locations::CurrentLocation& location = matches.front();
     bool coastal = locations::isTidePlace(location, database);
     if (options.tides && !coastal) {
-        result.error = "--tides: '" + query + "' is not a coastal place";
+        result.error = "--tides: " + report::quoted(query) + " is not a coastal place";
         return result;
     }
     if (coastal && location.tideStation == nullptr) {
-        result.error = "--place: the coastal area of '" + query + "' has no tide station";
+        result.error =
+            "--place: the coastal area of " + report::quoted(query) + " has no tide station";
         return result;
     }
     ReportPlace place;

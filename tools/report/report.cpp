@@ -52,9 +52,12 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
     if (!with_tides || place.tideStation == nullptr)
         return report;
     report.hasTides = true;
-    report.tideStartHours = tides::tideStartHours(place.tideTimeOffset, start.month, start.day);
-    tides::TideWork work =
-        tides::prepareTides(*place.tideStation, place.tideTimeOffset, start.month, start.day);
+    const std::chrono::year_month_day start_day{
+        std::chrono::year{date::PredictionYear},
+        std::chrono::month{static_cast<unsigned>(start.month + 1)},
+        std::chrono::day{static_cast<unsigned>(start.day)}};
+    report.tideStartHours = tides::tideStartHours(place.tideTimeOffset, start_day);
+    tides::TideWork work = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
     report.tides.reserve(chart::LastSweepColumn);
     for (int column = 1; column <= chart::LastSweepColumn; ++column) {
         TideColumn entry;
