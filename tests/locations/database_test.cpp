@@ -215,7 +215,8 @@ TEST(Database, StationAreaListsEachStationUncorrected) {
         EXPECT_TRUE(locations::selectable(entry.name));
         EXPECT_EQ(entry.latitude, rows[i].latitude);
         EXPECT_EQ(entry.longitude, rows[i].longitude);
-        EXPECT_TRUE(locations::isInState(entry.latitude, entry.longitude));
+        EXPECT_TRUE(
+            locations::isInState(builtInDatabase().stateBounds, entry.latitude, entry.longitude));
         EXPECT_EQ(entry.tideTimeOffset, 0);
         EXPECT_EQ(entry.tideHeightPercent, 100);
         const auto* station = tides::findHarmonicStation(rows[i].stationId);

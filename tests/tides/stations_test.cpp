@@ -1,6 +1,7 @@
 #include "tides/tides.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -8,8 +9,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "platform/calendar.h"
 
 namespace {
 
@@ -119,23 +118,23 @@ TEST(HarmonicStations, GreenwichPhasesAreTakenForTheLocalMeridian) {
 
 TEST(HarmonicStations, HeightsMatchAnIndependentPrediction) {
     // Feet above MLLW from a double-precision harmonic sum on the harmonics file's own
-    // Greenwich phases and yearly node factors and equilibrium arguments, in UTC; one value
-    // every 100 columns of the chart of 4 July 1994, whose first column is 3 July 16:00 EST
+    // Greenwich phases and its 2026 node factors and equilibrium arguments, in UTC; one value
+    // every 100 columns of the chart of 4 July 2026, whose first column is 3 July 16:00 EST
     // (21:00 UTC).
     struct Case {
         std::int32_t id;
         double heights_ft[7];
     };
     constexpr Case cases[] = {
-        {8423898, {5.1769, 1.1667, 2.6690, 7.1259, 7.5135, 5.9733, 0.9340}}, // Fort Point
-        {8443970, {5.2807, 1.4028, 3.2985, 7.8857, 8.3098, 6.1945, 1.1775}}, // Boston
+        {8423898, {5.5388, 8.9670, 6.3991, 3.0690, 0.5131, 4.4261, 8.1971}}, // Fort Point
+        {8443970, {6.3186, 9.8595, 6.6787, 3.3237, 0.7255, 5.2013, 9.1176}}, // Boston
     };
-    static_assert(platform::PredictionYear == 1994);
+    using namespace std::chrono;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const tides::HarmonicStation* station = tides::findHarmonicStation(c.id);
         ASSERT_NE(station, nullptr);
-        tides::TideWork work = tides::prepareTides(station->constants, 0, 6, 4);
+        tides::TideWork work = tides::prepareTides(station->constants, 0, 2026y / July / 4);
         for (int column = 1; column <= ChartColumns; ++column) {
             float height_ft = tides::nextTideHeight(work);
             if ((column - 1) % 100 == 0) {
@@ -146,12 +145,16 @@ TEST(HarmonicStations, HeightsMatchAnIndependentPrediction) {
 }
 
 TEST(HarmonicStations, EveryTideOfTheYearFitsTheScale) {
+    // The years of the largest semidiurnal (2015) and diurnal (2025) node factors, every third
+    // day of each.
+    using namespace std::chrono;
     for (const tides::HarmonicStation& station : tides::NoaaStations) {
         SCOPED_TRACE(station.name);
         float lowest = 100, highest = -100;
-        for (int month = 0; month < 12; ++month) {
-            for (int day = 1; day <= platform::daysInMonth(month); day += 2) {
-                tides::TideWork work = tides::prepareTides(station.constants, 0, month, day);
+        for (int year : {2015, 2025}) {
+            for (sys_days day{std::chrono::year{year} / January / 1};
+                 day < sys_days{std::chrono::year{year + 1} / January / 1}; day += days{3}) {
+                tides::TideWork work = tides::prepareTides(station.constants, 0, day);
                 for (int column = 1; column <= ChartColumns; ++column) {
                     float height_ft = tides::nextTideHeight(work);
                     lowest = std::min(lowest, height_ft);
