@@ -13,7 +13,6 @@ namespace locations {
 namespace {
 
 constexpr double DegreesToRadians = 0.017453292519943295;
-constexpr std::uint8_t DirectionAttr = 0x6F;
 constexpr const char* EmptyName = "....................";
 
 int upperCase(int code) {
@@ -70,7 +69,7 @@ bool askMiles(int window, const SpecialPlace& slot, const CurrentLocation& locat
     textui::windowClear(window);
     textui::windowWriteAt(window, 0, 1, question + from);
     textui::windowGoto(window, 0, length + 15);
-    textui::putText(latitude ? "N/S" : "E/W", DirectionAttr);
+    textui::putText(latitude ? "N/S" : "E/W", textui::FieldAttr);
     int distance = -1; // stays so on Esc: a typed 127 and Esc give the same result
     textui::enterNumber(window, 0, length + 5, 3, distance, 0, 999, 0);
     if (distance < 0)
