@@ -36,6 +36,9 @@ check_all() {
     expect "--list-places" --li
     expect "Dover"$'\n'"Dover\\ Point"$'\n'"Dover\\,Cocheco\\ River" --date 06-21 --place Dov
     expect "Dover\\ Point" --place "Dover\\ P"
+    # Inside an opened quote the names are not escaped.
+    expect "North Conway" --place '"North C'
+    expect "Dover"$'\n'"Dover Point"$'\n'"Dover,Cocheco River" --place "'Dov"
     expect "--place=Dover"$'\n'"--place=Dover\\ Point"$'\n'"--place=Dover\\,Cocheco\\ River" \
         --place=Dov
     expect "Dover"$'\n'"Dover\\ Point"$'\n'"Dover\\,Cocheco\\ River" --place = Dov

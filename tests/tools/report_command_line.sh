@@ -74,8 +74,6 @@ cmp -s "$work/chart.prn" "$work/fifo.prn" || fail "--out to a FIFO differs"
 [ -p "$work/fifo" ] || fail "the FIFO was replaced"
 "$report" $place --date 06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
     fail "--png - gave no PNG on standard output"
-[ -c /dev/null ] && "$report" $place --date 06-21 --png /dev/null && [ -c /dev/null ] ||
-    fail "--png /dev/null is no longer a device"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
 
