@@ -127,7 +127,7 @@ std::string applyHelp(Options& options, std::string_view) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionRow, 16> Table = {
+constexpr std::array<OptionRow, 20> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -145,6 +145,14 @@ constexpr std::array<OptionRow, 16> Table = {
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text (also -h)", applyHelp},
+     {"--days", "N",
+     "the day table of N days (1-366) from --date with the ranked best times, instead of the "
+     "four chart days",
+     applyDays},
+     {"--csv", "", "the day table as CSV", applyCsv},
+     {"--ical", "FILE", "also write the day table's periods and best times as a calendar file",
+     applyCalendar},
+     {"--alarm", "MINUTES", "a reminder MINUTES before each event of --ical", applyAlarm},
      {"--png", "FILE", "also draw the chart into FILE as a PNG picture", applyPng},
      {"--mode", "0..3",
      "the chart version for --png: 0/1 inland with/without species, "
@@ -157,7 +165,7 @@ constexpr std::array<OptionRow, 16> Table = {
      {"--out", "FILE", "the file of --printer", applyPrinterOut},
      }
 };
-static_assert(Table.size() == 16);
+static_assert(Table.size() == 20);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)
@@ -194,6 +202,8 @@ std::string checkCombination(const Options& options) {
     if (!options.date)
         return "missing --date MM-DD";
     if (std::string error = checkPngCombination(options); !error.empty())
+        return error;
+    if (std::string error = checkDayTableCombination(options); !error.empty())
         return error;
     return checkPrinterCombination(options);
 }
