@@ -16,6 +16,7 @@ using std::chrono::year_month_day;
 
 constexpr UtcSeconds SecondsPerDay = 86400;
 constexpr UtcSeconds SecondsPerHour = 3600;
+constexpr int ColumnsPerDay = 86400 / ColumnSeconds;
 // The day number of 1970-01-01 00:00 UTC: day numbers count from 1899-12-31 12:00 UT.
 constexpr astronomy::DayNumber UnixEpochDayNumber = 25567.5;
 // The chart of a start day begins at 16:00 local standard time on the day before.
@@ -105,13 +106,25 @@ struct DayChart {
     std::vector<float> tideFeet; // per column 1 ... 638, at the place; empty inland
 };
 
+// The local clock of consecutive charts' columns: each chart starts a day, 240 columns, after
+// the one before, so one run of the clock serves them all (entry k is column k of the first).
+std::vector<ColumnTime> clockRun(UtcSeconds firstColumn, int charts,
+                                 const platform::TimeZone& zone) {
+    std::vector<ColumnTime> clock(
+        static_cast<std::size_t>((charts - 1) * ColumnsPerDay + ChartColumns));
+    for (std::size_t k = 1; k < clock.size(); ++k) {
+        const platform::LocalTime local =
+            localAt(zone, firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds);
+        clock[k] = {local.hour, local.minute};
+    }
+    return clock;
+}
+
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
-                  const platform::TimeZone& zone) {
+                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone) {
     DayChart chart;
     chart.firstColumn = standardMidnight(date, zone) - FirstColumnBeforeMidnight;
-    const std::array<ColumnTime, ChartColumns> clock =
-        columnClock(static_cast<platform::Instant>(chart.firstColumn), zone);
     SweepInput input{window, clock, {}, 0.0f};
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
@@ -283,6 +296,9 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     const std::vector<astronomy::MoonTransit> transits =
         astronomy::moonTransits(dayNumberAt(range_start), dayNumberAt(range_end), east_longitude);
 
+    const std::vector<ColumnTime> clock =
+        clockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
+
     auto transit = transits.begin();
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
@@ -309,9 +325,10 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.periods = periodsOf(day);
         day.rating = rateDay({day.sky.phasePercent, day.sky.moonNearness, periodNearSun(day)});
 
+        const auto index = static_cast<std::size_t>(i);
         const DayChart chart = sweepDay(
-            place, date,
-            std::span<const astronomy::DayAstronomy, 4>(&skies[static_cast<std::size_t>(i)], 4),
+            place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
+            std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
             zone);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -285,7 +286,22 @@ std::string usageText() {
         left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
         text += left + std::string(option.help) + "\n";
     }
-    return text;
+    char rules[1024];
+    std::snprintf(
+        rules, sizeof rules,
+        "\nThe day table (--days, --csv, --ical): major periods are %d hours centred on the moon\n"
+        "overhead and underfoot (its true meridian transits), minor periods %d hour centred on\n"
+        "moonrise and moonset. They follow angling tradition (the solunar convention), not\n"
+        "science. A day is rated 1 (poor) to 4 (best): 1, plus 2 when the chart's phase figure\n"
+        "is within 10 of new (0) or full (100), or 1 within 25; plus 1 when a period falls\n"
+        "within %d minutes of sunrise or sunset; plus 1 when the moon is near perigee\n"
+        "(nearness 0.8 or more); at most 4. Best times are the stretches where the chart's\n"
+        "smoothed activity curve reaches %.1f, ranked by the score at their peak, with the\n"
+        "factors active there as reasons. lit%% is the lit fraction of the moon's disk, elong%%\n"
+        "the chart's elongation figure.\n",
+        chart::MajorHalfMinutes * 2 / 60, chart::MinorHalfMinutes * 2 / 60,
+        chart::SunNearnessMinutes, static_cast<double>(chart::BestTimeThreshold));
+    return text + rules;
 }
 
 } // namespace report
