@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "astronomy/astronomy.h"
-#include "locations/locations.h"
 #include "platform/local_time.h"
 #include "tides/tides.h"
 
@@ -260,10 +259,6 @@ struct ChartPlace {
     int tideHeightPercent = 0; // of the station's tide
 };
 
-// The place of a location record.
-ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
-                          const locations::LocationDatabase& database);
-
 // ---- Day summary -----------------------------------------------------------------------------
 //
 // The answer to "when should I go?" as data rather than a picture: per calendar day the sun and
@@ -349,9 +344,6 @@ struct ChartRequest {
     platform::TimeZone zone = platform::defaultTimeZone();
 };
 
-// The chart of the current location and the prediction date, in the zone of TZ.
-ChartRequest currentChartRequest();
-
 // What a visit adds to a build in the terminal: the break poll at every column and status
 // change, the pauses, and showing the framebuffer. Each hook is optional; a build without a
 // terminal (a picture file, a test) leaves them empty.
@@ -401,8 +393,6 @@ struct ChartOutcome {
 struct PrinterAccess {
     std::function<bool()> printChart;
 };
-// The printer subsystem's 'P' (printing::printChart with showStatus and CompletionText).
-PrinterAccess chartPrinterAccess();
 
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
@@ -417,9 +407,6 @@ ChartOutcome renderChart(const ChartRequest& request);
 // keys until the user leaves, graphics closed and the break key disarmed on every way out.
 // A break key propagates as platform::Break.
 ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer);
-
-// The main menu's chart action for the current location and date.
-[[nodiscard]] ChartOutcome showChart();
 
 // The "Working" heartbeat of long computations (astronomy's hook during a build).
 void toggleWorking();

@@ -1,13 +1,44 @@
-// Program entry: checks for a terminal, takes it over for the run and gives it back.
+// Program entry: reads the command line, checks for a terminal, takes it over for the run and
+// gives it back.
 
 #include "platform/console.h"
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
+namespace {
+
+// Help, version and refusals need no terminal: they are answered before it is looked at.
+std::optional<int> answerWithoutTerminal(const shell::CommandLine& line) {
+    switch (line.action) {
+    case shell::CommandAction::Help:
+        std::fputs(shell::commandUsage().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case shell::CommandAction::Version:
+        std::printf("tidewick %s\n", std::string(shell::programVersion()).c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case shell::CommandAction::Refuse:
+        std::fprintf(stderr, "tidewick: %s\n%s", line.error.c_str(), shell::commandUsage().c_str());
+        return 2;
+    case shell::CommandAction::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const shell::CommandLine line = shell::parseCommandLine(args, std::getenv("TIDEWICK_PROFILE"));
+    if (const std::optional<int> status = answerWithoutTerminal(line))
+        return *status;
     if (!platform::haveTerminal()) {
         std::fputs("tidewick: standard input and output must be a terminal\n", stderr);
         return 2;
@@ -23,7 +54,7 @@ int main() {
             return 2;
         }
         try {
-            status = shell::runProgram();
+            status = shell::runProgram(shell::programParts(line.profile));
         } catch (const platform::Quit&) {
             status = 1; // the program kept asking for keys after a quit signal
         }

@@ -59,11 +59,14 @@ void drawMainScreen() {
 
 } // namespace
 
-ProgramParts programParts() {
+ProgramParts programParts(const std::filesystem::path& profile) {
     ProgramParts parts;
-    parts.loadProfile = [] { loadProfile(); };
-    parts.openProfileForWriting = [] { return openProfileForWriting(); };
-    parts.saveProfile = [] { return saveProfile(); };
+    parts.loadProfile = [profile] {
+        removeStaleTemporaries(profile);
+        loadProfile(profile);
+    };
+    parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
+    parts.saveProfile = [profile] { return saveProfile(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
@@ -89,7 +92,7 @@ ProgramParts programParts() {
     };
     parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
     parts.showChart = [] {
-        const chart::ChartOutcome outcome = chart::showChart();
+        const chart::ChartOutcome outcome = showChart();
         return outcome.graphicsFailed ? std::optional(outcome.failureText) : std::nullopt;
     };
     return parts;
@@ -142,10 +145,6 @@ int runProgram(const ProgramParts& parts) {
         return 1;
     }
     return 0;
-}
-
-int runProgram() {
-    return runProgram(programParts());
 }
 
 } // namespace shell

@@ -23,11 +23,11 @@ expect() {
     [ "$got" -eq "$status" ] || fail "$* exited $got, expected $status"
     first=$(head -n 1 "$work/err")
     [ "$first" = "$message" ] || fail "$*: first error line '$first', expected '$message'"
-    # Errors about the place named, not the arguments' form, come without the usage.
-    if [ "$status" -eq 2 ] && [ "${message#tidewick-report: --place}" = "$message" ] &&
-        [ "${message#tidewick-report: --mode}" = "$message" ]; then
-        sed -n 2p "$work/err" | grep -q '^usage: tidewick-report' || fail "$*: no usage after the error"
-    fi
+    # Errors about the place or profile named, not the arguments' form, come without the usage.
+    case "$status:$message" in
+    "2:tidewick-report: --place"* | "2:tidewick-report: --mode"* | "2:tidewick-report: the profile"*) ;;
+    2:*) sed -n 2p "$work/err" | grep -q '^usage: tidewick-report' || fail "$*: no usage after the error" ;;
+    esac
 }
 
 place="--lat 4312 --lon 7132 --zone 5"
@@ -57,11 +57,42 @@ if [ -w /dev/full ]; then
 fi
 
 expect 0 "" $place --date 06-21
+
+# Standard output as a file output, by "-" or a device name, through a pipe: the bytes alone.
+"$report" $place --date 06-21 --printer 46 --out "$work/chart.prn" || fail "--out to a file failed"
+"$report" $place --date 06-21 --printer 46 --out - | cat >"$work/dash.prn"
+cmp -s "$work/chart.prn" "$work/dash.prn" || fail "--out - did not give the printer's bytes alone"
+# /dev/stdout is a name like any other: the report comes first, then the printer's bytes.
+"$report" $place --date 06-21 --printer 46 --out /dev/stdout | cat >"$work/stdout.prn"
+tail -c "$(wc -c <"$work/chart.prn")" "$work/stdout.prn" | cmp -s - "$work/chart.prn" ||
+    fail "--out /dev/stdout through a pipe differs"
+mkfifo "$work/fifo"
+cat "$work/fifo" >"$work/fifo.prn" &
+"$report" $place --date 06-21 --printer 46 --out "$work/fifo" >/dev/null
+wait
+cmp -s "$work/chart.prn" "$work/fifo.prn" || fail "--out to a FIFO differs"
+[ -p "$work/fifo" ] || fail "the FIFO was replaced"
+"$report" $place --date 06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
+    fail "--png - gave no PNG on standard output"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
 
 expect 0 "" --help
 grep -q '^usage: tidewick-report' "$work/out" || fail "--help prints no usage"
+
+expect 0 "" --version
+grep -qx 'tidewick-report [0-9][0-9.]*' "$work/out" || fail "--version printed '$(cat "$work/out")'"
+
+# --list-places gives every name --place takes, each once: each one listed is accepted.
+expect 0 "" --list-places
+[ "$(sort "$work/out" | uniq -d)" = "" ] || fail "--list-places lists names twice"
+grep -qx 'Dover Point' "$work/out" || fail "--list-places misses Dover Point"
+grep -qx 'Allens Mills' "$work/out" || fail "--list-places misses Allens Mills"
+cp "$work/out" "$work/names"
+for name in "$(head -n 1 "$work/names")" "$(sed -n 150p "$work/names")" "$(tail -n 1 "$work/names")"; do
+    "$report" --place "$name" --date 06-21 >/dev/null 2>"$work/err" ||
+        fail "listed place '$name' is refused: $(head -n 1 "$work/err")"
+done
 
 expect 0 "" --lat 4307 --lon 7050 --zone 5 --tide-offset 130 --tide-percent 70 --date 01-01 --tides
 columns=$(grep -c '^ *[0-9][0-9]*  199[34]-' "$work/out")
@@ -154,6 +185,21 @@ printf '%s\n' 'A A A  46 LPT1        LAT    LON  TimeZone' \
     fail "--place of a special place failed: $(cat "$work/err")"
 grep -q "^place:     Home Pond ('Special' Places)" "$work/out" || fail "special place not reported"
 grep -q '^zone:      6 ' "$work/out" || fail "special place's zone not used"
+
+# --profile and TIDEWICK_PROFILE name another profile; the option wins.
+mv "$work/profile/userpro.fil" "$work/profile/mine.fil"
+"$report" --profile "$work/profile/mine.fil" --place "Home Pond" --date 06-21 >"$work/out" 2>"$work/err" ||
+    fail "--profile: $(cat "$work/err")"
+TIDEWICK_PROFILE="$work/profile/mine.fil" "$report" --place "Home Pond" --date 06-21 >"$work/out" 2>"$work/err" ||
+    fail "TIDEWICK_PROFILE: $(cat "$work/err")"
+TIDEWICK_PROFILE="$work/profile/mine.fil" "$report" --profile "$work/none.fil" --place "Home Pond" \
+    --date 06-21 >"$work/out" 2>"$work/err" && fail "--profile does not win over TIDEWICK_PROFILE"
+expect 2 "tidewick-report: the profile '$work/profile' is not a regular file" \
+    --profile "$work/profile" --place "Home Pond" --date 06-21
+mkfifo "$work/fifo"
+expect 2 "tidewick-report: the profile '$work/fifo' is not a regular file" \
+    --profile "$work/fifo" --place Concord --date 06-21
+expect 2 "tidewick-report: --profile: the file name is empty" --profile= --place Concord --date 06-21
 }
 
 [ "$failures" -eq 0 ] || exit 1

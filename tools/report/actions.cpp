@@ -3,8 +3,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <unistd.h>
@@ -17,8 +19,9 @@ namespace report {
 
 namespace {
 
-bool always(const Options&) {
-    return true;
+// The text report, unless a file output has standard output to itself.
+bool wantsTable(const Options& options) {
+    return !writesToStandardOutput(options);
 }
 
 int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
@@ -31,9 +34,6 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
         text = formatDayTableJson(report);
     else
         text = formatDayTable(report) + formatTideColumns(report);
-    // --ical to standard output is the only output there.
-    if (options.calendarPath == "-")
-        return 0;
     if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
         std::fprintf(err, "tidewick-report: cannot write the report\n");
         return OutputFailed;
@@ -44,7 +44,7 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
 // name, wanted, run
 constexpr std::array<Action, 4> Actions = {
     {
-     {"report", always, printReport},
+     {"report", wantsTable, printReport},
      {"png", wantsPng, writeChartPng},
      {"printer", wantsPrinterFile, writeChartPrinterFile},
      {"calendar", wantsCalendar, writeCalendarFile},
@@ -110,19 +110,30 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return BadArguments;
     }
     const Options& options = parsed.options;
-    if (options.help) {
-        if (std::fputs(usageText().c_str(), out) == EOF || std::fflush(out) != 0) {
-            std::fprintf(err, "tidewick-report: cannot write the usage: %s\n",
+    if (options.help || options.version || options.listPlaces) {
+        const std::string text =
+            options.help      ? usageText()
+            : options.version ? "tidewick-report " + std::string(shell::programVersion()) + "\n"
+                              : placeNameList(locations::builtInDatabase());
+        if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
+            const char* what = options.help ? "usage" : options.version ? "version" : "place names";
+            std::fprintf(err, "tidewick-report: cannot write the %s: %s\n", what,
                          std::strerror(errno));
             return OutputFailed;
         }
         return 0;
     }
 
-    // --place also knows the special places of the profile in the current directory.
-    const locations::SpecialPlaceTable specials = options.placeName
-                                                      ? readSpecialPlaces(shell::ProfileFileName)
-                                                      : locations::SpecialPlaceTable{};
+    // --place also knows the special places of the profile.
+    locations::SpecialPlaceTable specials;
+    if (options.placeName) {
+        const std::filesystem::path profile = profilePath(options, std::getenv("TIDEWICK_PROFILE"));
+        if (std::string refusal = profileRefusal(profile); !refusal.empty()) {
+            std::fprintf(err, "tidewick-report: %s\n", refusal.c_str());
+            return BadArguments;
+        }
+        specials = readSpecialPlaces(profile);
+    }
     PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
     if (!place.place) {
         std::fprintf(err, "tidewick-report: %s\n", place.error.c_str());

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "date/date.h"
 #include "platform/local_time.h"
 #include "tools/report/icalendar.h"
@@ -515,32 +513,7 @@ std::string formatDayTableCsv(const Report& report) {
 int writeCalendarFile(const Options& options, const Report& report, std::FILE* out,
                       std::FILE* err) {
     const std::string text = writeICalendar(dayCalendar(report, options));
-    const std::string& path = *options.calendarPath;
-    if (path == "-") {
-        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-            std::fprintf(err, "tidewick-report: cannot write the calendar: %s\n",
-                         std::strerror(errno));
-            return OutputFailed;
-        }
-        return 0;
-    }
-    // Written beside the file and renamed over it, so a failed write leaves an older file.
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file != nullptr;
-    if (written) {
-        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        written = std::fclose(file) == 0 && written;
-        written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    }
-    if (!written) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        std::fprintf(err, "tidewick-report: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(error));
-        return OutputFailed;
-    }
-    return 0;
+    return writeOutputFile(*options.calendarPath, text, out, err);
 }
 
 } // namespace report

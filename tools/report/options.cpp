@@ -127,8 +127,24 @@ std::string applyHelp(Options& options, std::string_view) {
     return "";
 }
 
+std::string applyVersion(Options& options, std::string_view) {
+    options.version = true;
+    return "";
+}
+
+std::string applyListPlaces(Options& options, std::string_view) {
+    options.listPlaces = true;
+    return "";
+}
+
+std::string applyProfile(Options& options, std::string_view value) {
+    if (value.empty())
+        return "the file name is empty";
+    return setOnce(options.profilePath, std::string(value));
+}
+
 // name, value, help, applier
-constexpr std::array<OptionRow, 20> Table = {
+constexpr std::array<OptionRow, 23> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -154,7 +170,10 @@ constexpr std::array<OptionRow, 20> Table = {
      {"--ical", "FILE", "also write the day table's periods and best times as a calendar file",
      applyCalendar},
      {"--alarm", "MINUTES", "a reminder MINUTES before each event of --ical", applyAlarm},
-     {"--png", "FILE", "also draw the chart into FILE as a PNG picture", applyPng},
+     {"--png", "FILE",
+     "also draw the chart into FILE as a PNG picture ('-': standard output, without the "
+     "report)",
+     applyPng},
      {"--mode", "0..3",
      "the chart version for --png: 0/1 inland with/without species, "
      "2/3 coastal species/tide (default 0 inland, 3 coastal)",
@@ -163,10 +182,15 @@ constexpr std::array<OptionRow, 20> Table = {
      {"--printer", "INDEX",
      "also write the chart in the command language of printer INDEX (0-123) to --out",
      applyPrinter},
-     {"--out", "FILE", "the file of --printer", applyPrinterOut},
+     {"--out", "FILE", "the file of --printer ('-': standard output, without the report)",
+     applyPrinterOut},
+     {"--profile", "FILE",
+     "the profile whose special places --place knows (default userpro.fil)", applyProfile},
+     {"--list-places", "", "print the place names --place takes, one per line", applyListPlaces},
+     {"--version", "", "the program's version", applyVersion},
      }
 };
-static_assert(Table.size() == 20);
+static_assert(Table.size() == 23);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)
@@ -177,7 +201,7 @@ const OptionRow* findOption(std::string_view name) {
 
 // Whole-command rules, checked once every option has been read.
 std::string checkCombination(const Options& options) {
-    if (options.help)
+    if (options.help || options.version || options.listPlaces)
         return "";
     if (options.placeName) {
         if (options.latitude)
@@ -278,7 +302,8 @@ ParseResult parseArguments(std::span<const std::string_view> args) {
 
 std::string usageText() {
     std::string text = "usage: tidewick-report (--lat PACKED --lon PACKED --zone HOURS | --place "
-                       "NAME) --date MM-DD [options]\n";
+                       "NAME) --date MM-DD [options]\n"
+                       "       tidewick-report --list-places | --help | --version\n";
     for (const OptionRow& option : Table) {
         std::string left = "  " + std::string(option.name);
         if (!option.valueName.empty())

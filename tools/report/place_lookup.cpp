@@ -137,12 +137,45 @@ std::string closeMatches(std::string_view query, const std::vector<Candidate>& c
 } // namespace
 
 locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(profile, error))
+        return {};
     std::ifstream in(profile, std::ios::binary);
     if (!in)
         return {};
     std::ostringstream text;
     text << in.rdbuf();
     return shell::parseProfile(text.str(), locations::builtInDatabase()).specialPlaces;
+}
+
+std::filesystem::path profilePath(const Options& options, const char* environmentProfile) {
+    if (options.profilePath)
+        return *options.profilePath;
+    if (environmentProfile != nullptr && *environmentProfile != '\0')
+        return environmentProfile;
+    return shell::ProfileFileName;
+}
+
+std::string profileRefusal(const std::filesystem::path& profile) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(profile, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return "";
+    return "the profile '" + profile.string() + "' is not a regular file";
+}
+
+std::string placeNameList(const locations::LocationDatabase& database) {
+    std::vector<std::string_view> names;
+    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
+        const std::string_view name = locations::placeDisplayName(entry.name);
+        if (locations::selectable(entry.name) &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    });
+    std::string text;
+    for (const std::string_view name : names)
+        text += std::string(name) + "\n";
+    return text;
 }
 
 PlaceResult resolvePlace(const Options& options, const locations::LocationDatabase& database,

@@ -54,6 +54,9 @@ struct Options {
     bool tides = false; // print the tide of every chart column
     bool json = false;  // one JSON document instead of text
     bool help = false;
+    bool version = false;
+    bool listPlaces = false;                // print the database's place names instead of a report
+    std::optional<std::string> profilePath; // the special places' profile (default userpro.fil)
 
     // The day table and best times of a range of days (day_table.cpp).
     std::optional<int> days;                 // 1-366 days from --date
@@ -126,8 +129,20 @@ struct PlaceResult {
     std::string error; // names the argument; lists close matches for an unknown name
 };
 
-// The special places of a profile file ("userpro.fil"); none when there is no such file.
+// The special places of a profile file ("userpro.fil"); none when there is no such file or it
+// is not a regular file.
 locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile);
+
+// The profile the command reads: --profile, else TIDEWICK_PROFILE (environmentProfile, null
+// when unset), else "userpro.fil" in the current directory.
+std::filesystem::path profilePath(const Options& options, const char* environmentProfile);
+
+// Why the profile cannot be read ("" when it can, or when there is none): a directory, FIFO or
+// device by that name is refused rather than opened.
+std::string profileRefusal(const std::filesystem::path& profile);
+
+// The names --place takes from the place database, one per line, each once, in database order.
+std::string placeNameList(const locations::LocationDatabase& database);
 
 // The place of the options: the coordinates given, or the database or special place named.
 // Bare coordinates with tide corrections are reckoned against the built-in station.
@@ -219,6 +234,21 @@ struct Action {
 };
 
 std::span<const Action> actionTable();
+
+// ---- Output files ----------------------------------------------------------------------------
+//
+// A file output's name "-" means standard output (out); the text report is then left out, so
+// that the file's bytes come alone. Any other name is written through platform's file writer:
+// an existing file is replaced only by a complete new one, a link is written through, a device
+// or FIFO is written directly.
+
+inline constexpr std::string_view StandardOutputName = "-";
+
+// Whether an output file goes to standard output.
+bool writesToStandardOutput(const Options& options);
+// Writes bytes to the output named path; 0, or OutputFailed after a message to err.
+int writeOutputFile(const std::string& path, std::string_view bytes, std::FILE* out,
+                    std::FILE* err);
 
 // The options and the action of the chart picture (chart_png.cpp).
 std::string applyPng(Options& options, std::string_view value);

@@ -1,0 +1,72 @@
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using shell::CommandAction;
+
+struct Case {
+    const char* args;        // the arguments, separated by '|'
+    const char* environment; // TIDEWICK_PROFILE, null when unset
+    CommandAction action;
+    const char* profileOrError; // the profile for Run, the error for Refuse, "" otherwise
+};
+
+std::vector<std::string_view> split(std::string_view text) {
+    std::vector<std::string_view> args;
+    while (!text.empty()) {
+        const std::size_t bar = text.find('|');
+        args.push_back(text.substr(0, bar));
+        text = bar == std::string_view::npos ? "" : text.substr(bar + 1);
+    }
+    return args;
+}
+
+constexpr Case Cases[] = {
+  // args, TIDEWICK_PROFILE, action, profile or error
+    {                       "",  nullptr,     CommandAction::Run,                       "userpro.fil"},
+    {                       "",       "",     CommandAction::Run,                       "userpro.fil"},
+    {                       "", "/e.fil",     CommandAction::Run,                            "/e.fil"},
+    {        "--profile|a.fil", "/e.fil",     CommandAction::Run,                             "a.fil"},
+    {      "--profile=b c.fil",  nullptr,     CommandAction::Run,                           "b c.fil"},
+    {       "--profile|--help",  nullptr,     CommandAction::Run,                            "--help"},
+    {                 "--help",  nullptr,    CommandAction::Help,                                  ""},
+    {  "--profile|a|--version",  nullptr, CommandAction::Version,                                  ""},
+    {        "--colour|--help",  nullptr,  CommandAction::Refuse,         "unknown option '--colour'"},
+    {                     "-h",  nullptr,  CommandAction::Refuse,               "unknown option '-h'"},
+    {                  "chart",  nullptr,  CommandAction::Refuse,       "unexpected argument 'chart'"},
+    {              "--profile",  nullptr,  CommandAction::Refuse,      "--profile needs a value FILE"},
+    {             "--profile=",  nullptr,  CommandAction::Refuse, "--profile: the file name is empty"},
+    {"--profile|a|--profile|b",  nullptr,  CommandAction::Refuse,            "--profile: given twice"},
+    {           "--profilex=a",  nullptr,  CommandAction::Refuse,     "unknown option '--profilex=a'"},
+};
+
+TEST(CommandLine, ProfileHelpVersionAndRefusals) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(std::string(c.args) +
+                     " / TIDEWICK_PROFILE=" + (c.environment ? c.environment : "(unset)"));
+        const std::vector<std::string_view> args = split(c.args);
+        const shell::CommandLine parsed = shell::parseCommandLine(args, c.environment);
+        EXPECT_EQ(parsed.action, c.action);
+        if (c.action == CommandAction::Run) {
+            EXPECT_EQ(parsed.profile, c.profileOrError);
+        }
+        if (c.action == CommandAction::Refuse) {
+            EXPECT_EQ(parsed.error, c.profileOrError);
+        }
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    const std::string usage = shell::commandUsage();
+    EXPECT_TRUE(usage.starts_with("usage: tidewick "));
+    for (const char* option : {"--profile FILE", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+} // namespace
