@@ -42,7 +42,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.placeIndex = 7; // Boston MA
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
-    EXPECT_FALSE(shell::showChart().graphicsFailed);
+    EXPECT_TRUE(shell::showChart().ok());
     EXPECT_EQ(chart::chartState().request.place.name, "Boston MA");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,
