@@ -36,6 +36,9 @@ check_all() {
     expect "--list-places" --li
     expect "Dover"$'\n'"Dover\\ Point" --date 06-21 --place Dov
     expect "Dover\\ Point" --place "Dover\\ P"
+    # Inside an opened quote the names are not escaped.
+    expect "North Conway" --place '"North C'
+    expect "Dover"$'\n'"Dover Point" --place "'Dov"
     expect "--place=Dover"$'\n'"--place=Dover\\ Point" --place=Dov
     expect "Dover"$'\n'"Dover\\ Point" --place = Dov
     expect "0"$'\n'"1"$'\n'"2"$'\n'"3" --mode ""
