@@ -167,6 +167,10 @@ bool validSpecialPlace(const locations::SpecialPlace& place,
 // location (ending with applySelection), the special-place table and printing's settings.
 void loadProfile(const std::filesystem::path& file = ProfileFileName);
 
+// The profile's text; none when it is not a regular file, cannot be read, or is larger than
+// MaxProfileBytes.
+std::optional<std::string> readProfileText(const std::filesystem::path& file);
+
 // Whether the run may go on to replace the profile at its end: the file, when it exists, is a
 // regular file that can be read (and is no larger than MaxProfileBytes) and written, and a new
 // file can be made beside it or, failing that, the file rewritten in place. The file is left
