@@ -97,46 +97,51 @@ PrinterPort::~PrinterPort() {
         finish(false);
 }
 
-WriteResult PrinterPort::open(std::string_view name) {
-    const std::string shown(name);
+bool PrinterPort::open(std::string_view name) {
     if (isOpen())
-        return {WriteStatus::CannotCreate, "cannot open " + shown + ": a job is running"};
+        return false;
+    problem_.clear();
+    destination_.clear();
     std::optional<PortName> port = parsePortName(name);
-    if (!port)
-        return {WriteStatus::CannotCreate, "cannot open " + shown + ": not a printer port"};
+    if (!port) {
+        problem_ = "no port is named \"" + std::string(name) + "\"";
+        return false;
+    }
     switch (port->kind) {
     case PortKind::Parallel: {
         std::optional<std::string> path = parallelDevicePath(port->number);
-        if (!path)
-            return {WriteStatus::CannotCreate, "cannot open " + shown + ": no such port"};
+        if (!path) {
+            const std::string minor = std::to_string(port->number - 1);
+            problem_ = "no printer device for " + std::string(name) + " (/dev/usb/lp" + minor +
+                       " or /dev/lp" + minor + ")";
+            return false;
+        }
+        destination_ = *path;
         fd_ = ::open(path->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        return opened(shown);
+        break;
     }
     case PortKind::Serial: {
-        fd_ = detail::openSerialDevice("/dev/ttyS" + std::to_string(port->number - 1));
-        return opened(shown);
+        destination_ = "/dev/ttyS" + std::to_string(port->number - 1);
+        fd_ = detail::openSerialDevice(destination_);
+        break;
     }
     case PortKind::File: {
         // The job is held until it ends and then written whole, so that a failed job never
         // replaces an older printout with half a file; the check now refuses a file that could
         // not be written then.
-        if (WriteResult check = checkWritable(shown, FileOptions); !check.ok())
-            return check;
-        finalPath_ = shown;
+        destination_ = std::string(name);
+        if (const WriteResult check = checkWritable(destination_, FileOptions); !check.ok()) {
+            problem_ = check.message;
+            return false;
+        }
         job_.clear();
         fileOpen_ = true;
-        return {};
+        return true;
     }
     }
-    return {WriteStatus::CannotCreate, "cannot open " + shown};
-}
-
-WriteResult PrinterPort::opened(const std::string& name) {
-    if (fd_ >= 0) {
-        deviceName_ = name;
-        return {};
-    }
-    return {WriteStatus::CannotCreate, "cannot open " + name + ": " + std::strerror(errno)};
+    if (fd_ < 0)
+        problem_ = "cannot open " + destination_ + ": " + std::strerror(errno);
+    return fd_ >= 0;
 }
 
 std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
@@ -146,25 +151,32 @@ std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
     }
     if (fd_ < 0)
         return 0;
-    return writeAll(fd_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const std::size_t written =
+        writeAll(fd_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (written < bytes.size() && problem_.empty())
+        problem_ = "cannot write " + destination_ + ": " + std::strerror(errno);
+    return written;
 }
 
-WriteResult PrinterPort::finish(bool keep) {
+bool PrinterPort::finish(bool keep) {
     if (fileOpen_) {
         fileOpen_ = false;
         std::string job = std::move(job_);
         job_.clear();
-        return keep ? writeFile(finalPath_, job, FileOptions) : WriteResult{};
+        if (!keep)
+            return true;
+        const WriteResult written = writeFile(destination_, job, FileOptions);
+        if (!written.ok())
+            problem_ = written.message;
+        return written.ok();
     }
     if (fd_ < 0)
-        return {WriteStatus::WriteFailed, "cannot write: no printer port is open"};
-    const bool closed = ::close(fd_) == 0;
-    const int error = errno;
+        return false;
+    const bool ok = ::close(fd_) == 0;
+    if (!ok && problem_.empty())
+        problem_ = "cannot write " + destination_ + ": " + std::strerror(errno);
     fd_ = -1;
-    if (!closed)
-        return {WriteStatus::WriteFailed,
-                "cannot write " + deviceName_ + ": " + std::strerror(error)};
-    return {};
+    return ok;
 }
 
 // ---- Readiness -------------------------------------------------------------------------------

@@ -17,8 +17,6 @@
 // are active low there and active high in the BIOS byte, so both are flipped. The register has
 // no time-out bit; the BIOS sets bit 0 only after a failed write.
 
-#include "platform/file_writer.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -54,25 +52,27 @@ class PrinterPort {
     PrinterPort(const PrinterPort&) = delete;
     PrinterPort& operator=(const PrinterPort&) = delete;
 
-    // Opens the named port; CannotCreate (nothing opened, nothing created) when the name is
-    // refused or the device or file cannot be opened, with the port and the reason.
-    WriteResult open(std::string_view name);
+    // Opens the named port; false (nothing opened, nothing created) when the name is refused
+    // or the device or file cannot be opened.
+    bool open(std::string_view name);
     // Writes bytes; returns how many the destination accepted.
     std::size_t write(std::span<const std::uint8_t> bytes);
-    // Ends the job. A file port replaces the named file only when keep is true; WriteFailed,
-    // with the reason, when that fails.
-    WriteResult finish(bool keep);
+    // Ends the job. A file port replaces the named file only when keep is true; false is
+    // returned when that fails.
+    bool finish(bool keep);
     bool isOpen() const { return fd_ >= 0 || fileOpen_; }
+    // Where the job goes: the device ("/dev/usb/lp0") or the file ("F0704.DAT"); set by open.
+    const std::string& destination() const { return destination_; }
+    // Why the last open, write or finish failed, for the user ("cannot open /dev/ttyS0:
+    // Permission denied"); empty while nothing has.
+    const std::string& problem() const { return problem_; }
 
   private:
-    // Success when fd_ holds the opened device (then named name), else the reason (errno).
-    WriteResult opened(const std::string& name);
-
     int fd_ = -1;           // a device
     bool fileOpen_ = false; // a file job, held in job_
     std::string job_;
-    std::string finalPath_;
-    std::string deviceName_; // the port name of fd_, for messages
+    std::string destination_;
+    std::string problem_;
 };
 
 // ---- Readiness -------------------------------------------------------------------------------

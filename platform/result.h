@@ -8,7 +8,7 @@ namespace platform {
 
 template <class Kind> struct Result {
     Kind status{};       // what happened; Kind{} is success
-    std::string message; // for the user: what failed and where; empty on success
+    std::string message; // for the user: what failed and where (some also say what was done)
     bool ok() const { return status == Kind{}; }
 };
 

@@ -100,25 +100,25 @@ TEST_F(ScratchDirectory, FileJobReplacesTheFileOnlyWhenKept) {
     const std::vector<std::uint8_t> bytes = {0x1B, 'K', 0x00, 0xFF, 0x0A};
     {
         platform::PrinterPort port;
-        ASSERT_TRUE(port.open("F0303.DAT").ok());
+        ASSERT_TRUE(port.open("F0303.DAT"));
         EXPECT_EQ(port.write(bytes), bytes.size());
         EXPECT_EQ(contents("F0303.DAT"), "older") << "nothing replaced while the job runs";
-        EXPECT_TRUE(port.finish(false).ok());
+        EXPECT_TRUE(port.finish(false));
     }
     EXPECT_EQ(contents("F0303.DAT"), "older");
     EXPECT_EQ(entries(), 1);
     {
         platform::PrinterPort port;
-        ASSERT_TRUE(port.open("F0303.DAT").ok());
+        ASSERT_TRUE(port.open("F0303.DAT"));
         EXPECT_EQ(port.write(bytes), bytes.size());
     } // never finished: discarded
     EXPECT_EQ(contents("F0303.DAT"), "older");
     EXPECT_EQ(entries(), 1);
     {
         platform::PrinterPort port;
-        ASSERT_TRUE(port.open("F0303.DAT").ok());
+        ASSERT_TRUE(port.open("F0303.DAT"));
         EXPECT_EQ(port.write(bytes), bytes.size());
-        EXPECT_TRUE(port.finish(true).ok());
+        EXPECT_TRUE(port.finish(true));
         EXPECT_FALSE(port.isOpen());
     }
     EXPECT_EQ(contents("F0303.DAT"), std::string(bytes.begin(), bytes.end()));
@@ -131,8 +131,8 @@ TEST_F(ScratchDirectory, FileJobTakesTheUsersFileMask) {
         std::filesystem::remove("F0303.DAT"); // a new file each time
         const mode_t previous = ::umask(mask);
         platform::PrinterPort port;
-        const bool opened = port.open("F0303.DAT").ok();
-        const bool kept = opened && port.finish(true).ok();
+        const bool opened = port.open("F0303.DAT");
+        const bool kept = opened && port.finish(true);
         ::umask(previous);
         ASSERT_TRUE(kept);
         struct stat st {};
@@ -142,7 +142,7 @@ TEST_F(ScratchDirectory, FileJobTakesTheUsersFileMask) {
     // A printout replaced keeps the mode it had.
     ::chmod("F0303.DAT", 0640);
     platform::PrinterPort port;
-    ASSERT_TRUE(port.open("F0303.DAT").ok() && port.finish(true).ok());
+    ASSERT_TRUE(port.open("F0303.DAT") && port.finish(true));
     struct stat st {};
     ASSERT_EQ(::stat("F0303.DAT", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -154,8 +154,7 @@ TEST_F(ScratchDirectory, FileJobKilledOrRefusedMidWriteKeepsTheOldPrintout) {
     const std::vector<std::uint8_t> bytes(5000, 0x1B);
     const auto print = [&bytes] {
         platform::PrinterPort port;
-        return port.open("F1225.DAT").ok() && port.write(bytes) == bytes.size() &&
-               port.finish(true).ok();
+        return port.open("F1225.DAT") && port.write(bytes) == bytes.size() && port.finish(true);
     };
     EXPECT_TRUE(
         test_support::writeWithFileLimit(100, Interruption::Refused, print).reportedFailure);
@@ -169,9 +168,9 @@ TEST_F(ScratchDirectory, FileJobWritesThroughALink) {
     std::filesystem::create_directory("printouts");
     std::filesystem::create_symlink("printouts/latest", "F0303.DAT");
     platform::PrinterPort port;
-    ASSERT_TRUE(port.open("F0303.DAT").ok());
+    ASSERT_TRUE(port.open("F0303.DAT"));
     EXPECT_EQ(port.write(std::vector<std::uint8_t>{'o', 'k'}), 2u);
-    EXPECT_TRUE(port.finish(true).ok());
+    EXPECT_TRUE(port.finish(true));
     EXPECT_TRUE(std::filesystem::is_symlink("F0303.DAT"));
     EXPECT_EQ(contents("printouts/latest"), "ok");
 }
@@ -180,7 +179,7 @@ TEST_F(ScratchDirectory, RefusedNamesOpenNothing) {
     for (std::string_view name : {"out.dat", "../F0303.DAT", "F0303.DAT/", "LPT9"}) {
         SCOPED_TRACE(std::string(name));
         platform::PrinterPort port;
-        EXPECT_FALSE(port.open(name).ok());
+        EXPECT_FALSE(port.open(name));
         EXPECT_EQ(port.write(std::vector<std::uint8_t>{1, 2, 3}), 0u);
     }
     EXPECT_EQ(entries(), 0);
