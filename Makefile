@@ -4,7 +4,8 @@
 # make install [PREFIX=/usr/local]  installs the commands, man pages and completion;
 #            make uninstall removes what it installed (build/install_manifest.txt)
 # make deb   builds the Debian package build/release/tidewick_<version>-1_<arch>.deb
-# make fuzz  builds the profile reader's libFuzzer target with clang and runs it (FUZZ_SECONDS)
+# make fuzz  builds the profile reader's libFuzzer target (preset fuzz, clang) and runs it
+#            for FUZZ_SECONDS
 
 # dpkg-dev and file let CPack derive the package's Depends; mandoc and groff-base lint the man
 # pages in the tests.
@@ -69,21 +70,21 @@ test: deps
 bench: build
 	@for b in build/release/bin/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# The tide stations' checks read Debian's harmonics file through restore_tide_db.
+test: PACKAGES += xtide-data tcd-utils
+
 FUZZ_SECONDS ?= 60
-FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+FUZZ_SEED ?= 0 # 0: a new seed each run
 # clang only for the fuzzer; target-specific, so deps installs it for this target alone.
 fuzz: PACKAGES += clang
 fuzz: deps
-	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-	    -DCMAKE_CXX_COMPILER=clang++ -DTIDEWICK_TESTS=OFF -DSANITIZE=ON \
-	    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-	cmake --build build/fuzz --target locations -j $(JOBS)
-	clang++ $(FUZZ_FLAGS) -I. -Ibuild/fuzz/tides/generated tests/shell/profile_fuzz.cpp \
-	    shell/profile_text.cpp build/fuzz/locations/liblocations.a -o build/fuzz/profile_fuzz
+	cmake --preset fuzz -DWERROR=$(WERROR) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/corpus
 	printf 'D A J  12 COM3        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\nCamp                 43,05  71,13  5\n' \
 	    >build/fuzz/corpus/seed
-	./build/fuzz/profile_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/corpus
+	./build/fuzz/bin/profile_fuzz -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 \
+	    build/fuzz/corpus
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

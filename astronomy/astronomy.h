@@ -190,6 +190,11 @@ using DayAstronomyRecords = std::array<DayAstronomy, 4>;
 // The Moon's elongation from the Sun as a percentage of 180 degrees.
 double moonPhasePercent(DayNumber d);
 
+// One calendar day of the run: reference is 14:24 UT of that day (its local noon lies on the
+// day for every zone the places allow), zoneHours the hours the day's clock is behind UT (one
+// less on daylight time). Days computed one by one equal those of a four-day run.
+DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours);
+
 // Runs the four days for a place and a start date (month 0-11, startDay of month) of the
 // prediction year. startInstant (seconds since 1970 UTC, the chart passes 16:00 local time of
 // day 0) and each instant one day later decide, through zone, whether a day is on daylight

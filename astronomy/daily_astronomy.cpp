@@ -37,53 +37,57 @@ double moonPhasePercent(DayNumber d) {
     return elongation / Pi * 100.0;
 }
 
+DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours) {
+    AstronomyContext context;
+    context.dayNumber = reference;
+    context.zoneHours = zoneHours;
+    context.eastLongitude = -degreesFromPacked(place.longitude) * Pi / 180.0;
+    context.latitudeRadians = degreesFromPacked(place.latitude) * Pi / 180.0;
+
+    DayAstronomy day;
+    day.phasePercent = static_cast<float>(moonPhasePercent(reference));
+    EventSearchState state;
+    findDayEvents(context, CelestialBody::Sun, state);
+    day.sunRise = riseOrSentinel(state);
+    day.sunSet = setOrSentinel(state);
+
+    findDayEvents(context, CelestialBody::Moon, state);
+    float parallax = state.moonParallax;
+    day.moonNearness =
+        static_cast<float>((static_cast<double>(parallax) - ParallaxAtFar) / ParallaxRange);
+    day.moonRise = riseOrSentinel(state);
+    day.moonSet = setOrSentinel(state);
+    return day;
+}
+
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, int startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& zone) {
-    AstronomyContext context;
     bool dst = daylightAt(zone, startInstant);
-    context.zoneHours = static_cast<double>(place.timeZone);
-    context.eastLongitude = -degreesFromPacked(place.longitude) * Pi / 180.0;
-    context.latitudeRadians = degreesFromPacked(place.latitude) * Pi / 180.0;
-    // 14:24 UT of the day before the start day: local noon of that day for every zone from
-    // 9.6 hours east to 14.4 hours west of Greenwich falls on the intended calendar day.
-    context.dayNumber =
-        dayNumberFromDate(month + 1, static_cast<double>(startDay), date::PredictionYear) - 0.4;
-
     bool applied = false;
     bool ended = false;
     DayAstronomyRecords days{};
-    EventSearchState state;
+    double zone_hours = static_cast<double>(place.timeZone);
+    DayNumber reference =
+        dayNumberFromDate(month + 1, static_cast<double>(startDay), date::PredictionYear) - 0.4;
     platform::Instant instant = startInstant;
     for (auto& day : days) {
-        day.phasePercent = static_cast<float>(moonPhasePercent(context.dayNumber));
-
         // The clock moves to daylight time at most once and back at most once per run.
         if (dst && !applied && !ended) {
             applied = true;
-            context.zoneHours -= 1.0;
+            zone_hours -= 1.0;
         }
         if (applied && !dst && !ended) {
             ended = true;
-            context.zoneHours += 1.0;
+            zone_hours += 1.0;
         }
-
-        findDayEvents(context, CelestialBody::Sun, state);
-        day.sunRise = riseOrSentinel(state);
-        day.sunSet = setOrSentinel(state);
-
-        findDayEvents(context, CelestialBody::Moon, state);
-        float parallax = state.moonParallax;
-        day.moonNearness =
-            static_cast<float>((static_cast<double>(parallax) - ParallaxAtFar) / ParallaxRange);
-        day.moonRise = riseOrSentinel(state);
-        day.moonSet = setOrSentinel(state);
+        day = computeDayAstronomy(place, reference, zone_hours);
 
         // Wraps modulo 2^32 like the instant itself; the prediction year is far from that.
         instant = static_cast<platform::Instant>(static_cast<std::uint32_t>(instant) +
                                                  static_cast<std::uint32_t>(SecondsPerDay));
         dst = daylightAt(zone, instant);
-        context.dayNumber += 1.0;
+        reference += 1.0;
     }
     return days;
 }

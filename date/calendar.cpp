@@ -38,12 +38,12 @@ std::array<std::string, CalendarWeeks> calendarRows(int month) {
     return rows;
 }
 
-PredictionDate movedDate(PredictionDate date, int direction) {
+PredictionDate movedDate(PredictionDate date, DayMove move) {
     const int days = daysInMonth(date.month);
     const bool january = date.month == 0;
     const bool december = date.month == 11;
-    switch (direction) {
-    case WeekEarlier:
+    switch (move) {
+    case DayMove::WeekEarlier:
         if (date.startDay > 7) {
             date.startDay -= 7;
         } else if (january) {
@@ -53,7 +53,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             date.startDay += daysInMonth(date.month) - 7;
         }
         break;
-    case DayLater:
+    case DayMove::DayLater:
         if (date.startDay < days) {
             ++date.startDay;
         } else if (december) {
@@ -63,7 +63,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             date.startDay = 1;
         }
         break;
-    case WeekLater:
+    case DayMove::WeekLater:
         if (date.startDay < days - 6) {
             date.startDay += 7;
         } else if (december) {
@@ -73,7 +73,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             ++date.month;
         }
         break;
-    case DayEarlier:
+    case DayMove::DayEarlier:
         if (date.startDay > 1) {
             --date.startDay;
         } else if (!january) {
@@ -81,7 +81,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             date.startDay = daysInMonth(date.month);
         }
         break;
-    default:
+    case DayMove::Redraw:
         break;
     }
     computeFirstWeekday(date);

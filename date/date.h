@@ -59,11 +59,11 @@ inline constexpr int DayWindowTop = 11, DayWindowLeft = 12, DayWindowBottom = 13
                      DayWindowRight = 44, DayWindowFrame = 2;
 inline constexpr std::string_view DayPrompt = "Enter the beginning day: ";
 inline constexpr int DayPromptColumn = 2, DayFieldColumn = 28, DayFieldWidth = 2;
-// The start day's calendar cell, marked and not, and the day field's own text.
-inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70, DayFieldAttr = 0x6F;
+// The start day's calendar cell, marked and not (the day field has the toolkit's field colour).
+inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70;
 
-// moveDay directions, as the day field's arrow keys give them.
-inline constexpr int RedrawDay = 0, WeekEarlier = 1, DayLater = 2, WeekLater = 3, DayEarlier = 4;
+// The moves of the day field's arrow keys (platform/calendar.h).
+using platform::DayMove;
 
 // ---- Calendar computations -------------------------------------------------------------------
 
@@ -82,7 +82,7 @@ std::string dayText(int day);
 
 // The date moved by one of the directions above, within the prediction year; firstWeekday
 // follows the month.
-PredictionDate movedDate(PredictionDate date, int direction);
+PredictionDate movedDate(PredictionDate date, DayMove move);
 
 // Screen row and column of the start day's calendar cell.
 int markRow(const PredictionDate& date);
@@ -100,10 +100,10 @@ void drawCalendar();
 // Redraws the start day's calendar cell in attr; returns its two characters.
 std::string markDay(std::uint8_t attr);
 
-// Moves the start day (directions above; RedrawDay only redraws the mark), redrawing the
+// Moves the start day (DayMove::Redraw only redraws the mark), redrawing the
 // calendar when the month changes, and echoes the day into the day field of dayWindow (a
 // window handle, -1 for none), leaving the cursor on the field's first cell.
-void moveDay(int direction, int dayWindow);
+void moveDay(DayMove move, int dayWindow);
 
 // The main-menu action "Set the date for the predictions": the month list, then the calendar
 // with the day field. Esc in the day field goes back to the month list; Esc there leaves with

@@ -13,7 +13,6 @@ namespace locations {
 namespace {
 
 constexpr double DegreesToRadians = 0.017453292519943295;
-constexpr std::uint8_t DirectionAttr = 0x6F;
 constexpr const char* EmptyName = "....................";
 
 int upperCase(int code) {
@@ -70,7 +69,7 @@ bool askMiles(int window, const SpecialPlace& slot, const CurrentLocation& locat
     textui::windowClear(window);
     textui::windowWriteAt(window, 0, 1, question + from);
     textui::windowGoto(window, 0, length + 15);
-    textui::putText(latitude ? "N/S" : "E/W", DirectionAttr);
+    textui::putText(latitude ? "N/S" : "E/W", textui::FieldAttr);
     int distance = -1; // stays so on Esc: a typed 127 and Esc give the same result
     textui::enterNumber(window, 0, length + 5, 3, distance, 0, 999, 0);
     if (distance < 0)
@@ -100,15 +99,21 @@ bool askDegrees(int window, SpecialPlace& slot) {
         const char* text;
         int width, minimum, maximum, fallback;
     };
+    // The formatter cannot align rows whose bounds are expressions of different lengths.
+    // clang-format off
     const Question questions[] = {
-        { "Please input the Time Zone for this area :            ", 2,                         5,10,                                                 5                                                                                                 },
-        { "Please input the whole number DEGREES of Latitude :   ", 2,  bounds.latitudeMin / 100,
-         bounds.latitudeMax / 100,   (bounds.latitudeMin + bounds.latitudeMax) / 200                                                                   },
-        { "Please input the whole number MINUTES of Latitude :   ", 2,                         0, 59,                                                30},
-        {"Please input the whole number DEGREES of Longitude :   ", 3, bounds.longitudeMin / 100,
-         bounds.longitudeMax / 100, (bounds.longitudeMin + bounds.longitudeMax) / 200                                                                  },
-        {"Please input the whole number MINUTES of Longitude :   ", 2,                         0, 59,                                                30},
+        // text, width, minimum, maximum, fallback
+        {"Please input the Time Zone for this area :            ", 2, 5, 10, 5},
+        {"Please input the whole number DEGREES of Latitude :   ", 2,
+            bounds.latitudeMin / 100, bounds.latitudeMax / 100,
+            (bounds.latitudeMin + bounds.latitudeMax) / 200},
+        {"Please input the whole number MINUTES of Latitude :   ", 2, 0, 59, 30},
+        {"Please input the whole number DEGREES of Longitude :   ", 3,
+            bounds.longitudeMin / 100, bounds.longitudeMax / 100,
+            (bounds.longitudeMin + bounds.longitudeMax) / 200},
+        {"Please input the whole number MINUTES of Longitude :   ", 2, 0, 59, 30},
     };
+    // clang-format on
     int answers[5] = {};
     for (int i = 0; i < 5; ++i) {
         const Question& q = questions[i];

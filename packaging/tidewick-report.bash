@@ -22,12 +22,18 @@ _tidewick_report() {
     value_options=$("$command" --help 2>/dev/null | sed -n 's/^  \(--[a-z-]*\) [^ ].*/\1/p')
     case $prev in
     --place)
-        # The typed part without the quoting of the names offered.
-        local typed=${cur//\\/} name quoted
-        typed=${typed#[\"\']}
+        # Inside an opened quote the names go in as they are (readline closes the quote);
+        # otherwise they are escaped as the shell reads them.
+        local typed=$cur name quoted open=
+        if [[ $typed == [\"\']* ]]; then
+            open=1
+            typed=${typed:1}
+        else
+            typed=${typed//\\/}
+        fi
         while IFS= read -r name; do
             if [[ $name == "$typed"* ]]; then
-                printf -v quoted '%q' "$name"
+                if [[ -n $open ]]; then quoted=$name; else printf -v quoted '%q' "$name"; fi
                 COMPREPLY+=("$prefix$quoted")
             fi
         done < <("$command" --list-places 2>/dev/null)

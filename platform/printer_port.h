@@ -71,6 +71,14 @@ class PrinterPort {
 
 // ---- Readiness -------------------------------------------------------------------------------
 
+// The bits of the BIOS printer status byte (see above; bits 1 and 2 are unused).
+struct PrinterStatusBits {
+    static constexpr std::uint8_t TimeOut = 0x01, IoError = 0x08, Selected = 0x10,
+                                  OutOfPaper = 0x20, Acknowledge = 0x40, NotBusy = 0x80;
+    static constexpr std::uint8_t Used =
+        TimeOut | IoError | Selected | OutOfPaper | Acknowledge | NotBusy;
+};
+
 enum class PortCheck {
     NotChecked, // a USB printer: the class driver has no status query
     Missing,    // no such port, or it does not answer
@@ -85,10 +93,12 @@ struct ParallelStatus {
 // The status of parallel port n (1-3), as the BIOS printer service would report it.
 ParallelStatus parallelPortStatus(int n);
 
-// The BIOS form of a Linux parallel status register value (LP_PBUSY ... LP_PERRORP).
+// The BIOS form of a Linux parallel status register value (LP_PBUSY ... LP_PERRORP), whose
+// bits stand where the BIOS has them; the register has no time-out bit.
 constexpr std::uint8_t biosStatusFromLinux(int lpStatus) {
-    constexpr int Used = 0xF8;      // busy, ack, paper out, select, error; the rest is unused
-    constexpr int ActiveLow = 0x48; // ack and error
+    using Bits = PrinterStatusBits;
+    constexpr int Used = Bits::Used & ~Bits::TimeOut;
+    constexpr int ActiveLow = Bits::Acknowledge | Bits::IoError;
     return static_cast<std::uint8_t>((lpStatus & Used) ^ ActiveLow);
 }
 

@@ -1,21 +1,20 @@
 // The readiness message of a printer status byte.
 
+#include "platform/printer_port.h"
 #include "printing/printing.h"
 
 namespace printing {
 
 std::optional<std::string> statusMessage(std::uint8_t biosStatus) {
-    // INT 17h status bits the decision uses (bits 1 and 2 are unused).
-    constexpr std::uint8_t TimeOut = 0x01, IoError = 0x08, Selected = 0x10, OutOfPaper = 0x20,
-                           Acknowledge = 0x40, NotBusy = 0x80;
-    const std::uint8_t kept = biosStatus & 0xF9;
-    if (kept == (NotBusy | Selected))
+    using Bits = platform::PrinterStatusBits;
+    const std::uint8_t kept = biosStatus & Bits::Used;
+    if (kept == (Bits::NotBusy | Bits::Selected))
         return std::nullopt;
-    if ((kept & (TimeOut | IoError)) == 0 || (kept & NotBusy) != 0)
+    if ((kept & (Bits::TimeOut | Bits::IoError)) == 0 || (kept & Bits::NotBusy) != 0)
         return std::string(OffLineMessage);
-    if ((kept & (OutOfPaper | Acknowledge | NotBusy)) == 0)
+    if ((kept & (Bits::OutOfPaper | Bits::Acknowledge | Bits::NotBusy)) == 0)
         return std::string(NotOnLineMessage);
-    if ((kept & OutOfPaper) != 0)
+    if ((kept & Bits::OutOfPaper) != 0)
         return std::string(OutOfPaperMessage);
     return std::string(IoErrorMessage);
 }

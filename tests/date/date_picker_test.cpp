@@ -72,7 +72,7 @@ TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
     EXPECT_EQ(attrAt(14, 65), 0x70); // the calendar takes the list's item colours
     EXPECT_EQ(cells(12, 15, 25), "Enter the beginning day: ");
     EXPECT_EQ(cells(12, 41, 2), " 1");
-    EXPECT_EQ(attrAt(12, 42), date::DayFieldAttr);
+    EXPECT_EQ(attrAt(12, 42), textui::FieldAttr);
     EXPECT_NE(platform::screenRowText(5).find("Month ?"), std::string::npos);
 }
 
@@ -108,7 +108,7 @@ TEST_F(DatePicker, ArrowMovesTheMarkWithinTheMonth) {
     EXPECT_EQ(attrAt(15, 68), date::MarkedDayAttr);
     EXPECT_EQ(attrAt(15, 67), 0x70); // the blank between keeps the calendar's colour
     EXPECT_EQ(cells(12, 41, 2), "11");
-    EXPECT_EQ(attrAt(12, 41), date::DayFieldAttr);
+    EXPECT_EQ(attrAt(12, 41), textui::FieldAttr);
     EXPECT_EQ(cursor(), std::make_pair(12, 41));
 }
 

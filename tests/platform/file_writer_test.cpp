@@ -13,8 +13,10 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 namespace {
 
@@ -89,10 +91,24 @@ TEST_F(FileWriter, SymbolicLinksAreWrittenThrough) {
 }
 
 TEST_F(FileWriter, DevicesAndFifosAreWrittenDirectly) {
-    ASSERT_TRUE(platform::writeFile("/dev/null", "to nowhere").ok());
+    // A terminal of its own rather than a shared node such as /dev/null: a faulty writer run as
+    // root would replace that for every process on the machine.
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    const fs::path device = ::ttyname(slave);
+    ASSERT_TRUE(platform::writeFile(device, "to a device").ok());
+    char got[32] = {};
+    const ssize_t n = ::read(master, got, sizeof got);
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "to a device");
     struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    ASSERT_EQ(::stat(device.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ::close(slave);
+    ::close(master);
 
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
