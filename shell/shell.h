@@ -111,8 +111,9 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
                                  const locations::LocationDatabase& database);
 // The chart of the current location and the prediction date, in the zone of TZ.
 chart::ChartRequest currentChartRequest();
-// 'P' on the chart: printing::printChart with the chart's status line and completion text.
-chart::PrinterAccess chartPrinterAccess();
+// 'P' on the chart of request: printing::printChart with the chart's status line, completion
+// text and date (a file port is named after the chart's own date).
+chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
 // The main menu's chart action: the visit of the current request with the printer.
 [[nodiscard]] chart::ChartOutcome showChart();
 
