@@ -35,7 +35,9 @@ chart::PrinterAccess chartPrinterAccess() {
 }
 
 chart::ChartOutcome showChart() {
-    return chart::visitChart(currentChartRequest(), chartPrinterAccess());
+    const chart::ChartRequest request = currentChartRequest();
+    return chart::visitChart(request, chartPrinterAccess(),
+                             {[&request] { showBestTimesWindow(request); }});
 }
 
 } // namespace shell
