@@ -66,12 +66,12 @@ cmp -s "$work/chart.prn" "$work/dash.prn" || fail "--out - did not give the prin
 "$report" $place --date 06-21 --printer 46 --out /dev/stdout | cat >"$work/stdout.prn"
 tail -c "$(wc -c <"$work/chart.prn")" "$work/stdout.prn" | cmp -s - "$work/chart.prn" ||
     fail "--out /dev/stdout through a pipe differs"
-mkfifo "$work/fifo"
-cat "$work/fifo" >"$work/fifo.prn" &
-"$report" $place --date 06-21 --printer 46 --out "$work/fifo" >/dev/null
+mkfifo "$work/out.fifo"
+cat "$work/out.fifo" >"$work/out.fifo.prn" &
+"$report" $place --date 06-21 --printer 46 --out "$work/out.fifo" >/dev/null
 wait
-cmp -s "$work/chart.prn" "$work/fifo.prn" || fail "--out to a FIFO differs"
-[ -p "$work/fifo" ] || fail "the FIFO was replaced"
+cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
+[ -p "$work/out.fifo" ] || fail "the FIFO was replaced"
 "$report" $place --date 06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
     fail "--png - gave no PNG on standard output"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
@@ -199,6 +199,9 @@ expect 2 "tidewick-report: the profile '$work/profile' is not a regular file" \
 mkfifo "$work/fifo"
 expect 2 "tidewick-report: the profile '$work/fifo' is not a regular file" \
     --profile "$work/fifo" --place Concord --date 06-21
+head -c 1048577 /dev/zero >"$work/big.fil"
+expect 2 "tidewick-report: the profile '$work/big.fil' is larger than a profile can be (1 MB)" \
+    --profile "$work/big.fil" --place Concord --date 06-21
 expect 2 "tidewick-report: --profile: the file name is empty" --profile= --place Concord --date 06-21
 }
 
