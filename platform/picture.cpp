@@ -617,6 +617,7 @@ struct Presenter {
     bool shown = false;        // a frame of the open graphics screen is on the terminal
     bool fresh_needed = false; // the next frame starts on a cleared screen (after a resize)
     bool ending = false;       // endPicture is giving the terminal back to the text screen
+    bool lent = false;         // the text screen has the terminal until the next frame
     std::uint64_t shown_generation = 0;
     TerminalGeometry shown_geometry;
     std::vector<std::uint8_t> shown_pixels; // the framebuffer as the terminal shows it
@@ -688,6 +689,7 @@ void presentFramebuffer() {
         return;
     detail::graphicsDevice().close_hook = endPicture; // closegraph hands the terminal back
     Presenter& state = presenter();
+    state.lent = false;
     const std::uint64_t generation = framebufferGeneration();
     if (headless()) {
         if (!state.shown || generation != state.shown_generation) {
@@ -764,6 +766,7 @@ void presentFramebuffer() {
 
 void endPicture() {
     Presenter& state = presenter();
+    state.lent = false;
     if (!state.shown)
         return;
     state.shown = false;
@@ -781,6 +784,19 @@ void endPicture() {
     state.ending = false;
 }
 
+void lendTerminalToText() {
+    Presenter& state = presenter();
+    state.lent = true;
+    if (!state.shown)
+        return;
+    state.shown = false; // the next frame is drawn whole, on a cleared screen
+    if (headless())
+        return;
+    if (state.protocol == PictureProtocol::Kitty)
+        writeTerminal(KittyDeleteImages);
+    invalidateScreen();
+}
+
 int framesPresented() {
     return presenter().frames;
 }
@@ -788,7 +804,7 @@ int framesPresented() {
 namespace detail {
 
 bool pictureOwnsTerminal() {
-    return graphicsOpen() && !presenter().ending;
+    return graphicsOpen() && !presenter().ending && !presenter().lent;
 }
 
 void repaintPicture() {

@@ -137,6 +137,10 @@ std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply
 void presentFramebuffer();
 // Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
 void endPicture();
+// Lends the terminal to the text screen while graphics stays open (a text window over the
+// chart): the picture is removed and the text screen repainted whole at the next flush; the
+// next presentFramebuffer takes the terminal back and shows the picture whole.
+void lendTerminalToText();
 // Frames shown (or counted in headless mode) since the program started.
 int framesPresented();
 // The protocol frames use (chosen on first use).
