@@ -116,6 +116,9 @@ struct PictureChanges {
 PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
                                     const FramebufferView& image, PictureProtocol protocol,
                                     const PictureTarget& target);
+// How many pixels wide the picture is on its target: 0 for symbols, and when the terminal does
+// not say its pixel size.
+int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target);
 // The bytes wrapped in tmux's passthrough sequence (ESC P tmux; ... ESC \, each ESC inside
 // doubled), in pieces tmux takes whole, for a terminal outside tmux.
 std::string wrapForTmux(std::string_view bytes);
@@ -137,6 +140,9 @@ std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply
 void presentFramebuffer();
 // Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
 void endPicture();
+// How many pixels wide a picture of the chart would be on this terminal now (0: drawn in
+// symbols, or the terminal does not say), for the advice to make it readable.
+int pictureWidthPixels();
 // Frames shown (or counted in headless mode) since the program started.
 int framesPresented();
 // The protocol frames use (chosen on first use).
