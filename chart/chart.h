@@ -17,6 +17,7 @@
 
 #include "astronomy/astronomy.h"
 #include "platform/local_time.h"
+#include "platform/result.h"
 #include "tides/tides.h"
 
 #include <optional>
@@ -381,11 +382,10 @@ struct ChartState {
 ChartState& chartState();
 
 // How a chart visit ended. A graphics failure ends the program with exit status 1 once the
-// terminal is given back, after printing failureText (empty for a failed registration).
-struct ChartOutcome {
-    bool graphicsFailed = false;
-    std::string failureText; // " Graphics System Error: ...\n"
-};
+// terminal is given back, after printing the message (" Graphics System Error: ...\n"; empty
+// for a failed registration).
+enum class ChartStatus { Ok, GraphicsFailed };
+using ChartOutcome = platform::Result<ChartStatus>;
 
 // What 'P' on the chart calls: prints the graphics screen (on a printer problem it shows the
 // message on the status line and waits for a key); false when that key says to leave the

@@ -132,7 +132,7 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
             bgi::setwritemode(bgi::COPY_PUT);
         }
     } catch (const detail::GraphicsFailure& failure) {
-        return {true, failure.text};
+        return {ChartStatus::GraphicsFailed, failure.text};
     }
 }
 

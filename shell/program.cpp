@@ -93,7 +93,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
     parts.showChart = [] {
         const chart::ChartOutcome outcome = showChart();
-        return outcome.graphicsFailed ? std::optional(outcome.failureText) : std::nullopt;
+        return outcome.ok() ? std::nullopt : std::optional(outcome.message);
     };
     return parts;
 }
