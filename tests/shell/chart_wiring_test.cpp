@@ -61,7 +61,7 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     platform::setHeadlessGeometry({80, 25, 480, 325});
     EXPECT_EQ(platform::pictureWidthPixels(), 480);
     platform::scriptText("x\x1b");
-    EXPECT_FALSE(shell::showChart().graphicsFailed);
+    EXPECT_TRUE(shell::showChart().ok());
     EXPECT_EQ(platform::scriptedItemsLeft(), 0);
     EXPECT_NE(platform::screenRowText(24).find(shell::pictureAdviceText(480)), std::string::npos)
         << platform::screenRowText(24);
@@ -69,7 +69,7 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     for (platform::Cell& cell : platform::videoMemory().subspan(24 * 80))
         cell = {' ', 0x07};
     platform::scriptText("\x1b");
-    EXPECT_FALSE(shell::showChart().graphicsFailed);
+    EXPECT_TRUE(shell::showChart().ok());
     EXPECT_EQ(platform::screenRowText(24), std::string(80, ' '));
     ::unsetenv("TIDEWICK_PIXELS");
 }
