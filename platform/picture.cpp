@@ -591,8 +591,9 @@ int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target) {
     case PictureProtocol::Sixel: {
         if (target.cell_width_px <= 0)
             return 0;
-        const std::uint8_t pixel = 0;
-        const PictureLayout layout = layoutFor({640, 480, {&pixel, 1}}, protocol, target);
+        // Only the size of the chart's screen counts for the layout.
+        const FramebufferView chartScreen{.width = 640, .height = 480, .pixels = {}};
+        const PictureLayout layout = layoutFor(chartScreen, protocol, target);
         return layout.columns * layout.cell_width;
     }
     case PictureProtocol::Kitty:
@@ -637,6 +638,7 @@ struct Presenter {
     bool shown = false;        // a frame of the open graphics screen is on the terminal
     bool fresh_needed = false; // the next frame starts on a cleared screen (after a resize)
     bool ending = false;       // endPicture is giving the terminal back to the text screen
+    bool lent = false;         // the text screen has the terminal until the next frame
     std::uint64_t shown_generation = 0;
     TerminalGeometry shown_geometry;
     std::vector<std::uint8_t> shown_pixels; // the framebuffer as the terminal shows it
@@ -723,6 +725,7 @@ void presentFramebuffer() {
         return;
     detail::graphicsDevice().close_hook = endPicture; // closegraph hands the terminal back
     Presenter& state = presenter();
+    state.lent = false;
     const std::uint64_t generation = framebufferGeneration();
     if (headless()) {
         if (!state.shown || generation != state.shown_generation) {
@@ -789,6 +792,7 @@ void presentFramebuffer() {
 
 void endPicture() {
     Presenter& state = presenter();
+    state.lent = false;
     if (!state.shown)
         return;
     state.shown = false;
@@ -815,6 +819,20 @@ int pictureWidthPixels() {
     return pictureWidthFor(protocol, targetFor(state, terminalGeometry()));
 }
 
+void lendTerminalToText() {
+    Presenter& state = presenter();
+    state.lent = true;
+    if (!state.shown)
+        return;
+    state.shown = false; // the next frame is drawn whole, on a cleared screen
+    if (headless())
+        return;
+    if (state.protocol == PictureProtocol::Kitty)
+        writeTerminal(state.through_tmux ? wrapForTmux(KittyDeleteImages)
+                                         : std::string(KittyDeleteImages));
+    invalidateScreen();
+}
+
 int framesPresented() {
     return presenter().frames;
 }
@@ -822,7 +840,7 @@ int framesPresented() {
 namespace detail {
 
 bool pictureOwnsTerminal() {
-    return graphicsOpen() && !presenter().ending;
+    return graphicsOpen() && !presenter().ending && !presenter().lent;
 }
 
 void repaintPicture() {

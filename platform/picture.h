@@ -143,6 +143,10 @@ void endPicture();
 // How many pixels wide a picture of the chart would be on this terminal now (0: drawn in
 // symbols, or the terminal does not say), for the advice to make it readable.
 int pictureWidthPixels();
+// Lends the terminal to the text screen while graphics stays open (a text window over the
+// chart): the picture is removed and the text screen repainted whole at the next flush; the
+// next presentFramebuffer takes the terminal back and shows the picture whole.
+void lendTerminalToText();
 // Frames shown (or counted in headless mode) since the program started.
 int framesPresented();
 // The protocol frames use (chosen on first use).
