@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/local_time.h"
 
 namespace astronomy {
@@ -190,11 +191,11 @@ using DayAstronomyRecords = std::array<DayAstronomy, 4>;
 // The Moon's elongation from the Sun as a percentage of 180 degrees.
 double moonPhasePercent(DayNumber d);
 
-// Runs the four days for a place and a start date (month 0-11, startDay of month) of the
-// prediction year. startInstant (seconds since 1970 UTC, the chart passes 16:00 local time of
-// day 0) and each instant one day later decide, through zone, whether a day is on daylight
-// time.
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, int startDay,
+// Runs the four days for a place and a start date. startInstant (seconds since 1970 UTC, the
+// chart passes 16:00 local time of day 0) and each instant one day later decide whether a day
+// is searched on daylight time; every event's clock time then uses the offset in force at its
+// own instant. The clock is the place's own (platform::placeTimeZone of its zone and zone).
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& zone);
 

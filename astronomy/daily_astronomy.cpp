@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "astronomy/astronomy.h"
-#include "date/date.h"
 
 namespace astronomy {
 
@@ -26,6 +25,29 @@ bool daylightAt(const platform::TimeZone& zone, platform::Instant t) {
     return platform::localTime(zone, t).daylight;
 }
 
+// Day number of 1970-01-01 00:00 UT, where instants count from.
+constexpr DayNumber UnixEpochDayNumber = 25567.5;
+
+platform::Instant instantOf(DayNumber d) {
+    return std::llround((d - UnixEpochDayNumber) * static_cast<double>(SecondsPerDay));
+}
+
+// An event found at clock hours on the day's clock of context.zoneHours, on the clock in force
+// at its own instant: on the day daylight time starts, a rise before 02:00 keeps standard time,
+// and on the day it ends one before 02:00 keeps daylight time. An event that this moves off
+// the day belongs to the neighbouring day, which finds it itself: there is none on this day.
+double clockAtEvent(const AstronomyContext& context, const platform::TimeZone& zone, double hours,
+                    double none) {
+    if (hours == none)
+        return hours;
+    const DayNumber midnight =
+        dayStart(context.dayNumber - context.zoneHours / 24.0) + context.zoneHours / 24.0;
+    const platform::Instant at = instantOf(midnight + hours / 24.0);
+    const double zone_hours = platform::localTime(zone, at).offsetSecondsWest / 3600.0;
+    const double clock = hours + context.zoneHours - zone_hours;
+    return clock < 0.0 || clock >= 24.0 ? none : clock;
+}
+
 } // namespace
 
 double moonPhasePercent(DayNumber d) {
@@ -37,9 +59,10 @@ double moonPhasePercent(DayNumber d) {
     return elongation / Pi * 100.0;
 }
 
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, int startDay,
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
-                                          const platform::TimeZone& zone) {
+                                          const platform::TimeZone& tz) {
+    const platform::TimeZone zone = platform::placeTimeZone(place.timeZone, tz);
     AstronomyContext context;
     bool dst = daylightAt(zone, startInstant);
     context.zoneHours = static_cast<double>(place.timeZone);
@@ -48,7 +71,10 @@ DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, i
     // 14:24 UT of the day before the start day: local noon of that day for every zone from
     // 9.6 hours east to 14.4 hours west of Greenwich falls on the intended calendar day.
     context.dayNumber =
-        dayNumberFromDate(month + 1, static_cast<double>(startDay), date::PredictionYear) - 0.4;
+        dayNumberFromDate(static_cast<int>(static_cast<unsigned>(startDay.month())),
+                          static_cast<double>(static_cast<unsigned>(startDay.day())),
+                          static_cast<int>(startDay.year())) -
+        0.4;
 
     bool applied = false;
     bool ended = false;
@@ -69,19 +95,17 @@ DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, i
         }
 
         findDayEvents(context, CelestialBody::Sun, state);
-        day.sunRise = riseOrSentinel(state);
-        day.sunSet = setOrSentinel(state);
+        day.sunRise = clockAtEvent(context, zone, riseOrSentinel(state), NoRise);
+        day.sunSet = clockAtEvent(context, zone, setOrSentinel(state), NoSet);
 
         findDayEvents(context, CelestialBody::Moon, state);
         float parallax = state.moonParallax;
         day.moonNearness =
             static_cast<float>((static_cast<double>(parallax) - ParallaxAtFar) / ParallaxRange);
-        day.moonRise = riseOrSentinel(state);
-        day.moonSet = setOrSentinel(state);
+        day.moonRise = clockAtEvent(context, zone, riseOrSentinel(state), NoRise);
+        day.moonSet = clockAtEvent(context, zone, setOrSentinel(state), NoSet);
 
-        // Wraps modulo 2^32 like the instant itself; the prediction year is far from that.
-        instant = static_cast<platform::Instant>(static_cast<std::uint32_t>(instant) +
-                                                 static_cast<std::uint32_t>(SecondsPerDay));
+        instant += SecondsPerDay;
         dst = daylightAt(zone, instant);
         context.dayNumber += 1.0;
     }

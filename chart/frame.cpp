@@ -32,7 +32,7 @@ void buildChartFrame() {
 
     char title[96];
     std::snprintf(title, sizeof title, "Chart of %s Predictions { %d }", request.place.name.c_str(),
-                  date::PredictionYear);
+                  request.year);
     bgi::setcolor(bgi::WHITE);
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
     labelTextStyle();
@@ -43,8 +43,10 @@ void buildChartFrame() {
     bgi::rectangle(0, state.screenClass == ScreenClass::Rows200 ? 8 : 10, state.screenWidth,
                    state.screenHeight);
 
-    const std::int32_t midnight = startDayMidnight(request.month, request.startDay,
-                                                   platform::zoneOffsetSecondsWest(request.zone));
+    const platform::CivilDate start_day =
+        platform::civilDate(request.year, request.month, request.startDay);
+    const platform::Instant midnight =
+        startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone));
     state.dayLabels = dayCaptions(midnight, request.zone);
     state.chartClock = firstColumnInstant(midnight);
 
@@ -58,8 +60,8 @@ void buildChartFrame() {
     showStatus("Performing Astronomy Calculations ...");
     if (!state.astronomyDone)
         state.days =
-            astronomy::computeDailyAstronomy(request.place.position, request.month,
-                                             request.startDay, state.chartClock, request.zone);
+            astronomy::computeDailyAstronomy(request.place.position, start_day, state.chartClock,
+                                             request.zone);
     drawMoonLegend();
     if (state.mode == ChartMode::CoastalTide)
         showStatus("Calculating Oceanographics and Plotting ...");

@@ -145,6 +145,7 @@ void present() {
 void startChart(const ChartRequest& request, const ChartScreenHooks& screen) {
     ChartState& state = chartState();
     state.request = request;
+    state.request.zone = platform::placeTimeZone(request.place.position.timeZone, request.zone);
     state.astronomyDone = false;
     state.workingShown = false;
     state.screen = screen;

@@ -1,4 +1,5 @@
-// The calendar of the prediction year: first weekdays, week rows and moves of the start day.
+// The calendar of the prediction date's year: first weekdays, week rows and moves of the start
+// day.
 
 #include "date/date.h"
 #include "platform/local_time.h"
@@ -6,15 +7,19 @@
 namespace date {
 
 PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
+    using namespace std::chrono;
+    const platform::CivilDate today = platform::clampToPredictionYears(
+        platform::civilDate(local.year, local.month, local.day));
     PredictionDate date;
-    date.month = local.month;
-    date.startDay = local.day;
+    date.year = static_cast<int>(today.year());
+    date.month = static_cast<int>(static_cast<unsigned>(today.month())) - 1;
+    date.startDay = static_cast<int>(static_cast<unsigned>(today.day()));
     computeFirstWeekday(date);
     return date;
 }
 
 void computeFirstWeekday(PredictionDate& date) {
-    date.firstWeekday = weekdayOf(PredictionYear, date.month, 1);
+    date.firstWeekday = weekdayOf(date.year, date.month, 1);
 }
 
 void computeFirstWeekday() {
@@ -26,9 +31,9 @@ std::string dayText(int day) {
     return text.size() < 2 ? " " + text : text;
 }
 
-std::array<std::string, CalendarWeeks> calendarRows(int month) {
-    const int first = weekdayOf(PredictionYear, month, 1);
-    const int days = daysInMonth(month);
+std::array<std::string, CalendarWeeks> calendarRows(int year, int month) {
+    const int first = weekdayOf(year, month, 1);
+    const int days = daysInMonth(month, year);
     std::array<std::string, CalendarWeeks> rows;
     for (int week = 0; week < CalendarWeeks; ++week) {
         std::string& row = rows[static_cast<std::size_t>(week)];
@@ -43,7 +48,7 @@ std::array<std::string, CalendarWeeks> calendarRows(int month) {
 }
 
 PredictionDate movedDate(PredictionDate date, int direction) {
-    const int days = daysInMonth(date.month);
+    const int days = daysInMonth(date.month, date.year);
     const bool january = date.month == 0;
     const bool december = date.month == 11;
     switch (direction) {
@@ -54,7 +59,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             date.startDay = 1;
         } else {
             --date.month;
-            date.startDay += daysInMonth(date.month) - 7;
+            date.startDay += daysInMonth(date.month, date.year) - 7;
         }
         break;
     case DayLater:
@@ -82,7 +87,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             --date.startDay;
         } else if (!january) {
             --date.month;
-            date.startDay = daysInMonth(date.month);
+            date.startDay = daysInMonth(date.month, date.year);
         }
         break;
     default:

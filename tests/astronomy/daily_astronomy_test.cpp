@@ -8,7 +8,7 @@
 namespace astronomy {
 namespace {
 
-constexpr int Year = date::PredictionYear;
+constexpr int Year = 1994; // the regression year
 constexpr PackedPlace Concord{4312, 7132, 5};
 
 // 16:00 local time of the day before the start day, as the chart passes it: local midnight of
@@ -21,7 +21,7 @@ platform::Instant chartStartInstant(int month, int day, bool daylight_at_midnigh
 }
 
 DayAstronomyRecords runConcord(int month, int day, bool daylight_at_midnight) {
-    return computeDailyAstronomy(Concord, month - 1, day,
+    return computeDailyAstronomy(Concord, platform::civilDate(Year, month - 1, day),
                                  chartStartInstant(month, day, daylight_at_midnight),
                                  platform::defaultTimeZone());
 }
@@ -86,7 +86,8 @@ TEST(DailyAstronomy, SunriseSentinelFarFromTheZoneMeridian) {
     // minutes of local midnight and on some days is not found.
     const PackedPlace far_zone{4600, 7300, 10};
     DayAstronomyRecords days =
-        computeDailyAstronomy(far_zone, 7, 17, 0, platform::timeZoneFromTz("UTC0")); // August
+        computeDailyAstronomy(far_zone, platform::civilDate(Year, 7, 17), 0,
+                              platform::timeZoneFromTz("<-10>10")); // August, no daylight time
     int missing = 0;
     for (const auto& d : days) {
         EXPECT_TRUE(d.sunRise == NoRise || d.sunRise > 23.85);

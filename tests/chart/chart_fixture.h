@@ -30,9 +30,10 @@ inline chart::ChartPlace doverPoint() {
     return chart::chartPlaceFrom(location, locations::builtInDatabase());
 }
 
-inline chart::ChartRequest request(chart::ChartPlace place, int month, int day) {
+inline chart::ChartRequest request(chart::ChartPlace place, int month, int day, int year = 1994) {
     chart::ChartRequest r;
     r.place = std::move(place);
+    r.year = year;
     r.month = month;
     r.startDay = day;
     r.zone = platform::defaultTimeZone();

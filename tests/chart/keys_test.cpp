@@ -245,6 +245,7 @@ TEST_F(Keys, ShowChartUsesTheSharedRecords) {
     location.areaIndex = 0;
     location.placeIndex = 13; // Hampton Harbor
     locations::applySelection();
+    date::predictionDate().year = 1994;
     date::predictionDate().month = 6;
     date::predictionDate().startDay = 4;
     text("\x1b");

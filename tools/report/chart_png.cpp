@@ -61,6 +61,7 @@ bool wantsPng(const Options& options) {
 int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
     chart::ChartRequest request;
     request.place = chartPlace(report.place);
+    request.year = report.start.year;
     request.month = report.start.month;
     request.startDay = report.start.day;
     request.zone = platform::timeZoneFromEnvironment();
