@@ -164,6 +164,9 @@ int speciesLegendDay(platform::Instant firstColumn, const platform::TimeZone& zo
 
 // "am Sat Jan 01 pm" from a standard date-time text ("Sat Jan 01 00:00:00 1994").
 std::string dayCaption(std::string_view standardDateTime);
+
+// The title above the chart: "Chart of Concord Predictions { 2026 }" (names cut at 63 bytes).
+std::string chartTitle(std::string_view placeName, int year);
 // The cursor readout of a column: "16:00", "0:06".
 std::string columnTimeText(ColumnTime time);
 // A rise or set time in decimal hours as " 7:30", to the nearest minute ("24:00" for 24.0).

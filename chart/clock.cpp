@@ -1,5 +1,6 @@
 #include "chart/chart.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,14 @@ std::string dayCaption(std::string_view standardDateTime) {
     char text[17];
     const std::string_view first = standardDateTime.substr(0, 10);
     std::snprintf(text, sizeof text, "am %10.*s pm", static_cast<int>(first.size()), first.data());
+    return text;
+}
+
+std::string chartTitle(std::string_view placeName, int year) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Chart of %.*s Predictions { %d }",
+                  static_cast<int>(std::min<std::size_t>(placeName.size(), 63)), placeName.data(),
+                  year);
     return text;
 }
 

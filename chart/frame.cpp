@@ -30,9 +30,7 @@ void buildChartFrame() {
     state.activity.fill(0.0f);
     pause(500);
 
-    char title[96];
-    std::snprintf(title, sizeof title, "Chart of %s Predictions { %d }", request.place.name.c_str(),
-                  request.year);
+    const std::string title = chartTitle(request.place.name, request.year);
     bgi::setcolor(bgi::WHITE);
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
     labelTextStyle();
@@ -59,9 +57,8 @@ void buildChartFrame() {
     labelTextStyle();
     showStatus("Performing Astronomy Calculations ...");
     if (!state.astronomyDone)
-        state.days =
-            astronomy::computeDailyAstronomy(request.place.position, start_day, state.chartClock,
-                                             request.zone);
+        state.days = astronomy::computeDailyAstronomy(request.place.position, start_day,
+                                                      state.chartClock, request.zone);
     drawMoonLegend();
     if (state.mode == ChartMode::CoastalTide)
         showStatus("Calculating Oceanographics and Plotting ...");

@@ -106,8 +106,8 @@ void buildPrediction() {
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
-        const platform::CivilDate start_day = platform::civilDate(
-            state.request.year, state.request.month, state.request.startDay);
+        const platform::CivilDate start_day =
+            platform::civilDate(state.request.year, state.request.month, state.request.startDay);
         tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
         input.tideHeight = [&tideWork] { return tides::nextTideHeight(tideWork); };
         input.tideRowFactor =

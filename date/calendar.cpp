@@ -7,9 +7,8 @@
 namespace date {
 
 PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
-    using namespace std::chrono;
-    const platform::CivilDate today = platform::clampToPredictionYears(
-        platform::civilDate(local.year, local.month, local.day));
+    const platform::CivilDate today =
+        platform::clampToPredictionYears(platform::civilDate(local.year, local.month, local.day));
     PredictionDate date;
     date.year = static_cast<int>(today.year());
     date.month = static_cast<int>(static_cast<unsigned>(today.month())) - 1;

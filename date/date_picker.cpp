@@ -69,9 +69,9 @@ bool enterStartDay() {
         [] { return predictionDate().startDay; },
         [] { return daysInMonth(predictionDate().month, predictionDate().year); }};
     int day = date.startDay;
-    const int result = textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
-                                           daysInMonth(date.month, date.year), date.startDay,
-                                           &field);
+    const int result =
+        textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
+                            daysInMonth(date.month, date.year), date.startDay, &field);
     if (result != textui::NumberEscape)
         date.startDay = day;
     textui::closeShadowWindow(dayWindow);

@@ -58,6 +58,7 @@ constexpr int weekdayOf(int year, int month, int day) {
 
 static_assert(weekdayOf(1994, 0, 1) == 6, "1 January 1994 was a Saturday");
 static_assert(weekdayOf(1994, 4, 1) == 0, "1 May 1994 was a Sunday");
-static_assert(daysInMonth(1, 2028) == 29 && daysInMonth(1, 2100) == 28 && daysInMonth(1, 2000) == 29);
+static_assert(daysInMonth(1, 2028) == 29 && daysInMonth(1, 2100) == 28 &&
+              daysInMonth(1, 2000) == 29);
 
 } // namespace platform

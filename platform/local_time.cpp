@@ -324,7 +324,8 @@ std::optional<DaylightRule> usDaylightRule(int year) {
 TimeZone builtInTimeZone(int hours_west) {
     // The United States zones by their letter; any other by its offset, as zone files name them.
     static constexpr std::array<std::pair<int, const char*>, 7> Letters = {
-        {{4, "A"}, {5, "E"}, {6, "C"}, {7, "M"}, {8, "P"}, {9, "AK"}, {10, "H"}}};
+        {{4, "A"}, {5, "E"}, {6, "C"}, {7, "M"}, {8, "P"}, {9, "AK"}, {10, "H"}}
+    };
     PosixZone rule;
     rule.standardOffsetWest = hours_west * SecondsPerHour;
     rule.hasDaylight = true;

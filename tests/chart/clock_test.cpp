@@ -26,6 +26,8 @@ TEST(Clock, StartDayMidnightInLocalStandardTime) {
 }
 
 TEST(Clock, CaptionsAndTimeTexts) {
+    EXPECT_EQ(chart::chartTitle("Concord", 2026), "Chart of Concord Predictions { 2026 }");
+    EXPECT_EQ(chart::chartTitle("Dover Point", 2028), "Chart of Dover Point Predictions { 2028 }");
     EXPECT_EQ(chart::dayCaption("Sat Jan 01 00:00:00 1994\n"), "am Sat Jan 01 pm");
     EXPECT_EQ(chart::dayCaption("Tue Jun 21 00:00:00 1994\n"), "am Tue Jun 21 pm");
     EXPECT_EQ(chart::columnTimeText({16, 0}), "16:00");

@@ -45,7 +45,8 @@ TEST(ColumnClock, SummerTimeFollowsTheLocalClock) {
 }
 
 TEST(ColumnClock, CaptionsAndTheSpeciesDay) {
-    const platform::Instant midnight = chart::startDayMidnight(platform::civilDate(1994, 0, 1), 18000);
+    const platform::Instant midnight =
+        chart::startDayMidnight(platform::civilDate(1994, 0, 1), 18000);
     const auto captions = chart::dayCaptions(midnight, Eastern);
     EXPECT_EQ(captions[0], "");
     EXPECT_EQ(captions[1], "am Sat Jan 01 pm");
@@ -67,9 +68,9 @@ TEST(ColumnClock, DaylightTimeEndsAtTwoOnTheDaylightClock) {
     auto count = [&](const char* text) { return std::count(texts.begin(), texts.end(), text); };
     EXPECT_EQ(count("1:30"), 4); // twice on 30 October, once each on 31 October and 1 November
     EXPECT_EQ(count("2:30"), 3);
-    const auto back = std::adjacent_find(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
-        return a == "1:54" && b == "1:00";
-    });
+    const auto back =
+        std::adjacent_find(texts.begin(), texts.end(),
+                           [](const auto& a, const auto& b) { return a == "1:54" && b == "1:00"; });
     EXPECT_NE(back, texts.end());
 }
 
@@ -88,8 +89,8 @@ TEST(ColumnClock, WindowsAcrossTheEndsOfTheCentury) {
         chart::startDayMidnight(platform::civilDate(2099, 11, 31), 18000), Eastern);
     EXPECT_EQ(captions2099[1], "am Thu Dec 31 pm");
     EXPECT_EQ(captions2099[2], "am Fri Jan 01 pm");
-    const auto last = platform::localTime(
-        Eastern, first2099 + (chart::LastSweepColumn - 1) * chart::ColumnSeconds);
+    const auto last = platform::localTime(Eastern, first2099 + (chart::LastSweepColumn - 1) *
+                                                                   chart::ColumnSeconds);
     EXPECT_EQ(last.year, 2100);
     EXPECT_EQ(last.day, 2);
     EXPECT_EQ(chart::speciesLegendDay(first2099, Eastern), 1 + 2);

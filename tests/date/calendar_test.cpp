@@ -26,8 +26,14 @@ TEST(Calendar, MonthLengthsOfTheYear) {
     struct Row {
         int year, days, february;
     };
-    for (const Row& row : {Row{1994, 365, 28}, Row{1996, 366, 29}, Row{2028, 366, 29},
-                           Row{1900, 365, 28}, Row{2000, 366, 29}, Row{2100, 365, 28}}) {
+    for (const Row& row : {
+             Row{1994, 365, 28},
+             Row{1996, 366, 29},
+             Row{2028, 366, 29},
+             Row{1900, 365, 28},
+             Row{2000, 366, 29},
+             Row{2100, 365, 28}
+    }) {
         SCOPED_TRACE(row.year);
         int total = 0;
         for (int month = 0; month < 12; ++month)

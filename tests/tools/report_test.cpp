@@ -128,13 +128,13 @@ TEST(ReportDays, DayZeroIsTheDayBeforeTheStartDay) {
         report::CalendarDay expected;
     };
     constexpr Case cases[] = {
-        {{1994, 0, 1}, 0, {1993, 11, 31, 5}}, // Friday 31 December 1993
-        {{1994, 0, 1}, 1,   {1994, 0, 1, 6}}, // Saturday 1 January
+        {  {1994, 0, 1}, 0, {1993, 11, 31, 5}}, // Friday 31 December 1993
+        {  {1994, 0, 1}, 1,   {1994, 0, 1, 6}}, // Saturday 1 January
         {{1994, 11, 30}, 3,   {1995, 0, 1, 0}}, // Sunday 1 January 1995
-        {{1994, 2, 1}, 0,  {1994, 1, 28, 1}}, // Monday 28 February
-        {{1994, 5, 21}, 0,  {1994, 5, 20, 1}}, // Monday 20 June
-        {{1994, 5, 21}, 3,  {1994, 5, 23, 4}}, // Thursday 23 June
-        {{1994, 1, 28}, 2,   {1994, 2, 1, 2}}, // Tuesday 1 March
+        {  {1994, 2, 1}, 0,  {1994, 1, 28, 1}}, // Monday 28 February
+        { {1994, 5, 21}, 0,  {1994, 5, 20, 1}}, // Monday 20 June
+        { {1994, 5, 21}, 3,  {1994, 5, 23, 4}}, // Thursday 23 June
+        { {1994, 1, 28}, 2,   {1994, 2, 1, 2}}, // Tuesday 1 March
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -315,7 +315,7 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
         const char* zone;
     };
     const Case cases[] = {
-        {{1994, 0, 1}, 16,  3, 7, "EST"}, // 31 Dec 16:00 to 3 Jan 07:42
+        { {1994, 0, 1}, 16,  3, 7, "EST"}, // 31 Dec 16:00 to 3 Jan 07:42
         {{1994, 5, 21}, 17, 23, 8, "EDT"}, // daylight time: column 1 reads 17:00
     };
     for (const Case& c : cases) {
@@ -330,11 +330,9 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
         EXPECT_EQ(result.tides.back().clock.day, c.lastDay);
         EXPECT_EQ(result.tides.back().clock.hour, c.lastHour);
         EXPECT_EQ(result.tides.back().clock.minute, 42);
-        EXPECT_FLOAT_EQ(result.tideStartHours,
-                        tides::tideStartHours(130, civil(c.start)));
+        EXPECT_FLOAT_EQ(result.tideStartHours, tides::tideStartHours(130, civil(c.start)));
 
-        tides::TideWork work =
-            tides::prepareTides(tides::BuiltInStation, 130, civil(c.start));
+        tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 130, civil(c.start));
         for (const report::TideColumn& column : result.tides) {
             float station_ft = tides::nextTideHeight(work);
             ASSERT_FLOAT_EQ(column.stationHeight_ft, station_ft) << column.column;

@@ -60,7 +60,8 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
     for (int column = 1; column <= chart::LastSweepColumn; ++column) {
         TideColumn entry;
         entry.column = column;
-        entry.clock = platform::localTime(clock, first_column + (column - 1) * chart::ColumnSeconds);
+        entry.clock =
+            platform::localTime(clock, first_column + (column - 1) * chart::ColumnSeconds);
         entry.stationHeight_ft = tides::nextTideHeight(work);
         entry.placeHeight_ft =
             entry.stationHeight_ft * static_cast<float>(place.tideHeightPercent) / 100.0f;
