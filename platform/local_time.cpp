@@ -338,7 +338,7 @@ TimeZone builtInTimeZone(int hours_west) {
         rule.daylightName = std::string(letter->second) + "DT";
     } else {
         auto offset_name = [](int hours_east) {
-            std::array<char, 8> text{};
+            std::array<char, 16> text{};
             std::snprintf(text.data(), text.size(), "%+03d", hours_east);
             return std::string(text.data());
         };
