@@ -1,19 +1,28 @@
-# make run   installs what is missing, builds and starts the program
+# make run   installs what is missing, builds and starts the program (in build/run)
 # make test  installs what is missing, builds under the sanitizers and runs every test
 # make bench builds and runs the benchmarks
-# make fuzz  builds the profile reader's libFuzzer target with clang and runs it (FUZZ_SECONDS)
+# make install [PREFIX=/usr/local]  installs the commands, man pages and completion;
+#            make uninstall removes what it installed (build/install_manifest.txt)
+# make deb   builds the Debian package build/release/tidewick_<version>-1_<arch>.deb
+# make fuzz  builds the profile reader's libFuzzer target (preset fuzz, clang) and runs it
+#            for FUZZ_SECONDS
 
+# dpkg-dev and file let CPack derive the package's Depends; mandoc and groff-base lint the man
+# pages in the tests.
 # python3-icalendar only checks the report's calendar files in the tests (/usr/bin/python3);
 # xtide-data and tcd-utils give the tide tests an independent table of per-year tide factors.
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
             hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
             clang-format console-data console-setup-linux \
-            python3-icalendar xtide-data tcd-utils
+            python3-icalendar xtide-data tcd-utils \
+            dpkg-dev file mandoc groff-base
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test bench fuzz format format-check clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test bench fuzz format format-check clean install uninstall deb
 
 all: build
 
@@ -31,8 +40,27 @@ build: deps
 	cmake --preset release -DWERROR=$(WERROR) >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# The program's working folder: its profile and printer files stay out of the source tree.
 run: build
-	./build/release/bin/tidewick
+	mkdir -p build/run
+	cd build/run && ../release/bin/tidewick
+
+# sudo only where the prefix (or its nearest existing parent) is not writable.
+install: build
+	@dir="$(PREFIX)"; while [ ! -d "$$dir" ]; do dir=$$(dirname "$$dir"); done; \
+	as=""; [ -w "$$dir" ] || as="$(SUDO)"; \
+	$$as cmake --install build/release --prefix "$(PREFIX)" && \
+	cp build/release/install_manifest.txt build/install_manifest.txt
+
+uninstall:
+	@[ -f build/install_manifest.txt ] || { echo "nothing installed from here (no build/install_manifest.txt)"; exit 1; }
+	@as=""; while IFS= read -r f || [ -n "$$f" ]; do [ -w "$$(dirname "$$f")" ] || as="$(SUDO)"; \
+	done <build/install_manifest.txt; \
+	$$as sh packaging/uninstall.sh build/install_manifest.txt && rm -f build/install_manifest.txt
+
+deb: build
+	cd build/release && cpack -G DEB
+	@ls build/release/tidewick_*.deb
 
 test: deps
 	cmake --preset asan -DWERROR=$(WERROR) >/dev/null
@@ -43,20 +71,17 @@ bench: build
 	@for b in build/release/bin/*_bench; do [ -x "$$b" ] && "$$b"; done
 
 FUZZ_SECONDS ?= 60
-FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+FUZZ_SEED ?= 0 # 0: a new seed each run
 # clang only for the fuzzer; target-specific, so deps installs it for this target alone.
 fuzz: PACKAGES += clang
 fuzz: deps
-	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-	    -DCMAKE_CXX_COMPILER=clang++ -DTIDEWICK_TESTS=OFF -DSANITIZE=ON \
-	    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-	cmake --build build/fuzz --target locations -j $(JOBS)
-	clang++ $(FUZZ_FLAGS) -I. -Ibuild/fuzz/tides/generated tests/shell/profile_fuzz.cpp \
-	    shell/profile_text.cpp build/fuzz/locations/liblocations.a -o build/fuzz/profile_fuzz
+	cmake --preset fuzz -DWERROR=$(WERROR) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/corpus
 	printf 'D A J  12 COM3        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\nCamp                 43,05  71,13  5\n' \
 	    >build/fuzz/corpus/seed
-	./build/fuzz/profile_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/corpus
+	./build/fuzz/bin/profile_fuzz -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 \
+	    build/fuzz/corpus
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "astronomy/astronomy.h"
-#include "locations/locations.h"
 #include "platform/local_time.h"
 #include "tides/tides.h"
 
@@ -239,10 +238,6 @@ struct ChartPlace {
     int tideHeightPercent = 0; // of the station's tide
 };
 
-// The place of a location record.
-ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
-                          const locations::LocationDatabase& database);
-
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {
     ChartPlace place;
@@ -253,9 +248,6 @@ struct ChartRequest {
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.
     platform::TimeZone zone = platform::defaultTimeZone();
 };
-
-// The chart of the current location and the prediction date, in the zone of TZ.
-ChartRequest currentChartRequest();
 
 // What a visit adds to a build in the terminal: the break poll at every column and status
 // change, the pauses, and showing the framebuffer. Each hook is optional; a build without a
@@ -306,8 +298,6 @@ struct ChartOutcome {
 struct PrinterAccess {
     std::function<bool()> printChart;
 };
-// The printer subsystem's 'P' (printing::printChart with showStatus and CompletionText).
-PrinterAccess chartPrinterAccess();
 
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
@@ -322,9 +312,6 @@ ChartOutcome renderChart(const ChartRequest& request);
 // keys until the user leaves, graphics closed and the break key disarmed on every way out.
 // A break key propagates as platform::Break.
 ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer);
-
-// The main menu's chart action for the current location and date.
-[[nodiscard]] ChartOutcome showChart();
 
 // The "Working" heartbeat of long computations (astronomy's hook during a build).
 void toggleWorking();

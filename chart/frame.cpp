@@ -12,11 +12,10 @@ namespace chart::detail {
 
 namespace bgi = platform::bgi;
 
-void buildChartFrame() {
-    ChartState& state = chartState();
+void buildChartFrame(ChartState& state) {
     const ChartRequest& request = state.request;
     state.screenClass = screenClassFor(state.screenHeight);
-    const ChartLayout& rows = currentLayout();
+    const ChartLayout& rows = currentLayout(state);
 
     if (state.mode == ChartMode::CoastalTide && request.place.tideStation != nullptr) {
         const tides::TideStation& station = *request.place.tideStation;
@@ -28,12 +27,12 @@ void buildChartFrame() {
     }
     state.pixelsPerUnit = static_cast<float>(rows.scaleHeight) / state.scaleTop;
     state.activity.fill(0.0f);
-    pause(500);
+    pause(state, 500);
 
     const std::string title = chartTitle(request.place.name, request.year);
     bgi::setcolor(bgi::WHITE);
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
-    labelTextStyle();
+    labelTextStyle(state);
     bgi::outtextxy(state.screenWidth / 2, 0, title);
 
     bgi::setfillstyle(bgi::EMPTY_FILL, bgi::BLACK); // every later bar clears
@@ -48,44 +47,44 @@ void buildChartFrame() {
     state.dayLabels = dayCaptions(midnight, request.zone);
     state.chartClock = firstColumnInstant(midnight);
 
-    headingTextStyle();
+    headingTextStyle(state);
     bgi::setcolor(bgi::WHITE);
     bgi::outtextxy(state.screenWidth / 2, state.screenClass == ScreenClass::Rows200 ? 9 : 16,
                    "Tidewick's Fishin' Prediction");
     bgi::line(1, rows.bottomLineY, state.screenWidth - 1, rows.bottomLineY);
 
-    labelTextStyle();
-    showStatus("Performing Astronomy Calculations ...");
+    labelTextStyle(state);
+    showStatus(state, "Performing Astronomy Calculations ...");
     if (!state.astronomyDone)
         state.days = astronomy::computeDailyAstronomy(request.place.position, start_day,
                                                       state.chartClock, request.zone);
-    drawMoonLegend();
+    drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
-        showStatus("Calculating Oceanographics and Plotting ...");
+        showStatus(state, "Calculating Oceanographics and Plotting ...");
     else
-        showStatus("Calculating Predictions ...");
+        showStatus(state, "Calculating Predictions ...");
     bgi::setcolor(bgi::YELLOW);
     bgi::line(1, rows.plotTop, state.screenWidth - 1, rows.plotTop);
 }
 
-void drawHourMark(int column, int hour, int day) {
-    const ChartLayout& rows = currentLayout();
+void drawHourMark(const ChartState& state, int column, int hour, int day) {
+    const ChartLayout& rows = currentLayout(state);
     bgi::setwritemode(bgi::COPY_PUT);
     bgi::setcolor(bgi::YELLOW);
     bool longTick = false;
     if (hour == 0) {
-        captionTextStyle();
+        captionTextStyle(state);
         bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
         bgi::outtextxy(column + 35, rows.statusBottom,
-                       chartState().dayLabels[static_cast<std::size_t>(day)]);
-        restoreLabelUserSize();
+                       state.dayLabels[static_cast<std::size_t>(day)]);
+        restoreLabelUserSize(state);
         if (column > 50) {
             bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::THICK_WIDTH);
             bgi::line(column, rows.midnightTop, column, rows.curveBase);
             bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
         }
         bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
-        labelTextStyle();
+        labelTextStyle(state);
         bgi::outtextxy(column, rows.longTickBottom, "M");
     } else if (hour == 12) {
         bgi::outtextxy(column, rows.longTickBottom, "N");
@@ -100,15 +99,14 @@ void drawHourMark(int column, int hour, int day) {
               longTick ? rows.longTickBottom : rows.shortTickBottom);
     bgi::setwritemode(bgi::XOR_PUT);
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
-    labelTextStyle();
+    labelTextStyle(state);
 }
 
-void drawScale() {
-    const ChartState& state = chartState();
-    const ChartLayout& rows = currentLayout();
+void drawScale(const ChartState& state) {
+    const ChartLayout& rows = currentLayout(state);
     const bool tide = state.mode == ChartMode::CoastalTide;
     bgi::setcolor(bgi::LIGHTGREEN);
-    labelTextStyle();
+    labelTextStyle(state);
     bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
     bgi::outtextxy(4, rows.scaleTitleY, tide ? "Height (ft)" : "Best");
     for (int k = 0; k < 8; ++k) {
@@ -130,7 +128,7 @@ void drawScale() {
         const int x = state.screenClass == ScreenClass::Rows200 ? 27 : 8;
         const int percent = state.request.place.tideHeightPercent;
         bgi::setcolor(bgi::LIGHTCYAN);
-        const int zero = tideZeroRow();
+        const int zero = tideZeroRow(state);
         bgi::line(2, zero, state.screenWidth - 1, zero);
         bgi::outtextxy(x, zero + 2, "Ocean MSL");
         bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::NORM_WIDTH);
@@ -142,13 +140,12 @@ void drawScale() {
         bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
     }
     if (showsSpecies(state.mode))
-        drawSpeciesLegend();
+        drawSpeciesLegend(state);
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
 }
 
-void drawSpeciesLegend() {
-    const ChartState& state = chartState();
-    const ChartLayout& rows = currentLayout();
+void drawSpeciesLegend(const ChartState& state) {
+    const ChartLayout& rows = currentLayout(state);
     const std::span<const SpeciesSeason> list = speciesListFor(state.mode);
     const int count = static_cast<int>(list.size());
     const int nameWidth = bgi::textwidth("Spanish Mackerel"); // the longest name of the table
@@ -174,7 +171,7 @@ void drawSpeciesLegend() {
         const int level = ranked[static_cast<std::size_t>(i)].level;
         const int y =
             static_cast<int>(2.0f * static_cast<float>(level - 50) * state.pixelsPerUnit) +
-            tideZeroRow();
+            tideZeroRow(state);
         bgi::moveto(80, y);
         bgi::linerel(546 - nameWidth - (count - i) * 10, 0);
         bgi::lineto(626 - nameWidth,

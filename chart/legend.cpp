@@ -44,16 +44,16 @@ std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days) {
 
 namespace detail {
 
-void drawMoonLegend() {
-    const ChartState& state = chartState();
+void drawMoonLegend(const ChartState& state) {
     bgi::setcolor(bgi::LIGHTMAGENTA);
-    moonLegendTextStyle();
-    bgi::outtextxy(state.screenWidth / 2, currentLayout().moonLegendY, moonLegendText(state.days));
-    labelTextStyle();
+    moonLegendTextStyle(state);
+    bgi::outtextxy(state.screenWidth / 2, currentLayout(state).moonLegendY,
+                   moonLegendText(state.days));
+    labelTextStyle(state);
 }
 
-void drawBodyWords() {
-    const ChartLayout& rows = currentLayout();
+void drawBodyWords(const ChartState& state) {
+    const ChartLayout& rows = currentLayout(state);
     bgi::setcolor(bgi::YELLOW);
     bgi::outtextxy(58, rows.moonWordY, "MOON");
     bgi::outtextxy(582, rows.moonWordY, "MOON");
@@ -62,21 +62,20 @@ void drawBodyWords() {
     bgi::outtextxy(586, rows.sunTextY, "SUN");
 }
 
-void drawMoonBarColumn(int column) {
+void drawMoonBarColumn(const ChartState& state, int column) {
     bgi::setcolor(bgi::YELLOW);
-    bgi::line(column, currentLayout().moonBarTop, column, currentLayout().moonBarBottom);
+    bgi::line(column, currentLayout(state).moonBarTop, column, currentLayout(state).moonBarBottom);
 }
 
-void drawSunBarColumn(int column) {
+void drawSunBarColumn(const ChartState& state, int column) {
     bgi::setcolor(bgi::LIGHTRED);
-    bgi::line(column, currentLayout().sunBarTop, column, currentLayout().sunBarBottom);
+    bgi::line(column, currentLayout(state).sunBarTop, column, currentLayout(state).sunBarBottom);
 }
 
 // The times stand in black inside the ends of the bar, the words in the bar's colour just
 // outside it; what falls beyond the screen edge is clipped.
-void drawMoonRunTexts(int start, int end, int startDay, int endDay) {
-    const ChartState& state = chartState();
-    const int y = currentLayout().moonTextY;
+void drawMoonRunTexts(const ChartState& state, int start, int end, int startDay, int endDay) {
+    const int y = currentLayout(state).moonTextY;
     bgi::setcolor(bgi::BLACK);
     bgi::setwritemode(bgi::COPY_PUT);
     if (end > 80)
@@ -91,10 +90,9 @@ void drawMoonRunTexts(int start, int end, int startDay, int endDay) {
     bgi::setwritemode(bgi::XOR_PUT);
 }
 
-void drawSunRunTexts(int start, int end, int day) {
-    const ChartState& state = chartState();
+void drawSunRunTexts(const ChartState& state, int start, int end, int day) {
     const astronomy::DayAstronomy& today = state.days[static_cast<std::size_t>(day)];
-    const int y = currentLayout().sunTextY;
+    const int y = currentLayout(state).sunTextY;
     bgi::setcolor(bgi::BLACK);
     bgi::setwritemode(bgi::COPY_PUT);
     bgi::outtextxy(start + 16, y, formatClockTime(today.sunRise));

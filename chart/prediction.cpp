@@ -14,17 +14,18 @@ namespace {
 // The sweep's drawing on the graphics screen.
 class ScreenPainter final : public SweepPainter {
   public:
-    ScreenPainter() : layout_(chartLayout(chartState().screenClass)) {}
+    explicit ScreenPainter(const ChartState& state)
+        : state_(state), layout_(chartLayout(state.screenClass)) {}
 
-    void column(int) override { detail::pollBreak(); }
-    void hourMark(int c, int hour, int day) override { detail::drawHourMark(c, hour, day); }
-    void moonBar(int c) override { detail::drawMoonBarColumn(c); }
-    void sunBar(int c) override { detail::drawSunBarColumn(c); }
+    void column(int) override { detail::pollBreak(state_); }
+    void hourMark(int c, int hour, int day) override { detail::drawHourMark(state_, c, hour, day); }
+    void moonBar(int c) override { detail::drawMoonBarColumn(state_, c); }
+    void sunBar(int c) override { detail::drawSunBarColumn(state_, c); }
     void moonRunTexts(int start, int end, int startDay, int endDay) override {
-        detail::drawMoonRunTexts(start, end, startDay, endDay);
+        detail::drawMoonRunTexts(state_, start, end, startDay, endDay);
     }
     void sunRunTexts(int start, int end, int day) override {
-        detail::drawSunRunTexts(start, end, day);
+        detail::drawSunRunTexts(state_, start, end, day);
     }
     void tideDot(int c, int row) override { bgi::putpixel(c, tideRow(row), bgi::LIGHTBLUE); }
     void tideRunLine(int c, int row) override {
@@ -39,15 +40,15 @@ class ScreenPainter final : public SweepPainter {
   private:
     // A row offset on the 480-row scale as a row of this screen.
     int tideRow(int row) const {
-        return row * chartState().screenHeight / 480 + detail::tideZeroRow();
+        return row * state_.screenHeight / 480 + detail::tideZeroRow(state_);
     }
+    const ChartState& state_;
     const ChartLayout& layout_;
 };
 
 // A white polyline over the baseline. Each end pixel gets its old colour back, so that the
 // next segment, which starts there, draws it once (in exclusive-or mode it is not cancelled).
-void plotCurve() {
-    const ChartState& state = chartState();
+void plotCurve(const ChartState& state) {
     const int base = chartLayout(state.screenClass).curveBase;
     bgi::setcolor(bgi::WHITE);
     bgi::setwritemode(state.mode == ChartMode::CoastalTide ? bgi::XOR_PUT : bgi::COPY_PUT);
@@ -62,35 +63,10 @@ void plotCurve() {
 
 } // namespace
 
-ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
-                          const locations::LocationDatabase& database) {
-    ChartPlace place;
-    place.name = std::string(locations::placeDisplayName(location.placeName));
-    place.position = {location.latitude, location.longitude, location.timeZone};
-    place.tidePlace = locations::isTidePlace(location, database) && location.tideStation != nullptr;
-    if (place.tidePlace) {
-        place.tideStation = location.tideStation;
-        place.tideTimeOffset = location.tideTimeOffset;
-        place.tideHeightPercent = location.tideHeightPercent;
-    }
-    return place;
-}
-
-ChartRequest currentChartRequest() {
-    ChartRequest request;
-    request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
-    request.year = date::predictionDate().year;
-    request.month = date::predictionDate().month;
-    request.startDay = date::predictionDate().startDay;
-    request.zone = platform::timeZoneFromEnvironment();
-    return request;
-}
-
 namespace detail {
 
-void buildPrediction() {
-    ChartState& state = chartState();
-    buildChartFrame();
+void buildPrediction(ChartState& state) {
+    buildChartFrame(state);
 
     const std::array<ColumnTime, ChartColumns> clock =
         columnClock(state.chartClock, state.request.zone);
@@ -99,7 +75,7 @@ void buildPrediction() {
         state.timeTexts[static_cast<std::size_t>(c)] =
             columnTimeText(clock[static_cast<std::size_t>(c)]);
 
-    drawBodyWords();
+    drawBodyWords(state);
     bgi::setwritemode(bgi::XOR_PUT);
 
     SweepInput input{state.days, clock, {}, 0.0f};
@@ -113,25 +89,26 @@ void buildPrediction() {
         input.tideRowFactor =
             tideRowFactor(place.tideHeightPercent, state.pixelsPerUnit, state.screenHeight);
     }
-    ScreenPainter painter;
+    ScreenPainter painter(state);
     sweepColumns(input, state.activity, painter);
 
-    drawScale();
-    showStatus("Computing and Smoothing Fishing Prediction Curve ...");
+    drawScale(state);
+    showStatus(state, "Computing and Smoothing Fishing Prediction Curve ...");
     smoothCurve(state.activity, chartLayout(state.screenClass).curveScale, state.mode,
-                toggleWorking);
-    plotCurve();
-    showStatus(CompletionText);
+                [&state] { toggleWorking(state); });
+    plotCurve(state);
+    showStatus(state, CompletionText);
 }
 
 } // namespace detail
 
 ChartOutcome renderChart(const ChartRequest& request) {
-    detail::startChart(request, {});
+    ChartState& state = chartState();
+    detail::startChart(state, request, {});
     const detail::ScopeExit unhook([] { astronomy::setWorkingHook({}); });
     try {
-        detail::openGraphics();
-        detail::buildPrediction();
+        detail::openGraphics(state);
+        detail::buildPrediction(state);
     } catch (const detail::GraphicsFailure& failure) {
         return {true, failure.text};
     }

@@ -15,38 +15,44 @@ ChartState& chartState() {
 }
 
 void showStatus(std::string_view text) {
-    ChartState& state = chartState();
-    detail::pollBreak(); // the point where a pending break key is noticed
+    detail::showStatus(chartState(), text);
+}
+
+void toggleWorking() {
+    detail::toggleWorking(chartState());
+}
+
+namespace detail {
+
+const ChartLayout& currentLayout(const ChartState& state) {
+    return chartLayout(state.screenClass);
+}
+
+int tideZeroRow(const ChartState& state) {
+    return currentLayout(state).scaleZeroY + (state.screenClass == ScreenClass::Rows200 ? 5 : 0);
+}
+
+void showStatus(const ChartState& state, std::string_view text) {
+    pollBreak(state); // the point where a pending break key is noticed
     const ChartLayout& layout = chartLayout(state.screenClass);
     bgi::setwritemode(bgi::COPY_PUT);
     bgi::bar(1, layout.statusTop, state.screenWidth - 1, layout.statusBottom);
     bgi::setcolor(bgi::LIGHTRED);
     // Centre/top justification is kept in force between drawings.
     bgi::outtextxy(state.screenWidth / 2, layout.statusTop, text);
-    detail::present();
+    present(state);
 }
 
-void toggleWorking() {
-    ChartState& state = chartState();
-    detail::pollBreak();
+void toggleWorking(ChartState& state) {
+    pollBreak(state);
     bgi::setcolor(bgi::WHITE);
     if (state.workingShown) {
-        detail::clearReadout();
+        clearReadout(state);
         state.workingShown = false;
     } else {
-        detail::showReadout("Working");
+        showReadout(state, "Working");
         state.workingShown = true;
     }
-}
-
-namespace detail {
-
-const ChartLayout& currentLayout() {
-    return chartLayout(chartState().screenClass);
-}
-
-int tideZeroRow() {
-    return currentLayout().scaleZeroY + (chartState().screenClass == ScreenClass::Rows200 ? 5 : 0);
 }
 
 namespace {
@@ -67,8 +73,8 @@ void setTextStyleChecked(int font, int direction, int size) {
     }
 }
 
-bool smallScreen() {
-    return chartState().screenClass == ScreenClass::Rows200;
+bool smallScreen(const ChartState& state) {
+    return state.screenClass == ScreenClass::Rows200;
 }
 
 // The small font of 200-row screens, multX/divX of its width and 3/4 of its height.
@@ -79,90 +85,88 @@ void smallFontStyle(int multX, int divX) {
 
 } // namespace
 
-void labelTextStyle() {
-    if (smallScreen()) {
+void labelTextStyle(const ChartState& state) {
+    if (smallScreen(state)) {
         smallFontStyle(1, 1);
     } else {
         setTextStyleChecked(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
     }
 }
 
-void headingTextStyle() {
-    if (smallScreen()) {
+void headingTextStyle(const ChartState& state) {
+    if (smallScreen(state)) {
         setTextStyleChecked(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, bgi::USER_CHAR_SIZE);
         bgi::setusercharsize(1, 1, 1, 4);
     } else {
         setTextStyleChecked(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR,
-                            chartLayout(chartState().screenClass).headingSize);
+                            chartLayout(state.screenClass).headingSize);
     }
 }
 
-void captionTextStyle() {
-    if (smallScreen()) {
+void captionTextStyle(const ChartState& state) {
+    if (smallScreen(state)) {
         smallFontStyle(2, 1);
     } else {
         setTextStyleChecked(bgi::SANS_SERIF_FONT, bgi::HORIZ_DIR, 1);
     }
 }
 
-void moonLegendTextStyle() {
-    if (smallScreen()) {
+void moonLegendTextStyle(const ChartState& state) {
+    if (smallScreen(state)) {
         smallFontStyle(3, 2);
     } else {
         setTextStyleChecked(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
     }
 }
 
-void restoreLabelUserSize() {
-    if (smallScreen())
+void restoreLabelUserSize(const ChartState& state) {
+    if (smallScreen(state))
         bgi::setusercharsize(1, 1, 3, 4);
 }
 
-void clearReadout() {
-    const int width = chartState().screenWidth;
+void clearReadout(const ChartState& state) {
+    const int width = state.screenWidth;
     bgi::bar(width - 66, 18, width - 2, 25); // the same rows on every screen class
 }
 
-void showReadout(std::string_view text) {
-    bgi::outtextxy(chartState().screenWidth - 34, 18, text);
+void showReadout(const ChartState& state, std::string_view text) {
+    bgi::outtextxy(state.screenWidth - 34, 18, text);
 }
 
-void pollBreak() {
-    if (const auto& poll = chartState().screen.pollBreak)
+void pollBreak(const ChartState& state) {
+    if (const auto& poll = state.screen.pollBreak)
         poll();
 }
 
-void pause(int ms) {
-    if (const auto& wait = chartState().screen.pause)
+void pause(const ChartState& state, int ms) {
+    if (const auto& wait = state.screen.pause)
         wait(ms);
 }
 
-void present() {
-    if (const auto& show = chartState().screen.present)
+void present(const ChartState& state) {
+    if (const auto& show = state.screen.present)
         show();
 }
 
-void startChart(const ChartRequest& request, const ChartScreenHooks& screen) {
-    ChartState& state = chartState();
+void startChart(ChartState& state, const ChartRequest& request, const ChartScreenHooks& screen) {
     state.request = request;
     state.request.zone = platform::placeTimeZone(request.place.position.timeZone, request.zone);
     state.astronomyDone = false;
     state.workingShown = false;
     state.screen = screen;
-    astronomy::setWorkingHook(toggleWorking);
+    astronomy::setWorkingHook([&state] { toggleWorking(state); });
 }
 
 namespace {
 
 // The version the request asks for, or the plain version of its place.
-void chooseChartMode() {
-    ChartState& state = chartState();
+void chooseChartMode(ChartState& state) {
     state.mode = state.request.mode.value_or(plainVersionFor(state.request.place.tidePlace));
 }
 
 } // namespace
 
-void openGraphics() {
+void openGraphics(ChartState& state) {
     // The drivers and fonts are linked in; a registration can fail only if the graphics layer
     // is broken, and ends the program without a message.
     if (bgi::registerfarbgidriver(bgi::LinkedDriver::EgaVga) < 0 ||
@@ -177,11 +181,10 @@ void openGraphics() {
     if (const int result = bgi::graphresult(); result != bgi::grOk)
         throw GraphicsFailure{graphicsErrorText(result)};
     bgi::cleardevice();
-    ChartState& state = chartState();
     state.textHeightH = static_cast<std::int16_t>(bgi::textheight("H"));
     state.screenWidth = static_cast<std::int16_t>(bgi::getmaxx());
     state.screenHeight = static_cast<std::int16_t>(bgi::getmaxy());
-    chooseChartMode();
+    chooseChartMode(state);
 }
 
 } // namespace detail

@@ -12,8 +12,7 @@ namespace bgi = platform::bgi;
 
 namespace detail {
 
-void moveCursor(int columns) {
-    ChartState& state = chartState();
+void moveCursor(ChartState& state, int columns) {
     const ChartLayout& rows = chartLayout(state.screenClass);
     bgi::setcolor(bgi::WHITE);
     // The line is drawn in exclusive-or mode, so drawing it again removes it.
@@ -22,34 +21,34 @@ void moveCursor(int columns) {
     state.cursorColumn = static_cast<std::int16_t>(state.cursorColumn + columns);
     bgi::line(state.cursorColumn, rows.curveBase, state.cursorColumn, rows.plotTop);
     state.cursorShown = true;
-    clearReadout();
+    clearReadout(state);
     if (state.cursorColumn > 0 && state.cursorColumn < LastSweepColumn) {
         bgi::setcolor(bgi::WHITE);
-        showReadout(state.timeTexts[static_cast<std::size_t>(state.cursorColumn)]);
+        showReadout(state, state.timeTexts[static_cast<std::size_t>(state.cursorColumn)]);
     }
 }
 
 namespace {
 
 // The moves of the cursor keys, each allowed only away from its limit.
-bool cursorKey(int scanCode) {
-    const int column = chartState().cursorColumn;
+bool cursorKey(ChartState& state, int scanCode) {
+    const int column = state.cursorColumn;
     switch (scanCode) {
     case platform::scan::Left:
         if (column > 1)
-            moveCursor(-1);
+            moveCursor(state, -1);
         return true;
     case platform::scan::Right:
         if (column < LastSweepColumn)
-            moveCursor(1);
+            moveCursor(state, 1);
         return true;
     case platform::scan::CtrlLeft:
         if (column > 11)
-            moveCursor(-10);
+            moveCursor(state, -10);
         return true;
     case platform::scan::CtrlRight:
         if (column < LastSweepColumn - 10)
-            moveCursor(10);
+            moveCursor(state, 10);
         return true;
     default:
         return false;
@@ -58,22 +57,21 @@ bool cursorKey(int scanCode) {
 
 } // namespace
 
-KeyLoopExit chartKeyLoop(const PrinterAccess& printer) {
-    ChartState& state = chartState();
+KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer) {
     state.cursorColumn = LastSweepColumn;
     state.cursorShown = false;
     bgi::setwritemode(bgi::XOR_PUT);
     platform::readMouseMotion(); // forget the motion so far
     for (;;) {
         if (!platform::keyWaiting()) {
-            present(); // once per batch of keys
+            present(state); // once per batch of keys
             platform::waitForInput(-1);
         }
         const platform::MouseEvent event = platform::takeMouseEvent();
         if (event.conditionMask == platform::mouse::Moved) {
             // Mouse moves are not limited: off the chart the line falls outside the screen or
             // the readout stays blank, and moving back brings the cursor back.
-            moveCursor(platform::readMouseMotion().horizontal);
+            moveCursor(state, platform::readMouseMotion().horizontal);
             continue;
         }
         if (event.conditionMask != 0)
@@ -82,7 +80,7 @@ KeyLoopExit chartKeyLoop(const PrinterAccess& printer) {
             continue;
         const platform::KeyPress key = platform::readKeyPress();
         if (key.extended) {
-            if (cursorKey(key.code))
+            if (cursorKey(state, key.code))
                 continue;
             return KeyLoopExit::Leave;
         }
@@ -118,13 +116,14 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
         platform::setBreakHandling(false);
     });
     platform::setBreakHandling(true);
-    detail::startChart(request, {[] { platform::keyWaiting(); }, platform::waitMilliseconds,
-                                 platform::presentFramebuffer});
+    detail::startChart(
+        state, request,
+        {[] { platform::keyWaiting(); }, platform::waitMilliseconds, platform::presentFramebuffer});
     try {
-        detail::openGraphics();
+        detail::openGraphics(state);
         for (;;) {
-            detail::buildPrediction();
-            if (detail::chartKeyLoop(printer) == detail::KeyLoopExit::Leave)
+            detail::buildPrediction(state);
+            if (detail::chartKeyLoop(state, printer) == detail::KeyLoopExit::Leave)
                 return {};
             // The other version: same place, days and astronomy, on a cleared screen.
             state.mode = otherVersion(state.mode);
@@ -135,10 +134,6 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
     } catch (const detail::GraphicsFailure& failure) {
         return {true, failure.text};
     }
-}
-
-ChartOutcome showChart() {
-    return visitChart(currentChartRequest(), chartPrinterAccess());
 }
 
 } // namespace chart

@@ -21,10 +21,6 @@ void computeFirstWeekday(PredictionDate& date) {
     date.firstWeekday = weekdayOf(date.year, date.month, 1);
 }
 
-void computeFirstWeekday() {
-    computeFirstWeekday(predictionDate());
-}
-
 std::string dayText(int day) {
     std::string text = std::to_string(day);
     return text.size() < 2 ? " " + text : text;
@@ -46,12 +42,12 @@ std::array<std::string, CalendarWeeks> calendarRows(int year, int month) {
     return rows;
 }
 
-PredictionDate movedDate(PredictionDate date, int direction) {
+PredictionDate movedDate(PredictionDate date, DayMove move) {
     const int days = daysInMonth(date.month, date.year);
     const bool january = date.month == 0;
     const bool december = date.month == 11;
-    switch (direction) {
-    case WeekEarlier:
+    switch (move) {
+    case DayMove::WeekEarlier:
         if (date.startDay > 7) {
             date.startDay -= 7;
         } else if (january) {
@@ -61,7 +57,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             date.startDay += daysInMonth(date.month, date.year) - 7;
         }
         break;
-    case DayLater:
+    case DayMove::DayLater:
         if (date.startDay < days) {
             ++date.startDay;
         } else if (december) {
@@ -71,7 +67,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             date.startDay = 1;
         }
         break;
-    case WeekLater:
+    case DayMove::WeekLater:
         if (date.startDay < days - 6) {
             date.startDay += 7;
         } else if (december) {
@@ -81,7 +77,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             ++date.month;
         }
         break;
-    case DayEarlier:
+    case DayMove::DayEarlier:
         if (date.startDay > 1) {
             --date.startDay;
         } else if (!january) {
@@ -89,7 +85,7 @@ PredictionDate movedDate(PredictionDate date, int direction) {
             date.startDay = daysInMonth(date.month, date.year);
         }
         break;
-    default:
+    case DayMove::Redraw:
         break;
     }
     computeFirstWeekday(date);

@@ -72,11 +72,11 @@ inline constexpr int YearWindowTop = 5, YearWindowLeft = 48, YearWindowBottom = 
                      YearWindowRight = 71, YearWindowFrame = 2;
 inline constexpr std::string_view YearPrompt = "Enter the year: ";
 inline constexpr int YearPromptColumn = 2, YearFieldColumn = 18, YearFieldWidth = 4;
-// The start day's calendar cell, marked and not, and the day field's own text.
-inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70, DayFieldAttr = 0x6F;
+// The start day's calendar cell, marked and not (the day field has the toolkit's field colour).
+inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70;
 
-// moveDay directions, as the day field's arrow keys give them.
-inline constexpr int RedrawDay = 0, WeekEarlier = 1, DayLater = 2, WeekLater = 3, DayEarlier = 4;
+// The moves of the day field's arrow keys (platform/calendar.h).
+using platform::DayMove;
 
 // ---- Calendar computations -------------------------------------------------------------------
 
@@ -85,7 +85,6 @@ PredictionDate dateFromLocalTime(const platform::LocalTime& local);
 
 // Sets firstWeekday from month.
 void computeFirstWeekday(PredictionDate& date);
-void computeFirstWeekday(); // the shared prediction date
 
 // The six week rows of a month's calendar in a year, each CalendarWidth characters.
 std::array<std::string, CalendarWeeks> calendarRows(int year, int month);
@@ -95,7 +94,7 @@ std::string dayText(int day);
 
 // The date moved by one of the directions above, within its year; firstWeekday follows the
 // month.
-PredictionDate movedDate(PredictionDate date, int direction);
+PredictionDate movedDate(PredictionDate date, DayMove move);
 
 // Screen row and column of the start day's calendar cell.
 int markRow(const PredictionDate& date);
@@ -113,10 +112,10 @@ void drawCalendar();
 // Redraws the start day's calendar cell in attr; returns its two characters.
 std::string markDay(std::uint8_t attr);
 
-// Moves the start day (directions above; RedrawDay only redraws the mark), redrawing the
+// Moves the start day (DayMove::Redraw only redraws the mark), redrawing the
 // calendar when the month changes, and echoes the day into the day field of dayWindow (a
 // window handle, -1 for none), leaving the cursor on the field's first cell.
-void moveDay(int direction, int dayWindow);
+void moveDay(DayMove move, int dayWindow);
 
 // The main-menu action "Set the date for the predictions": the year field (Enter keeps the
 // year shown), the month list, then the calendar with the day field. Esc in the day field goes

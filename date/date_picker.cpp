@@ -36,17 +36,17 @@ std::string markDay(std::uint8_t attr) {
     return text;
 }
 
-void moveDay(int direction, int dayWindow) {
+void moveDay(DayMove move, int dayWindow) {
     PredictionDate& date = predictionDate();
     markDay(UnmarkedDayAttr);
     const int month = date.month;
-    date = movedDate(date, direction);
+    date = movedDate(date, move);
     if (date.month != month)
         drawCalendar();
     const std::string text = markDay(MarkedDayAttr);
     if (dayWindow >= 0) {
         textui::windowGoto(dayWindow, 0, DayFieldColumn);
-        textui::putText(text, DayFieldAttr);
+        textui::putText(text, textui::FieldAttr);
         textui::windowGoto(dayWindow, 0, DayFieldColumn);
     }
 }
@@ -65,7 +65,7 @@ bool enterStartDay() {
     date.startDay = std::min(date.startDay, daysInMonth(date.month, date.year));
 
     const textui::CalendarField field{
-        [dayWindow](int direction) { moveDay(direction, dayWindow); },
+        [dayWindow](DayMove move) { moveDay(move, dayWindow); },
         [] { return predictionDate().startDay; },
         [] { return daysInMonth(predictionDate().month, predictionDate().year); }};
     int day = date.startDay;

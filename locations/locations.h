@@ -109,7 +109,7 @@ struct CurrentLocation {
     std::int16_t latitude = 0;
     std::int16_t longitude = 0;
     std::int16_t timeZone = 0;
-    // Set only by selecting a coastal entry; meaningful only while isTidePlace() holds.
+    // Set only by selecting a coastal entry; meaningful only while isTidePlace holds.
     const tides::TideStation* tideStation = nullptr;
     std::int16_t tideTimeOffset = 0;
     std::int16_t tideHeightPercent = 0;
@@ -132,26 +132,21 @@ SpecialPlaceTable& specialPlaces();
 // entry (callers validate them). Only a coastal entry touches the tide fields.
 void applySelection(CurrentLocation& location, const LocationDatabase& database,
                     const SpecialPlaceTable& table);
-// The same on the shared records and the built-in database.
-void applySelection();
 
 // The entry names of the pair (r, a), exactly the picker's third list: an area's places, a
 // coastal area's entries with headings, or the special places in use (possibly none).
 std::vector<const char*> areaEntryNames(const LocationDatabase& database,
                                         const SpecialPlaceTable& table, int regionIndex,
                                         int areaIndex);
-std::vector<const char*> areaEntryNames(int regionIndex, int areaIndex);
 
 // Whether the area index of region r is the special-places value.
 bool isSpecialArea(const LocationDatabase& database, int regionIndex, int areaIndex);
 
 // Whether a coastal entry is current, the only case in which the tide fields are meaningful.
 bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database);
-bool isTidePlace();
 
 // Whether both values lie within the bounds (limits included).
 bool isInState(const Bounds& bounds, int latitude, int longitude);
-bool isInState(int latitude, int longitude); // the built-in database's bounds
 
 // False for a heading ('#') or a separator line ('-'), which no list lets the user choose.
 bool selectable(const char* name);

@@ -13,10 +13,6 @@ constexpr const char* CoastalRegionName = "Coastal Area";
 constexpr const char* SpecialItem = " 'Special' Places";
 constexpr const char* DisabledSpecialItem = "#'Special' Places";
 constexpr const char* MoreLabel = "   More   ";
-constexpr std::uint8_t ArrowLeft = 27;
-constexpr std::uint8_t ArrowRight = 26;
-constexpr std::uint8_t NeighbourAttr = 0xEE;
-constexpr std::uint8_t NoNeighbourAttr = 0x6F;
 
 struct ListPlace {
     int row;
@@ -42,9 +38,11 @@ int openList(const ListPlace& place, const Items& items, bool left, bool right) 
     const int label = static_cast<int>(std::string_view(MoreLabel).size());
     const int start = frame.left + (textui::windowLastColumn(window) - label + 3) / 2;
     textui::setCursor(frame.bottom, start + 1);
-    textui::putCell(ArrowLeft, left ? NeighbourAttr : NoNeighbourAttr);
+    textui::putCell(textui::LeftArrowGlyph,
+                    left ? textui::NeighbourArrowAttr : textui::NoNeighbourArrowAttr);
     textui::setCursor(frame.bottom, start + 8);
-    textui::putCell(ArrowRight, right ? NeighbourAttr : NoNeighbourAttr);
+    textui::putCell(textui::RightArrowGlyph,
+                    right ? textui::NeighbourArrowAttr : textui::NoNeighbourArrowAttr);
     return list;
 }
 

@@ -50,10 +50,6 @@ void applySelection(CurrentLocation& location, const LocationDatabase& database,
     location.longitude = place.longitude;
 }
 
-void applySelection() {
-    applySelection(currentLocation(), builtInDatabase(), specialPlaces());
-}
-
 std::vector<const char*> areaEntryNames(const LocationDatabase& database,
                                         const SpecialPlaceTable& table, int regionIndex,
                                         int areaIndex) {
@@ -74,26 +70,14 @@ std::vector<const char*> areaEntryNames(const LocationDatabase& database,
     return names;
 }
 
-std::vector<const char*> areaEntryNames(int regionIndex, int areaIndex) {
-    return areaEntryNames(builtInDatabase(), specialPlaces(), regionIndex, areaIndex);
-}
-
 bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database) {
     return location.regionIndex == static_cast<int>(database.regions.size()) &&
            location.areaIndex != static_cast<int>(database.coastalAreas.size());
 }
 
-bool isTidePlace() {
-    return isTidePlace(currentLocation(), builtInDatabase());
-}
-
 bool isInState(const Bounds& bounds, int latitude, int longitude) {
     return latitude >= bounds.latitudeMin && latitude <= bounds.latitudeMax &&
            longitude >= bounds.longitudeMin && longitude <= bounds.longitudeMax;
-}
-
-bool isInState(int latitude, int longitude) {
-    return isInState(builtInDatabase().stateBounds, latitude, longitude);
 }
 
 bool selectable(const char* name) {

@@ -13,7 +13,6 @@ namespace locations {
 namespace {
 
 constexpr double DegreesToRadians = 0.017453292519943295;
-constexpr std::uint8_t DirectionAttr = 0x6F;
 constexpr const char* EmptyName = "....................";
 
 int upperCase(int code) {
@@ -70,7 +69,7 @@ bool askMiles(int window, const SpecialPlace& slot, const CurrentLocation& locat
     textui::windowClear(window);
     textui::windowWriteAt(window, 0, 1, question + from);
     textui::windowGoto(window, 0, length + 15);
-    textui::putText(latitude ? "N/S" : "E/W", DirectionAttr);
+    textui::putText(latitude ? "N/S" : "E/W", textui::FieldAttr);
     int distance = -1; // stays so on Esc: a typed 127 and Esc give the same result
     textui::enterNumber(window, 0, length + 5, 3, distance, 0, 999, 0);
     if (distance < 0)
@@ -100,15 +99,21 @@ bool askDegrees(int window, SpecialPlace& slot) {
         const char* text;
         int width, minimum, maximum, fallback;
     };
+    // The formatter cannot align rows whose bounds are expressions of different lengths.
+    // clang-format off
     const Question questions[] = {
-        { "Please input the Time Zone for this area :            ", 2,                         5,10,                                                 5                                                                                                 },
-        { "Please input the whole number DEGREES of Latitude :   ", 2,  bounds.latitudeMin / 100,
-         bounds.latitudeMax / 100,   (bounds.latitudeMin + bounds.latitudeMax) / 200                                                                   },
-        { "Please input the whole number MINUTES of Latitude :   ", 2,                         0, 59,                                                30},
-        {"Please input the whole number DEGREES of Longitude :   ", 3, bounds.longitudeMin / 100,
-         bounds.longitudeMax / 100, (bounds.longitudeMin + bounds.longitudeMax) / 200                                                                  },
-        {"Please input the whole number MINUTES of Longitude :   ", 2,                         0, 59,                                                30},
+        // text, width, minimum, maximum, fallback
+        {"Please input the Time Zone for this area :            ", 2, 5, 10, 5},
+        {"Please input the whole number DEGREES of Latitude :   ", 2,
+            bounds.latitudeMin / 100, bounds.latitudeMax / 100,
+            (bounds.latitudeMin + bounds.latitudeMax) / 200},
+        {"Please input the whole number MINUTES of Latitude :   ", 2, 0, 59, 30},
+        {"Please input the whole number DEGREES of Longitude :   ", 3,
+            bounds.longitudeMin / 100, bounds.longitudeMax / 100,
+            (bounds.longitudeMin + bounds.longitudeMax) / 200},
+        {"Please input the whole number MINUTES of Longitude :   ", 2, 0, 59, 30},
     };
+    // clang-format on
     int answers[5] = {};
     for (int i = 0; i < 5; ++i) {
         const Question& q = questions[i];
@@ -166,7 +171,7 @@ bool addOnePlace() {
     } else {
         entered = askDegrees(window, slot);
     }
-    if (entered && !isInState(slot.latitude, slot.longitude)) {
+    if (entered && !isInState(builtInDatabase().stateBounds, slot.latitude, slot.longitude)) {
         textui::windowTitleBottom(window, "\xB5Sorry, That's too far out of state.\xC6");
         textui::readKey(false);
         entered = false;
@@ -188,13 +193,13 @@ void followRemoval(int removed, const StatusRedraw& showStatusLines) {
     } else if (removed >= specialPlaces().count) {
         location.regionIndex = 0;
         location.areaIndex = 0;
-        const auto names = areaEntryNames(0, 0);
+        const auto names = areaEntryNames(database, specialPlaces(), 0, 0);
         location.placeIndex = 0;
         while (location.placeIndex < static_cast<int>(names.size()) - 1 &&
                !selectable(names[static_cast<std::size_t>(location.placeIndex)]))
             ++location.placeIndex;
     }
-    applySelection();
+    applySelection(location, database, specialPlaces());
     if (showStatusLines)
         showStatusLines();
 }

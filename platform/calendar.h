@@ -56,6 +56,10 @@ constexpr int weekdayOf(int year, int month, int day) {
     return static_cast<int>((days + 1) % 7);
 }
 
+// A move of a date by one of the day field's arrows; Redraw keeps the date (the picker redraws
+// its mark). The field gives them and the date picker carries them out.
+enum class DayMove { Redraw = 0, WeekEarlier = 1, DayLater = 2, WeekLater = 3, DayEarlier = 4 };
+
 static_assert(weekdayOf(1994, 0, 1) == 6, "1 January 1994 was a Saturday");
 static_assert(weekdayOf(1994, 4, 1) == 0, "1 May 1994 was a Sunday");
 static_assert(daysInMonth(1, 2028) == 29 && daysInMonth(1, 2100) == 28 &&

@@ -58,6 +58,11 @@ TerminalSession::TerminalSession() {
     // arrow and block blank; the pictures are UTF-8 anyway, so the cells go out in UTF-8 too.
     if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
+    // Without a terminal type there is nothing to ask curses about; a refused newterm would
+    // also keep the screen it had begun to prepare, with no way to free it.
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        throw std::runtime_error("the terminal type is not known: TERM is not set");
     saveTerminalModes();
     openWakePipe();
     // newterm, unlike initscr, reports an unusable terminal instead of ending the process.
@@ -71,9 +76,6 @@ TerminalSession::TerminalSession() {
             screen = nullptr;
         }
         closeWakePipe();
-        const char* term = std::getenv("TERM");
-        if (term == nullptr || *term == '\0')
-            throw std::runtime_error("the terminal type is not known: TERM is not set");
         throw std::runtime_error(std::string("cannot use the terminal type \"") + term + "\"");
     }
     raw();

@@ -9,6 +9,8 @@
 #include "platform/detail/console_input.h"
 #include "platform/detail/console_look.h"
 #include "platform/detail/console_terminal.h"
+#include "platform/detail/console_view.h"
+#include "platform/file_writer.h"
 
 #include <curses.h>
 
@@ -115,30 +117,41 @@ class TerminalBackend final : public Backend {
             if (!waitForLargerTerminal(dev))
                 return;
         }
-        bool changed = false;
-        for (int row = 0; row < ScreenRows; ++row)
+        const bool hidden = (dev.cursorStart & 0x20) != 0 || dev.cursorRow < 0 ||
+                            dev.cursorRow >= ScreenRows || dev.cursorCol < 0 ||
+                            dev.cursorCol >= ScreenColumns;
+        const ScreenView view = screenViewFor(LINES, COLS, dev.video, hidden ? -1 : dev.cursorRow);
+        if (!(view == view_)) {
+            view_ = view;
+            erase();
+            shownValid_ = false;
+            marginValid_ = false;
+        }
+        bool changed = paintMargin(dev);
+        for (int row = view.firstRow; row < view.firstRow + view.rows; ++row)
             for (int col = 0; col < ScreenColumns; ++col) {
                 const auto i = static_cast<std::size_t>(row * ScreenColumns + col);
                 if (shownValid_ && shown_[i] == dev.video[i])
                     continue;
-                drawCell(row, col, dev.video[i]);
+                drawCell(view.top + row - view.firstRow, view.left + col, dev.video[i]);
                 shown_[i] = dev.video[i];
                 changed = true;
             }
         shownValid_ = true;
-        const bool hidden = (dev.cursorStart & 0x20) != 0 || dev.cursorRow < 0 ||
-                            dev.cursorRow >= ScreenRows || dev.cursorCol < 0 ||
-                            dev.cursorCol >= ScreenColumns;
-        const int visibility = hidden ? 0 : (dev.cursorEnd - dev.cursorStart >= 3 ? 2 : 1);
-        if (!hidden)
-            move(dev.cursorRow, dev.cursorCol);
+        const bool outside =
+            dev.cursorRow < view.firstRow || dev.cursorRow >= view.firstRow + view.rows;
+        const bool invisible = hidden || outside;
+        const int visibility = invisible ? 0 : (dev.cursorEnd - dev.cursorStart >= 3 ? 2 : 1);
+        if (!invisible)
+            move(view.top + dev.cursorRow - view.firstRow, view.left + dev.cursorCol);
         showCursor(visibility);
-        if (changed || !hidden || visibility == 0)
+        if (changed || !invisible || visibility == 0)
             refresh();
     }
 
     void invalidate() override {
         shownValid_ = false;
+        marginValid_ = false;
         cursorVisibility_ = -1;
         clearok(curscr, TRUE);
     }
@@ -214,7 +227,28 @@ class TerminalBackend final : public Backend {
     }
 
   private:
-    bool tooSmall() const { return LINES < ScreenRows || COLS < ScreenColumns; }
+    bool tooSmall() const { return LINES < MinimumTerminalRows || COLS < ScreenColumns; }
+
+    // Fills what the screen leaves of a larger terminal with blanks in the background colour of
+    // the screen's frame (its top-left corner); true when anything was drawn.
+    bool paintMargin(const Device& dev) {
+        const std::uint8_t attr = static_cast<std::uint8_t>((dev.video[0].attr & 0x70) | 0x07);
+        if (marginValid_ && attr == marginAttr_)
+            return false;
+        marginValid_ = true;
+        marginAttr_ = attr;
+        bool drawn = false;
+        for (int row = 0; row < LINES; ++row)
+            for (int col = 0; col < COLS; ++col) {
+                const bool inside = row >= view_.top && row < view_.top + view_.rows &&
+                                    col >= view_.left && col < view_.left + ScreenColumns;
+                if (!inside) {
+                    drawCell(row, col, {' ', attr});
+                    drawn = true;
+                }
+            }
+        return drawn;
+    }
 
     void takeResize() {
         if (resizePending == 0)
@@ -238,7 +272,7 @@ class TerminalBackend final : public Backend {
             "to",
             "at",
             "least",
-            std::to_string(ScreenColumns) + " x " + std::to_string(ScreenRows),
+            std::to_string(ScreenColumns) + " x " + std::to_string(MinimumTerminalRows),
             "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")"};
         attrset(A_NORMAL);
         erase();
@@ -259,7 +293,7 @@ class TerminalBackend final : public Backend {
 
     // Waits for a resize while the terminal is too small; keys typed meanwhile are dropped.
     // False when a quit signal ends the wait. Ctrl-C counts as SIGINT here: a terminal that
-    // cannot be enlarged (80 x 24 is a common default) must not hold the user.
+    // cannot be enlarged must not hold the user.
     bool waitForLargerTerminal(Device& dev) {
         for (;;) {
             if (quitSignalNumber != 0) {
@@ -362,10 +396,17 @@ class TerminalBackend final : public Backend {
             if (event.kind == InputEvent::Kind::Key)
                 dev.keys.push_back(event.key);
             else if (event.kind == InputEvent::Kind::Mouse)
-                driveMouse(dev.mouse, event.mouse);
+                driveMouse(dev.mouse, onScreen(event.mouse));
             input_.erase(0, std::max<std::size_t>(event.consumed, 1));
             inputSince_ = Clock::now();
         }
+    }
+
+    // A report in terminal cells moved to the screen's cells.
+    MouseReport onScreen(MouseReport report) const {
+        report.row += view_.firstRow - view_.top;
+        report.col -= view_.left;
+        return report;
     }
 
     // Takes the first reply with the given introducer that ends in terminator out of the
@@ -401,6 +442,9 @@ class TerminalBackend final : public Backend {
     bool mouse_ = false;
     std::vector<KeySequence> sequences_;
     std::array<Cell, ScreenRows * ScreenColumns> shown_{};
+    ScreenView view_;
+    bool marginValid_ = false;
+    std::uint8_t marginAttr_ = 0x07;
     bool shownValid_ = false;
     int cursorVisibility_ = -1;
     std::string input_;
@@ -414,18 +458,6 @@ std::string capability(const char* name) {
     if (value == nullptr || value == reinterpret_cast<const char*>(-1))
         return {};
     return value;
-}
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 std::unique_ptr<Backend> makeTerminalBackend() {

@@ -1,60 +1,37 @@
 // Writing and reading the framebuffer as a PNG file with libpng's simplified interface.
 
 #include "platform/png_image.h"
+#include "platform/file_writer.h"
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <array>
 
 namespace platform {
 
 namespace {
 
-std::string systemError() {
-    return std::strerror(errno);
-}
-
-// Creates a temporary file beside path (same folder, so the rename cannot cross devices).
-int createTemporary(const std::string& path, std::string& temporary) {
-    temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return -1;
-    // mkstemp makes the file private; give it the permissions a new file normally gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-    return fd;
-}
-
 PngResult failure(PngStatus status, std::string message) {
     return {status, std::move(message)};
 }
 
+// The writer's message as this result has always given it, with a capital letter.
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+bool isWholeImage(const FramebufferView& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
+}
+
 } // namespace
 
-PngResult writePng(const std::string& path, const FramebufferView& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
-        return failure(PngStatus::EmptyImage, "No graphics screen to write to " + path);
-
-    std::string temporary;
-    const int fd = createTemporary(path, temporary);
-    if (fd < 0)
-        return failure(PngStatus::CannotCreate, "Cannot create " + path + ": " + systemError());
-    FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        const std::string reason = systemError();
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return failure(PngStatus::CannotCreate, "Cannot create " + path + ": " + reason);
-    }
-
+std::optional<std::string> encodePng(const FramebufferView& image) {
+    if (!isWholeImage(image))
+        return std::nullopt;
     std::array<png_byte, 16 * 3> colormap{};
     for (std::size_t i = 0; i < EgaPalette.size(); ++i) {
         colormap[i * 3] = EgaPalette[i].red;
@@ -71,24 +48,39 @@ PngResult writePng(const std::string& path, const FramebufferView& image) {
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB_COLORMAP;
     png.colormap_entries = static_cast<png_uint_32>(EgaPalette.size());
-    const bool written =
-        png_image_write_to_stdio(&png, file, 0, indices.data(), image.width, colormap.data()) != 0;
-    const std::string png_message = png.message;
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    bool encoded = png_image_write_to_memory(&png, nullptr, &size, 0, indices.data(), image.width,
+                                             colormap.data()) != 0;
+    if (encoded) {
+        bytes.resize(size);
+        encoded = png_image_write_to_memory(&png, bytes.data(), &size, 0, indices.data(),
+                                            image.width, colormap.data()) != 0;
+        bytes.resize(size);
+    }
     png_image_free(&png);
-    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    const std::string reason = systemError();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
-        ::unlink(temporary.c_str());
-        return failure(PngStatus::WriteFailed,
-                       "Cannot write " + path + ": " + (written ? reason : png_message));
+    if (!encoded)
+        return std::nullopt;
+    return bytes;
+}
+
+PngResult writePng(const std::string& path, const FramebufferView& image) {
+    if (!isWholeImage(image))
+        return failure(PngStatus::EmptyImage, "No graphics screen to write to " + path);
+    const std::optional<std::string> bytes = encodePng(image);
+    if (!bytes)
+        return failure(PngStatus::WriteFailed, "Cannot write " + path + ": the PNG encoder failed");
+    const WriteResult written = writeFile(path, *bytes);
+    switch (written.status) {
+    case WriteStatus::Ok:
+        return {};
+    case WriteStatus::CannotCreate:
+        return failure(PngStatus::CannotCreate, capitalised(written.message));
+    case WriteStatus::WriteFailed:
+        break;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string rename_reason = systemError();
-        ::unlink(temporary.c_str());
-        return failure(PngStatus::WriteFailed, "Cannot write " + path + ": " + rename_reason);
-    }
-    return {};
+    return failure(PngStatus::WriteFailed, capitalised(written.message));
 }
 
 PngResult writeFramebufferPng(const std::string& path) {

@@ -1,11 +1,12 @@
 #pragma once
 // The graphics framebuffer as a PNG file: an 8-bit palette image with the 16 EGA/VGA colours, so
-// that every pixel keeps its palette number. Written to a temporary file beside the target and
-// renamed into place, so a failed write never leaves a partial file.
+// that every pixel keeps its palette number. Written through platform's file writer, so a failed
+// write never leaves a partial file.
 
 #include "platform/graphics.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct PngImage {
 
 // ---- Operations ------------------------------------------------------------------------------
 
+// The image as the bytes of a PNG file; none when there is no image or it cannot be encoded.
+std::optional<std::string> encodePng(const FramebufferView& image);
 // Writes the image to path (replacing an existing file only once the new one is complete).
 PngResult writePng(const std::string& path, const FramebufferView& image);
 // Writes the open graphics screen.

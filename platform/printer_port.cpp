@@ -2,6 +2,7 @@
 
 #include "platform/printer_port.h"
 #include "platform/detail/printer_port_detail.h"
+#include "platform/file_writer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,9 @@ namespace {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// A file port that names a FIFO nobody reads fails the job rather than hold the chart.
+constexpr WriteOptions FileOptions{.rewriteInPlace = false, .waitForReader = false};
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -88,17 +92,16 @@ std::optional<std::string> parallelDevicePath(int n, std::string_view root) {
 // ---- Output ----------------------------------------------------------------------------------
 
 PrinterPort::~PrinterPort() {
-    if (fd_ >= 0)
+    if (isOpen())
         finish(false);
 }
 
 bool PrinterPort::open(std::string_view name) {
-    if (fd_ >= 0)
+    if (isOpen())
         return false;
     std::optional<PortName> port = parsePortName(name);
     if (!port)
         return false;
-    kind_ = port->kind;
     switch (port->kind) {
     case PortKind::Parallel: {
         std::optional<std::string> path = parallelDevicePath(port->number);
@@ -112,15 +115,14 @@ bool PrinterPort::open(std::string_view name) {
         return fd_ >= 0;
     }
     case PortKind::File: {
-        finalPath_ = std::string(name);
-        temporaryPath_ = "." + finalPath_ + ".XXXXXX";
-        fd_ = ::mkostemp(temporaryPath_.data(), O_CLOEXEC);
-        if (fd_ < 0)
+        // The job is held until it ends and then written whole, so that a failed job never
+        // replaces an older printout with half a file; the check now refuses a file that could
+        // not be written then.
+        if (!checkWritable(std::string(name), FileOptions).ok())
             return false;
-        // mkstemp makes the file 0600; give it the mode a plain creat() would have had.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd_, 0666 & ~mask);
+        finalPath_ = std::string(name);
+        job_.clear();
+        fileOpen_ = true;
         return true;
     }
     }
@@ -128,29 +130,27 @@ bool PrinterPort::open(std::string_view name) {
 }
 
 std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (fd_ >= 0 && done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
+    if (fileOpen_) {
+        job_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return bytes.size();
     }
-    return done;
+    if (fd_ < 0)
+        return 0;
+    return writeAll(fd_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 bool PrinterPort::finish(bool keep) {
+    if (fileOpen_) {
+        fileOpen_ = false;
+        std::string job = std::move(job_);
+        job_.clear();
+        return !keep || writeFile(finalPath_, job, FileOptions).ok();
+    }
     if (fd_ < 0)
         return false;
-    bool ok = ::close(fd_) == 0;
+    const bool ok = ::close(fd_) == 0;
     fd_ = -1;
-    if (kind_ != PortKind::File)
-        return ok;
-    if (ok && keep && std::rename(temporaryPath_.c_str(), finalPath_.c_str()) == 0)
-        return true;
-    ::unlink(temporaryPath_.c_str());
-    return !keep;
+    return ok;
 }
 
 // ---- Readiness -------------------------------------------------------------------------------

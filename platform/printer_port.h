@@ -6,8 +6,9 @@
 // the profile can never make the program open an arbitrary path. On Linux:
 //   LPTn  the first that exists of /dev/usb/lp(n-1) (USB printer class) and /dev/lp(n-1)
 //   COMn  /dev/ttyS(n-1), switched to raw 8-bit (the DOS device's binary mode)
-//   file  written to a temporary file beside it and renamed into place when the job succeeds,
-//         so a failed job never replaces an older printout with half a file.
+//   file  held until the job ends, then written whole through platform's file writer (a
+//         temporary beside it renamed into place) when the job succeeds, so a failed job never
+//         replaces an older printout with half a file.
 //
 // Readiness is the PC BIOS printer service's status byte (interrupt 17h, function 02h):
 //   bit 7 not busy, 6 acknowledge, 5 out of paper, 4 selected, 3 I/O error, 0 time-out.
@@ -59,16 +60,24 @@ class PrinterPort {
     // Ends the job. A file port replaces the named file only when keep is true; false is
     // returned when that fails.
     bool finish(bool keep);
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || fileOpen_; }
 
   private:
-    int fd_ = -1;
-    PortKind kind_ = PortKind::Parallel;
-    std::string temporaryPath_;
+    int fd_ = -1;           // a device
+    bool fileOpen_ = false; // a file job, held in job_
+    std::string job_;
     std::string finalPath_;
 };
 
 // ---- Readiness -------------------------------------------------------------------------------
+
+// The bits of the BIOS printer status byte (see above; bits 1 and 2 are unused).
+struct PrinterStatusBits {
+    static constexpr std::uint8_t TimeOut = 0x01, IoError = 0x08, Selected = 0x10,
+                                  OutOfPaper = 0x20, Acknowledge = 0x40, NotBusy = 0x80;
+    static constexpr std::uint8_t Used =
+        TimeOut | IoError | Selected | OutOfPaper | Acknowledge | NotBusy;
+};
 
 enum class PortCheck {
     NotChecked, // a USB printer: the class driver has no status query
@@ -84,10 +93,12 @@ struct ParallelStatus {
 // The status of parallel port n (1-3), as the BIOS printer service would report it.
 ParallelStatus parallelPortStatus(int n);
 
-// The BIOS form of a Linux parallel status register value (LP_PBUSY ... LP_PERRORP).
+// The BIOS form of a Linux parallel status register value (LP_PBUSY ... LP_PERRORP), whose
+// bits stand where the BIOS has them; the register has no time-out bit.
 constexpr std::uint8_t biosStatusFromLinux(int lpStatus) {
-    constexpr int Used = 0xF8;      // busy, ack, paper out, select, error; the rest is unused
-    constexpr int ActiveLow = 0x48; // ack and error
+    using Bits = PrinterStatusBits;
+    constexpr int Used = Bits::Used & ~Bits::TimeOut;
+    constexpr int ActiveLow = Bits::Acknowledge | Bits::IoError;
     return static_cast<std::uint8_t>((lpStatus & Used) ^ ActiveLow);
 }
 

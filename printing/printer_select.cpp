@@ -28,9 +28,6 @@ constexpr int PageCount = (PrinterCount + PageNames - 1) / PageNames;
 constexpr int PageShift = 9; // each page overlaps the previous one, this many columns right
 constexpr int PortListRow = 4, PortListColumn = 23;
 
-constexpr std::uint8_t LeftArrow = 27, RightArrow = 26;
-constexpr std::uint8_t ArrowOn = 0xEE, ArrowOff = 0x6F;
-
 enum class PageExit { Back, Ended };
 
 std::vector<std::string_view> pageNames(int page) {
@@ -42,7 +39,7 @@ std::vector<std::string_view> pageNames(int page) {
 
 void putArrow(int row, int col, std::uint8_t glyph, bool on) {
     textui::setCursor(row, col);
-    textui::putCell(glyph, on ? ArrowOn : ArrowOff);
+    textui::putCell(glyph, on ? textui::NeighbourArrowAttr : textui::NoNeighbourArrowAttr);
 }
 
 // One page of the printer list, with the pages right of it opened on top by the Right arrow.
@@ -55,8 +52,8 @@ PageExit runPrinterPage(int page) {
     const textui::PickList* record = textui::findPickList(list);
     textui::windowTitleBottom(record->window, MoreText);
     const int bottomRow = static_cast<int>(names.size()) + 1;
-    putArrow(bottomRow, col + 11, LeftArrow, page > 0);
-    putArrow(bottomRow, col + 18, RightArrow, page < PageCount - 1);
+    putArrow(bottomRow, col + 11, textui::LeftArrowGlyph, page > 0);
+    putArrow(bottomRow, col + 18, textui::RightArrowGlyph, page < PageCount - 1);
 
     int cursor = 0;
     for (;;) {

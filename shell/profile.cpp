@@ -1,41 +1,26 @@
 // The user profile file "userpro.fil": loading it into the shared records, checking at start-up
-// that it can be replaced, and replacing it safely at the end.
+// that it can be replaced, and replacing it through platform's file writer at the end.
 
 #include "shell/shell.h"
 
-#include <cerrno>
-#include <fstream>
-#include <sstream>
+#include "platform/file_writer.h"
+#include "platform/printer_port.h"
 
-#include <fcntl.h>
+#include <fstream>
+#include <optional>
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace shell {
 namespace {
 
+// The profile is rewritten in place where its folder takes no new file, as the program always
+// did, rather than refused: there is no other way to keep the run's changes.
+constexpr platform::WriteOptions ProfileWrite{.rewriteInPlace = true};
+
 std::filesystem::path directoryOf(const std::filesystem::path& file) {
     const auto parent = file.parent_path();
     return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
-// A new, empty file beside the profile; its descriptor and name, or -1.
-int makeTemporary(const std::filesystem::path& file, std::string& name) {
-    name = (directoryOf(file) / (file.filename().string() + ".XXXXXX")).string();
-    return ::mkstemp(name.data());
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Something else by the profile's name (a FIFO, a device) is neither read nor replaced:
@@ -43,6 +28,21 @@ bool writeAll(int fd, std::string_view text) {
 bool isOtherThanAFile(const std::filesystem::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// The profile's text, or none when it cannot be read or is larger than a profile can be.
+std::optional<std::string> readProfileText(const std::filesystem::path& file) {
+    if (isOtherThanAFile(file))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string text(MaxProfileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || static_cast<std::size_t>(in.gcount()) > MaxProfileBytes)
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 } // namespace
@@ -60,62 +60,48 @@ ProfileContents currentProfileContents() {
 
 void loadProfile(const std::filesystem::path& file) {
     ProfileContents contents;
-    std::ifstream in;
-    if (!isOtherThanAFile(file))
-        in.open(file, std::ios::binary);
-    if (in.is_open() && in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        contents = parseProfile(text.str(), locations::builtInDatabase());
-    }
+    if (const std::optional<std::string> text = readProfileText(file))
+        contents = parseProfile(*text, locations::builtInDatabase());
     locations::specialPlaces() = contents.specialPlaces;
     auto& location = locations::currentLocation();
     location.regionIndex = static_cast<std::int16_t>(contents.regionIndex);
     location.areaIndex = static_cast<std::int16_t>(contents.areaIndex);
     location.placeIndex = static_cast<std::int16_t>(contents.placeIndex);
-    locations::applySelection();
+    locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     printing::printerSettings() = contents.printer;
 }
 
 bool openProfileForWriting(const std::filesystem::path& file) {
     if (isOtherThanAFile(file))
         return false;
-    const int existing = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (existing >= 0)
-        ::close(existing);
-    else if (errno != ENOENT)
+    // An existing profile that cannot be read (or is too large to be one) would be replaced
+    // by the defaults at the end, losing the special places: it is refused and left alone.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !readProfileText(file))
         return false;
-    std::string temporary;
-    const int fd = makeTemporary(file, temporary);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return true;
+    return platform::checkWritable(file, ProfileWrite).ok();
 }
 
 bool saveProfile(const std::filesystem::path& file) {
-    const std::string text = formatProfile(currentProfileContents());
-    std::string temporary;
-    const int fd = makeTemporary(file, temporary);
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(file.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool written = writeAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return platform::writeFile(file, formatProfile(currentProfileContents()), ProfileWrite).ok();
+}
+
+int removeStaleTemporaries(const std::filesystem::path& profile) {
+    const std::filesystem::path target = platform::writeTarget(profile);
+    const auto named = [](const std::filesystem::path& path) {
+        return [name = path.filename().string()](std::string_view candidate) {
+            return candidate == name;
+        };
+    };
+    int removed = platform::removeStaleTemporaries(directoryOf(target), named(target));
+    if (target != profile)
+        removed += platform::removeStaleTemporaries(directoryOf(profile), named(profile));
+    // The file port writes its "F%02d%02d.DAT" files in the current directory.
+    removed += platform::removeStaleTemporaries(".", [](std::string_view name) {
+        const std::optional<platform::PortName> port = platform::parsePortName(name);
+        return port && port->kind == platform::PortKind::File;
+    });
+    return removed;
 }
 
 } // namespace shell

@@ -61,7 +61,10 @@ void drawMainScreen() {
 
 ProgramParts programParts(const std::filesystem::path& profile) {
     ProgramParts parts;
-    parts.loadProfile = [profile] { loadProfile(profile); };
+    parts.loadProfile = [profile] {
+        removeStaleTemporaries(profile);
+        loadProfile(profile);
+    };
     parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
     parts.saveProfile = [profile] { return saveProfile(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
@@ -89,7 +92,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     };
     parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
     parts.showChart = [] {
-        const chart::ChartOutcome outcome = chart::showChart();
+        const chart::ChartOutcome outcome = showChart();
         return outcome.graphicsFailed ? std::optional(outcome.failureText) : std::nullopt;
     };
     return parts;

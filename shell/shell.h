@@ -1,11 +1,13 @@
 #pragma once
 // The program shell: start-up, the main menu loop and the way out.
 
+#include "chart/chart.h"
 #include "date/date.h"
 #include "locations/locations.h"
 #include "printing/printing.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -101,6 +103,19 @@ std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts);
 // exit status (1 when the profile could not be written).
 int runProgram(const ProgramParts& parts);
 
+// ---- The chart's inputs ----------------------------------------------------------------------
+
+// The chart's place of a location record: its display name, position and, for a coastal
+// entry, the tide correction.
+chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
+                                 const locations::LocationDatabase& database);
+// The chart of the current location and the prediction date, in the zone of TZ.
+chart::ChartRequest currentChartRequest();
+// 'P' on the chart: printing::printChart with the chart's status line and completion text.
+chart::PrinterAccess chartPrinterAccess();
+// The main menu's chart action: the visit of the current request with the printer.
+[[nodiscard]] chart::ChartOutcome showChart();
+
 // ---- User profile ----------------------------------------------------------------------------
 //
 // The settings that outlive a run (the current location as its three selection indexes, the
@@ -111,10 +126,15 @@ int runProgram(const ProgramParts& parts);
 // degrees, minutes, time zone).
 //
 // The file is replaced, never emptied: start-up only checks that it can be written, and the end
-// writes a temporary file beside it and renames it over the old one, so a run that ends
-// abnormally leaves the previous profile as it was.
+// writes it through platform's file writer (a temporary file beside it renamed over the old
+// one), so a run that ends abnormally leaves the previous profile as it was. A profile that is
+// a symbolic link is written through to the link's target; a profile in a folder that takes no
+// new file is rewritten in place.
 
 inline constexpr const char* ProfileFileName = "userpro.fil";
+// A profile holds at most 21 short lines besides its two first: anything larger than this is
+// not one, and is neither read nor replaced.
+inline constexpr std::size_t MaxProfileBytes = 1 << 20;
 
 // What a profile holds. The defaults are those of a missing file.
 struct ProfileContents {
@@ -146,13 +166,20 @@ bool validSpecialPlace(const locations::SpecialPlace& place,
 // location (ending with applySelection), the special-place table and printing's settings.
 void loadProfile(const std::filesystem::path& file = ProfileFileName);
 
-// Whether the profile can be written at the end of the run: the file, when it exists, opens
-// for writing and a new file can be made beside it. The file is left unchanged.
+// Whether the run may go on to replace the profile at its end: the file, when it exists, is a
+// regular file that can be read (and is no larger than MaxProfileBytes) and written, and a new
+// file can be made beside it or, failing that, the file rewritten in place. The file is left
+// unchanged.
 bool openProfileForWriting(const std::filesystem::path& file = ProfileFileName);
 
-// Writes the shared records to the profile by a temporary file renamed over it; false (the old
-// file kept) when that fails.
+// Writes the shared records to the profile through platform's file writer; false (the old file
+// kept) when that fails.
 bool saveProfile(const std::filesystem::path& file = ProfileFileName);
+
+// Removes what a killed run may have left: temporaries of the profile (beside it, and beside
+// the file it links to) and of the file port's "F%02d%02d.DAT" files in the current directory.
+// Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& profile = ProfileFileName);
 
 // The shared records' current contents as a profile holds them.
 ProfileContents currentProfileContents();

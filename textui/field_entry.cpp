@@ -11,19 +11,20 @@ namespace {
 
 inline constexpr std::string_view OutOfRangeMessage = " Out of Range, Rekey ";
 
-// Calendar moves of the day field's arrows.
-int calendarDirection(int scanCode) {
+// Calendar moves of the day field's arrows (Redraw: not an arrow).
+platform::DayMove calendarMove(int scanCode) {
+    using platform::DayMove;
     switch (scanCode) {
     case key::Up:
-        return 1; // a week earlier
+        return DayMove::WeekEarlier;
     case key::Right:
-        return 2; // a day later
+        return DayMove::DayLater;
     case key::Down:
-        return 3; // a week later
+        return DayMove::WeekLater;
     case key::Left:
-        return 4; // a day earlier
+        return DayMove::DayEarlier;
     default:
-        return 0;
+        return DayMove::Redraw;
     }
 }
 
@@ -39,7 +40,7 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
     blankField(window, row, col, width);
     putText(std::to_string(defaultValue), FieldAttr);
     if (calendar != nullptr)
-        calendar->moveDay(0);
+        calendar->moveDay(platform::DayMove::Redraw);
     windowGoto(window, row, col);
 
     std::string digits;
@@ -47,10 +48,11 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
         const int code = readKey(true);
         const bool extended = lastKeyExtended();
         if (extended) {
-            const int direction = calendar != nullptr ? calendarDirection(code) : 0;
-            if (direction != 0) {
+            const platform::DayMove move =
+                calendar != nullptr ? calendarMove(code) : platform::DayMove::Redraw;
+            if (move != platform::DayMove::Redraw) {
                 // The move writes the new day into the field: what was typed is gone.
-                calendar->moveDay(direction);
+                calendar->moveDay(move);
                 digits.clear();
                 windowGoto(window, row, col);
             }

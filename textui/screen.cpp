@@ -14,15 +14,17 @@ namespace {
 struct FrameChars {
     std::uint8_t horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;
 };
-inline constexpr std::array<FrameChars, 5> FrameStyles = {
-    {
-     {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9}, // single
- {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE}, // double across, single down
- {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC}, // double
- {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD}, // single across, double down
- {'-', '|', '+', '+', '+', '+'}, // plain
-    }
-};
+// The formatter cannot align rows that mix hex bytes and character literals.
+// clang-format off
+inline constexpr std::array<FrameChars, 5> FrameStyles = {{
+    // horiz  vert  top-l top-r bot-l bot-r
+    {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9}, // single
+    {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE}, // double across, single down
+    {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC}, // double
+    {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD}, // single across, double down
+    { '-',  '|',  '+',  '+',  '+',  '+'}, // plain
+}};
+// clang-format on
 static_assert(FrameStyles.size() == 5);
 
 // Divider lines and the tees that join them to a frame of the same style.

@@ -8,6 +8,7 @@
 // code-page-437 bytes. An attribute is background * 16 + foreground (bit 3 intensity, bit 7
 // blink).
 
+#include "platform/calendar.h"
 #include "platform/console.h"
 
 #include <array>
@@ -83,15 +84,21 @@ inline constexpr int MaxPickItems = 24;
 inline constexpr int AutomaticPick = 25;
 inline constexpr int PickEscape = -1, SidewaysRight = -2, SidewaysLeft = -3;
 
-// Number fields: what enterNumber returns on Esc, and the field's colour (white on brown).
+// Number fields: what enterNumber returns on Esc, and the field's colour (white on brown),
+// which every field and its echo use (the day field, the direction letters).
 inline constexpr int NumberEscape = 127;
 inline constexpr std::uint8_t FieldAttr = 0x6F;
 
+// The arrows beside a list with neighbours (the location picker's lists, the printer pages):
+// code page 437's left and right arrows, lit where there is a neighbour that way.
+inline constexpr std::uint8_t LeftArrowGlyph = 27, RightArrowGlyph = 26;
+inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = FieldAttr;
+
 // The calendar mode of a day field: the date picker supplies the calendar, the field only
-// forwards the arrows. moveDay takes 0 (redraw the mark), 1 a week earlier, 2 a day later,
-// 3 a week later, 4 a day earlier.
+// forwards the arrows (Up a week earlier, Right a day later, Down a week later, Left a day
+// earlier) and asks for the mark first (Redraw).
 struct CalendarField {
-    std::function<void(int direction)> moveDay;
+    std::function<void(platform::DayMove move)> moveDay;
     std::function<int()> startDay;    // the day the calendar shows now
     std::function<int()> daysInMonth; // length of the month the calendar shows now
 };

@@ -29,57 +29,64 @@ class ScopeExit {
     std::function<void()> action_;
 };
 
+// Every helper below draws the chart of the state it is given (the visit and renderChart
+// pass the shared record, chartState()).
+
 // The layout of the screen class the chart is drawn on.
-const ChartLayout& currentLayout();
+const ChartLayout& currentLayout(const ChartState& state);
 // The row the tide and the species leaders count from: 5 rows below the scale's zero on
 // 200-row screens, the scale's zero on the others.
-int tideZeroRow();
+int tideZeroRow(const ChartState& state);
 
 // The chart's text styles (per screen class).
-void labelTextStyle();
-void headingTextStyle();
-void captionTextStyle();
-void moonLegendTextStyle();
+void labelTextStyle(const ChartState& state);
+void headingTextStyle(const ChartState& state);
+void captionTextStyle(const ChartState& state);
+void moonLegendTextStyle(const ChartState& state);
 // After a caption or legend in the small font: back to its label size.
-void restoreLabelUserSize();
+void restoreLabelUserSize(const ChartState& state);
 
-void clearReadout();
-void showReadout(std::string_view text);
+void clearReadout(const ChartState& state);
+void showReadout(const ChartState& state, std::string_view text);
+
+// The status line and the "Working" heartbeat of the state's build.
+void showStatus(const ChartState& state, std::string_view text);
+void toggleWorking(ChartState& state);
 
 // The screen hooks of the build: the break poll, a pause, showing the framebuffer (each does
 // nothing when the build has no terminal).
-void pollBreak();
-void pause(int ms);
-void present();
+void pollBreak(const ChartState& state);
+void pause(const ChartState& state, int ms);
+void present(const ChartState& state);
 
 // Takes the request for a new chart: its astronomy still to compute, no "Working" shown, the
 // hooks of the terminal it is shown in (none for a build without one), and the astronomy's
 // working hook set.
-void startChart(const ChartRequest& request, const ChartScreenHooks& screen);
+void startChart(ChartState& state, const ChartRequest& request, const ChartScreenHooks& screen);
 
 // Opens graphics, records the screen and chooses the version of the request's place.
-void openGraphics();
+void openGraphics(ChartState& state);
 
-// The parts of one build (chartState().request says what to build).
-void buildChartFrame();
-void drawHourMark(int column, int hour, int day);
-void drawScale();
-void drawSpeciesLegend();
-void drawBodyWords();
-void drawMoonBarColumn(int column);
-void drawSunBarColumn(int column);
-void drawMoonRunTexts(int start, int end, int startDay, int endDay);
-void drawSunRunTexts(int start, int end, int day);
-void drawMoonLegend();
+// The parts of one build (state.request says what to build).
+void buildChartFrame(ChartState& state);
+void drawHourMark(const ChartState& state, int column, int hour, int day);
+void drawScale(const ChartState& state);
+void drawSpeciesLegend(const ChartState& state);
+void drawBodyWords(const ChartState& state);
+void drawMoonBarColumn(const ChartState& state, int column);
+void drawSunBarColumn(const ChartState& state, int column);
+void drawMoonRunTexts(const ChartState& state, int start, int end, int startDay, int endDay);
+void drawSunRunTexts(const ChartState& state, int start, int end, int day);
+void drawMoonLegend(const ChartState& state);
 
-// Builds and draws the whole chart of chartState().request into the open graphics screen.
-void buildPrediction();
+// Builds and draws the whole chart of state.request into the open graphics screen.
+void buildPrediction(ChartState& state);
 
 // How the key loop ended.
 enum class KeyLoopExit { Leave, OtherVersion };
 // The keys on a finished chart, until the user leaves or asks for the other version.
-KeyLoopExit chartKeyLoop(const PrinterAccess& printer);
+KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer);
 // Moves the time cursor by `columns` (negative: left) and shows the time under it.
-void moveCursor(int columns);
+void moveCursor(ChartState& state, int columns);
 
 } // namespace chart::detail

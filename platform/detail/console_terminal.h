@@ -49,8 +49,6 @@ inline constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\
 
 // The terminfo string capability name of the current terminal, "" when it has none.
 std::string capability(const char* name);
-// Writes all of bytes to fd, going on after interruptions; gives up on an error.
-void writeAll(int fd, std::string_view bytes);
 // The backend on the curses screen the session opened.
 std::unique_ptr<Backend> makeTerminalBackend();
 

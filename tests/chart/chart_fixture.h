@@ -2,6 +2,7 @@
 // Charts for the rendering and key tests: two places of the built-in database on two dates.
 
 #include "chart/chart.h"
+#include "locations/locations.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -20,14 +21,18 @@ inline chart::ChartPlace concord() {
     return place;
 }
 
+// Entry 9 of the first coastal area, with its area's station and zone.
 inline chart::ChartPlace doverPoint() {
-    locations::CurrentLocation location;
-    location.regionIndex = 3;
-    location.areaIndex = 0;
-    location.placeIndex = 9;
-    locations::applySelection(location, locations::builtInDatabase(),
-                              locations::SpecialPlaceTable{});
-    return chart::chartPlaceFrom(location, locations::builtInDatabase());
+    const locations::CoastalArea& area = locations::builtInDatabase().coastalAreas[0];
+    const locations::CoastalPlace& entry = area.entries[9];
+    chart::ChartPlace place;
+    place.name = std::string(locations::placeDisplayName(entry.name));
+    place.position = {entry.latitude, entry.longitude, area.timeZone};
+    place.tidePlace = true;
+    place.tideStation = area.tideStation;
+    place.tideTimeOffset = entry.tideTimeOffset;
+    place.tideHeightPercent = entry.tideHeightPercent;
+    return place;
 }
 
 inline chart::ChartRequest request(chart::ChartPlace place, int month, int day, int year = 1994) {

@@ -239,21 +239,4 @@ TEST_F(Keys, PrintingStaysOnTheChartOrLeaves) {
     expectUnread('!');
 }
 
-TEST_F(Keys, ShowChartUsesTheSharedRecords) {
-    locations::CurrentLocation& location = locations::currentLocation();
-    location.regionIndex = 3;
-    location.areaIndex = 0;
-    location.placeIndex = 13; // Hampton Harbor
-    locations::applySelection();
-    date::predictionDate().year = 1994;
-    date::predictionDate().month = 6;
-    date::predictionDate().startDay = 4;
-    text("\x1b");
-    const int frames = platform::framesPresented();
-    EXPECT_FALSE(chart::showChart().graphicsFailed);
-    EXPECT_GT(platform::framesPresented(), frames);
-    EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
-    EXPECT_EQ(chart::chartState().mode, ChartMode::CoastalTide);
-}
-
 } // namespace

@@ -75,23 +75,26 @@ TEST(Calendar, WeekRowsOfJanuaryAndMay) {
 
 TEST(Calendar, MovesAcrossMonthAndYearEnds) {
     struct Row {
-        int month, day, direction, wantMonth, wantDay;
+        int month, day;
+        date::DayMove direction;
+        int wantMonth, wantDay;
     };
     constexpr Row rows[] = {
-        { 0,  5, date::WeekEarlier,  0,  1},
-        { 0,  1,  date::DayEarlier,  0,  1},
-        {11, 31,    date::DayLater, 11, 31},
-        {11, 28,   date::WeekLater, 11, 31},
-        { 2,  3, date::WeekEarlier,  1, 24}, // both Thursdays
-        { 0, 27,   date::WeekLater,  1,  3},
-        { 0, 31,    date::DayLater,  1,  1},
-        { 2,  1,  date::DayEarlier,  1, 28},
-        { 5, 10,   date::WeekLater,  5, 17},
-        { 5, 10,  date::DayEarlier,  5,  9},
-        { 5, 10,   date::RedrawDay,  5, 10},
+        { 0,  5, date::DayMove::WeekEarlier,  0,  1},
+        { 0,  1,  date::DayMove::DayEarlier,  0,  1},
+        {11, 31,    date::DayMove::DayLater, 11, 31},
+        {11, 28,   date::DayMove::WeekLater, 11, 31},
+        { 2,  3, date::DayMove::WeekEarlier,  1, 24}, // both Thursdays
+        { 0, 27,   date::DayMove::WeekLater,  1,  3},
+        { 0, 31,    date::DayMove::DayLater,  1,  1},
+        { 2,  1,  date::DayMove::DayEarlier,  1, 28},
+        { 5, 10,   date::DayMove::WeekLater,  5, 17},
+        { 5, 10,  date::DayMove::DayEarlier,  5,  9},
+        { 5, 10,      date::DayMove::Redraw,  5, 10},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.month << "/" << row.day << " dir " << row.direction);
+        SCOPED_TRACE(testing::Message()
+                     << row.month << "/" << row.day << " dir " << static_cast<int>(row.direction));
         date::PredictionDate from{1994, row.month, row.day, 0};
         date::computeFirstWeekday(from);
         const auto to = date::movedDate(from, row.direction);

@@ -33,7 +33,7 @@ class DatePicker : public ::testing::Test {
     // The date the picker starts from, in the regression year unless told.
     static void startFrom(int month, int day, int year = RegressionYear) {
         predictionDate() = {year, month, day, 0};
-        date::computeFirstWeekday();
+        date::computeFirstWeekday(predictionDate());
     }
     // The same, with Enter already typed into the year field (it keeps the year).
     static void setDate(int month, int day) {
@@ -81,7 +81,7 @@ TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
     EXPECT_EQ(attrAt(14, 65), 0x70); // the calendar takes the list's item colours
     EXPECT_EQ(cells(12, 15, 25), "Enter the beginning day: ");
     EXPECT_EQ(cells(12, 41, 2), " 1");
-    EXPECT_EQ(attrAt(12, 42), date::DayFieldAttr);
+    EXPECT_EQ(attrAt(12, 42), textui::FieldAttr);
     EXPECT_NE(platform::screenRowText(5).find("Month ?"), std::string::npos);
 }
 
@@ -117,7 +117,7 @@ TEST_F(DatePicker, ArrowMovesTheMarkWithinTheMonth) {
     EXPECT_EQ(attrAt(15, 68), date::MarkedDayAttr);
     EXPECT_EQ(attrAt(15, 67), 0x70); // the blank between keeps the calendar's colour
     EXPECT_EQ(cells(12, 41, 2), "11");
-    EXPECT_EQ(attrAt(12, 41), date::DayFieldAttr);
+    EXPECT_EQ(attrAt(12, 41), textui::FieldAttr);
     EXPECT_EQ(cursor(), std::make_pair(12, 41));
 }
 

@@ -41,11 +41,11 @@ e2e_check_shell_back
 # A small terminal shows the request to enlarge it, then the screen once it is large enough.
 e2e_start 70 20
 e2e_run
-e2e_wait_text "Please enlarge the terminal to at least 80 x 25 (now 70 x 20)"
+e2e_wait_text "Please enlarge the terminal to at least 80 x 24 (now 70 x 20)"
 # Narrower than the request, it is broken between words, never inside a size.
 e2e_tmux resize-window -t e2e -x 60 -y 20
 e2e_wait_text "(now 60 x 20)"
-e2e_shows "Please enlarge the terminal to at least 80 x 25" || e2e_fail "the request is broken badly"
+e2e_shows "Please enlarge the terminal to at least 80 x 24" || e2e_fail "the request is broken badly"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_text "$FIRST_SCREEN_TEXT"
 case "$(row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row after resizing" ;; esac
@@ -53,12 +53,11 @@ e2e_keys Escape
 e2e_wait_exit
 e2e_check_modes_back
 
-# A terminal that stays too small (80 x 24 is a common default) can be left with Ctrl-C, the
-# orderly way of SIGINT.
+# A terminal that stays too small can be left with Ctrl-C, the orderly way of SIGINT.
 rm -f "$E2E_DIR/userpro.fil"
-e2e_start 80 24
+e2e_start 80 23
 e2e_run
-e2e_wait_text "(now 80 x 24)"
+e2e_wait_text "(now 80 x 23)"
 e2e_wait_text "Ctrl-C quits."
 e2e_keys C-c
 e2e_wait_exit

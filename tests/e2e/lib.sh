@@ -61,7 +61,7 @@ e2e_start() {
     e2e_tmux new-session -d -s e2e -x "$1" -y "$2" -c "$E2E_DIR" \
         "env -i HOME='$E2E_DIR' PATH='$PATH' TERM=$E2E_TERM LANG=C.UTF-8 \
          TIDEWICK_INSTANT_WAIT=1 ASAN_OPTIONS='${ASAN_OPTIONS:-}' \
-         UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' PS1='e2e\$ ' sh" ||
+         LSAN_OPTIONS='${LSAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' PS1='e2e\$ ' sh" ||
         e2e_fail "cannot start tmux"
     e2e_wait_text "e2e$"
     e2e_keys "stty -g >'$E2E_DIR/stty.before'; echo BEFORE-THE-PROGRAM" Enter

@@ -34,6 +34,24 @@ e2e_wait_text "Sorry, couldn't create a file named \"USERPRO.FIL\"!"
 cmp -s "$E2E_DIR/profile.before" "$E2E_DIR/ro/userpro.fil" || e2e_fail "the profile was changed"
 e2e_check_shell_back
 
+# A writable profile in a folder that takes no new file: the menu runs, and Quit rewrites the
+# profile in place (a line that is no special place is dropped on the way).
+mkdir "$E2E_DIR/inplace"
+cp "$E2E_DIR/profile.before" "$E2E_DIR/inplace/userpro.fil"
+printf 'Not a special place\n' >>"$E2E_DIR/inplace/userpro.fil"
+chmod 666 "$E2E_DIR/inplace/userpro.fil"
+chmod 555 "$E2E_DIR/inplace"
+rm -f "$E2E_DIR/status"
+e2e_keys "clear; cd '$E2E_DIR/inplace' && $as_user '$E2E_PROGRAM'; echo \$? >'$E2E_DIR/status'; cd '$E2E_DIR'" Enter
+e2e_wait_text "Quit/Exit"
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS in a read-only folder, expected 0"
+cmp -s "$E2E_DIR/profile.before" "$E2E_DIR/inplace/userpro.fil" ||
+    e2e_fail "the profile was not rewritten in place: $(cat "$E2E_DIR/inplace/userpro.fil")"
+[ "$(ls -A "$E2E_DIR/inplace")" = userpro.fil ] || e2e_fail "files beside the profile: $(ls -A "$E2E_DIR/inplace")"
+chmod 755 "$E2E_DIR/inplace"
+
 # A FIFO by that name is refused the same way, at once: opening it would wait for a writer.
 mkdir "$E2E_DIR/fifo"
 mkfifo "$E2E_DIR/fifo/userpro.fil"

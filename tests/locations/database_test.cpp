@@ -86,7 +86,7 @@ TEST(Database, InlandTablesFollowTheRules) {
                 EXPECT_GE(length, 1u);
                 EXPECT_LE(length, 19u);
                 EXPECT_TRUE(locations::selectable(place.name));
-                EXPECT_TRUE(locations::isInState(place.latitude, place.longitude));
+                EXPECT_TRUE(locations::isInState(db.stateBounds, place.latitude, place.longitude));
                 EXPECT_LT(place.latitude % 100, 60);
                 EXPECT_LT(place.longitude % 100, 60);
                 // the letter range in the area's name holds the place's initial
@@ -256,12 +256,13 @@ TEST(Selection, EntryNamesOfAreas) {
 }
 
 TEST(Helpers, StateBoundsIncludeTheirLimits) {
-    EXPECT_TRUE(locations::isInState(4200, 7000));
-    EXPECT_TRUE(locations::isInState(4600, 7300));
-    EXPECT_FALSE(locations::isInState(4601, 7100));
-    EXPECT_FALSE(locations::isInState(4300, 6959));
-    EXPECT_FALSE(locations::isInState(4199, 7100));
-    EXPECT_FALSE(locations::isInState(4300, 7301));
+    const locations::Bounds& bounds = builtInDatabase().stateBounds;
+    EXPECT_TRUE(locations::isInState(bounds, 4200, 7000));
+    EXPECT_TRUE(locations::isInState(bounds, 4600, 7300));
+    EXPECT_FALSE(locations::isInState(bounds, 4601, 7100));
+    EXPECT_FALSE(locations::isInState(bounds, 4300, 6959));
+    EXPECT_FALSE(locations::isInState(bounds, 4199, 7100));
+    EXPECT_FALSE(locations::isInState(bounds, 4300, 7301));
 }
 
 TEST(Helpers, SelectableAndDisplayNames) {

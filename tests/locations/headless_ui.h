@@ -40,7 +40,7 @@ inline void select(int r, int a, int p) {
     location.regionIndex = static_cast<std::int16_t>(r);
     location.areaIndex = static_cast<std::int16_t>(a);
     location.placeIndex = static_cast<std::int16_t>(p);
-    locations::applySelection();
+    locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
 }
 
 inline void select(const char* name) {

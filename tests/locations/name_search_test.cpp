@@ -221,7 +221,7 @@ TEST_F(Search, HeadingIsShownDisabled) {
     platform::scriptText("c\r"); // the heading's letter chooses nothing
     locations::searchByName(fixture(), redraw());
     EXPECT_STREQ(locations::currentLocation().placeName, ".   Portsmouth");
-    EXPECT_TRUE(locations::isTidePlace());
+    EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
 
     platform::scriptText("L");
     platform::scriptText("\r");

@@ -125,7 +125,7 @@ TEST_F(Picker, DownStepsOverTheCoastalHeading) {
     pick();
     EXPECT_STREQ(locations::currentLocation().placeName, ".   Atlantic Heights");
     EXPECT_EQ(locations::currentLocation().placeIndex, 8);
-    EXPECT_TRUE(locations::isTidePlace());
+    EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
     // The heading's letter H chooses nothing; Right in the entry list does nothing either.
     platform::scriptText("h");
     platform::scriptExtended(scan::Right);

@@ -1,4 +1,5 @@
 #include "platform/png_image.h"
+#include "tests/support/interrupted_write.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +85,46 @@ TEST_F(PngFile, FailuresSayWhatAndLeaveNoFile) {
     const platform::PngImage image = platform::readPng(text);
     EXPECT_EQ(image.status, platform::PngStatus::CannotRead);
     EXPECT_NE(image.message.find(text), std::string::npos);
+}
+
+TEST_F(PngFile, KilledOrRefusedMidWriteKeepsTheOldPicture) {
+    using test_support::Interruption;
+    const std::string path = (dir_ / "chart.png").string();
+    const std::vector<std::uint8_t> old = pattern(4, 4);
+    ASSERT_EQ(platform::writePng(path, {4, 4, old}).status, platform::PngStatus::Ok);
+    const std::vector<std::uint8_t> bigger = pattern(640, 480);
+    const auto write = [&] {
+        return platform::writePng(path, {640, 480, bigger}).status == platform::PngStatus::Ok;
+    };
+    EXPECT_TRUE(
+        test_support::writeWithFileLimit(300, Interruption::Refused, write).reportedFailure);
+    EXPECT_EQ(platform::readPng(path).pixels, old);
+    EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"chart.png"});
+    EXPECT_TRUE(test_support::writeWithFileLimit(300, Interruption::Killed, write).killedInWrite);
+    EXPECT_EQ(platform::readPng(path).pixels, old);
+}
+
+TEST_F(PngFile, LinksAreWrittenThroughAndFifosDirectly) {
+    const std::vector<std::uint8_t> pixels = pattern(8, 2);
+    std::ofstream(dir_ / "target.png") << "old";
+    fs::create_symlink("target.png", dir_ / "link.png");
+    ASSERT_EQ(platform::writePng((dir_ / "link.png").string(), {8, 2, pixels}).status,
+              platform::PngStatus::Ok);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+    EXPECT_EQ(platform::readPng((dir_ / "target.png").string()).pixels, pixels);
+
+    const fs::path fifo = dir_ / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string heard;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        heard.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    const platform::PngResult result = platform::writePng(fifo.string(), {8, 2, pixels});
+    reader.join();
+    EXPECT_EQ(result.status, platform::PngStatus::Ok) << result.message;
+    EXPECT_EQ(heard, platform::encodePng({8, 2, pixels}).value_or("none"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/detail/printer_port_detail.h"
 #include "platform/printer_port.h"
+#include "tests/support/interrupted_write.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,7 @@ TEST_F(ScratchDirectory, FileJobReplacesTheFileOnlyWhenKept) {
 TEST_F(ScratchDirectory, FileJobTakesTheUsersFileMask) {
     for (mode_t mask : {mode_t{022}, mode_t{077}}) {
         SCOPED_TRACE(mask);
+        std::filesystem::remove("F0303.DAT"); // a new file each time
         const mode_t previous = ::umask(mask);
         platform::PrinterPort port;
         const bool opened = port.open("F0303.DAT");
@@ -137,6 +139,40 @@ TEST_F(ScratchDirectory, FileJobTakesTheUsersFileMask) {
         ASSERT_EQ(::stat("F0303.DAT", &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     }
+    // A printout replaced keeps the mode it had.
+    ::chmod("F0303.DAT", 0640);
+    platform::PrinterPort port;
+    ASSERT_TRUE(port.open("F0303.DAT") && port.finish(true));
+    struct stat st {};
+    ASSERT_EQ(::stat("F0303.DAT", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(ScratchDirectory, FileJobKilledOrRefusedMidWriteKeepsTheOldPrintout) {
+    using test_support::Interruption;
+    std::ofstream("F1225.DAT") << "older";
+    const std::vector<std::uint8_t> bytes(5000, 0x1B);
+    const auto print = [&bytes] {
+        platform::PrinterPort port;
+        return port.open("F1225.DAT") && port.write(bytes) == bytes.size() && port.finish(true);
+    };
+    EXPECT_TRUE(
+        test_support::writeWithFileLimit(100, Interruption::Refused, print).reportedFailure);
+    EXPECT_EQ(contents("F1225.DAT"), "older");
+    EXPECT_EQ(entries(), 1) << "a temporary was left";
+    EXPECT_TRUE(test_support::writeWithFileLimit(100, Interruption::Killed, print).killedInWrite);
+    EXPECT_EQ(contents("F1225.DAT"), "older");
+}
+
+TEST_F(ScratchDirectory, FileJobWritesThroughALink) {
+    std::filesystem::create_directory("printouts");
+    std::filesystem::create_symlink("printouts/latest", "F0303.DAT");
+    platform::PrinterPort port;
+    ASSERT_TRUE(port.open("F0303.DAT"));
+    EXPECT_EQ(port.write(std::vector<std::uint8_t>{'o', 'k'}), 2u);
+    EXPECT_TRUE(port.finish(true));
+    EXPECT_TRUE(std::filesystem::is_symlink("F0303.DAT"));
+    EXPECT_EQ(contents("printouts/latest"), "ok");
 }
 
 TEST_F(ScratchDirectory, RefusedNamesOpenNothing) {

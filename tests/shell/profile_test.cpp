@@ -1,5 +1,6 @@
 #include "printing/printing.h"
 #include "shell/shell.h"
+#include "tests/support/interrupted_write.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using locations::builtInDatabase;
 using shell::formatProfile;
 using shell::parseProfile;
+using test_support::Interruption;
 
 constexpr const char* Ruler = "........NAME........ ##,## ###,## ##\n";
 
@@ -278,7 +280,7 @@ TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     shell::loadProfile(file_);
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, ".   Dover Point");
-    EXPECT_TRUE(locations::isTidePlace());
+    EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
     EXPECT_EQ(location.tideTimeOffset, 130);
     EXPECT_EQ(printing::printerSettings().printerIndex, 12);
     EXPECT_EQ(printing::printerSettings().portName, "COM3");
@@ -386,14 +388,97 @@ TEST_F(ProfileFile, ReadOnlyProfileIsRefusedAndKept) {
     EXPECT_EQ(readFile(file_), sample());
 }
 
-TEST_F(ProfileFile, WritableFileInAReadOnlyDirectoryIsRefused) {
-    // The profile is replaced through a new file beside it, which such a directory forbids.
+TEST_F(ProfileFile, WritableFileInAReadOnlyDirectoryIsRewrittenInPlace) {
+    // No new file can be made beside it, but the file itself takes writing.
     writeFile(file_, sample());
     fs::permissions(file_, fs::perms::all);
     makeReadOnly(dir_);
     const fs::path file = file_;
+    EXPECT_TRUE(holdsWithoutRoot([file] {
+        shell::loadProfile(file);
+        if (!shell::openProfileForWriting(file))
+            return false;
+        locations::specialPlaces().count = 0;
+        return shell::saveProfile(file);
+    }));
+    EXPECT_EQ(readFile(file_),
+              std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
+    // A missing profile there cannot be made at all.
+    const fs::path missing = dir_ / "other.fil";
+    EXPECT_TRUE(holdsWithoutRoot([missing] { return !shell::openProfileForWriting(missing); }));
+}
+
+TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
+    // Either would be replaced by the defaults at the end, losing the special places.
+    writeFile(file_, sample());
+    fs::permissions(file_, fs::perms::owner_write | fs::perms::group_write |
+                               fs::perms::others_write); // 0222
+    fs::permissions(dir_, fs::perms::all);
+    const fs::path file = file_;
     EXPECT_TRUE(holdsWithoutRoot([file] { return !shell::openProfileForWriting(file); }));
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(file_), sample());
+
+    const std::string big = sample() + std::string(shell::MaxProfileBytes, ' ');
+    writeFile(file_, big);
+    shell::loadProfile(file_);
+    EXPECT_EQ(locations::specialPlaces().count, 0) << "an oversized profile was read";
+    EXPECT_FALSE(shell::openProfileForWriting(file_));
+    EXPECT_EQ(fs::file_size(file_), big.size());
+
+    writeFile(file_, sample() + std::string(shell::MaxProfileBytes - sample().size(), ' '));
+    shell::loadProfile(file_);
+    EXPECT_EQ(locations::specialPlaces().count, 1);
+    EXPECT_TRUE(shell::openProfileForWriting(file_));
+}
+
+TEST_F(ProfileFile, LinkedProfileIsWrittenThroughToItsTarget) {
+    fs::create_directory(dir_ / "kept");
+    writeFile(dir_ / "kept" / "profile", sample());
+    fs::create_symlink("kept/profile", file_);
+    shell::loadProfile(file_);
+    EXPECT_EQ(locations::specialPlaces().count, 1);
+    ASSERT_TRUE(shell::openProfileForWriting(file_));
+    locations::specialPlaces().count = 0;
+    ASSERT_TRUE(shell::saveProfile(file_));
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(readFile(dir_ / "kept" / "profile"),
+              std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
+}
+
+TEST_F(ProfileFile, SaveKilledOrRefusedMidWriteKeepsTheOldProfile) {
+    writeFile(file_, sample());
+    const fs::path file = file_;
+    const auto save = [file] {
+        shell::loadProfile(file);
+        locations::specialPlaces().count = 0;
+        return shell::saveProfile(file);
+    };
+    // A full disk: the old profile and nothing else.
+    EXPECT_TRUE(test_support::writeWithFileLimit(20, Interruption::Refused, save).reportedFailure);
+    EXPECT_EQ(readFile(file_), sample());
+    EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"userpro.fil"});
+    // Killed inside the write: the old profile, and a temporary that the next start removes.
+    EXPECT_TRUE(test_support::writeWithFileLimit(20, Interruption::Killed, save).killedInWrite);
+    EXPECT_EQ(readFile(file_), sample());
+    EXPECT_EQ(test_support::namesIn(dir_).size(), 2u);
+    EXPECT_EQ(shell::removeStaleTemporaries(file_), 1);
+    EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"userpro.fil"});
+}
+
+TEST_F(ProfileFile, StartRemovesOnlyTheProgramsOwnTemporaries) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    for (const char* name : {".userpro.fil.tidewick-Ab3dE9", "userpro.fil.qZ81xw",
+                             ".F0303.DAT.tidewick-x1Y2z3", ".F1225.DAT.Kp0aZ9"})
+        writeFile(dir_ / name, "left by a killed run");
+    for (const char* name : {"userpro.fil.backup", ".F1325.DAT.Kp0aZ9", "chart.png.Kp0aZ9"})
+        writeFile(dir_ / name, "the user's own");
+    shell::programParts(shell::ProfileFileName).loadProfile();
+    fs::current_path(before);
+    EXPECT_EQ(
+        test_support::namesIn(dir_),
+        (std::vector<std::string>{".F1325.DAT.Kp0aZ9", "chart.png.Kp0aZ9", "userpro.fil.backup"}));
 }
 
 } // namespace

@@ -106,7 +106,8 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
     std::vector<int> moves;
     int day = 10;
     int monthLength = 30;
-    const textui::CalendarField calendar{[&](int direction) {
+    const textui::CalendarField calendar{[&](platform::DayMove move) {
+                                             const int direction = static_cast<int>(move);
                                              moves.push_back(direction);
                                              day += direction == 2   ? 1
                                                     : direction == 4 ? -1
@@ -141,8 +142,9 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
 
 TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
     int day = 10;
-    const textui::CalendarField calendar{[&](int direction) { day += direction == 2 ? 1 : 0; },
-                                         [&] { return day; }, [] { return 30; }};
+    const textui::CalendarField calendar{
+        [&](platform::DayMove move) { day += move == platform::DayMove::DayLater ? 1 : 0; },
+        [&] { return day; }, [] { return 30; }};
     int value = 0;
     // Right shows the 11th; 45 is out of range; the next pass shows the 11th again.
     platform::scriptExtended(textui::key::Right);

@@ -61,6 +61,23 @@ if [ -w /dev/full ]; then
 fi
 
 expect 0 "" $place --date 1994-06-21
+
+# Standard output as a file output, by "-" or a device name, through a pipe: the bytes alone.
+"$report" $place --date 1994-06-21 --printer 46 --out "$work/chart.prn" || fail "--out to a file failed"
+"$report" $place --date 1994-06-21 --printer 46 --out - | cat >"$work/dash.prn"
+cmp -s "$work/chart.prn" "$work/dash.prn" || fail "--out - did not give the printer's bytes alone"
+# /dev/stdout is a name like any other: the report comes first, then the printer's bytes.
+"$report" $place --date 1994-06-21 --printer 46 --out /dev/stdout | cat >"$work/stdout.prn"
+tail -c "$(wc -c <"$work/chart.prn")" "$work/stdout.prn" | cmp -s - "$work/chart.prn" ||
+    fail "--out /dev/stdout through a pipe differs"
+mkfifo "$work/fifo"
+cat "$work/fifo" >"$work/fifo.prn" &
+"$report" $place --date 1994-06-21 --printer 46 --out "$work/fifo" >/dev/null
+wait
+cmp -s "$work/chart.prn" "$work/fifo.prn" || fail "--out to a FIFO differs"
+[ -p "$work/fifo" ] || fail "the FIFO was replaced"
+"$report" $place --date 1994-06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
+    fail "--png - gave no PNG on standard output"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
 # MM-DD is that day of the current year; every day shows its full date.

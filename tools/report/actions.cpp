@@ -19,8 +19,9 @@ namespace report {
 
 namespace {
 
-bool always(const Options&) {
-    return true;
+// The text report, unless a file output has standard output to itself.
+bool wantsTable(const Options& options) {
+    return !writesToStandardOutput(options);
 }
 
 int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
@@ -35,7 +36,7 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
 // name, wanted, run
 constexpr std::array<Action, 3> Actions = {
     {
-     {"report", always, printReport},
+     {"report", wantsTable, printReport},
      {"png", wantsPng, writeChartPng},
      {"printer", wantsPrinterFile, writeChartPrinterFile},
      // Further outputs follow here, each with its own test of the options that ask for it.

@@ -87,16 +87,17 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     return 0;
 }
 
-int writeChartPng(const Options& options, const Report& report, std::FILE*, std::FILE* err) {
+int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
     if (const int status = drawReportChart(options, report, err); status != 0)
         return status;
-    const platform::PngResult written = platform::writeFramebufferPng(*options.pngPath);
+    const std::optional<std::string> bytes = platform::encodePng(platform::framebuffer());
     platform::bgi::closegraph();
-    if (written.status != platform::PngStatus::Ok) {
-        std::fprintf(err, "tidewick-report: %s\n", written.message.c_str());
+    if (!bytes) {
+        std::fprintf(err, "tidewick-report: cannot write %s: the PNG encoder failed\n",
+                     options.pngPath->c_str());
         return OutputFailed;
     }
-    return 0;
+    return writeOutputFile(*options.pngPath, *bytes, out, err);
 }
 
 } // namespace report

@@ -2,9 +2,7 @@
 // and dumped in the command language of a catalogue printer, byte for byte what 'P' on the
 // chart sends to that printer.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +40,8 @@ std::string checkPrinterCombination(const Options& options) {
         return "--printer needs --out FILE";
     if (options.printerOutPath && !options.printerIndex)
         return "--out needs --printer INDEX";
+    if (options.printerOutPath == StandardOutputName && options.pngPath == StandardOutputName)
+        return "--png and --out cannot both be standard output";
     return "";
 }
 
@@ -49,7 +49,7 @@ bool wantsPrinterFile(const Options& options) {
     return options.printerIndex.has_value();
 }
 
-int writeChartPrinterFile(const Options& options, const Report& report, std::FILE*,
+int writeChartPrinterFile(const Options& options, const Report& report, std::FILE* out,
                           std::FILE* err) {
     if (const int status = drawReportChart(options, report, err); status != 0)
         return status;
@@ -74,21 +74,8 @@ int writeChartPrinterFile(const Options& options, const Report& report, std::FIL
                                                            : "the job failed");
         return OutputFailed;
     }
-    std::FILE* file = std::fopen(options.printerOutPath->c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(err, "tidewick-report: cannot create %s: %s\n",
-                     options.printerOutPath->c_str(), std::strerror(errno));
-        return OutputFailed;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(err, "tidewick-report: cannot write %s: %s\n", options.printerOutPath->c_str(),
-                     std::strerror(written ? errno : writeError));
-        std::remove(options.printerOutPath->c_str());
-        return OutputFailed;
-    }
-    return 0;
+    return writeOutputFile(*options.printerOutPath,
+                           {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out, err);
 }
 
 } // namespace report

@@ -177,7 +177,10 @@ constexpr std::array<OptionRow, 19> Table = {
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text (also -h)", applyHelp},
-     {"--png", "FILE", "also draw the chart into FILE as a PNG picture", applyPng},
+     {"--png", "FILE",
+     "also draw the chart into FILE as a PNG picture ('-': standard output, without the "
+     "report)",
+     applyPng},
      {"--mode", "0..3",
      "the chart version for --png: 0/1 inland with/without species, "
      "2/3 coastal species/tide (default 0 inland, 3 coastal)",
@@ -186,7 +189,8 @@ constexpr std::array<OptionRow, 19> Table = {
      {"--printer", "INDEX",
      "also write the chart in the command language of printer INDEX (0-123) to --out",
      applyPrinter},
-     {"--out", "FILE", "the file of --printer", applyPrinterOut},
+     {"--out", "FILE", "the file of --printer ('-': standard output, without the report)",
+     applyPrinterOut},
      {"--profile", "FILE",
      "the profile whose special places --place knows (default userpro.fil)", applyProfile},
      {"--list-places", "", "print the place names --place takes, one per line", applyListPlaces},

@@ -205,6 +205,21 @@ struct Action {
 
 std::span<const Action> actionTable();
 
+// ---- Output files ----------------------------------------------------------------------------
+//
+// A file output's name "-" means standard output (out); the text report is then left out, so
+// that the file's bytes come alone. Any other name is written through platform's file writer:
+// an existing file is replaced only by a complete new one, a link is written through, a device
+// or FIFO is written directly.
+
+inline constexpr std::string_view StandardOutputName = "-";
+
+// Whether an output file goes to standard output.
+bool writesToStandardOutput(const Options& options);
+// Writes bytes to the output named path; 0, or OutputFailed after a message to err.
+int writeOutputFile(const std::string& path, std::string_view bytes, std::FILE* out,
+                    std::FILE* err);
+
 // The options and the action of the chart picture (chart_png.cpp).
 std::string applyPng(Options& options, std::string_view value);
 std::string applyChartMode(Options& options, std::string_view value);

@@ -1,0 +1,41 @@
+#include "shell/shell.h"
+
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/picture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChartWiring : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::startHeadless();
+        platform::resetMouse();
+        platform::setMouseEventMask(0x55); // moves and the three button releases, as the shell
+        platform::setAdapterOverride(platform::Adapter::Vga);
+    }
+    void TearDown() override {
+        platform::setAdapterOverride(std::nullopt);
+        platform::stopHeadless();
+    }
+};
+
+TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
+    locations::CurrentLocation& location = locations::currentLocation();
+    location.regionIndex = 3;
+    location.areaIndex = 0;
+    location.placeIndex = 13; // Hampton Harbor
+    locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
+    date::predictionDate().month = 6;
+    date::predictionDate().startDay = 4;
+    platform::scriptText("\x1b");
+    const int frames = platform::framesPresented();
+    EXPECT_FALSE(shell::showChart().graphicsFailed);
+    EXPECT_GT(platform::framesPresented(), frames);
+    EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
+    EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
+}
+
+} // namespace
