@@ -70,6 +70,9 @@ test: deps
 bench: build
 	@for b in build/release/bin/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# The tide stations' checks read Debian's harmonics file through restore_tide_db.
+test: PACKAGES += xtide-data tcd-utils
+
 FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= 0 # 0: a new seed each run
 # clang only for the fuzzer; target-specific, so deps installs it for this target alone.

@@ -191,6 +191,11 @@ using DayAstronomyRecords = std::array<DayAstronomy, 4>;
 // The Moon's elongation from the Sun as a percentage of 180 degrees.
 double moonPhasePercent(DayNumber d);
 
+// One calendar day of the run: reference is 14:24 UT of that day (its local noon lies on the
+// day for every zone the places allow), zoneHours the hours the day's clock is behind UT (one
+// less on daylight time). Days computed one by one equal those of a four-day run.
+DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours);
+
 // Runs the four days for a place and a start date. startInstant (seconds since 1970 UTC, the
 // chart passes 16:00 local time of day 0) and each instant one day later decide whether a day
 // is searched on daylight time; every event's clock time then uses the offset in force at its
@@ -198,6 +203,11 @@ double moonPhasePercent(DayNumber d);
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& zone);
+
+// A day's events, found on the clock of zoneHours, on the clock in force at each event's own
+// instant in zone (the daily run's correction on the days daylight time starts and ends).
+DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
+                                   const platform::TimeZone& zone);
 
 // ---- Meridian transits and the lit disk ------------------------------------------------------
 

@@ -32,19 +32,19 @@ platform::Instant instantOf(DayNumber d) {
     return std::llround((d - UnixEpochDayNumber) * static_cast<double>(SecondsPerDay));
 }
 
-// An event found at clock hours on the day's clock of context.zoneHours, on the clock in force
-// at its own instant: on the day daylight time starts, a rise before 02:00 keeps standard time,
-// and on the day it ends one before 02:00 keeps daylight time. An event that this moves off
-// the day belongs to the neighbouring day, which finds it itself: there is none on this day.
-double clockAtEvent(const AstronomyContext& context, const platform::TimeZone& zone, double hours,
-                    double none) {
+// An event found at clock hours on a day's clock of zone_hours (reference: the day's 14:24 UT),
+// on the clock in force at its own instant: on the day daylight time starts, a rise before
+// 02:00 keeps standard time, and on the day it ends one before 02:00 keeps daylight time. An
+// event that this moves off the day belongs to the neighbouring day, which finds it itself:
+// there is none on this day.
+double clockAtEvent(DayNumber reference, double zone_hours, const platform::TimeZone& zone,
+                    double hours, double none) {
     if (hours == none)
         return hours;
-    const DayNumber midnight =
-        dayStart(context.dayNumber - context.zoneHours / 24.0) + context.zoneHours / 24.0;
+    const DayNumber midnight = dayStart(reference - zone_hours / 24.0) + zone_hours / 24.0;
     const platform::Instant at = instantOf(midnight + hours / 24.0);
-    const double zone_hours = platform::localTime(zone, at).offsetSecondsWest / 3600.0;
-    const double clock = hours + context.zoneHours - zone_hours;
+    const double offset_hours = platform::localTime(zone, at).offsetSecondsWest / 3600.0;
+    const double clock = hours + zone_hours - offset_hours;
     return clock < 0.0 || clock >= 24.0 ? none : clock;
 }
 
@@ -59,57 +59,73 @@ double moonPhasePercent(DayNumber d) {
     return elongation / Pi * 100.0;
 }
 
+DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours) {
+    AstronomyContext context;
+    context.dayNumber = reference;
+    context.zoneHours = zoneHours;
+    context.eastLongitude = -degreesFromPacked(place.longitude) * Pi / 180.0;
+    context.latitudeRadians = degreesFromPacked(place.latitude) * Pi / 180.0;
+
+    DayAstronomy day;
+    day.phasePercent = static_cast<float>(moonPhasePercent(reference));
+    EventSearchState state;
+    findDayEvents(context, CelestialBody::Sun, state);
+    day.sunRise = riseOrSentinel(state);
+    day.sunSet = setOrSentinel(state);
+
+    findDayEvents(context, CelestialBody::Moon, state);
+    float parallax = state.moonParallax;
+    day.moonNearness =
+        static_cast<float>((static_cast<double>(parallax) - ParallaxAtFar) / ParallaxRange);
+    day.moonRise = riseOrSentinel(state);
+    day.moonSet = setOrSentinel(state);
+    return day;
+}
+
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& tz) {
     const platform::TimeZone zone = platform::placeTimeZone(place.timeZone, tz);
-    AstronomyContext context;
     bool dst = daylightAt(zone, startInstant);
-    context.zoneHours = static_cast<double>(place.timeZone);
-    context.eastLongitude = -degreesFromPacked(place.longitude) * Pi / 180.0;
-    context.latitudeRadians = degreesFromPacked(place.latitude) * Pi / 180.0;
+    bool applied = false;
+    bool ended = false;
+    DayAstronomyRecords days{};
+    double zone_hours = static_cast<double>(place.timeZone);
     // 14:24 UT of the day before the start day: local noon of that day for every zone from
     // 9.6 hours east to 14.4 hours west of Greenwich falls on the intended calendar day.
-    context.dayNumber =
+    DayNumber reference =
         dayNumberFromDate(static_cast<int>(static_cast<unsigned>(startDay.month())),
                           static_cast<double>(static_cast<unsigned>(startDay.day())),
                           static_cast<int>(startDay.year())) -
         0.4;
-
-    bool applied = false;
-    bool ended = false;
-    DayAstronomyRecords days{};
-    EventSearchState state;
     platform::Instant instant = startInstant;
     for (auto& day : days) {
-        day.phasePercent = static_cast<float>(moonPhasePercent(context.dayNumber));
-
         // The clock moves to daylight time at most once and back at most once per run.
         if (dst && !applied && !ended) {
             applied = true;
-            context.zoneHours -= 1.0;
+            zone_hours -= 1.0;
         }
         if (applied && !dst && !ended) {
             ended = true;
-            context.zoneHours += 1.0;
+            zone_hours += 1.0;
         }
-
-        findDayEvents(context, CelestialBody::Sun, state);
-        day.sunRise = clockAtEvent(context, zone, riseOrSentinel(state), NoRise);
-        day.sunSet = clockAtEvent(context, zone, setOrSentinel(state), NoSet);
-
-        findDayEvents(context, CelestialBody::Moon, state);
-        float parallax = state.moonParallax;
-        day.moonNearness =
-            static_cast<float>((static_cast<double>(parallax) - ParallaxAtFar) / ParallaxRange);
-        day.moonRise = clockAtEvent(context, zone, riseOrSentinel(state), NoRise);
-        day.moonSet = clockAtEvent(context, zone, setOrSentinel(state), NoSet);
+        day = onTheClockOfEachEvent(computeDayAstronomy(place, reference, zone_hours), reference,
+                                    zone_hours, zone);
 
         instant += SecondsPerDay;
         dst = daylightAt(zone, instant);
-        context.dayNumber += 1.0;
+        reference += 1.0;
     }
     return days;
+}
+
+DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
+                                   const platform::TimeZone& zone) {
+    day.sunRise = clockAtEvent(reference, zoneHours, zone, day.sunRise, NoRise);
+    day.sunSet = clockAtEvent(reference, zoneHours, zone, day.sunSet, NoSet);
+    day.moonRise = clockAtEvent(reference, zoneHours, zone, day.moonRise, NoRise);
+    day.moonSet = clockAtEvent(reference, zoneHours, zone, day.moonSet, NoSet);
+    return day;
 }
 
 } // namespace astronomy

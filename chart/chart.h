@@ -7,6 +7,7 @@
 // and tools can run it without a terminal; the drawing goes into the graphics framebuffer.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -188,8 +189,30 @@ void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
 // every hour of daylight beyond ten.
 float dayBaseActivity(const astronomy::DayAstronomy& day);
 
+struct ChartPlace;
+// The top value of the chart's scale: the place's highest tide in feet in CoastalTide, else 100.
+float chartScaleTop(ChartMode mode, const ChartPlace& place);
+
 // The tide's row factor: heights in feet times this give row offsets on a 480-row scale.
 float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight);
+
+// What raises the activity of a column: the sweep's windows and tide bonuses, and the day's
+// base from a moon near new or full and near perigee.
+enum class ActivityFactor {
+    MoonOverhead,
+    MoonUnderfoot,
+    Moonrise,
+    Moonset,
+    Sunrise,
+    Sunset,
+    TideFlow,
+    TideEbb,
+    Phase,
+    Nearness,
+};
+
+// "moon overhead", "tide flow", "new or full moon", ...
+std::string_view activityFactorName(ActivityFactor factor);
 
 // What the sweep draws while it rates the columns. Every hook is optional (a no-op here), so
 // the sweep runs without graphics.
@@ -207,6 +230,8 @@ class SweepPainter {
     virtual void tideDot(int /*c*/, int /*row*/) {}     // row: offset on the 480-row scale
     virtual void tideRunLine(int /*c*/, int /*row*/) {} // the tide runs fast at c
     virtual void tideTurnMark(int /*c*/) {}             // the tide turned at c
+    // A factor added its bonus to the columns first..last (clipped to the chart).
+    virtual void factor(ActivityFactor /*factor*/, int /*first*/, int /*last*/) {}
 };
 
 struct SweepInput {
@@ -237,6 +262,82 @@ struct ChartPlace {
     int tideTimeOffset = 0;    // hours x 100 + minutes against the station
     int tideHeightPercent = 0; // of the station's tide
 };
+
+// ---- Day summary -----------------------------------------------------------------------------
+//
+// The answer to "when should I go?" as data rather than a picture: per calendar day the sun and
+// moon events, the moon's true transits, phase and lit fraction, the solunar periods and a
+// rating, the best times found on the chart's own smoothed activity curve, and at the coast
+// the highs and lows. The periods follow angling tradition (the solunar convention), not
+// science: majors are centred on the moon's transits, minors on moonrise and moonset.
+
+inline constexpr int MajorHalfMinutes = 60; // a major period is 2 hours
+inline constexpr int MinorHalfMinutes = 30; // a minor period is 1 hour
+// A best time is a stretch of the smoothed activity at or above this (activity units: a day's
+// base is 0 to 3, a moon window adds 1.5 to 6, the sun 2 or 5, a running tide 3 or 5).
+inline constexpr float BestTimeThreshold = 7.0f;
+// A period within this of sunrise or sunset counts for more.
+inline constexpr int SunNearnessMinutes = 60;
+
+// Seconds since 1970-01-01 00:00 UTC.
+using UtcSeconds = std::int64_t;
+
+enum class PeriodKind { Major, Minor };
+
+struct SolunarPeriod {
+    PeriodKind kind = PeriodKind::Major;
+    ActivityFactor event = ActivityFactor::MoonOverhead; // overhead/underfoot or rise/set
+    UtcSeconds centre = 0;
+    UtcSeconds start = 0;
+    UtcSeconds end = 0;
+};
+
+struct BestTime {
+    UtcSeconds start = 0;
+    UtcSeconds peak = 0;
+    UtcSeconds end = 0;
+    float score = 0; // the smoothed activity at the peak, in activity units
+    std::vector<ActivityFactor> reasons;
+};
+
+struct TideExtreme {
+    UtcSeconds time = 0;
+    float height_ft = 0; // at the place: the station's height times its percentage
+    bool high = false;
+};
+
+struct DaySummary {
+    std::chrono::year_month_day date;
+    UtcSeconds midnight = 0;     // the local midnight that starts the day
+    UtcSeconds nextMidnight = 0; // and the one that ends it (23 to 25 hours later)
+    astronomy::DayAstronomy sky; // the chart's figures of the day
+    std::optional<UtcSeconds> sunrise, sunset, moonrise, moonset;
+    std::vector<UtcSeconds> moonOverhead, moonUnderfoot; // none, one or (rarely) two each
+    astronomy::MoonPhase phase = astronomy::MoonPhase::New;
+    double litFraction = 0;             // of the moon's disk at local noon, 0 ... 1
+    int rating = 1;                     // 1 poor ... 4 best, see rateDay
+    std::vector<SolunarPeriod> periods; // in time order
+    std::vector<BestTime> bestTimes;    // in time order
+    std::vector<TideExtreme> tides;     // coastal places only, in time order
+};
+
+// What the day's rating rests on.
+struct RatingInputs {
+    float phasePercent = 0;             // the chart's figure: 0 new, 100 full
+    float moonNearness = 0;             // 0 apogee ... 1 perigee
+    bool periodNearSunOrSunset = false; // a period within SunNearnessMinutes of sunrise or sunset
+};
+
+// 1 plus a point each for: phase within 25 % of new or full (two points within 10 %), a period
+// near sunrise or sunset, nearness of 0.8 or more (the moon near perigee); at most 4.
+int rateDay(const RatingInputs& inputs);
+// "poor", "fair", "good", "best".
+std::string_view ratingName(int rating);
+
+// count consecutive days from first at a place, on the clock of zone. The astronomy of each
+// calendar day and the moon's transits are computed once and shared by the overlapping charts.
+std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
+                                      int count, const platform::TimeZone& zone);
 
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {

@@ -6,10 +6,16 @@ namespace chart {
 
 namespace {
 
-// Adds amount to the columns first..last that lie within lowest..highest.
-void addWindow(ActivityCurve& curve, int first, int last, float amount, int lowest, int highest) {
-    for (int c = std::max(first, lowest); c <= std::min(last, highest); ++c)
+// Adds amount to the columns first..last that lie within lowest..highest, and tells the
+// painter which factor it was.
+void addWindow(ActivityCurve& curve, int first, int last, float amount, int lowest, int highest,
+               SweepPainter& painter, ActivityFactor factor) {
+    first = std::max(first, lowest);
+    last = std::min(last, highest);
+    for (int c = first; c <= last; ++c)
         curve[static_cast<std::size_t>(c)] += amount;
+    if (first <= last)
+        painter.factor(factor, first, last);
 }
 
 // The open moon and sun runs of a sweep and the end of the previous moon run.
@@ -42,20 +48,25 @@ void moonStep(const SweepInput& input, int c, int d, float t, Runs& runs, Activi
     const float ne = input.days[d].moonNearness;
     painter.moonRunTexts(s, c, runs.moonDay, d);
     // A nearer moon strengthens rise and set and weakens the transits.
-    addWindow(curve, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1);
-    addWindow(curve, c - 8, c + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1);
+    addWindow(curve, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1, painter,
+              ActivityFactor::Moonrise);
+    addWindow(curve, c - 8, c + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1, painter,
+              ActivityFactor::Moonset);
     const int upper = (s + c) / 2;
-    addWindow(curve, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1);
+    addWindow(curve, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1, painter,
+              ActivityFactor::MoonOverhead);
     if (runs.lastMoonEnd != 0) {
         const int lower = (s + runs.lastMoonEnd) / 2;
-        addWindow(curve, lower - 8, lower + 7, (1.0f - ns / 2.0f) * 5.0f, 1, ChartColumns - 1);
+        addWindow(curve, lower - 8, lower + 7, (1.0f - ns / 2.0f) * 5.0f, 1, ChartColumns - 1,
+                  painter, ActivityFactor::MoonUnderfoot);
     }
     runs.moonStart = 0;
     runs.lastMoonEnd = c;
 }
 
-void sunriseWindow(ActivityCurve& curve, int start) {
-    addWindow(curve, start - 5, start + 5, 5.0f, 0, ChartColumns - 1);
+void sunriseWindow(ActivityCurve& curve, int start, SweepPainter& painter) {
+    addWindow(curve, start - 5, start + 5, 5.0f, 0, ChartColumns - 1, painter,
+              ActivityFactor::Sunrise);
 }
 
 void sunStep(const SweepInput& input, int c, int d, float t, Runs& runs, ActivityCurve& curve,
@@ -75,8 +86,8 @@ void sunStep(const SweepInput& input, int c, int d, float t, Runs& runs, Activit
         painter.sunRunTexts(s, c, d);
     // A run already open at column 1 did not rise on the chart: no sunrise window for it.
     if (s > 1)
-        sunriseWindow(curve, s);
-    addWindow(curve, c - 5, c + 5, 2.0f, 0, ChartColumns - 1);
+        sunriseWindow(curve, s, painter);
+    addWindow(curve, c - 5, c + 5, 2.0f, 0, ChartColumns - 1, painter, ActivityFactor::Sunset);
     runs.sunStart = 0;
 }
 
@@ -96,9 +107,11 @@ void tideStep(const SweepInput& input, int c, TideTrack& tide, ActivityCurve& cu
         if (r - tide.previousRow > 1) { // falling fast (rows grow downwards): the ebb
             painter.tideRunLine(c, r);
             curve[static_cast<std::size_t>(c)] += 3.0f;
+            painter.factor(ActivityFactor::TideEbb, c, c);
         } else if (tide.previousRow - r > 1) { // rising fast: the flow
             painter.tideRunLine(c, r);
             curve[static_cast<std::size_t>(c)] += 5.0f;
+            painter.factor(ActivityFactor::TideFlow, c, c);
         }
         const float h1 = tide.previous1;
         const float h2 = tide.previous2;
@@ -113,11 +126,26 @@ void tideStep(const SweepInput& input, int c, TideTrack& tide, ActivityCurve& cu
 
 } // namespace
 
+std::string_view activityFactorName(ActivityFactor factor) {
+    constexpr std::array<std::string_view, 10> Names = {
+        "moon overhead", "moon underfoot", "moonrise", "moonset",          "sunrise",
+        "sunset",        "tide flow",      "tide ebb", "new or full moon", "moon near perigee"};
+    return Names[static_cast<std::size_t>(factor)];
+}
+
 float dayBaseActivity(const astronomy::DayAstronomy& day) {
     const float p = day.phasePercent;
     const float phase = p < 50.0f ? 2.0f * (0.5f - p / 100.0f) : 2.0f * (p / 100.0f - 0.5f);
     const double season = std::max((day.sunSet - day.sunRise - 10.0) / 2.0, 0.0);
     return static_cast<float>(phase + season);
+}
+
+float chartScaleTop(ChartMode mode, const ChartPlace& place) {
+    if (mode != ChartMode::CoastalTide || place.tideStation == nullptr)
+        return 100.0f;
+    const tides::TideStation& station = *place.tideStation;
+    return (static_cast<float>(station.scaleTenths) / 10.0f + tides::meanLevelFeet(station)) *
+           static_cast<float>(place.tideHeightPercent) / 100.0f;
 }
 
 float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight) {
@@ -150,7 +178,7 @@ void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& p
     }
     // The sun still up at the last column rose on the chart; this time column 1 counts too.
     if (runs.sunStart != 0)
-        sunriseWindow(curve, runs.sunStart);
+        sunriseWindow(curve, runs.sunStart, painter);
 }
 
 void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,

@@ -17,14 +17,9 @@ void buildChartFrame(ChartState& state) {
     state.screenClass = screenClassFor(state.screenHeight);
     const ChartLayout& rows = currentLayout(state);
 
-    if (state.mode == ChartMode::CoastalTide && request.place.tideStation != nullptr) {
-        const tides::TideStation& station = *request.place.tideStation;
-        state.meanLevelFeet = tides::meanLevelFeet(station);
-        state.scaleTop = (static_cast<float>(station.scaleTenths) / 10.0f + state.meanLevelFeet) *
-                         static_cast<float>(request.place.tideHeightPercent) / 100.0f;
-    } else {
-        state.scaleTop = 100.0f;
-    }
+    if (state.mode == ChartMode::CoastalTide && request.place.tideStation != nullptr)
+        state.meanLevelFeet = tides::meanLevelFeet(*request.place.tideStation);
+    state.scaleTop = chartScaleTop(state.mode, request.place);
     state.pixelsPerUnit = static_cast<float>(rows.scaleHeight) / state.scaleTop;
     state.activity.fill(0.0f);
     pause(state, 500);

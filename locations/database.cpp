@@ -9,7 +9,8 @@ namespace locations {
 namespace {
 
 // The coastal group: the Portsmouth Harbor and Piscataqua River entries corrected against
-// the area's tide station, and two harbours listed without a heading.
+// the area's tide station, and two harbours listed without a heading (at the official positions
+// of Gosport Harbor, Isles of Shoals, and Hampton Harbor: 42°59' and 42°54' N).
 // name, latitude, longitude, tideTimeOffset, tideHeightPercent
 inline constexpr auto CoastalEntries = std::to_array<CoastalPlace>({
     { "#Portsmouth Harbor ...",    0,    0,   0,  0},
@@ -24,19 +25,39 @@ inline constexpr auto CoastalEntries = std::to_array<CoastalPlace>({
     {        ".   Dover Point", 4307, 7050, 130, 70},
     { ".   Salmon Falls R ent", 4311, 7050, 143, 75},
     {".   Squamscott R. RR br", 4303, 7055, 230, 75},
-    {"Gasport Hrb,Isle Shoals", 4359, 7037,   0, 93},
-    {         "Hampton Harbor", 4354, 7049,  23, 91},
+    {"Gasport Hrb,Isle Shoals", 4259, 7037,   0, 93},
+    {         "Hampton Harbor", 4254, 7049,  23, 91},
 });
 static_assert(CoastalEntries.size() == 14);
 
+// A harmonic station listed under its own name: its position and its own constants, with no
+// correction.
+constexpr CoastalPlace stationEntry(const char* name, std::int32_t stationId) {
+    const tides::HarmonicStation* station = tides::findHarmonicStation(stationId);
+    return {name, station->latitude, station->longitude, 0, 100, &station->constants};
+}
+
+// The reference stations of the New Hampshire coast, then those of Maine and Massachusetts
+// beside it, by NOS number.
+inline constexpr auto StationEntries = std::to_array<CoastalPlace>({
+    stationEntry("Fort Point", 8423898),
+    stationEntry("Seavey Island", 8419870),
+    stationEntry("Dover,Cocheco River", 8420411),
+    stationEntry("Atlantic Terminals", 8423005),
+    stationEntry("Portland ME", 8418150),
+    stationEntry("Wells ME", 8419317),
+    stationEntry("Newburyport MA", 8440466),
+    stationEntry("Boston MA", 8443970),
+});
+
 inline constexpr int CoastalTimeZone = 5;
 
-inline constexpr std::array<CoastalArea, 1> CoastalAreas{
+inline constexpr std::array<CoastalArea, 2> CoastalAreas{
     {
      {"Coastal Area", &tides::BuiltInStation, CoastalEntries, CoastalTimeZone},
+     {"NOAA Stations", nullptr, StationEntries, CoastalTimeZone},
      }
 };
-static_assert(CoastalAreas.size() == 1);
 
 inline constexpr LocationDatabase BuiltIn{data::StateName, data::Regions, CoastalAreas,
                                           data::StateBounds};

@@ -49,12 +49,13 @@ struct CoastalPlace {
     std::int16_t longitude = 0;
     std::int16_t tideTimeOffset = 0;    // hours * 100 + minutes against the station; + is later
     std::int16_t tideHeightPercent = 0; // tide height as a percentage of the station's
+    const tides::TideStation* tideStation = nullptr; // the entry's own station, else the area's
 };
 
 struct CoastalArea {
     const char* name = "";
-    const tides::TideStation* tideStation = nullptr;
-    std::span<const CoastalPlace> entries; // display order, headings first in their group
+    const tides::TideStation* tideStation = nullptr; // of every entry without its own
+    std::span<const CoastalPlace> entries;           // display order, headings first in their group
     std::int16_t timeZone = 0;
 };
 

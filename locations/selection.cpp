@@ -29,7 +29,7 @@ void applySelection(CurrentLocation& location, const LocationDatabase& database,
         location.tideHeightPercent = entry.tideHeightPercent;
         location.latitude = entry.latitude;
         location.longitude = entry.longitude;
-        location.tideStation = area.tideStation;
+        location.tideStation = entry.tideStation ? entry.tideStation : area.tideStation;
         return;
     }
     if (isSpecialArea(database, r, a)) {

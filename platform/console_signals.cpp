@@ -26,6 +26,8 @@ char resetBytes[512];
 std::size_t resetLength = 0;
 struct termios savedTermios;
 bool haveSavedTermios = false;
+// Whether the stop signal is ours to handle (the shell has job control).
+bool stopCaught = false;
 // What taking the terminal again after a stop writes (alternate screen, keypad, mouse).
 char enterBytes[512];
 std::size_t enterLength = 0;
@@ -35,8 +37,8 @@ constexpr int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int HandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
                                   SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 struct sigaction previousActions[std::size(HandledSignals)];
-// The stop signal from the shell (Ctrl-Z is a plain key in raw mode, kill -TSTP is not) and
-// the continue signal, whichever way the stop came.
+// The stop signal (from kill, or raised for the Ctrl-Z key, which raw mode delivers as a plain
+// byte) and the continue signal, whichever way the stop came.
 constexpr int JobSignals[] = {SIGTSTP, SIGCONT};
 struct sigaction previousJobActions[std::size(JobSignals)];
 
@@ -54,11 +56,21 @@ extern "C" void onQuitSignal(int signal) {
     errno = saved_errno;
 }
 
-// The size changed (SIGWINCH), or the program continues after a stop (SIGCONT): one that
-// could not be caught (SIGSTOP) leaves the terminal as it is, but the shell may have written
-// over the screen meanwhile.
+// The size changed (SIGWINCH).
 extern "C" void onRepaintSignal(int) {
     const int saved_errno = errno;
+    resizePending = 1;
+    wake();
+    errno = saved_errno;
+}
+
+// The program continues after a stop of any kind (SIGCONT): what was typed meanwhile was meant
+// for whatever had the terminal then (the shell, or nobody), never for the menu. One that could
+// not be caught (SIGSTOP) left the terminal as it was, but the shell may have written over the
+// screen meanwhile: it is painted again.
+extern "C" void onContinueSignal(int) {
+    const int saved_errno = errno;
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
     resizePending = 1;
     wake();
     errno = saved_errno;
@@ -91,6 +103,7 @@ void catchStopSignal() {
 // may have changed meanwhile too).
 extern "C" void onStopSignal(int signal) {
     // Only async-signal-safe calls: write, tcgetattr, tcsetattr, sigaction, sigprocmask, raise.
+    // Taking the terminal again discards what was typed while stopped (TCSAFLUSH).
     const int saved_errno = errno;
     struct termios programTermios;
     const bool haveProgramTermios = ::tcgetattr(STDIN_FILENO, &programTermios) == 0;
@@ -109,7 +122,9 @@ extern "C" void onStopSignal(int signal) {
     sigprocmask(SIG_BLOCK, &only, nullptr);
     catchStopSignal();
     if (haveProgramTermios)
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &programTermios);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &programTermios);
+    else
+        ::tcflush(STDIN_FILENO, TCIFLUSH);
     [[maybe_unused]] const auto again = ::write(STDOUT_FILENO, enterBytes, enterLength);
     resizePending = 1;
     wake();
@@ -177,9 +192,17 @@ void installSignalHandlers() {
     for (std::size_t i = 0; i < std::size(JobSignals); ++i)
         sigaction(JobSignals[i], nullptr, &previousJobActions[i]);
     // A stop signal the shell ignores (no job control) stays ignored.
-    if (previousJobActions[0].sa_handler != SIG_IGN)
+    stopCaught = previousJobActions[0].sa_handler != SIG_IGN;
+    if (stopCaught)
         catchStopSignal();
-    catchSignal(SIGCONT, onRepaintSignal);
+    catchSignal(SIGCONT, onContinueSignal);
+}
+
+bool suspendProgram() {
+    if (!stopCaught)
+        return false;
+    ::raise(SIGTSTP); // the stop handler runs now and returns once the program is continued
+    return true;
 }
 
 void restoreSignalHandlers() {
@@ -187,6 +210,7 @@ void restoreSignalHandlers() {
         sigaction(HandledSignals[i], &previousActions[i], nullptr);
     for (std::size_t i = 0; i < std::size(JobSignals); ++i)
         sigaction(JobSignals[i], &previousJobActions[i], nullptr);
+    stopCaught = false;
 }
 
 } // namespace platform::detail

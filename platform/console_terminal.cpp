@@ -30,6 +30,8 @@ namespace {
 // How long an unfinished escape sequence may wait for its rest before the bytes are taken
 // as they are (a lone ESC is then the Esc key).
 constexpr int EscapeDelayMs = 30;
+// Ctrl-Z, which raw mode passes on as a byte instead of stopping the program.
+constexpr char SuspendByte = '\x1a';
 
 using Clock = std::chrono::steady_clock;
 
@@ -308,6 +310,8 @@ class TerminalBackend final : public Backend {
             readBytes();
             if (input_.find('\x03') != std::string::npos)
                 quitSignalNumber = SIGINT;
+            else if (input_.find(SuspendByte) != std::string::npos)
+                suspendProgram();
             input_.clear();
         }
     }
@@ -393,6 +397,11 @@ class TerminalBackend final : public Backend {
             const InputEvent event = decodeInput(input_, sequences_, !delayOver);
             if (event.kind == InputEvent::Kind::Incomplete)
                 return;
+            if (isSuspendKey(event) && suspendProgram()) {
+                // What followed Ctrl-Z was typed as the program stopped: it is not menu input.
+                input_.clear();
+                return;
+            }
             if (event.kind == InputEvent::Kind::Key)
                 dev.keys.push_back(event.key);
             else if (event.kind == InputEvent::Kind::Mouse)
@@ -407,6 +416,11 @@ class TerminalBackend final : public Backend {
         report.row += view_.firstRow - view_.top;
         report.col -= view_.left;
         return report;
+    }
+
+    static bool isSuspendKey(const InputEvent& event) {
+        return event.kind == InputEvent::Kind::Key && !event.key.extended &&
+               event.key.code == SuspendByte;
     }
 
     // Takes the first reply with the given introducer that ends in terminator out of the

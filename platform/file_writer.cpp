@@ -130,6 +130,8 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// The file at path (links followed), or none with errno set: ENOENT for a name that is free,
+// anything else (a loop of links, a folder that cannot be searched) an error.
 std::optional<struct stat> statOf(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -173,6 +175,8 @@ std::filesystem::path writeTarget(const std::filesystem::path& path) {
 WriteResult writeFile(const std::filesystem::path& path, std::string_view bytes,
                       const WriteOptions& options) {
     const std::optional<struct stat> existing = statOf(path);
+    if (!existing && errno != ENOENT)
+        return failure(WriteStatus::CannotCreate, path, errno);
     if (existing && S_ISDIR(existing->st_mode))
         return failure(WriteStatus::CannotCreate, path, EISDIR);
     if (existing && !S_ISREG(existing->st_mode))
@@ -206,6 +210,8 @@ WriteResult writeFile(const std::filesystem::path& path, std::string_view bytes,
 
 WriteResult checkWritable(const std::filesystem::path& path, const WriteOptions& options) {
     const std::optional<struct stat> existing = statOf(path);
+    if (!existing && errno != ENOENT)
+        return failure(WriteStatus::CannotCreate, path, errno);
     if (existing && S_ISDIR(existing->st_mode))
         return failure(WriteStatus::CannotCreate, path, EISDIR);
     if (existing && !S_ISREG(existing->st_mode))

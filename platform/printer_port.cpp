@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -99,34 +100,48 @@ PrinterPort::~PrinterPort() {
 bool PrinterPort::open(std::string_view name) {
     if (isOpen())
         return false;
+    problem_.clear();
+    destination_.clear();
     std::optional<PortName> port = parsePortName(name);
-    if (!port)
+    if (!port) {
+        problem_ = "no port is named \"" + std::string(name) + "\"";
         return false;
+    }
     switch (port->kind) {
     case PortKind::Parallel: {
         std::optional<std::string> path = parallelDevicePath(port->number);
-        if (!path)
+        if (!path) {
+            const std::string minor = std::to_string(port->number - 1);
+            problem_ = "no printer device for " + std::string(name) + " (/dev/usb/lp" + minor +
+                       " or /dev/lp" + minor + ")";
             return false;
+        }
+        destination_ = *path;
         fd_ = ::open(path->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        return fd_ >= 0;
+        break;
     }
     case PortKind::Serial: {
-        fd_ = detail::openSerialDevice("/dev/ttyS" + std::to_string(port->number - 1));
-        return fd_ >= 0;
+        destination_ = "/dev/ttyS" + std::to_string(port->number - 1);
+        fd_ = detail::openSerialDevice(destination_);
+        break;
     }
     case PortKind::File: {
         // The job is held until it ends and then written whole, so that a failed job never
         // replaces an older printout with half a file; the check now refuses a file that could
         // not be written then.
-        if (!checkWritable(std::string(name), FileOptions).ok())
+        destination_ = std::string(name);
+        if (const WriteResult check = checkWritable(destination_, FileOptions); !check.ok()) {
+            problem_ = check.message;
             return false;
-        finalPath_ = std::string(name);
+        }
         job_.clear();
         fileOpen_ = true;
         return true;
     }
     }
-    return false;
+    if (fd_ < 0)
+        problem_ = "cannot open " + destination_ + ": " + std::strerror(errno);
+    return fd_ >= 0;
 }
 
 std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
@@ -136,7 +151,11 @@ std::size_t PrinterPort::write(std::span<const std::uint8_t> bytes) {
     }
     if (fd_ < 0)
         return 0;
-    return writeAll(fd_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const std::size_t written =
+        writeAll(fd_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (written < bytes.size() && problem_.empty())
+        problem_ = "cannot write " + destination_ + ": " + std::strerror(errno);
+    return written;
 }
 
 bool PrinterPort::finish(bool keep) {
@@ -144,11 +163,18 @@ bool PrinterPort::finish(bool keep) {
         fileOpen_ = false;
         std::string job = std::move(job_);
         job_.clear();
-        return !keep || writeFile(finalPath_, job, FileOptions).ok();
+        if (!keep)
+            return true;
+        const WriteResult written = writeFile(destination_, job, FileOptions);
+        if (!written.ok())
+            problem_ = written.message;
+        return written.ok();
     }
     if (fd_ < 0)
         return false;
     const bool ok = ::close(fd_) == 0;
+    if (!ok && problem_.empty())
+        problem_ = "cannot write " + destination_ + ": " + std::strerror(errno);
     fd_ = -1;
     return ok;
 }

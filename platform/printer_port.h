@@ -61,12 +61,18 @@ class PrinterPort {
     // returned when that fails.
     bool finish(bool keep);
     bool isOpen() const { return fd_ >= 0 || fileOpen_; }
+    // Where the job goes: the device ("/dev/usb/lp0") or the file ("F0704.DAT"); set by open.
+    const std::string& destination() const { return destination_; }
+    // Why the last open, write or finish failed, for the user ("cannot open /dev/ttyS0:
+    // Permission denied"); empty while nothing has.
+    const std::string& problem() const { return problem_; }
 
   private:
     int fd_ = -1;           // a device
     bool fileOpen_ = false; // a file job, held in job_
     std::string job_;
-    std::string finalPath_;
+    std::string destination_;
+    std::string problem_;
 };
 
 // ---- Readiness -------------------------------------------------------------------------------

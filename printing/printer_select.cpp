@@ -85,6 +85,15 @@ PageExit runPrinterPage(int page) {
     return PageExit::Ended;
 }
 
+// Shows what became of a job for a moment: until a key comes (it stays for the chart's key
+// loop), at most PrintReportMs.
+void showReport(const std::function<void(std::string_view)>& showStatus, std::string_view text) {
+    constexpr int StepMs = 50;
+    showStatus(text);
+    for (int waited = 0; waited < PrintReportMs && !platform::keyWaiting(); waited += StepMs)
+        platform::waitMilliseconds(StepMs);
+}
+
 } // namespace
 
 // ---- Selection -------------------------------------------------------------------------------
@@ -151,11 +160,13 @@ std::optional<std::string> checkPrinterStatus() {
 // ---- The chart's 'P' -------------------------------------------------------------------------
 
 bool printChart(const std::function<void(std::string_view)>& showStatus,
-                std::string_view completionText) {
+                std::string_view completionText, int month, int day) {
     for (;;) {
         const std::optional<std::string> problem = checkPrinterStatus();
         if (!problem) {
-            dumpScreenToPrinter(); // a failed job is not reported, as on the printer itself
+            const PrinterSettings settings = settingsForChart(printerSettings(), month, day);
+            showReport(showStatus, dumpScreenToPrinter(settings).message);
+            showStatus(completionText);
             return true;
         }
         for (int blink = 0; blink < 5; ++blink) {

@@ -297,10 +297,19 @@ ColumnMap buildColumnMap(const DumpGeometry& g);
 JobError dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
                     const BlockWriter& writer);
 
-// Prints a screen on a printer model and port (LPTn, COMn or a file port); the job's error.
-JobError printScreen(const ScreenImage& screen, const PrinterSettings& settings);
-// Prints the chart's graphics screen on the chosen printer and port: true on success.
-bool dumpScreenToPrinter();
+// How a print job ended: its error (None on success) and, for the user, where the printout
+// went ("Printed to F0704.DAT") or why it did not ("Not printed: cannot write F0704.DAT: No
+// space left on device"). One line of the chart's status line.
+struct PrintResult {
+    JobError error = JobError::None;
+    std::string message;
+    bool ok() const { return error == JobError::None; }
+};
+
+// Prints a screen on a printer model and port (LPTn, COMn or a file port).
+PrintResult printScreen(const ScreenImage& screen, const PrinterSettings& settings);
+// Prints the chart's graphics screen on the printer and port of settings.
+PrintResult dumpScreenToPrinter(const PrinterSettings& settings);
 
 // ---- Printer and port selection --------------------------------------------------------------
 
@@ -313,6 +322,9 @@ inline constexpr std::string_view IoErrorMessage = "I/O ERROR";
 
 // The file port for a prediction starting on month (0-11) and day: "F0115.DAT" for 15 January.
 std::string filePortName(int month, int day);
+// The settings a printout of the chart of month (0-11) and day uses: a file port is named
+// after that date, whichever date it was chosen on (the stored settings keep their name).
+PrinterSettings settingsForChart(const PrinterSettings& settings, int month, int day);
 // The readiness message of a parallel port's status byte (BIOS form), or none when ready.
 std::optional<std::string> statusMessage(std::uint8_t biosStatus);
 
@@ -332,11 +344,15 @@ void showPrinterLine(const BannerDrawer& showBanner);
 // Why the chosen printer cannot print now, or none (files and serial ports are not checked).
 std::optional<std::string> checkPrinterStatus();
 
-// The chart's 'P': checks the printer and prints the chart. When the printer is not ready its
-// message blinks on the status line (through showStatus), "Please correct and try again."
-// follows, completionText comes back, and a key decides: 'P' tries again, any other key
-// returns false (leave the chart). Keys typed while a job runs wait for the chart's key loop.
+// The chart's 'P' for the chart of month (0-11) and day: checks the printer and prints the
+// chart on the chosen printer and port (a file port named after that date). Where it went, or
+// why it could not, is shown on the status line (through showStatus) for a moment, until a
+// key comes or PrintReportMs pass, and then completionText again. When the printer is not
+// ready its message blinks on the status line, "Please correct and try again." follows,
+// completionText comes back, and a key decides: 'P' tries again, any other key returns false
+// (leave the chart). Keys typed while a job runs wait for the chart's key loop.
+inline constexpr int PrintReportMs = 3000;
 bool printChart(const std::function<void(std::string_view)>& showStatus,
-                std::string_view completionText);
+                std::string_view completionText, int month, int day);
 
 } // namespace printing

@@ -31,12 +31,15 @@ chart::ChartRequest currentChartRequest() {
     return request;
 }
 
-chart::PrinterAccess chartPrinterAccess() {
-    return {[] { return printing::printChart(chart::showStatus, chart::CompletionText); }};
+chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
+    return {[month = request.month, day = request.startDay] {
+        return printing::printChart(chart::showStatus, chart::CompletionText, month, day);
+    }};
 }
 
 chart::ChartOutcome showChart() {
-    return chart::visitChart(currentChartRequest(), chartPrinterAccess());
+    const chart::ChartRequest request = currentChartRequest();
+    return chart::visitChart(request, chartPrinterAccess(request));
 }
 
 } // namespace shell

@@ -30,7 +30,8 @@ bool isOtherThanAFile(const std::filesystem::path& file) {
     return ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-// The profile's text, or none when it cannot be read or is larger than a profile can be.
+} // namespace
+
 std::optional<std::string> readProfileText(const std::filesystem::path& file) {
     if (isOtherThanAFile(file))
         return std::nullopt;
@@ -44,8 +45,6 @@ std::optional<std::string> readProfileText(const std::filesystem::path& file) {
     text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
-
-} // namespace
 
 ProfileContents currentProfileContents() {
     const auto& location = locations::currentLocation();

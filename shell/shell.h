@@ -111,8 +111,9 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
                                  const locations::LocationDatabase& database);
 // The chart of the current location and the prediction date, in the zone of TZ.
 chart::ChartRequest currentChartRequest();
-// 'P' on the chart: printing::printChart with the chart's status line and completion text.
-chart::PrinterAccess chartPrinterAccess();
+// 'P' on the chart of request: printing::printChart with the chart's status line, completion
+// text and date (a file port is named after the chart's own date).
+chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
 // The main menu's chart action: the visit of the current request with the printer.
 [[nodiscard]] chart::ChartOutcome showChart();
 
@@ -165,6 +166,10 @@ bool validSpecialPlace(const locations::SpecialPlace& place,
 // Loads the profile file (defaults when it is missing) into the shared records: the current
 // location (ending with applySelection), the special-place table and printing's settings.
 void loadProfile(const std::filesystem::path& file = ProfileFileName);
+
+// The profile's text; none when it is not a regular file, cannot be read, or is larger than
+// MaxProfileBytes.
+std::optional<std::string> readProfileText(const std::filesystem::path& file);
 
 // Whether the run may go on to replace the profile at its end: the file, when it exists, is a
 // regular file that can be read (and is no larger than MaxProfileBytes) and written, and a new

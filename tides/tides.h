@@ -122,6 +122,40 @@ static_assert(detail::BuiltInStationConstants.size() == ConstituentCount);
 inline constexpr TideStation BuiltInStation = detail::makeStation(
     detail::BuiltInScaleTenths, detail::BuiltInMeanLevelTenths, detail::BuiltInStationConstants);
 
+// ---- Harmonic stations -----------------------------------------------------------------------
+
+// A reference station of the national tide service with its own harmonic constants, whose
+// epochs are taken for the local standard meridian of zone 5 as the built-in station's are.
+struct HarmonicStation {
+    std::int32_t id = 0;        // NOS station number
+    std::string_view name;      // the station's official name
+    std::int16_t latitude = 0;  // degrees * 100 + minutes, north
+    std::int16_t longitude = 0; // degrees * 100 + minutes, west positive
+    TideStation constants;
+};
+
+// NoaaStations: the stations of the New Hampshire coast and its neighbours, generated at build
+// time from tides/data/noaa_stations.tsv. NoaaStationConstituents: their constituent order.
+#include "tides/noaa_stations.inc"
+
+namespace detail {
+constexpr bool sameConstituentOrder() {
+    for (std::size_t j = 0; j < Constituents.size(); ++j)
+        if (Constituents[j].name != NoaaStationConstituents[j])
+            return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::sameConstituentOrder(), "station rows follow the constituent table");
+
+// The harmonic station with NOS number id, or nullptr.
+constexpr const HarmonicStation* findHarmonicStation(std::int32_t id) {
+    for (const HarmonicStation& station : NoaaStations)
+        if (station.id == id)
+            return &station;
+    return nullptr;
+}
+
 } // namespace tides
 
 // cos(2 pi k / 8192) for the quarter wave k = 0 ... 2047 (six decimals), then 0.000069 and 0.

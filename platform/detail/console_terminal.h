@@ -39,6 +39,9 @@ void prepareSignalBytes(std::string_view reset, std::string_view enter);
 // what was there before.
 void installSignalHandlers();
 void restoreSignalHandlers();
+// Ctrl-Z: stops the program as SIGTSTP does and returns once it is continued (the repaint is
+// then pending). False, with nothing done, when the shell has no job control.
+bool suspendProgram();
 
 // ---- Backend (console_terminal.cpp) ----------------------------------------------------------
 

@@ -38,7 +38,7 @@ e2e_wait_text "Hampton Harbor"
 e2e_keys "$(letter_of "Hampton Harbor")"
 e2e_wait_text "Predictions for Hampton Harbor on "
 e2e_wait_text "Coastal Area, New Hampshire"
-e2e_wait_text "Located 43°54' N, 70°49' W; Time Zone 5"
+e2e_wait_text "Located 42°54' N, 70°49' W; Time Zone 5"
 
 e2e_keys D
 e2e_wait_text "Please input a name for searching:"

@@ -166,10 +166,10 @@ TEST(Database, CoastalGroup) {
         {        ".   Dover Point", 4307, 7050, 130, 70},
         { ".   Salmon Falls R ent", 4311, 7050, 143, 75},
         {".   Squamscott R. RR br", 4303, 7055, 230, 75},
-        {"Gasport Hrb,Isle Shoals", 4359, 7037,   0, 93},
-        {         "Hampton Harbor", 4354, 7049,  23, 91},
+        {"Gasport Hrb,Isle Shoals", 4259, 7037,   0, 93}, // 42°59' N, not 43°59'
+        {         "Hampton Harbor", 4254, 7049,  23, 91}, // 42°54' N, not 43°54'
     };
-    ASSERT_EQ(coastalCount(), 1);
+    ASSERT_EQ(coastalCount(), 2);
     const auto& area = builtInDatabase().coastalAreas[0];
     EXPECT_STREQ(area.name, "Coastal Area");
     EXPECT_EQ(area.timeZone, 5);
@@ -183,6 +183,53 @@ TEST(Database, CoastalGroup) {
         EXPECT_EQ(entry.tideTimeOffset, rows[i].offset);
         EXPECT_EQ(entry.tideHeightPercent, rows[i].percent);
         EXPECT_EQ(locations::selectable(entry.name), rows[i].name[0] != '#');
+    }
+}
+
+TEST(Database, StationAreaListsEachStationUncorrected) {
+    struct Row {
+        const char* name;
+        int stationId, latitude, longitude;
+    };
+    constexpr Row rows[] = {
+        {         "Fort Point", 8423898, 4304, 7043},
+        {      "Seavey Island", 8419870, 4305, 7045},
+        {"Dover,Cocheco River", 8420411, 4312, 7052},
+        { "Atlantic Terminals", 8423005, 4307, 7049},
+        {        "Portland ME", 8418150, 4339, 7015},
+        {           "Wells ME", 8419317, 4319, 7034},
+        {     "Newburyport MA", 8440466, 4249, 7052},
+        {          "Boston MA", 8443970, 4221, 7103},
+    };
+    ASSERT_EQ(coastalCount(), 2);
+    const auto& area = builtInDatabase().coastalAreas[1];
+    EXPECT_STREQ(area.name, "NOAA Stations");
+    EXPECT_EQ(area.timeZone, 5);
+    ASSERT_EQ(area.entries.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const auto& entry = area.entries[i];
+        EXPECT_STREQ(entry.name, rows[i].name);
+        EXPECT_LE(std::strlen(entry.name), 19u);
+        EXPECT_EQ(std::string(locations::placeDisplayName(entry.name)), entry.name);
+        EXPECT_TRUE(locations::selectable(entry.name));
+        EXPECT_EQ(entry.latitude, rows[i].latitude);
+        EXPECT_EQ(entry.longitude, rows[i].longitude);
+        EXPECT_TRUE(
+            locations::isInState(builtInDatabase().stateBounds, entry.latitude, entry.longitude));
+        EXPECT_EQ(entry.tideTimeOffset, 0);
+        EXPECT_EQ(entry.tideHeightPercent, 100);
+        const auto* station = tides::findHarmonicStation(rows[i].stationId);
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(entry.tideStation, &station->constants);
+
+        const auto chosen = select(regionCount(), 1, static_cast<int>(i));
+        EXPECT_TRUE(locations::isTidePlace(chosen, builtInDatabase()));
+        EXPECT_EQ(chosen.tideStation, &station->constants);
+        EXPECT_STREQ(chosen.areaName, "NOAA Stations");
+        EXPECT_EQ(chosen.tideTimeOffset, 0);
+        EXPECT_EQ(chosen.tideHeightPercent, 100);
+        EXPECT_EQ(chosen.latitude, rows[i].latitude);
     }
 }
 
@@ -297,13 +344,18 @@ TEST(Helpers, EnumerationOrder) {
             expected += area.places.size();
     const std::size_t inland = expected;
     expected += builtInDatabase().coastalAreas[0].entries.size();
+    expected += builtInDatabase().coastalAreas[1].entries.size();
     ASSERT_EQ(entries.size(), expected);
     EXPECT_STREQ(entries[0].name, "Allens Mills");
     EXPECT_EQ(entries[0].regionIndex, 0);
     EXPECT_STREQ(entries[inland].name, "#Portsmouth Harbor ...");
     EXPECT_EQ(entries[inland].regionIndex, regionCount());
-    EXPECT_EQ(entries.back().placeIndex, 13);
-    EXPECT_STREQ(entries.back().areaName, "Coastal Area");
+    EXPECT_EQ(entries[inland + 13].placeIndex, 13);
+    EXPECT_STREQ(entries[inland + 13].areaName, "Coastal Area");
+    EXPECT_STREQ(entries[inland + 14].name, "Fort Point");
+    EXPECT_EQ(entries[inland + 14].areaIndex, 1);
+    EXPECT_EQ(entries[inland + 14].placeIndex, 0);
+    EXPECT_STREQ(entries.back().areaName, "NOAA Stations");
     for (std::size_t i = 1; i < inland; ++i) { // triples strictly increase
         const auto& a = entries[i - 1];
         const auto& b = entries[i];

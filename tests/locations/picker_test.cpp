@@ -18,8 +18,9 @@ class Picker : public HeadlessUi {
 TEST_F(Picker, OpensCascadedOnTheCurrentLocation) {
     select(coastalRegion(), 0, 9); // ".   Dover Point"
     ASSERT_TRUE(waitsForInput([&] { pick(); }));
-    // Regions at column 4 ("Coastal Area" is item D), areas at 12, entries at 20.
-    EXPECT_NE(platform::screenRowText(4).find("D. Coastal"), std::string::npos);
+    // Regions at column 4 ("Coastal Area" is item D, its end covered by the foot of the area
+    // list), areas at 12, entries at 20.
+    EXPECT_NE(platform::screenRowText(4).find("D. Coa"), std::string::npos);
     EXPECT_EQ(cellAt(4, 6).attr, Highlight);
     EXPECT_NE(platform::screenRowText(1).find("A. Coa"), std::string::npos);
     EXPECT_EQ(cellAt(1, 14).attr, Highlight);

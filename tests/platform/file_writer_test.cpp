@@ -84,6 +84,15 @@ TEST_F(FileWriter, SymbolicLinksAreWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
     EXPECT_EQ(readFile(dir_ / "real" / "file"), "through two links");
 
+    // A loop of links is refused and left as it is.
+    fs::create_symlink("loop-b", dir_ / "loop-a");
+    fs::create_symlink("loop-a", dir_ / "loop-b");
+    const platform::WriteResult loop = platform::writeFile(dir_ / "loop-a", "x");
+    EXPECT_EQ(loop.status, WriteStatus::CannotCreate);
+    EXPECT_NE(loop.message.find("Too many levels of symbolic links"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop-b"));
+
     ASSERT_TRUE(platform::writeFile(dir_ / "dangling", "made at the end").ok());
     EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
     EXPECT_EQ(readFile(dir_ / "real" / "not-yet"), "made at the end");

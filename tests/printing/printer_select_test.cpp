@@ -1,6 +1,7 @@
 // Choosing the printer and port on the headless screen, the banner and the readiness messages.
 
 #include "date/date.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -220,21 +223,72 @@ namespace {
 
 class ChartPrinting : public ::testing::Test {
   protected:
-    void SetUp() override { platform::startHeadless(true); }
+    void SetUp() override {
+        platform::startHeadless(true);
+        old_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tidewick-chart-print-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
     void TearDown() override {
+        if (platform::graphicsOpen())
+            platform::bgi::closegraph();
+        platform::setAdapterOverride(std::nullopt);
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
         platform::stopHeadless();
         printing::printerSettings() = {};
+    }
+    // A graphics screen to print, as the chart leaves it open.
+    static void openScreen() {
+        using namespace platform::bgi;
+        platform::setAdapterOverride(platform::Adapter::Vga);
+        ASSERT_GE(registerfarbgidriver(LinkedDriver::EgaVga), 0);
+        int driver = DETECT;
+        int mode = 0;
+        initgraph(&driver, &mode, "");
+        ASSERT_EQ(graphresult(), grOk);
     }
     std::vector<std::string> shown;
     std::function<void(std::string_view)> status = [this](std::string_view t) {
         shown.emplace_back(t);
     };
+    std::filesystem::path old_;
+    std::filesystem::path dir_;
 };
 
 TEST_F(ChartPrinting, ReadyPortPrintsAtOnce) {
     printing::printerSettings().portName = "COM3"; // not checked
-    EXPECT_TRUE(printing::printChart(status, "done"));
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(printing::printChart(status, "done", 5, 21));
+    // No readiness message: what became of the job, then the completion text.
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].starts_with("Printed to COM3") || shown[0].starts_with("Not printed: "))
+        << shown[0];
+    EXPECT_EQ(shown[1], "done");
+}
+
+// A file port chosen on 21 June prints the chart of 4 July to F0704.DAT; the settings keep the
+// name chosen. A key typed during the report ends it and stays for the chart.
+TEST_F(ChartPrinting, FilePortTakesTheChartsDateAndSaysWhereItWrote) {
+    openScreen();
+    printing::printerSettings().portName = "F0621.DAT";
+    platform::scriptText("x");
+    EXPECT_TRUE(printing::printChart(status, "done", 6, 4));
+    EXPECT_TRUE(std::filesystem::is_regular_file("F0704.DAT"));
+    EXPECT_FALSE(std::filesystem::exists("F0621.DAT"));
+    EXPECT_EQ(printing::printerSettings().portName, "F0621.DAT");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Printed to F0704.DAT", "done"}));
+    EXPECT_EQ(platform::readKeyPress().code, 'x');
+}
+
+TEST_F(ChartPrinting, AFailedFileJobSaysWhyAndTheChartStays) {
+    openScreen();
+    std::filesystem::create_directory("F1225.DAT");
+    printing::printerSettings().portName = "F1225.DAT";
+    EXPECT_TRUE(printing::printChart(status, "done", 11, 25));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Not printed: cannot create F1225.DAT: Is a directory", "done"}));
 }
 
 TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
@@ -242,7 +296,7 @@ TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
         GTEST_SKIP() << "this machine has a third parallel port";
     printing::printerSettings().portName = "LPT3";
     platform::scriptText("pq");
-    EXPECT_FALSE(printing::printChart(status, "done"));
+    EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     std::vector<std::string> once;
     for (int i = 0; i < 5; ++i) {
         once.emplace_back(" ");
@@ -256,7 +310,7 @@ TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
 
     shown.clear();
     platform::scriptExtended(Down);
-    EXPECT_FALSE(printing::printChart(status, "done"));
+    EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     EXPECT_EQ(shown, once);
 }
 

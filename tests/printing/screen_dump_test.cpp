@@ -2,6 +2,7 @@
 // back into a bitmap and compared with the turned, scaled screen.
 
 #include "platform/png_image.h"
+#include "platform/printer_port.h"
 #include "printing/printing.h"
 
 #include "printer_jobs.h"
@@ -428,7 +429,9 @@ TEST_F(FilePort, HoldsExactlyThePrinterBytesAndReplacesAnOlderFile) {
     TestScreen screen(640, 350, 16);
     { std::ofstream("F0303.DAT") << "older printout"; }
     printing::PrinterSettings settings{indexOf("Epson MX-80"), "F0303.DAT"};
-    EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::None);
+    const printing::PrintResult result = printing::printScreen(screen.image(), settings);
+    EXPECT_EQ(result.error, printing::JobError::None);
+    EXPECT_EQ(result.message, "Printed to F0303.DAT");
     EXPECT_EQ(contents("F0303.DAT"), dump(screen, printerNamed("Epson MX-80")).bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
@@ -437,7 +440,9 @@ TEST_F(FilePort, AFailedJobLeavesTheOlderFile) {
     TestScreen screen(640, 480);
     { std::ofstream("F1231.DAT") << "older printout"; }
     printing::PrinterSettings settings{indexOf("Okidata ML192/ML193"), "F1231.DAT"};
-    EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::Template);
+    const printing::PrintResult result = printing::printScreen(screen.image(), settings);
+    EXPECT_EQ(result.error, printing::JobError::Template);
+    EXPECT_EQ(result.message, "Not printed: the commands of the Okidata ML192/ML193 have a fault");
     EXPECT_EQ(contents("F1231.DAT"),
               (Bytes{'o', 'l', 'd', 'e', 'r', ' ', 'p', 'r', 'i', 'n', 't', 'o', 'u', 't'}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
@@ -449,7 +454,7 @@ TEST_F(FilePort, RefusedNamesAndUnopenableDestinationsWriteNothing) {
          {"../F0101.DAT", "/tmp/x", "PRN", "LPT4", "COM5", "F1301.DAT", "printout.dat", ""}) {
         SCOPED_TRACE(name);
         printing::PrinterSettings settings{46, name};
-        EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::Open);
+        EXPECT_EQ(printing::printScreen(screen.image(), settings).error, printing::JobError::Open);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
     // A directory that is gone cannot take the file.
@@ -458,8 +463,37 @@ TEST_F(FilePort, RefusedNamesAndUnopenableDestinationsWriteNothing) {
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
     printing::PrinterSettings settings{46, "F0101.DAT"};
-    EXPECT_EQ(printing::printScreen(screen.image(), settings), printing::JobError::Open);
+    EXPECT_EQ(printing::printScreen(screen.image(), settings).error, printing::JobError::Open);
     std::filesystem::current_path(dir_);
+}
+
+// What the user is told when a job cannot be done: the port, the file or the device and why.
+TEST_F(FilePort, AFailedJobSaysWhy) {
+    TestScreen screen(640, 480);
+    std::filesystem::create_directory("F0704.DAT");
+    std::filesystem::create_symlink("/dev/full", "F0705.DAT");
+    const struct {
+        const char* port;
+        printing::JobError error;
+        const char* message;
+    } cases[] = {
+        {"F0704.DAT",       printing::JobError::Open,
+         "Not printed: cannot create F0704.DAT: Is a directory"                              },
+        {"F0705.DAT", printing::JobError::ShortWrite,
+         "Not printed: cannot write F0705.DAT: No space left on device"                      },
+        {      "PRN",       printing::JobError::Open, "Not printed: no port is named \"PRN\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        const printing::PrintResult result = printing::printScreen(screen.image(), {46, c.port});
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.message, c.message);
+    }
+    if (!platform::parallelDevicePath(3)) {
+        const printing::PrintResult result = printing::printScreen(screen.image(), {46, "LPT3"});
+        EXPECT_EQ(result.message,
+                  "Not printed: no printer device for LPT3 (/dev/usb/lp2 or /dev/lp2)");
+    }
 }
 
 } // namespace

@@ -36,6 +36,18 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     EXPECT_GT(platform::framesPresented(), frames);
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
+
+    // A station of the second coastal area draws the tide of its own constants on its scale.
+    location.areaIndex = 1;
+    location.placeIndex = 7; // Boston MA
+    locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
+    platform::scriptText("\x1b");
+    EXPECT_FALSE(shell::showChart().graphicsFailed);
+    EXPECT_EQ(chart::chartState().request.place.name, "Boston MA");
+    EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
+    EXPECT_EQ(chart::chartState().request.place.tideStation,
+              &tides::findHarmonicStation(8443970)->constants);
+    EXPECT_FLOAT_EQ(chart::chartState().scaleTop, 9.5f + 5.2f);
 }
 
 } // namespace

@@ -152,11 +152,12 @@ TEST(ProfileSettings, SelectionIsValidated) {
         const char* name;
     };
     const Row rows[] = {
-        {"D B A", false, coastal,  0, 1,    ".   Jaffrey Point"}, // empty special places
+        {"D C A", false, coastal,  0, 1,    ".   Jaffrey Point"}, // empty special places
         {"D A A", false, coastal,  0, 1,    ".   Jaffrey Point"}, // entry 0 is a heading
         {"D A H", false, coastal,  0, 8, ".   Atlantic Heights"},
-        {"D B A",  true, coastal,  1, 0,                 "Camp"},
-        {"D B B",  true, coastal,  1, 0,                 "Camp"}, // beyond the table
+        {"D B H", false, coastal,  1, 7,            "Boston MA"}, // the stations' area
+        {"D C A",  true, coastal,  2, 0,                 "Camp"},
+        {"D C B",  true, coastal,  2, 0,                 "Camp"}, // beyond the table
         {"A R A", false,       0,  0, 0,         "Allens Mills"}, // region 0's special places, none
         {"A R A",  true,       0, 17, 0,                 "Camp"},
         {"A S A", false,       0,  0, 0,         "Allens Mills"}, // area beyond the special places

@@ -70,12 +70,12 @@ cmp -s "$work/chart.prn" "$work/dash.prn" || fail "--out - did not give the prin
 "$report" $place --date 1994-06-21 --printer 46 --out /dev/stdout | cat >"$work/stdout.prn"
 tail -c "$(wc -c <"$work/chart.prn")" "$work/stdout.prn" | cmp -s - "$work/chart.prn" ||
     fail "--out /dev/stdout through a pipe differs"
-mkfifo "$work/fifo"
-cat "$work/fifo" >"$work/fifo.prn" &
-"$report" $place --date 1994-06-21 --printer 46 --out "$work/fifo" >/dev/null
+mkfifo "$work/out.fifo"
+cat "$work/out.fifo" >"$work/out.fifo.prn" &
+"$report" $place --date 1994-06-21 --printer 46 --out "$work/out.fifo" >/dev/null
 wait
-cmp -s "$work/chart.prn" "$work/fifo.prn" || fail "--out to a FIFO differs"
-[ -p "$work/fifo" ] || fail "the FIFO was replaced"
+cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
+[ -p "$work/out.fifo" ] || fail "the FIFO was replaced"
 "$report" $place --date 1994-06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
     fail "--png - gave no PNG on standard output"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
@@ -83,7 +83,7 @@ grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Con
 # MM-DD is that day of the current year; every day shows its full date.
 year=$(date +%Y)
 expect 0 "" $place --date 06-21
-grep -q "^1    ... $year-06-21 " "$work/out" || fail "--date 06-21 is not 21 June $year"
+grep -q "^1    ... $year-06-21 " "$work/out" || fail "--date 1994-06-21 is not 21 June $year"
 expect 0 "" $place --date 2028-02-29
 grep -q '^1    Tue 2028-02-29 ' "$work/out" || fail "no 29 February 2028"
 grep -q '^3    Thu 2028-03-02 ' "$work/out" || fail "29 February 2028 is not followed by 1 and 2 March"
@@ -127,6 +127,68 @@ assert abs(columns[0]["placeFeet"] - columns[0]["stationFeet"] * 0.7) < 0.002
 ' "$work/out" || fail "--json is not the expected JSON document"
 fi
 
+# The day table: one row per day, the ranked best times, CSV and JSON of the same.
+expect 0 "" --place Concord --date 1994-06-21 --days 30
+rows=$(grep -c '^1994-0[67]-[0-9][0-9] [A-Z][a-z][a-z] ' "$work/out")
+[ "$rows" -eq 30 ] || fail "--days 30 printed $rows day rows"
+grep -q '^1994-06-21 Tue EDT  05:06   20:29 ' "$work/out" || fail "no 21 June row for Concord"
+grep -q '^best times, ranked' "$work/out" || fail "no ranked best times"
+grep -q 'not science' "$work/out" || fail "the table does not say the periods are tradition"
+expect 2 "tidewick-report: --days: '0' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 0
+expect 2 "tidewick-report: --days: '367' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 367
+expect 2 "tidewick-report: --alarm needs --ical FILE" --place Concord --date 1994-06-21 --days 2 --alarm 15
+expect 2 "tidewick-report: --csv cannot be combined with --json" --place Concord --date 1994-06-21 --csv --json
+expect 0 "" --place "Dover Point" --date 1994-12-30 --days 4 --csv
+[ "$(sed -n 1p "$work/out" | cut -d, -f1-4)" = "date,weekday,zone,sunrise" ] || fail "--csv has no header"
+[ "$(grep -c '^199[45]-' "$work/out")" -eq 4 ] || fail "--csv has not 4 day rows"
+grep -q '^1995-01-01,Sun,EST,07:15,' "$work/out" || fail "--csv does not run into 1995"
+grep -q '"high .* ft' "$work/out" || fail "--csv has no tides for a coastal place"
+expect 0 "" --place Concord --date 1994-06-21 --days 3 --json
+cp "$work/out" "$work/days.json"
+if command -v python3 >/dev/null 2>&1; then
+    python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+days = doc["days"]
+assert len(days) == 3 and days[0]["date"] == "1994-06-21", days[0]["date"]
+assert days[0]["sunrise"]["time"] == "1994-06-21T05:06:00-04:00", days[0]["sunrise"]
+assert abs(days[0]["sunrise"]["hours"] - 5.1) < 0.01
+assert days[1]["moonOverhead"] == [] and len(days[2]["moonOverhead"]) == 1
+assert 1 <= days[0]["rating"] <= 4 and days[0]["phase"] == "waxing gibbous"
+ranked = doc["rankedBestTimes"]
+assert len(ranked) == sum(len(d["bestTimes"]) for d in days)
+assert all(a["score"] >= b["score"] for a, b in zip(ranked, ranked[1:]))
+' "$work/days.json" || fail "--days --json is not the expected JSON document"
+fi
+
+# The calendar file: strict, reproducible, one event per day, period and best time.
+SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 1994-06-21 --days 3 --ical "$work/a.ics" --alarm 15 >/dev/null 2>&1 ||
+    fail "--ical failed"
+SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 1994-06-21 --days 3 --ical "$work/b.ics" --alarm 15 >/dev/null 2>&1
+cmp -s "$work/a.ics" "$work/b.ics" || fail "two exports of the same range differ"
+grep -q '^DTSTAMP:20260621T000000Z' "$work/a.ics" || fail "DTSTAMP does not follow SOURCE_DATE_EPOCH"
+if /usr/bin/python3 -c 'import icalendar' 2>/dev/null; then
+    /usr/bin/python3 "$(dirname "$0")/check_icalendar.py" "$work/a.ics" >"$work/events" ||
+        fail "the calendar file does not parse strictly"
+    /usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+events = [line.rstrip("\n").split("\t") for line in open(sys.argv[2])]
+expected = sum(1 + len(d["majorPeriods"]) + len(d["minorPeriods"]) + len(d["bestTimes"]) for d in doc["days"])
+assert len(events) == expected, (len(events), expected)
+assert events[0][0] == "19940621-day-concord@tidewick" and events[0][1] == "19940621", events[0]
+first_major = doc["days"][0]["majorPeriods"][0]["start"]["time"]
+major = [e for e in events if e[0] == "19940621-major-1-concord@tidewick"][0]
+# 09:59 EDT is 13:59 UTC.
+assert first_major.startswith("1994-06-21T09:59") and major[1] == "19940621T135900Z", (first_major, major)
+assert major[4] == "-900", major
+' "$work/days.json" "$work/events" || fail "the calendar's events are not the day table's"
+else
+    fail "/usr/bin/python3 has no icalendar module (python3-icalendar)"
+fi
+expect 1 "tidewick-report: cannot create $work/missing/a.ics: No such file or directory" --place Concord --date 1994-06-21 --ical "$work/missing/a.ics"
+[ -s "$work/out" ] && fail "--ical into a missing folder printed the report first"
+
 # Special places come from the profile file in the current directory.
 mkdir "$work/profile"
 printf '%s\n' 'A A A  46 LPT1        LAT    LON  TimeZone' \
@@ -150,6 +212,9 @@ expect 2 "tidewick-report: the profile '$work/profile' is not a regular file" \
 mkfifo "$work/fifo"
 expect 2 "tidewick-report: the profile '$work/fifo' is not a regular file" \
     --profile "$work/fifo" --place Concord --date 1994-06-21
+head -c 1048577 /dev/zero >"$work/big.fil"
+expect 2 "tidewick-report: the profile '$work/big.fil' is larger than a profile can be (1 MB)" \
+    --profile "$work/big.fil" --place Concord --date 1994-06-21
 expect 2 "tidewick-report: --profile: the file name is empty" --profile= --place Concord --date 1994-06-21
 }
 

@@ -25,7 +25,15 @@ bool wantsTable(const Options& options) {
 }
 
 int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
-    std::string text = options.json ? formatJson(report) : formatText(report);
+    std::string text;
+    if (!wantsDayTable(options))
+        text = options.json ? formatJson(report) : formatText(report);
+    else if (options.csv)
+        text = formatDayTableCsv(report);
+    else if (options.json)
+        text = formatDayTableJson(report);
+    else
+        text = formatDayTable(report) + formatTideColumns(report);
     if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
         std::fprintf(err, "tidewick-report: cannot write the report\n");
         return OutputFailed;
@@ -34,15 +42,16 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
 }
 
 // name, wanted, run
-constexpr std::array<Action, 3> Actions = {
+constexpr std::array<Action, 4> Actions = {
     {
      {"report", wantsTable, printReport},
      {"png", wantsPng, writeChartPng},
      {"printer", wantsPrinterFile, writeChartPrinterFile},
+     {"calendar", wantsCalendar, writeCalendarFile},
      // Further outputs follow here, each with its own test of the options that ask for it.
     }
 };
-static_assert(Actions.size() == 3);
+static_assert(Actions.size() == 4);
 
 // Why a file cannot be written, as strerror says it; "" when it looks writable ("-" is
 // standard output). Checked before any output, so a refused file leaves nothing half done.
@@ -78,7 +87,8 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
             return {BadArguments, "--mode " + std::to_string(*options.chartMode) + " is for " +
                                       (coastalMode ? "coastal" : "inland") + " places"};
     }
-    for (const std::optional<std::string>* path : {&options.pngPath, &options.printerOutPath}) {
+    for (const std::optional<std::string>* path :
+         {&options.pngPath, &options.printerOutPath, &options.calendarPath}) {
         if (!*path)
             continue;
         if (std::string reason = unwritableReason(**path); !reason.empty())
@@ -137,6 +147,11 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
 
     platform::TimeZone zone = platform::timeZoneFromEnvironment();
     Report report = buildReport(*place.place, *options.date, options.tides, zone);
+    if (wantsDayTable(options)) {
+        report.zone = zone;
+        report.summaries = chart::summarizeDays(
+            chartPlaceOf(*place.place), tableStart(*options.date), tableDays(options), zone);
+    }
     for (const Action& action : Actions) {
         if (!action.wanted(options))
             continue;

@@ -10,9 +10,7 @@
 
 namespace report {
 
-namespace {
-
-chart::ChartPlace chartPlace(const ReportPlace& place) {
+chart::ChartPlace chartPlaceOf(const ReportPlace& place) {
     chart::ChartPlace chartPlace;
     chartPlace.name = place.name;
     chartPlace.position = {place.latitude, place.longitude, place.timeZone};
@@ -22,8 +20,6 @@ chart::ChartPlace chartPlace(const ReportPlace& place) {
     chartPlace.tideHeightPercent = place.tideHeightPercent;
     return chartPlace;
 }
-
-} // namespace
 
 std::string applyPng(Options& options, std::string_view value) {
     if (value.empty())
@@ -60,7 +56,7 @@ bool wantsPng(const Options& options) {
 
 int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
     chart::ChartRequest request;
-    request.place = chartPlace(report.place);
+    request.place = chartPlaceOf(report.place);
     request.year = report.start.year;
     request.month = report.start.month;
     request.startDay = report.start.day;

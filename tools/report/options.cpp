@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -158,7 +159,7 @@ std::string applyProfile(Options& options, std::string_view value) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionRow, 19> Table = {
+constexpr std::array<OptionRow, 23> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -177,6 +178,14 @@ constexpr std::array<OptionRow, 19> Table = {
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text (also -h)", applyHelp},
+     {"--days", "N",
+     "the day table of N days (1-366) from --date with the ranked best times, instead of the "
+     "four chart days",
+     applyDays},
+     {"--csv", "", "the day table as CSV", applyCsv},
+     {"--ical", "FILE", "also write the day table's periods and best times as a calendar file",
+     applyCalendar},
+     {"--alarm", "MINUTES", "a reminder MINUTES before each event of --ical", applyAlarm},
      {"--png", "FILE",
      "also draw the chart into FILE as a PNG picture ('-': standard output, without the "
      "report)",
@@ -197,7 +206,7 @@ constexpr std::array<OptionRow, 19> Table = {
      {"--version", "", "the program's version", applyVersion},
      }
 };
-static_assert(Table.size() == 19);
+static_assert(Table.size() == 23);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)
@@ -234,6 +243,8 @@ std::string checkCombination(const Options& options) {
     if (!options.date)
         return "missing --date YYYY-MM-DD";
     if (std::string error = checkPngCombination(options); !error.empty())
+        return error;
+    if (std::string error = checkDayTableCombination(options); !error.empty())
         return error;
     return checkPrinterCombination(options);
 }
@@ -323,7 +334,22 @@ std::string usageText() {
         left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
         text += left + std::string(option.help) + "\n";
     }
-    return text;
+    char rules[1024];
+    std::snprintf(
+        rules, sizeof rules,
+        "\nThe day table (--days, --csv, --ical): major periods are %d hours centred on the moon\n"
+        "overhead and underfoot (its true meridian transits), minor periods %d hour centred on\n"
+        "moonrise and moonset. They follow angling tradition (the solunar convention), not\n"
+        "science. A day is rated 1 (poor) to 4 (best): 1, plus 2 when the chart's phase figure\n"
+        "is within 10 of new (0) or full (100), or 1 within 25; plus 1 when a period falls\n"
+        "within %d minutes of sunrise or sunset; plus 1 when the moon is near perigee\n"
+        "(nearness 0.8 or more); at most 4. Best times are the stretches where the chart's\n"
+        "smoothed activity curve reaches %.1f, ranked by the score at their peak, with the\n"
+        "factors active there as reasons. lit%% is the lit fraction of the moon's disk, elong%%\n"
+        "the chart's elongation figure.\n",
+        chart::MajorHalfMinutes * 2 / 60, chart::MinorHalfMinutes * 2 / 60,
+        chart::SunNearnessMinutes, static_cast<double>(chart::BestTimeThreshold));
+    return text + rules;
 }
 
 } // namespace report

@@ -113,6 +113,12 @@ std::string formatText(const Report& report) {
                hoursText(sky.moonSet, astronomy::NoSet).c_str(), sky.phasePercent,
                sky.moonNearness);
     }
+    return text + formatTideColumns(report);
+}
+
+std::string formatTideColumns(const Report& report) {
+    const ReportPlace& place = report.place;
+    std::string text;
     if (!report.hasTides)
         return text;
 

@@ -12,7 +12,8 @@
 namespace report {
 
 bool writesToStandardOutput(const Options& options) {
-    return options.pngPath == StandardOutputName || options.printerOutPath == StandardOutputName;
+    return options.pngPath == StandardOutputName || options.printerOutPath == StandardOutputName ||
+           options.calendarPath == StandardOutputName;
 }
 
 int writeOutputFile(const std::string& path, std::string_view bytes, std::FILE* out,

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "locations/locations.h"
@@ -137,15 +135,10 @@ std::string closeMatches(std::string_view query, const std::vector<Candidate>& c
 } // namespace
 
 locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(profile, error))
+    const std::optional<std::string> text = shell::readProfileText(profile);
+    if (!text)
         return {};
-    std::ifstream in(profile, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return shell::parseProfile(text.str(), locations::builtInDatabase()).specialPlaces;
+    return shell::parseProfile(*text, locations::builtInDatabase()).specialPlaces;
 }
 
 std::filesystem::path profilePath(const Options& options, const char* environmentProfile) {
@@ -159,9 +152,14 @@ std::filesystem::path profilePath(const Options& options, const char* environmen
 std::string profileRefusal(const std::filesystem::path& profile) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(profile, error);
-    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+    if (!std::filesystem::exists(status))
         return "";
-    return "the profile '" + profile.string() + "' is not a regular file";
+    if (!std::filesystem::is_regular_file(status))
+        return "the profile '" + profile.string() + "' is not a regular file";
+    // Read whole, a file of any size would take its size in memory; no profile comes near this.
+    if (std::filesystem::file_size(profile, error) > shell::MaxProfileBytes)
+        return "the profile '" + profile.string() + "' is larger than a profile can be (1 MB)";
+    return "";
 }
 
 std::string placeNameList(const locations::LocationDatabase& database) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "astronomy/astronomy.h"
+#include "chart/chart.h"
 #include "locations/locations.h"
 #include "platform/calendar.h"
 #include "platform/graphics.h"
@@ -60,6 +61,12 @@ struct Options {
     bool version = false;
     bool listPlaces = false;                // print the database's place names instead of a report
     std::optional<std::string> profilePath; // the special places' profile (default userpro.fil)
+
+    // The day table and best times of a range of days (day_table.cpp).
+    std::optional<int> days;                 // 1-366 days from --date
+    bool csv = false;                        // the day table as CSV
+    std::optional<std::string> calendarPath; // --ical FILE
+    std::optional<int> alarmMinutes;         // a reminder before each period and best time
 
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;
@@ -175,6 +182,9 @@ struct Report {
     bool hasTides = false;
     float tideStartHours = 0; // station hours since 1 January at column 1
     std::vector<TideColumn> tides;
+    // The day table: filled when --days, --csv or --ical asks for it.
+    std::vector<chart::DaySummary> summaries;
+    platform::TimeZone zone = platform::defaultTimeZone(); // the clock the table is shown on
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
@@ -188,6 +198,33 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
 // The report as text, and as one JSON document.
 std::string formatText(const Report& report);
 std::string formatJson(const Report& report);
+// The tide of every chart column, as formatText ends with it.
+std::string formatTideColumns(const Report& report);
+
+// ---- Day table (day_table.cpp) ---------------------------------------------------------------
+
+// The place as the chart takes it.
+chart::ChartPlace chartPlaceOf(const ReportPlace& place);
+// The first day of the table: --date.
+std::chrono::year_month_day tableStart(MonthDay start);
+// Whether the options ask for the day table (--days, --csv or --ical).
+bool wantsDayTable(const Options& options);
+// The day table's days: --days, or the start day alone.
+int tableDays(const Options& options);
+
+// The day table with the ranked best times, as text, JSON and CSV (day rows only).
+std::string formatDayTable(const Report& report);
+std::string formatDayTableJson(const Report& report);
+std::string formatDayTableCsv(const Report& report);
+
+// The options and the action of the calendar file.
+std::string applyDays(Options& options, std::string_view value);
+std::string applyCsv(Options& options, std::string_view value);
+std::string applyCalendar(Options& options, std::string_view value);
+std::string applyAlarm(Options& options, std::string_view value);
+std::string checkDayTableCombination(const Options& options); // "" when consistent
+bool wantsCalendar(const Options& options);
+int writeCalendarFile(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
 
 // ---- Actions ---------------------------------------------------------------------------------
 

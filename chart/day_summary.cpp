@@ -1,0 +1,348 @@
+// The day summary: a day's events, solunar periods, rating, best times and tides, from the
+// same daily astronomy, sweep and smoothing as the chart whose start day it is.
+
+#include "chart/chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace chart {
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+constexpr UtcSeconds SecondsPerDay = 86400;
+constexpr UtcSeconds SecondsPerHour = 3600;
+constexpr int ColumnsPerDay = 86400 / ColumnSeconds;
+// The day number of 1970-01-01 00:00 UTC: day numbers count from 1899-12-31 12:00 UT.
+constexpr astronomy::DayNumber UnixEpochDayNumber = 25567.5;
+// The chart of a start day begins at 16:00 local standard time on the day before.
+constexpr UtcSeconds FirstColumnBeforeMidnight = 8 * SecondsPerHour;
+// The daily run's reference instant of a day, 14:24 UT, after its 0h UT.
+constexpr astronomy::DayNumber ReferenceAfterMidnight = 0.6;
+// A moon near new or full, and near perigee, make a day's base count as reasons.
+constexpr float StrongPhaseTerm = 0.8f;
+constexpr float StrongNearness = 0.8f;
+
+UtcSeconds utcMidnight(year_month_day date) {
+    return static_cast<UtcSeconds>(sys_days{date}.time_since_epoch().count()) * SecondsPerDay;
+}
+
+astronomy::DayNumber dayNumberAt(UtcSeconds t) {
+    return UnixEpochDayNumber + static_cast<double>(t) / static_cast<double>(SecondsPerDay);
+}
+
+UtcSeconds secondsAt(astronomy::DayNumber d) {
+    return static_cast<UtcSeconds>(
+        std::llround((d - UnixEpochDayNumber) * static_cast<double>(SecondsPerDay)));
+}
+
+platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
+    return platform::localTime(zone, static_cast<platform::Instant>(t));
+}
+
+// Local standard midnight of a date: the instant the chart's clock counts from.
+UtcSeconds standardMidnight(year_month_day date, const platform::TimeZone& zone) {
+    return utcMidnight(date) + platform::zoneOffsetSecondsWest(zone);
+}
+
+// The instant the local clock shows 0:00 on the date (an hour earlier on daylight time).
+UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
+    UtcSeconds t = standardMidnight(date, zone);
+    platform::LocalTime local = localAt(zone, t);
+    if (local.hour != 0)
+        t -= (local.hour > 12 ? local.hour - 24 : local.hour) * SecondsPerHour;
+    return t;
+}
+
+// One calendar day of the daily run, as a four-day chart run would compute it: on daylight
+// time when 16:00 standard time of the day is.
+struct CalendarAstronomy {
+    astronomy::DayAstronomy sky;    // on the clock in force at each event, as the chart shows it
+    astronomy::DayAstronomy search; // on the day's clock of zoneHours, for the events' instants
+    double zoneHours = 0;           // the day's clock behind UT
+};
+
+CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
+                               const platform::TimeZone& zone) {
+    const UtcSeconds afternoon = standardMidnight(date, zone) + 16 * SecondsPerHour;
+    CalendarAstronomy day;
+    day.zoneHours = static_cast<double>(place.position.timeZone) -
+                    (localAt(zone, afternoon).daylight ? 1.0 : 0.0);
+    const astronomy::DayNumber reference = dayNumberAt(utcMidnight(date)) + ReferenceAfterMidnight;
+    day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
+    day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
+    return day;
+}
+
+// The instant of an event found at hours on the day's search clock; none when the day has it
+// not (shown: the event on the clock in force at it, the sentinel when that is another day).
+std::optional<UtcSeconds> eventAt(const CalendarAstronomy& day, year_month_day date, double hours,
+                                  double shown, double sentinel) {
+    if (hours == sentinel || shown == sentinel)
+        return std::nullopt;
+    return utcMidnight(date) +
+           static_cast<UtcSeconds>(std::llround((hours + day.zoneHours) * SecondsPerHour));
+}
+
+// Records where the sweep put each factor's bonus.
+class FactorRecorder : public SweepPainter {
+  public:
+    struct Span {
+        ActivityFactor factor;
+        int first;
+        int last;
+    };
+    std::vector<Span> spans;
+    void factor(ActivityFactor factor, int first, int last) override {
+        spans.push_back({factor, first, last});
+    }
+};
+
+// The chart of one start day, swept and smoothed into activity units.
+struct DayChart {
+    UtcSeconds firstColumn = 0; // the instant of column 1
+    ActivityCurve activity{};
+    FactorRecorder factors;
+    std::vector<float> tideFeet; // per column 1 ... 638, at the place; empty inland
+};
+
+// The local clock of consecutive charts' columns: each chart starts a day, 240 columns, after
+// the one before, so one run of the clock serves them all (entry k is column k of the first).
+std::vector<ColumnTime> clockRun(UtcSeconds firstColumn, int charts,
+                                 const platform::TimeZone& zone) {
+    std::vector<ColumnTime> clock(
+        static_cast<std::size_t>((charts - 1) * ColumnsPerDay + ChartColumns));
+    for (std::size_t k = 1; k < clock.size(); ++k) {
+        const platform::LocalTime local =
+            localAt(zone, firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds);
+        clock[k] = {local.hour, local.minute};
+    }
+    return clock;
+}
+
+DayChart sweepDay(const ChartPlace& place, year_month_day date,
+                  std::span<const astronomy::DayAstronomy, 4> window,
+                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone) {
+    DayChart chart;
+    chart.firstColumn = standardMidnight(date, zone) - FirstColumnBeforeMidnight;
+    SweepInput input{window, clock, {}, 0.0f};
+    // The plain version of the place: the tide's flow and ebb count on the coast.
+    const ChartMode mode = plainVersionFor(place.tidePlace);
+    tides::TideWork tide;
+    if (mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
+        tide = tides::prepareTides(*place.tideStation, place.tideTimeOffset, date);
+        const float percent = static_cast<float>(place.tideHeightPercent) / 100.0f;
+        chart.tideFeet.reserve(LastSweepColumn);
+        input.tideHeight = [&tide, &chart, percent] {
+            const float feet = tides::nextTideHeight(tide);
+            chart.tideFeet.push_back(feet * percent);
+            return feet;
+        };
+        // The VGA chart's rows, as the picture on screen has them.
+        const ChartLayout& rows = chartLayout(ScreenClass::Rows480);
+        const float pixels_per_unit =
+            static_cast<float>(rows.scaleHeight) / chartScaleTop(mode, place);
+        input.tideRowFactor = tideRowFactor(place.tideHeightPercent, pixels_per_unit, 479);
+    }
+    sweepColumns(input, chart.activity, chart.factors);
+    // A scale of 20 in the tide version undoes smoothCurve's division by 20: activity units.
+    smoothCurve(chart.activity, 20, ChartMode::CoastalTide, {});
+    return chart;
+}
+
+UtcSeconds columnInstant(const DayChart& chart, double column) {
+    return chart.firstColumn +
+           static_cast<UtcSeconds>(std::llround((column - 1.0) * ColumnSeconds));
+}
+
+// The factors whose bonus covers column c, and the day's own, each once.
+std::vector<ActivityFactor> reasonsAt(const DayChart& chart, int c,
+                                      const astronomy::DayAstronomy& sky,
+                                      std::vector<ActivityFactor> reasons) {
+    auto add = [&reasons](ActivityFactor factor) {
+        if (std::find(reasons.begin(), reasons.end(), factor) == reasons.end())
+            reasons.push_back(factor);
+    };
+    for (const FactorRecorder::Span& span : chart.factors.spans)
+        if (span.first <= c && c <= span.last)
+            add(span.factor);
+    const float p = sky.phasePercent;
+    const float phase_term = p < 50.0f ? 2.0f * (0.5f - p / 100.0f) : 2.0f * (p / 100.0f - 0.5f);
+    if (phase_term >= StrongPhaseTerm)
+        add(ActivityFactor::Phase);
+    if (sky.moonNearness >= StrongNearness)
+        add(ActivityFactor::Nearness);
+    return reasons;
+}
+
+// Stretches of the curve at or above the threshold whose highest column lies in the day;
+// every local peak inside a stretch adds its reasons, so touching peaks merge into one.
+std::vector<BestTime> bestTimesOf(const DayChart& chart, const DaySummary& day) {
+    std::vector<BestTime> best;
+    const auto& a = chart.activity;
+    int c = 2;
+    while (c < LastSweepColumn) {
+        if (a[static_cast<std::size_t>(c)] < BestTimeThreshold) {
+            ++c;
+            continue;
+        }
+        const int first = c;
+        while (c < LastSweepColumn && a[static_cast<std::size_t>(c)] >= BestTimeThreshold)
+            ++c;
+        const int last = c - 1;
+        int peak = first;
+        std::vector<ActivityFactor> reasons;
+        for (int k = first; k <= last; ++k) {
+            const float here = a[static_cast<std::size_t>(k)];
+            if (here > a[static_cast<std::size_t>(peak)])
+                peak = k;
+            const bool local_peak = here >= a[static_cast<std::size_t>(k - 1)] &&
+                                    here > a[static_cast<std::size_t>(k + 1)];
+            if (local_peak)
+                reasons = reasonsAt(chart, k, day.sky, std::move(reasons));
+        }
+        const UtcSeconds peak_time = columnInstant(chart, peak);
+        if (peak_time < day.midnight || peak_time >= day.nextMidnight)
+            continue;
+        best.push_back({columnInstant(chart, first), peak_time, columnInstant(chart, last + 1),
+                        a[static_cast<std::size_t>(peak)], std::move(reasons)});
+    }
+    return best;
+}
+
+std::vector<TideExtreme> tidesOf(const DayChart& chart, const DaySummary& day) {
+    std::vector<TideExtreme> extremes;
+    for (const tides::TideTurn& turn : tides::findTideTurns(chart.tideFeet)) {
+        // Position 0 is column 1.
+        const UtcSeconds t = columnInstant(chart, turn.position + 1.0);
+        if (t >= day.midnight && t < day.nextMidnight)
+            extremes.push_back({t, turn.height_ft, turn.kind == tides::TurnKind::High});
+    }
+    return extremes;
+}
+
+SolunarPeriod periodAround(PeriodKind kind, ActivityFactor event, UtcSeconds centre) {
+    const UtcSeconds half =
+        (kind == PeriodKind::Major ? MajorHalfMinutes : MinorHalfMinutes) * UtcSeconds{60};
+    return {kind, event, centre, centre - half, centre + half};
+}
+
+std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
+    std::vector<SolunarPeriod> periods;
+    for (UtcSeconds t : day.moonOverhead)
+        periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonOverhead, t));
+    for (UtcSeconds t : day.moonUnderfoot)
+        periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonUnderfoot, t));
+    if (day.moonrise)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, *day.moonrise));
+    if (day.moonset)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, *day.moonset));
+    std::sort(periods.begin(), periods.end(),
+              [](const SolunarPeriod& a, const SolunarPeriod& b) { return a.centre < b.centre; });
+    return periods;
+}
+
+bool periodNearSun(const DaySummary& day) {
+    const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
+    for (const std::optional<UtcSeconds>& sun : {day.sunrise, day.sunset}) {
+        if (!sun)
+            continue;
+        for (const SolunarPeriod& period : day.periods)
+            if (period.start <= *sun + margin && period.end >= *sun - margin)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int rateDay(const RatingInputs& inputs) {
+    const float from_new_or_full = std::min(inputs.phasePercent, 100.0f - inputs.phasePercent);
+    int points = 0;
+    if (from_new_or_full <= 10.0f)
+        points += 2;
+    else if (from_new_or_full <= 25.0f)
+        points += 1;
+    if (inputs.periodNearSunOrSunset)
+        ++points;
+    if (inputs.moonNearness >= StrongNearness)
+        ++points;
+    return std::min(4, 1 + points);
+}
+
+std::string_view ratingName(int rating) {
+    constexpr std::array<std::string_view, 4> Names = {"poor", "fair", "good", "best"};
+    return Names[static_cast<std::size_t>(std::clamp(rating, 1, 4) - 1)];
+}
+
+std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day first, int count,
+                                      const platform::TimeZone& tz) {
+    // Every time is on the place's own clock.
+    const platform::TimeZone zone = platform::placeTimeZone(place.position.timeZone, tz);
+    std::vector<DaySummary> summaries;
+    if (count <= 0)
+        return summaries;
+    // Each chart needs the day before its start day and the two after it: compute every
+    // calendar day once, from the day before the first to two days after the last.
+    const sys_days start{first};
+    std::vector<CalendarAstronomy> calendar;
+    std::vector<astronomy::DayAstronomy> skies;
+    for (int i = -1; i <= count + 1; ++i) {
+        calendar.push_back(dayAstronomy(place, year_month_day{start + days{i}}, zone));
+        skies.push_back(calendar.back().sky);
+    }
+    const double east_longitude =
+        -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
+    const UtcSeconds range_start = localMidnight(first, zone);
+    const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
+    const std::vector<astronomy::MoonTransit> transits =
+        astronomy::moonTransits(dayNumberAt(range_start), dayNumberAt(range_end), east_longitude);
+
+    const std::vector<ColumnTime> clock =
+        clockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
+
+    auto transit = transits.begin();
+    for (int i = 0; i < count; ++i) {
+        const year_month_day date{start + days{i}};
+        const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
+        DaySummary day;
+        day.date = date;
+        day.midnight = localMidnight(date, zone);
+        day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
+        day.sky = today.sky;
+        day.sunrise =
+            eventAt(today, date, today.search.sunRise, day.sky.sunRise, astronomy::NoRise);
+        day.sunset = eventAt(today, date, today.search.sunSet, day.sky.sunSet, astronomy::NoSet);
+        day.moonrise =
+            eventAt(today, date, today.search.moonRise, day.sky.moonRise, astronomy::NoRise);
+        day.moonset = eventAt(today, date, today.search.moonSet, day.sky.moonSet, astronomy::NoSet);
+        for (; transit != transits.end() && secondsAt(transit->time) < day.nextMidnight;
+             ++transit) {
+            const UtcSeconds t = secondsAt(transit->time);
+            (transit->kind == astronomy::TransitKind::Upper ? day.moonOverhead : day.moonUnderfoot)
+                .push_back(t);
+        }
+        const astronomy::DayNumber from = dayNumberAt(day.midnight);
+        const astronomy::DayNumber to = dayNumberAt(day.nextMidnight);
+        day.phase = astronomy::moonPhaseOfSpan(from, to);
+        day.litFraction = astronomy::moonLitFraction((from + to) / 2.0);
+        day.periods = periodsOf(day);
+        day.rating = rateDay({day.sky.phasePercent, day.sky.moonNearness, periodNearSun(day)});
+
+        const auto index = static_cast<std::size_t>(i);
+        const DayChart chart = sweepDay(
+            place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
+            std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
+            zone);
+        day.bestTimes = bestTimesOf(chart, day);
+        day.tides = tidesOf(chart, day);
+        summaries.push_back(std::move(day));
+    }
+    return summaries;
+}
+
+} // namespace chart

@@ -1,0 +1,257 @@
+#include "chart/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+using std::chrono::year_month_day;
+
+constexpr chart::UtcSeconds Hour = 3600;
+constexpr chart::UtcSeconds Minute = 60;
+
+chart::ChartPlace concord() {
+    chart::ChartPlace place;
+    place.name = "Concord";
+    place.position = {4312, 7132, 5};
+    return place;
+}
+
+chart::ChartPlace doverPoint() {
+    chart::ChartPlace place;
+    place.name = "Dover Point";
+    place.position = {4307, 7050, 5};
+    place.tidePlace = true;
+    place.tideStation = &tides::BuiltInStation;
+    place.tideTimeOffset = 130;
+    place.tideHeightPercent = 70;
+    return place;
+}
+
+year_month_day date(int y, unsigned m, unsigned d) {
+    return year_month_day{year{y}, month{m}, day{d}};
+}
+
+const platform::TimeZone Eastern = platform::defaultTimeZone();
+
+platform::LocalTime local(chart::UtcSeconds t) {
+    return platform::localTime(Eastern, static_cast<platform::Instant>(t));
+}
+
+TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
+    // Days computed one by one are those of the four-day run of a chart, DST switches too.
+    const chart::ChartPlace place = concord();
+    for (auto [m, d] : {
+             std::pair{ 6, 21},
+             { 4,  3},
+             {10, 30},
+             { 1,  1}
+    }) {
+        SCOPED_TRACE(testing::Message() << m << "/" << d);
+        const platform::CivilDate start = platform::civilDate(1994, m - 1, d);
+        const platform::Instant first = chart::firstColumnInstant(
+            chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
+        astronomy::DayAstronomyRecords run =
+            astronomy::computeDailyAstronomy(place.position, start, first, Eastern);
+        std::vector<chart::DaySummary> days = chart::summarizeDays(
+            place, date(1994, static_cast<unsigned>(m), static_cast<unsigned>(d)), 3, Eastern);
+        ASSERT_EQ(days.size(), 3U);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(days[i].sky.sunRise, run[i + 1].sunRise);
+            EXPECT_EQ(days[i].sky.moonRise, run[i + 1].moonRise);
+            EXPECT_EQ(days[i].sky.moonSet, run[i + 1].moonSet);
+            EXPECT_EQ(days[i].sky.phasePercent, run[i + 1].phasePercent);
+            EXPECT_EQ(days[i].sky.moonNearness, run[i + 1].moonNearness);
+        }
+    }
+}
+
+TEST(DaySummary, ADayWithoutMoonriseHasOneMinorPeriod) {
+    // 4 January 1994 at Concord: the moon rose at 23:14 on the 3rd, sets at 10:51 and rises
+    // again at 0:26 on the 5th.
+    std::vector<chart::DaySummary> days =
+        chart::summarizeDays(concord(), date(1994, 1, 3), 3, Eastern);
+    const chart::DaySummary& fourth = days[1];
+    EXPECT_FALSE(fourth.moonrise);
+    ASSERT_TRUE(fourth.moonset);
+    EXPECT_EQ(local(*fourth.moonset).hour, 10);
+    EXPECT_NEAR(local(*fourth.moonset).minute, 51, 1);
+    int minors = 0;
+    for (const chart::SolunarPeriod& period : fourth.periods)
+        if (period.kind == chart::PeriodKind::Minor) {
+            ++minors;
+            EXPECT_EQ(period.event, chart::ActivityFactor::Moonset);
+            EXPECT_EQ(period.end - period.start, 2 * chart::MinorHalfMinutes * Minute);
+        }
+    EXPECT_EQ(minors, 1);
+    ASSERT_TRUE(days[0].moonrise);
+    EXPECT_EQ(local(*days[0].moonrise).hour, 23);
+    ASSERT_TRUE(days[2].moonrise);
+    EXPECT_EQ(local(*days[2].moonrise).hour, 0);
+}
+
+TEST(DaySummary, EveryTransitLandsOnExactlyOneDayAndSomeDaysHaveNone) {
+    const chart::ChartPlace place = concord();
+    std::vector<chart::DaySummary> days =
+        chart::summarizeDays(place, date(2026, 6, 1), 30, Eastern);
+    int without_overhead = 0, transits = 0;
+    for (const chart::DaySummary& d : days) {
+        SCOPED_TRACE(static_cast<unsigned>(d.date.day()));
+        for (const auto* list : {&d.moonOverhead, &d.moonUnderfoot})
+            for (chart::UtcSeconds t : *list) {
+                EXPECT_GE(t, d.midnight);
+                EXPECT_LT(t, d.nextMidnight);
+                ++transits;
+            }
+        without_overhead += d.moonOverhead.empty() ? 1 : 0;
+        int majors = 0;
+        for (const chart::SolunarPeriod& period : d.periods)
+            if (period.kind == chart::PeriodKind::Major) {
+                ++majors;
+                EXPECT_EQ(period.centre - period.start, chart::MajorHalfMinutes * Minute);
+            }
+        EXPECT_EQ(majors, static_cast<int>(d.moonOverhead.size() + d.moonUnderfoot.size()));
+    }
+    // 30 days hold 58 transits: a lunar day is 24 h 50 min, so one day lacks each kind.
+    EXPECT_EQ(transits, 58);
+    EXPECT_EQ(without_overhead, 1);
+}
+
+TEST(DaySummary, DaylightSwitchDaysAre23And25HoursLong) {
+    std::vector<chart::DaySummary> spring =
+        chart::summarizeDays(concord(), date(1994, 4, 2), 2, Eastern);
+    EXPECT_EQ(spring[0].nextMidnight - spring[0].midnight, 24 * Hour);
+    EXPECT_EQ(spring[1].nextMidnight - spring[1].midnight, 23 * Hour);
+    // The sun rises at about the same instant, an hour later on the clock.
+    ASSERT_TRUE(spring[0].sunrise && spring[1].sunrise);
+    EXPECT_EQ(local(*spring[0].sunrise).hour, 5);
+    EXPECT_EQ(local(*spring[1].sunrise).hour, 6);
+    EXPECT_NEAR(static_cast<double>(*spring[1].sunrise - *spring[0].sunrise), 24.0 * Hour,
+                3.0 * Minute);
+
+    std::vector<chart::DaySummary> autumn =
+        chart::summarizeDays(concord(), date(1994, 10, 30), 1, Eastern);
+    EXPECT_EQ(autumn[0].nextMidnight - autumn[0].midnight, 25 * Hour);
+    EXPECT_EQ(local(autumn[0].midnight).hour, 0);
+    EXPECT_EQ(local(autumn[0].nextMidnight).hour, 0);
+}
+
+TEST(DaySummary, RunsFromTheLastDayOfTheYearIntoTheNext) {
+    std::vector<chart::DaySummary> days =
+        chart::summarizeDays(concord(), date(1994, 12, 30), 4, Eastern);
+    ASSERT_EQ(days.size(), 4U);
+    EXPECT_EQ(days[2].date, date(1995, 1, 1));
+    for (std::size_t i = 1; i < days.size(); ++i) {
+        EXPECT_EQ(days[i].midnight, days[i - 1].nextMidnight);
+        ASSERT_TRUE(days[i].sunrise);
+        EXPECT_NEAR(static_cast<double>(*days[i].sunrise - *days[i - 1].sunrise), 24.0 * Hour,
+                    Minute);
+    }
+    // The phase runs on across the new year: new moon fell on 1 January 1995.
+    EXPECT_EQ(days[2].phase, astronomy::MoonPhase::New);
+    EXPECT_LT(days[2].litFraction, 0.01);
+}
+
+TEST(DaySummary, CoastalHighsAndLowsAreTheTurnsOfTheChartsTide) {
+    const chart::ChartPlace place = doverPoint();
+    const year_month_day start = date(1994, 5, 10);
+    std::vector<chart::DaySummary> days = chart::summarizeDays(place, start, 1, Eastern);
+    const chart::DaySummary& d = days[0];
+    // About two highs and two lows in a day, alternating.
+    ASSERT_GE(d.tides.size(), 3U);
+    ASSERT_LE(d.tides.size(), 4U);
+    // The chart's own column heights at the place: each extreme stands at a column that is
+    // higher (or lower) than both neighbours, within one column, at the same height.
+    tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 130, start);
+    std::vector<float> feet;
+    for (int c = 1; c <= chart::LastSweepColumn; ++c)
+        feet.push_back(tides::nextTideHeight(work) * 0.7f);
+    const chart::UtcSeconds first_column = chart::firstColumnInstant(
+        chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
+    for (std::size_t i = 0; i < d.tides.size(); ++i) {
+        SCOPED_TRACE(i);
+        const chart::TideExtreme& tide = d.tides[i];
+        if (i > 0) {
+            EXPECT_NE(tide.high, d.tides[i - 1].high);
+        }
+        const auto column =
+            static_cast<std::size_t>(std::lround((tide.time - first_column) / 360.0));
+        float nearest = feet[column];
+        for (std::size_t k = column - 1; k <= column + 1; ++k)
+            nearest = tide.high ? std::max(nearest, feet[k]) : std::min(nearest, feet[k]);
+        EXPECT_NEAR(tide.height_ft, nearest, 0.01f);
+        EXPECT_GE(tide.time, d.midnight);
+        EXPECT_LT(tide.time, d.nextMidnight);
+    }
+}
+
+TEST(DaySummary, BestTimesAreSeparateStretchesAboveTheThresholdWithReasons) {
+    std::vector<chart::DaySummary> days =
+        chart::summarizeDays(concord(), date(1994, 6, 20), 7, Eastern);
+    int count = 0;
+    for (const chart::DaySummary& d : days) {
+        for (std::size_t i = 0; i < d.bestTimes.size(); ++i) {
+            const chart::BestTime& best = d.bestTimes[i];
+            EXPECT_GE(best.score, chart::BestTimeThreshold);
+            EXPECT_LE(best.start, best.peak);
+            EXPECT_LT(best.peak, best.end);
+            EXPECT_GE(best.peak, d.midnight);
+            EXPECT_LT(best.peak, d.nextMidnight);
+            EXPECT_FALSE(best.reasons.empty());
+            // Stretches that touch are one: the next starts after this one ends.
+            if (i > 0) {
+                EXPECT_GT(best.start, d.bestTimes[i - 1].end);
+            }
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 7);
+    // Near full moon and midsummer, dawn is the best time of 23 June: moonset and sunrise.
+    const std::vector<chart::BestTime>& best = days[3].bestTimes;
+    const chart::BestTime& dawn = *std::max_element(
+        best.begin(), best.end(),
+        [](const chart::BestTime& a, const chart::BestTime& b) { return a.score < b.score; });
+    EXPECT_EQ(local(dawn.peak).hour, 5);
+    for (chart::ActivityFactor factor :
+         {chart::ActivityFactor::Sunrise, chart::ActivityFactor::Moonset,
+          chart::ActivityFactor::Phase})
+        EXPECT_NE(std::find(dawn.reasons.begin(), dawn.reasons.end(), factor), dawn.reasons.end())
+            << chart::activityFactorName(factor);
+}
+
+TEST(DayRating, PointsAndTheirBoundaries) {
+    struct Case {
+        float phase;
+        float nearness;
+        bool sun;
+        int rating;
+    };
+    constexpr Case cases[] = {
+        { 50.0f,  0.5f, false, 1}, // quarter moon, nothing else
+        { 25.1f,  0.5f, false, 1},
+        { 25.0f,  0.5f, false, 2}, // within 25 % of new
+        { 10.1f,  0.5f, false, 2},
+        { 10.0f,  0.5f, false, 3}, // within 10 %: two points
+        { 90.0f,  0.5f, false, 3}, // and of full
+        { 74.9f,  0.5f, false, 1},
+        { 50.0f,  0.8f, false, 2}, // near perigee
+        { 50.0f, 0.79f, false, 1},
+        { 50.0f,  0.5f,  true, 2}, // a period near sunrise or sunset
+        {  0.0f,  1.0f,  true, 4}, // five points, at most 4
+        {100.0f,  0.0f,  true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.phase << " " << c.nearness << " " << c.sun);
+        EXPECT_EQ(chart::rateDay({c.phase, c.nearness, c.sun}), c.rating);
+    }
+    EXPECT_EQ(chart::ratingName(1), "poor");
+    EXPECT_EQ(chart::ratingName(4), "best");
+}
+
+} // namespace
