@@ -17,6 +17,7 @@
 
 #include "astronomy/astronomy.h"
 #include "platform/local_time.h"
+#include "platform/result.h"
 #include "tides/tides.h"
 
 #include <optional>
@@ -271,7 +272,7 @@ inline constexpr int MajorHalfMinutes = 60; // a major period is 2 hours
 inline constexpr int MinorHalfMinutes = 30; // a minor period is 1 hour
 // A best time is a stretch of the smoothed activity at or above this (activity units: a day's
 // base is 0 to 3, a moon window adds 1.5 to 6, the sun 2 or 5, a running tide 3 or 5).
-inline constexpr float BestTimeThreshold = 7.0f;
+inline constexpr float BestTimeThreshold = 6.0f;
 // A period within this of sunrise or sunset counts for more.
 inline constexpr int SunNearnessMinutes = 60;
 
@@ -381,11 +382,10 @@ struct ChartState {
 ChartState& chartState();
 
 // How a chart visit ended. A graphics failure ends the program with exit status 1 once the
-// terminal is given back, after printing failureText (empty for a failed registration).
-struct ChartOutcome {
-    bool graphicsFailed = false;
-    std::string failureText; // " Graphics System Error: ...\n"
-};
+// terminal is given back, after printing the message (" Graphics System Error: ...\n"; empty
+// for a failed registration).
+enum class ChartStatus { Ok, GraphicsFailed };
+using ChartOutcome = platform::Result<ChartStatus>;
 
 // What 'P' on the chart calls: prints the graphics screen (on a printer problem it shows the
 // message on the status line and waits for a key); false when that key says to leave the
@@ -394,9 +394,15 @@ struct PrinterAccess {
     std::function<bool()> printChart;
 };
 
+// What 'B' on the chart calls: a text window of the charted days' best times, until the user
+// asks for the chart again. Empty: 'B' leaves the chart like any other key.
+struct BestTimesAccess {
+    std::function<void()> showBestTimes;
+};
+
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
-    "Prediction complete: arrows move cursor, T toggles, P prints, other keys leave";
+    "Complete: arrows move cursor, T toggles, P prints, B best times, others leave";
 
 // Draws the chart into the graphics framebuffer (opened with the detected adapter, see
 // platform::setAdapterOverride) and leaves graphics open for the caller to read and close.
@@ -406,7 +412,9 @@ ChartOutcome renderChart(const ChartRequest& request);
 // The whole visit: break key armed, graphics opened, chart built and shown in the terminal,
 // keys until the user leaves, graphics closed and the break key disarmed on every way out.
 // A break key propagates as platform::Break.
-ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer);
+// 'B' shows the best times through bestTimes, then the chart again as it was.
+ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer,
+                        const BestTimesAccess& bestTimes = {});
 
 // The "Working" heartbeat of long computations (astronomy's hook during a build).
 void toggleWorking();

@@ -112,7 +112,7 @@ ChartOutcome renderChart(const ChartRequest& request) {
         detail::openGraphics(state);
         detail::buildPrediction(state);
     } catch (const detail::GraphicsFailure& failure) {
-        return {true, failure.text};
+        return {ChartStatus::GraphicsFailed, failure.text};
     }
     return {};
 }

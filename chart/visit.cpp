@@ -71,7 +71,8 @@ void followPointer(ChartState& state) {
 
 } // namespace
 
-KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer) {
+KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
+                         const BestTimesAccess& bestTimes) {
     state.cursorColumn = LastSweepColumn;
     state.cursorShown = false;
     bgi::setwritemode(bgi::XOR_PUT);
@@ -107,13 +108,25 @@ KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer) {
         }
         if (key.code == 'T' || key.code == 't')
             return KeyLoopExit::OtherVersion;
+        if ((key.code == 'B' || key.code == 'b') && bestTimes.showBestTimes) {
+            // The text window takes the terminal; the framebuffer, cursor and readout stay as
+            // they are, and the next present shows them whole again.
+            // The window's own astronomy must not blink "Working" into the chart's readout.
+            astronomy::setWorkingHook({});
+            const ScopeExit rehook(
+                [&state] { astronomy::setWorkingHook([&state] { toggleWorking(state); }); });
+            platform::lendTerminalToText();
+            bestTimes.showBestTimes();
+            continue;
+        }
         return KeyLoopExit::Leave;
     }
 }
 
 } // namespace detail
 
-ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer) {
+ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer,
+                        const BestTimesAccess& bestTimes) {
     ChartState& state = chartState();
     // Every way out, the break key included, gives the terminal back to the text screen and
     // leaves nothing of this visit behind for the next one.
@@ -136,7 +149,7 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
         detail::openGraphics(state);
         for (;;) {
             detail::buildPrediction(state);
-            if (detail::chartKeyLoop(state, printer) == detail::KeyLoopExit::Leave)
+            if (detail::chartKeyLoop(state, printer, bestTimes) == detail::KeyLoopExit::Leave)
                 return {};
             // The other version: same place, days and astronomy, on a cleared screen.
             state.mode = otherVersion(state.mode);
@@ -145,7 +158,7 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
             bgi::setwritemode(bgi::COPY_PUT);
         }
     } catch (const detail::GraphicsFailure& failure) {
-        return {true, failure.text};
+        return {ChartStatus::GraphicsFailed, failure.text};
     }
 }
 

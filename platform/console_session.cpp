@@ -2,6 +2,7 @@
 // handlers, the terminal backend) and gives it back as it was found.
 
 #include "platform/console.h"
+#include "platform/picture.h"
 
 #include "platform/detail/console_device.h"
 #include "platform/detail/console_terminal.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -112,6 +114,10 @@ TerminalSession::~TerminalSession() {
     restoreSignalHandlers();
     closeWakePipe();
     sessionActive = false;
+    // Said once the screen is the shell's again, where it can be read.
+    if (const char* pixels = std::getenv("TIDEWICK_PIXELS"); pixels != nullptr)
+        if (const std::optional<std::string> problem = pixelsSettingProblem(pixels))
+            std::fprintf(stderr, "%s\n", problem->c_str());
 }
 
 int TerminalSession::quitSignal() const {

@@ -3,6 +3,7 @@
 // terminal before the process dies. Handlers only set flags and wake the input wait.
 
 #include "platform/detail/console_terminal.h"
+#include "platform/file_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,8 +78,8 @@ extern "C" void onContinueSignal(int) {
 }
 
 extern "C" void onCrashSignal(int signal) {
-    // Only async-signal-safe calls: write, tcsetattr, signal, raise.
-    [[maybe_unused]] const auto ignored = ::write(STDOUT_FILENO, resetBytes, resetLength);
+    // Only async-signal-safe calls: writeAll (write), tcsetattr, signal, raise.
+    writeAll(STDOUT_FILENO, {resetBytes, resetLength});
     if (haveSavedTermios)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
     std::signal(signal, SIG_DFL);
@@ -102,12 +103,13 @@ void catchStopSignal() {
 // takes the terminal again; the main flow repaints the screen as after a resize (the size
 // may have changed meanwhile too).
 extern "C" void onStopSignal(int signal) {
-    // Only async-signal-safe calls: write, tcgetattr, tcsetattr, sigaction, sigprocmask, raise.
-    // Taking the terminal again discards what was typed while stopped (TCSAFLUSH).
+    // Only async-signal-safe calls: writeAll (write), tcgetattr, tcsetattr, sigaction,
+    // sigprocmask, raise. Taking the terminal again discards what was typed while stopped
+    // (TCSAFLUSH).
     const int saved_errno = errno;
     struct termios programTermios;
     const bool haveProgramTermios = ::tcgetattr(STDIN_FILENO, &programTermios) == 0;
-    [[maybe_unused]] const auto ignored = ::write(STDOUT_FILENO, resetBytes, resetLength);
+    writeAll(STDOUT_FILENO, {resetBytes, resetLength});
     if (haveSavedTermios)
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
     struct sigaction stop {};
@@ -125,7 +127,7 @@ extern "C" void onStopSignal(int signal) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &programTermios);
     else
         ::tcflush(STDIN_FILENO, TCIFLUSH);
-    [[maybe_unused]] const auto again = ::write(STDOUT_FILENO, enterBytes, enterLength);
+    writeAll(STDOUT_FILENO, {enterBytes, enterLength});
     resizePending = 1;
     wake();
     errno = saved_errno;

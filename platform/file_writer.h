@@ -11,6 +11,8 @@
 // The temporary is named ".NAME.tidewick-XXXXXX" beside NAME; a killed run can leave one
 // behind, which removeStaleTemporaries clears at the next start.
 
+#include "platform/result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -23,11 +25,8 @@ namespace platform {
 
 enum class WriteStatus { Ok, CannotCreate, WriteFailed };
 
-struct WriteResult {
-    WriteStatus status = WriteStatus::Ok;
-    std::string message; // for the user: "cannot create PATH: reason"; empty on success
-    bool ok() const { return status == WriteStatus::Ok; }
-};
+// The message reads "cannot create PATH: reason" or "cannot write PATH: reason".
+using WriteResult = Result<WriteStatus>;
 
 struct WriteOptions {
     // Where the folder takes no new file but the file itself may be written, rewrite it in

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/detail/console_device.h"
 #include "platform/detail/graphics_device.h"
+#include "platform/png_image.h"
 
 #include <chafa.h>
 
@@ -38,12 +39,36 @@ bool insideMultiplexer(const PictureEnvironment& env) {
     return env.tmux || startsWith(env.term, "tmux") || startsWith(env.term, "screen");
 }
 
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// The protocol of a terminal outside tmux: kitty's, or sixel where tmux lists the feature or
+// the terminal is one that always shows them.
+PictureProtocol outerProtocol(const PictureEnvironment& env) {
+    const std::string term = lowered(env.outer_term);
+    const std::string type = lowered(env.outer_type);
+    if (contains("," + lowered(env.outer_features) + ",", ",sixel,"))
+        return PictureProtocol::Sixel;
+    if (term == "xterm-kitty" || startsWith(type, "kitty") || contains(term, "ghostty") ||
+        startsWith(type, "ghostty"))
+        return PictureProtocol::Kitty;
+    if (startsWith(term, "foot") || startsWith(type, "foot") || startsWith(term, "mlterm") ||
+        startsWith(type, "mlterm") || startsWith(type, "wezterm") || startsWith(term, "wezterm") ||
+        startsWith(term, "contour") || startsWith(type, "contour"))
+        return PictureProtocol::Sixel;
+    return PictureProtocol::Symbols;
+}
+
 // A protocol the environment alone decides, before any terminal query.
 std::optional<PictureProtocol> protocolFromEnvironment(const PictureEnvironment& env) {
     if (auto forced = protocolFromName(env.pixels))
         return forced;
-    // tmux and screen do not pass images through unless configured to: symbols are safe there.
-    if (insideMultiplexer(env) || env.term.empty() || env.term == "dumb")
+    // tmux passes images on only when its pane allows it, and screen not at all: symbols are
+    // safe there.
+    if (insideMultiplexer(env))
+        return env.tmux && env.tmux_passthrough ? outerProtocol(env) : PictureProtocol::Symbols;
+    if (env.term.empty() || env.term == "dumb")
         return PictureProtocol::Symbols;
     if (env.kitty_window || env.term == "xterm-kitty" || env.term == "xterm-ghostty" ||
         env.term_program == "ghostty")
@@ -131,25 +156,6 @@ int ceilDiv(int a, int b) {
     return (a + b - 1) / b;
 }
 
-// Symbols: chafa writes the rows one after another, separated by newlines; each row is put at
-// its own line with a cursor position instead, which does not depend on the terminal's newline
-// translation and never scrolls.
-std::string placeRows(std::string_view rows) {
-    std::string out;
-    int row = 1;
-    std::size_t start = 0;
-    while (start <= rows.size()) {
-        std::size_t end = rows.find('\n', start);
-        if (end == std::string_view::npos)
-            end = rows.size();
-        out += "\x1b[" + std::to_string(row) + ";1H";
-        out.append(rows.substr(start, end - start));
-        ++row;
-        start = end + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 // ---- Choosing a protocol ---------------------------------------------------------------------
@@ -175,6 +181,18 @@ PictureProtocol choosePictureProtocol(const PictureEnvironment& env) {
     if (auto decided = protocolFromEnvironment(env))
         return *decided;
     return listsSixel(env.device_attributes) ? PictureProtocol::Sixel : PictureProtocol::Symbols;
+}
+
+bool passesThroughTmux(const PictureEnvironment& env, PictureProtocol protocol) {
+    return env.tmux && env.tmux_passthrough && protocol != PictureProtocol::Symbols;
+}
+
+std::optional<std::string> pixelsSettingProblem(std::string_view value) {
+    if (value.empty() || protocolFromName(value))
+        return std::nullopt;
+    return "tidewick: TIDEWICK_PIXELS=\"" + std::string(value) +
+           "\" names no picture mode (kitty, sixel, iterm or symbols); the mode was chosen for "
+           "the terminal";
 }
 
 SymbolColours symbolColoursFor(const PictureEnvironment& env) {
@@ -252,46 +270,158 @@ std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply
     return std::pair{fields[2], fields[3]};
 }
 
-std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
-                          const PictureTarget& target) {
-    if (image.width <= 0 || image.height <= 0 || target.columns <= 0 || target.rows <= 0)
-        return {};
-    int columns = target.columns;
-    int rows = target.rows;
+namespace {
+
+// How a picture lies on its target: its size in cells, where it starts, and the pixels of one
+// cell in the image it is made from.
+struct PictureLayout {
+    int columns = 0;
+    int rows = 0;
+    int top = 0; // terminal cell (0-based) of the picture's top-left corner
+    int left = 0;
     int cell_width = 8;
     int cell_height = 8;
+};
+
+PictureLayout layoutFor(const FramebufferView& image, PictureProtocol protocol,
+                        const PictureTarget& target) {
+    PictureLayout layout;
+    layout.columns = target.columns;
+    int room_rows = target.rows;
     if (protocol == PictureProtocol::Sixel || protocol == PictureProtocol::Iterm) {
         // These images move the cursor below themselves: one row less keeps the screen from
         // scrolling.
-        rows = std::max(1, rows - 1);
+        room_rows = std::max(1, room_rows - 1);
     }
+    layout.rows = room_rows;
     if (protocol == PictureProtocol::Sixel) {
         // Sixel images are shown pixel for pixel, so they are made at the terminal's cell size;
         // when that is unknown, at the VGA text cell of 8 x 16, which most terminal cells match
         // or exceed (a larger image would scroll the screen).
         if (target.cell_width_px > 0 && target.cell_height_px > 0) {
-            cell_width = target.cell_width_px;
-            cell_height = target.cell_height_px;
+            layout.cell_width = target.cell_width_px;
+            layout.cell_height = target.cell_height_px;
         } else {
-            cell_height = 16;
+            layout.cell_height = 16;
         }
         if (target.max_width_px > 0 && target.max_height_px > 0) {
-            const double scale =
-                std::min({1.0, static_cast<double>(target.max_width_px) / (columns * cell_width),
-                          static_cast<double>(target.max_height_px) / (rows * cell_height)});
-            columns = std::max(1, static_cast<int>(columns * scale));
-            rows = std::max(1, static_cast<int>(rows * scale));
+            const double scale = std::min(
+                {1.0,
+                 static_cast<double>(target.max_width_px) / (layout.columns * layout.cell_width),
+                 static_cast<double>(target.max_height_px) / (layout.rows * layout.cell_height)});
+            layout.columns = std::max(1, static_cast<int>(layout.columns * scale));
+            layout.rows = std::max(1, static_cast<int>(layout.rows * scale));
         }
     } else if (protocol != PictureProtocol::Symbols) {
         // The terminal scales kitty and iTerm2 images to the cells: send about the
         // framebuffer's own resolution.
-        cell_width = ceilDiv(image.width, columns);
-        cell_height = ceilDiv(image.height, rows);
+        layout.cell_width = ceilDiv(image.width, layout.columns);
+        layout.cell_height = ceilDiv(image.height, layout.rows);
     }
+    // A picture smaller than its target (within a sixel limit) sits in the middle of it.
+    layout.top = target.top + (room_rows - layout.rows) / 2;
+    layout.left = target.left + (target.columns - layout.columns) / 2;
+    return layout;
+}
 
+// The image the picture is made from, at the layout's pixels (for sixel in whole bands of six
+// pixel rows, as the image is made), resampled here so that one-pixel lines stay whole and in
+// their colour, and so that every cell is made from its own pixels only.
+std::vector<std::uint8_t> layoutPixels(const FramebufferView& image, PictureProtocol protocol,
+                                       const PictureLayout& layout) {
+    const int width = layout.columns * layout.cell_width;
+    int height = layout.rows * layout.cell_height;
+    if (protocol == PictureProtocol::Sixel && height >= 6)
+        height = height / 6 * 6;
+    return resampleLineArt(image, width, height);
+}
+
+// Columns first .. first + count - 1 of the layout's pixels.
+std::vector<std::uint8_t> cutColumns(const std::vector<std::uint8_t>& pixels,
+                                     const PictureLayout& layout, int first, int count) {
+    const auto width = static_cast<std::size_t>(layout.columns * layout.cell_width);
+    const auto height = pixels.size() / width;
+    const auto from = static_cast<std::size_t>(first * layout.cell_width);
+    const auto cut = static_cast<std::size_t>(count * layout.cell_width);
+    std::vector<std::uint8_t> strip(cut * height);
+    for (std::size_t y = 0; y < height; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * width + from), cut,
+                    strip.begin() + static_cast<std::ptrdiff_t>(y * cut));
+    return strip;
+}
+
+std::string cursorTo(int row, int col) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// Symbols: chafa writes the rows one after another, separated by newlines; each row is put at
+// its own line with a cursor position instead, which does not depend on the terminal's newline
+// translation and never scrolls.
+std::string placeRows(std::string_view rows, int top, int left) {
+    std::string out;
+    int row = top;
+    std::size_t start = 0;
+    while (start <= rows.size()) {
+        std::size_t end = rows.find('\n', start);
+        if (end == std::string_view::npos)
+            end = rows.size();
+        out += cursorTo(row, left);
+        out.append(rows.substr(start, end - start));
+        ++row;
+        start = end + 1;
+    }
+    return out;
+}
+
+constexpr std::string_view Base64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group =
+                group << 8 |
+                (k < n ? static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + k])) : 0U);
+        out += Base64Digits[group >> 18 & 63];
+        out += Base64Digits[group >> 12 & 63];
+        out += n > 1 ? Base64Digits[group >> 6 & 63] : '=';
+        out += n > 2 ? Base64Digits[group & 63] : '=';
+    }
+    return out;
+}
+
+// A kitty graphics image: the pixels as a PNG (line drawings on black compress to a few
+// kilobytes), shown over columns x rows cells from the cursor, which stays where it is; the
+// terminal sends no reply (q=2).
+std::string kittyImage(const FramebufferView& pixels, int columns, int rows) {
+    const std::optional<std::string> png = encodePng(pixels);
+    if (!png)
+        return {};
+    const std::string data = base64(*png);
+    constexpr std::size_t Chunk = 4096; // the protocol's largest piece
+    std::string out;
+    for (std::size_t at = 0; at < data.size(); at += Chunk) {
+        const bool more = at + Chunk < data.size();
+        out += "\x1b_G";
+        if (at == 0)
+            out += "a=T,C=1,f=100,q=2,c=" + std::to_string(columns) + ",r=" + std::to_string(rows) +
+                   ",";
+        out += more ? "m=1;" : "m=0;";
+        out.append(data, at, Chunk);
+        out += "\x1b\\";
+    }
+    return out;
+}
+
+std::string chafaImage(const FramebufferView& pixels, PictureProtocol protocol,
+                       const PictureTarget& target, const PictureLayout& layout, int columns) {
     ConfigPtr config(chafa_canvas_config_new());
-    chafa_canvas_config_set_geometry(config.get(), columns, rows);
-    chafa_canvas_config_set_cell_geometry(config.get(), cell_width, cell_height);
+    chafa_canvas_config_set_geometry(config.get(), columns, layout.rows);
+    chafa_canvas_config_set_cell_geometry(config.get(), layout.cell_width, layout.cell_height);
     chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(protocol));
     if (protocol == PictureProtocol::Symbols) {
         chafa_canvas_config_set_canvas_mode(config.get(), canvasMode(target.colours));
@@ -316,43 +446,157 @@ std::string renderPicture(const FramebufferView& image, PictureProtocol protocol
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
 
-    // A sixel image is given at its final size (whole bands of six pixel rows, as the image is
-    // made), resampled here so that its one-pixel lines stay whole and in their colour.
-    FramebufferView source = image;
-    std::vector<std::uint8_t> resampled;
-    if (protocol == PictureProtocol::Sixel) {
-        const int width = columns * cell_width;
-        const int height =
-            rows * cell_height >= 6 ? rows * cell_height / 6 * 6 : rows * cell_height;
-        resampled = resampleLineArt(image, width, height);
-        source = {width, height, resampled};
-    }
-
     CanvasPtr canvas(chafa_canvas_new(config.get()));
-    const std::vector<std::uint8_t> rgba = rgbaPixels(source);
+    const std::vector<std::uint8_t> rgba = rgbaPixels(pixels);
     chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
-                                 source.width, source.height, source.width * 4);
+                                 pixels.width, pixels.height, pixels.width * 4);
     // The fallback terminal description has the sequences of every protocol.
     TermInfoPtr info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
     StringPtr printed(chafa_canvas_print(canvas.get(), info.get()));
-    const std::string_view bytes(printed->str, printed->len);
+    return std::string(printed->str, printed->len);
+}
 
+// Picture columns first .. first + count - 1 (all of them for a whole frame).
+std::string renderColumns(const FramebufferView& image, PictureProtocol protocol,
+                          const PictureTarget& target, int first, int count, bool whole) {
+    if (image.width <= 0 || image.height <= 0 || target.columns <= 0 || target.rows <= 0)
+        return {};
+    const PictureLayout layout = layoutFor(image, protocol, target);
+    first = std::clamp(first, 0, layout.columns - 1);
+    count = std::clamp(count, 1, layout.columns - first);
+    const std::vector<std::uint8_t> all = layoutPixels(image, protocol, layout);
+    const std::vector<std::uint8_t> strip =
+        count == layout.columns ? all : cutColumns(all, layout, first, count);
+    const int width = count * layout.cell_width;
+    const FramebufferView pixels{width, static_cast<int>(strip.size()) / width, strip};
+    const std::string at = cursorTo(layout.top, layout.left + first);
     switch (protocol) {
     case PictureProtocol::Symbols:
-        return placeRows(bytes);
-    case PictureProtocol::Kitty: {
-        // Replace the previous frame's image, and keep the cursor where it is.
-        std::string out = std::string(KittyDeleteImages) + "\x1b[H";
-        std::string body(bytes);
-        if (const std::size_t at = body.find("a=T,"); at != std::string::npos)
-            body.insert(at + 4, "C=1,");
-        return out + body;
-    }
+        return placeRows(chafaImage(pixels, protocol, target, layout, count), layout.top,
+                         layout.left + first);
+    case PictureProtocol::Kitty:
+        // A whole frame replaces the images before it; a strip goes over them.
+        return (whole ? std::string(KittyDeleteImages) : std::string()) + at +
+               kittyImage(pixels, count, layout.rows);
     case PictureProtocol::Sixel:
     case PictureProtocol::Iterm:
         break;
     }
-    return "\x1b[H" + std::string(bytes);
+    return at + chafaImage(pixels, protocol, target, layout, count);
+}
+
+} // namespace
+
+std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
+                          const PictureTarget& target) {
+    return renderColumns(image, protocol, target, 0, target.columns, true);
+}
+
+std::string renderPictureColumns(const FramebufferView& image, PictureProtocol protocol,
+                                 const PictureTarget& target, int first, int count) {
+    return renderColumns(image, protocol, target, first, count, false);
+}
+
+std::pair<int, int> pictureColumnsShowing(const FramebufferView& image, PictureProtocol protocol,
+                                          const PictureTarget& target, int first_x, int last_x) {
+    if (image.width <= 0 || target.columns <= 0 || target.rows <= 0)
+        return {0, 0};
+    const PictureLayout layout = layoutFor(image, protocol, target);
+    const int width = layout.columns * layout.cell_width;
+    // A pixel of the layout takes the source pixels from x * w / W up to (x + 1) * w / W, at
+    // least one: one pixel more on either side covers the rounding.
+    const int low = std::max(0, first_x * width / image.width - 1);
+    const int high = std::min(width - 1, (last_x + 1) * width / image.width + 1);
+    const int first = low / layout.cell_width;
+    const int last = high / layout.cell_width;
+    return {first, last - first + 1};
+}
+
+namespace {
+
+// A cursor step changes a few pixel columns: it is sent as strips of cells while they are at
+// most this part of the picture's width, else the whole frame goes again.
+constexpr int StripShareDivisor = 4;
+
+// The runs of pixel columns in which the image differs from before, first and last column.
+std::vector<std::pair<int, int>> changedColumnRuns(std::span<const std::uint8_t> before,
+                                                   const FramebufferView& image) {
+    std::vector<bool> changed(static_cast<std::size_t>(image.width), false);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != image.pixels[i])
+            changed[i % static_cast<std::size_t>(image.width)] = true;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width; ++x) {
+        if (!changed[static_cast<std::size_t>(x)])
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// The strips of picture columns (first, count) that show the changed runs, neighbours merged;
+// none when that is too much of the picture to be worth it.
+std::vector<std::pair<int, int>> stripsFor(const std::vector<std::pair<int, int>>& runs,
+                                           const FramebufferView& image, PictureProtocol protocol,
+                                           const PictureTarget& target) {
+    std::vector<std::pair<int, int>> strips;
+    int cells = 0;
+    for (const auto& [first_x, last_x] : runs) {
+        auto [first, count] = pictureColumnsShowing(image, protocol, target, first_x, last_x);
+        if (!strips.empty() && strips.back().first + strips.back().second >= first) {
+            const int end = std::max(strips.back().first + strips.back().second, first + count);
+            cells -= strips.back().second;
+            strips.back().second = end - strips.back().first;
+            cells += strips.back().second;
+            continue;
+        }
+        strips.push_back({first, count});
+        cells += count;
+    }
+    if (cells * StripShareDivisor > target.columns)
+        strips.clear();
+    return strips;
+}
+
+} // namespace
+
+PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
+                                    const FramebufferView& image, PictureProtocol protocol,
+                                    const PictureTarget& target) {
+    PictureChanges changes;
+    if (before.size() != image.pixels.size() || protocol == PictureProtocol::Iterm) {
+        changes.whole_needed = true;
+        return changes;
+    }
+    const auto runs = changedColumnRuns(before, image);
+    if (runs.empty())
+        return changes;
+    const auto strips = stripsFor(runs, image, protocol, target);
+    changes.whole_needed = strips.empty();
+    for (const auto& [first, count] : strips)
+        changes.bytes += renderPictureColumns(image, protocol, target, first, count);
+    changes.strips = static_cast<int>(strips.size());
+    return changes;
+}
+
+std::string wrapForTmux(std::string_view bytes) {
+    // tmux keeps at most about a megabyte of one sequence: long images go in pieces, which
+    // reach the outer terminal one after another as one stream.
+    constexpr std::size_t Piece = 64 * 1024;
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += Piece) {
+        out += "\x1bPtmux;";
+        for (const char c : bytes.substr(at, Piece)) {
+            if (c == '\x1b')
+                out += '\x1b';
+            out += c;
+        }
+        out += "\x1b\\";
+    }
+    return out;
 }
 
 // ---- Presenting ------------------------------------------------------------------------------
@@ -367,12 +611,17 @@ enum class SixelLimitQuery { NotAsked, Answered, Unanswered };
 struct Presenter {
     std::optional<PictureProtocol> protocol;
     SymbolColours colours = SymbolColours::Sixteen;
+    PictureEnvironment environment; // as the protocol was chosen
+    bool through_tmux = false;      // frames go through tmux's passthrough
     int frames = 0;
     bool shown = false;        // a frame of the open graphics screen is on the terminal
     bool fresh_needed = false; // the next frame starts on a cleared screen (after a resize)
     bool ending = false;       // endPicture is giving the terminal back to the text screen
+    bool lent = false;         // the text screen has the terminal until the next frame
     std::uint64_t shown_generation = 0;
     TerminalGeometry shown_geometry;
+    std::vector<std::uint8_t> shown_pixels; // the framebuffer as the terminal shows it
+    int strips = 0;                         // kitty images laid over the last whole frame
     SixelLimitQuery limit_query = SixelLimitQuery::NotAsked;
     int max_width_px = 0;
     int max_height_px = 0;
@@ -404,6 +653,15 @@ void askSixelLimit(Presenter& state) {
     state.max_height_px = limit->second;
 }
 
+// The cursor saved and put back around what goes through tmux: tmux keeps its own idea of it.
+constexpr std::string_view SaveCursor = "\x1b"
+                                        "7";
+constexpr std::string_view RestoreCursor = "\x1b"
+                                           "8";
+
+// Kitty images laid over one whole frame before the next whole frame replaces them all.
+constexpr int KittyStripLimit = 48;
+
 // All attributes off, then the whole screen cleared in the default colours: xterm's sixel
 // images go with the text they cover.
 constexpr std::string_view ClearScreen = "\x1b[0m\x1b[H\x1b[2J";
@@ -430,10 +688,15 @@ PictureProtocol activePictureProtocol() {
     Presenter& state = presenter();
     if (!state.protocol) {
         PictureEnvironment env = pictureEnvironment();
-        if (!headless() && needsDeviceAttributes(env))
-            env.device_attributes = queryTerminal("\x1b[c", 'c', 200);
+        if (!headless()) {
+            askTmuxAboutPictures(env);
+            if (needsDeviceAttributes(env))
+                env.device_attributes = queryTerminal("\x1b[c", 'c', 200);
+        }
         state.protocol = choosePictureProtocol(env);
         state.colours = symbolColoursFor(env);
+        state.through_tmux = passesThroughTmux(env, *state.protocol);
+        state.environment = env;
     }
     return *state.protocol;
 }
@@ -443,6 +706,7 @@ void presentFramebuffer() {
         return;
     detail::graphicsDevice().close_hook = endPicture; // closegraph hands the terminal back
     Presenter& state = presenter();
+    state.lent = false;
     const std::uint64_t generation = framebufferGeneration();
     if (headless()) {
         const TerminalGeometry geometry = terminalGeometry();
@@ -460,7 +724,7 @@ void presentFramebuffer() {
         !state.shown || state.fresh_needed || !sameGeometry(geometry, state.shown_geometry);
     if (!fresh && generation == state.shown_generation)
         return;
-    if (fresh && protocol == PictureProtocol::Sixel)
+    if (fresh && protocol == PictureProtocol::Sixel && !state.through_tmux)
         askSixelLimit(state);
     PictureTarget target;
     target.columns = geometry.columns;
@@ -473,12 +737,43 @@ void presentFramebuffer() {
     target.max_width_px = state.max_width_px;
     target.max_height_px = state.max_height_px;
     target.colours = state.colours;
+    if (state.through_tmux) {
+        // The picture goes to the outer terminal, at the pane's place there (which may have
+        // moved since the last whole frame).
+        if (fresh)
+            askTmuxAboutPictures(state.environment);
+        target.top = state.environment.pane_top;
+        target.left = state.environment.pane_left;
+    }
+
+    const FramebufferView image = framebuffer();
+    std::string picture;
+    bool whole = fresh;
+    if (!fresh) {
+        PictureChanges changes = renderPictureChanges(state.shown_pixels, image, protocol, target);
+        if (!changes.whole_needed && changes.strips == 0) { // drawn over with the same pixels
+            state.shown_generation = generation;
+            return;
+        }
+        // Kitty keeps each strip as an image of its own: after a number of them the whole frame
+        // replaces them.
+        whole = changes.whole_needed || (protocol == PictureProtocol::Kitty &&
+                                         state.strips + changes.strips > KittyStripLimit);
+        picture = std::move(changes.bytes);
+        state.strips += changes.strips;
+    }
+    if (whole) {
+        picture = renderPicture(image, protocol, target);
+        state.strips = 0;
+    }
+    if (state.through_tmux) // the outer terminal's cursor is tmux's: it is put back
+        picture = wrapForTmux(std::string(SaveCursor) + picture + std::string(RestoreCursor));
     // The text cursor is hidden while a picture is shown; the text screen shows it again as
     // it should be when the picture ends.
     std::string bytes = "\x1b[?25l";
     if (fresh)
         bytes += ClearScreen;
-    bytes += renderPicture(framebuffer(), protocol, target);
+    bytes += picture;
     writeTerminal(bytes);
     state.area = {0, 0, target.columns, target.rows};
     ++state.frames;
@@ -486,23 +781,40 @@ void presentFramebuffer() {
     state.fresh_needed = false;
     state.shown_generation = generation;
     state.shown_geometry = geometry;
+    state.shown_pixels.assign(image.pixels.begin(), image.pixels.end());
 }
 
 void endPicture() {
     Presenter& state = presenter();
+    state.lent = false;
     if (!state.shown)
         return;
     state.shown = false;
     state.fresh_needed = false;
+    state.shown_pixels.clear();
     if (headless())
         return;
     if (state.protocol == PictureProtocol::Kitty)
-        writeTerminal(KittyDeleteImages);
+        writeTerminal(state.through_tmux ? wrapForTmux(KittyDeleteImages)
+                                         : std::string(KittyDeleteImages));
     // The text screen is repainted whole, as the menu left it.
     state.ending = true;
     invalidateScreen();
     flushScreen();
     state.ending = false;
+}
+
+void lendTerminalToText() {
+    Presenter& state = presenter();
+    state.lent = true;
+    if (!state.shown)
+        return;
+    state.shown = false; // the next frame is drawn whole, on a cleared screen
+    if (headless())
+        return;
+    if (state.protocol == PictureProtocol::Kitty)
+        writeTerminal(KittyDeleteImages);
+    invalidateScreen();
 }
 
 int framesPresented() {
@@ -512,7 +824,7 @@ int framesPresented() {
 namespace detail {
 
 bool pictureOwnsTerminal() {
-    return graphicsOpen() && !presenter().ending;
+    return graphicsOpen() && !presenter().ending && !presenter().lent;
 }
 
 void repaintPicture() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,12 +33,24 @@ struct PictureEnvironment {
     bool kitty_window = false;     // KITTY_WINDOW_ID is set
     bool tmux = false;             // TMUX is set
     std::string device_attributes; // the reply to ESC [ c, "" when not asked or none came
+    // Inside tmux, from the server: whether the pane lets escape sequences through to the
+    // terminal outside (allow-passthrough), that terminal's TERM, its type as tmux found it
+    // (e.g. "foot(1.13.1)") and its features (e.g. "256,RGB,sixel"), and where the pane's
+    // top-left cell is on it (0-based).
+    bool tmux_passthrough = false;
+    std::string outer_term;
+    std::string outer_type;
+    std::string outer_features;
+    int pane_top = 0;
+    int pane_left = 0;
 };
 
 // The terminal area a frame covers.
 struct PictureTarget {
     int columns = 80;
     int rows = 25;
+    int top = 0; // the terminal cell (0-based) of the area's top-left corner
+    int left = 0;
     int cell_width_px = 0; // 0 when the terminal does not say
     int cell_height_px = 0;
     // The largest sixel image the terminal shows (xterm drops larger ones whole); 0 when it
@@ -61,26 +74,59 @@ struct PictureArea {
 std::optional<PictureProtocol> protocolFromName(std::string_view name);
 // Whether the choice still depends on the device attributes (ask the terminal only then).
 bool needsDeviceAttributes(const PictureEnvironment& env);
-// TIDEWICK_PIXELS if valid; symbols inside tmux (images are not passed through) and on dumb
-// terminals; kitty for kitty-like terminals; iTerm2 for iTerm and WezTerm; sixel when the device
+// TIDEWICK_PIXELS if valid; inside tmux, sixel or kitty when the pane passes images through to
+// an outer terminal that shows them, else symbols (as inside screen and on dumb terminals);
+// kitty for kitty-like terminals; iTerm2 for iTerm and WezTerm; sixel when the device
 // attributes list attribute 4; symbols otherwise.
 PictureProtocol choosePictureProtocol(const PictureEnvironment& env);
+// Whether frames of the protocol go through tmux's passthrough to the outer terminal.
+bool passesThroughTmux(const PictureEnvironment& env, PictureProtocol protocol);
+// The problem with a TIDEWICK_PIXELS value that names no mode, for the user; none for a valid
+// or empty one.
+std::optional<std::string> pixelsSettingProblem(std::string_view value);
 // Colours of the symbols mode: true colour when COLORTERM says so, 256 for "*256color*"
 // terminals, else the 16 terminal colours.
 SymbolColours symbolColoursFor(const PictureEnvironment& env);
 // This process's environment (no terminal query).
 PictureEnvironment pictureEnvironment();
+// Fills the tmux fields from the server's answer to the format of askTmuxAboutPictures
+// (tab-separated); a broken answer changes nothing.
+void readTmuxReply(PictureEnvironment& env, std::string_view reply);
+// Inside tmux, asks the server (its display-message command) and fills the tmux fields.
+void askTmuxAboutPictures(PictureEnvironment& env);
 
 // ---- Rendering (pure) ------------------------------------------------------------------------
 
-// The bytes that draw the image over the target area with its top-left cell at the terminal's
-// top-left corner. They move the cursor there first and leave it inside the area (at the home
-// cell for kitty, below a sixel or iTerm2 image, after the last row of symbols); the presenter
-// hides it meanwhile. Deterministic for the same input. Sixel
-// images are made at the terminal's own pixel size, shrunk (keeping the proportions of the
-// area) to fit the target's largest image.
+// The bytes that draw the image over the target area from its top-left cell. They move the
+// cursor there first and leave it inside the area (at the first cell for kitty, below a sixel
+// or iTerm2 image, after the last row of symbols); the presenter hides it meanwhile.
+// Deterministic for the same input. Sixel images are made at the terminal's own pixel size,
+// shrunk (keeping the proportions of the area) to fit the target's largest image, and then sit
+// in the middle of the area. Every cell is made from the pixels it covers only.
 std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
                           const PictureTarget& target);
+// Only count picture columns from first (0-based, symbols, sixel and kitty): the same cells as
+// renderPicture draws there, drawn over what is shown.
+std::string renderPictureColumns(const FramebufferView& image, PictureProtocol protocol,
+                                 const PictureTarget& target, int first, int count);
+// The first picture column and the count of them that show the image's pixel columns
+// first_x .. last_x.
+std::pair<int, int> pictureColumnsShowing(const FramebufferView& image, PictureProtocol protocol,
+                                          const PictureTarget& target, int first_x, int last_x);
+// What a frame after another needs: only strips of the columns whose pixels changed since
+// before (the frame the terminal shows), when they are a small part of the picture (a cursor
+// step); else the whole frame.
+struct PictureChanges {
+    bool whole_needed = false; // too much changed for strips (bytes stays empty)
+    int strips = 0;            // 0 with whole_needed false: nothing changed
+    std::string bytes;
+};
+PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
+                                    const FramebufferView& image, PictureProtocol protocol,
+                                    const PictureTarget& target);
+// The bytes wrapped in tmux's passthrough sequence (ESC P tmux; ... ESC \, each ESC inside
+// doubled), in pieces tmux takes whole, for a terminal outside tmux.
+std::string wrapForTmux(std::string_view bytes);
 // Resamples the image to width x height for line drawings: each new pixel takes the most
 // frequent colour other than black (0) of the pixels it covers, so thin lines never vanish
 // or fade when the image shrinks.
@@ -103,6 +149,10 @@ std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int c
 void presentFramebuffer();
 // Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
 void endPicture();
+// Lends the terminal to the text screen while graphics stays open (a text window over the
+// chart): the picture is removed and the text screen repainted whole at the next flush; the
+// next presentFramebuffer takes the terminal back and shows the picture whole.
+void lendTerminalToText();
 // Frames shown (or counted in headless mode) since the program started.
 int framesPresented();
 // The protocol frames use (chosen on first use).

@@ -4,6 +4,7 @@
 // write never leaves a partial file.
 
 #include "platform/graphics.h"
+#include "platform/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,10 +17,7 @@ namespace platform {
 
 enum class PngStatus { Ok, EmptyImage, CannotCreate, WriteFailed, CannotRead, ForeignColours };
 
-struct PngResult {
-    PngStatus status = PngStatus::Ok;
-    std::string message; // for the user: what failed and where; empty on success
-};
+using PngResult = Result<PngStatus>;
 
 // An image read back as palette numbers, row by row.
 struct PngImage {

@@ -31,7 +31,8 @@ PrintResult printScreen(const ScreenImage& screen, const PrinterSettings& settin
         return {JobError::Open, notPrinted(port.problem())};
     JobError error =
         dumpScreen(screen, *PrinterCatalogue[static_cast<std::size_t>(index)].printer,
-                   [&port](std::span<const std::uint8_t> block) { return port.write(block); });
+                   [&port](std::span<const std::uint8_t> block) { return port.write(block); })
+            .status;
     const bool kept = port.finish(error == JobError::None);
     if (error == JobError::None && !kept)
         error = JobError::ShortWrite;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace printing {
 
 // ---- Command strings -------------------------------------------------------------------------
@@ -199,6 +201,11 @@ enum class JobError : std::uint8_t {
     ShortWrite, // the destination took fewer bytes than a block: later bytes are discarded
 };
 
+// How a print job ended: its error (None on success) and, for the user, where the printout
+// went ("Printed to F0704.DAT") or why it did not ("Not printed: cannot write F0704.DAT: No
+// space left on device"). One line of the chart's status line.
+using PrintResult = platform::Result<JobError>;
+
 // Takes one block of a job's output; returns how many bytes it accepted.
 using BlockWriter = std::function<std::size_t(std::span<const std::uint8_t>)>;
 
@@ -294,17 +301,8 @@ using ColumnMap = std::vector<std::uint8_t>;
 ColumnMap buildColumnMap(const DumpGeometry& g);
 
 // Dumps a screen in the template's language to writer; the first error, or None.
-JobError dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
-                    const BlockWriter& writer);
-
-// How a print job ended: its error (None on success) and, for the user, where the printout
-// went ("Printed to F0704.DAT") or why it did not ("Not printed: cannot write F0704.DAT: No
-// space left on device"). One line of the chart's status line.
-struct PrintResult {
-    JobError error = JobError::None;
-    std::string message;
-    bool ok() const { return error == JobError::None; }
-};
+PrintResult dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
+                       const BlockWriter& writer);
 
 // Prints a screen on a printer model and port (LPTn, COMn or a file port).
 PrintResult printScreen(const ScreenImage& screen, const PrinterSettings& settings);

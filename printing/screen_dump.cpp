@@ -219,11 +219,33 @@ ColumnMap buildColumnMap(const DumpGeometry& g) {
 
 // ---- The dump --------------------------------------------------------------------------------
 
-JobError dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
-                    const BlockWriter& writer) {
+namespace {
+
+PrintResult jobResult(JobError error) {
+    switch (error) {
+    case JobError::None:
+        return {};
+    case JobError::Open:
+        return {error, "the printer port could not be opened"};
+    case JobError::NoMethod:
+        return {error, "its template fits no printing method"};
+    case JobError::Memory:
+        return {error, "there is not enough memory for the job"};
+    case JobError::Template:
+        return {error, "its template has a bad placeholder"};
+    case JobError::ShortWrite:
+        return {error, "the printer took only part of the job"};
+    }
+    return {error, "the job failed"};
+}
+
+} // namespace
+
+PrintResult dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
+                       const BlockWriter& writer) {
     if (printer.pinsPerPass == 0 || printer.bitsPerByte == 0 || screen.width <= 0 ||
         screen.height <= 0)
-        return JobError::NoMethod;
+        return jobResult(JobError::NoMethod);
     Job job{startJob(printer, writer, screen.videoMode),
             screen,
             dumpGeometry(printer, screen.width, screen.height),
@@ -231,7 +253,7 @@ JobError dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
     try {
         job.map = buildColumnMap(job.g);
     } catch (const std::bad_alloc&) {
-        return JobError::Memory;
+        return jobResult(JobError::Memory);
     }
 
     expandCommand(job.out, printer.initString);
@@ -246,7 +268,7 @@ JobError dumpScreen(const ScreenImage& screen, const PrinterTemplate& printer,
     expandCommand(job.out, printer.pageEndString);
     expandCommand(job.out, printer.resetString);
     flushJob(job.out);
-    return job.out.error;
+    return jobResult(job.out.error);
 }
 
 } // namespace printing

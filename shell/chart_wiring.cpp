@@ -38,7 +38,8 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
 
 chart::ChartOutcome showChart() {
     const chart::ChartRequest request = currentChartRequest();
-    return chart::visitChart(request, chartPrinterAccess(request));
+    return chart::visitChart(request, chartPrinterAccess(request),
+                             {[&request] { showBestTimesWindow(request); }});
 }
 
 } // namespace shell

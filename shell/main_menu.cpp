@@ -24,9 +24,9 @@ void run(const Action& action) {
 
 // The chart owns the whole screen while it is shown. A break key during the chart comes back
 // here as if the chart had ended.
-std::optional<std::string> runChart(const ProgramParts& parts, const Action& plainChart) {
+chart::ChartOutcome runChart(const ProgramParts& parts, const Action& plainChart) {
     textui::saveScreen();
-    std::optional<std::string> failure;
+    chart::ChartOutcome failure;
     try {
         if (parts.showChart)
             failure = parts.showChart();
@@ -35,7 +35,7 @@ std::optional<std::string> runChart(const ProgramParts& parts, const Action& pla
     } catch (const platform::Break&) {
         platform::setBreakHandling(false);
     }
-    if (!failure)
+    if (failure.ok())
         platform::waitMilliseconds(AfterChartPauseMs);
     textui::restoreScreen();
     platform::invalidateScreen();
@@ -58,19 +58,19 @@ int highlightAfter(int lastChoice) {
     }
 }
 
-std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts) {
+chart::ChartOutcome runMenuLoop(int menu, const ProgramParts& parts) {
     int lastChoice = FirstLastChoice;
     for (;;) {
         const int choice = textui::runPickList(menu, highlightAfter(lastChoice));
         if (choice < 0 || choice >= MenuEntryCount)
-            return std::nullopt; // Esc leaves like Quit
+            return {}; // Esc leaves like Quit
         const auto entry = static_cast<MenuEntry>(choice);
         if (entry == MenuEntry::Quit)
-            return std::nullopt;
+            return {};
         const Action& action = parts.actions[static_cast<std::size_t>(choice)];
         switch (entry) {
         case MenuEntry::Chart:
-            if (auto failure = runChart(parts, action))
+            if (chart::ChartOutcome failure = runChart(parts, action); !failure.ok())
                 return failure;
             break;
         case MenuEntry::Date:

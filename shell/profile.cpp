@@ -70,19 +70,19 @@ void loadProfile(const std::filesystem::path& file) {
     printing::printerSettings() = contents.printer;
 }
 
-bool openProfileForWriting(const std::filesystem::path& file) {
+platform::WriteResult openProfileForWriting(const std::filesystem::path& file) {
     if (isOtherThanAFile(file))
-        return false;
+        return {platform::WriteStatus::CannotCreate, file.string() + " is not a file"};
     // An existing profile that cannot be read (or is too large to be one) would be replaced
     // by the defaults at the end, losing the special places: it is refused and left alone.
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && !readProfileText(file))
-        return false;
-    return platform::checkWritable(file, ProfileWrite).ok();
+        return {platform::WriteStatus::CannotCreate, "cannot read " + file.string()};
+    return platform::checkWritable(file, ProfileWrite);
 }
 
-bool saveProfile(const std::filesystem::path& file) {
-    return platform::writeFile(file, formatProfile(currentProfileContents()), ProfileWrite).ok();
+platform::WriteResult saveProfile(const std::filesystem::path& file) {
+    return platform::writeFile(file, formatProfile(currentProfileContents()), ProfileWrite);
 }
 
 int removeStaleTemporaries(const std::filesystem::path& profile) {

@@ -91,10 +91,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
         locations::editSpecialPlaces(statusLines);
     };
     parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
-    parts.showChart = [] {
-        const chart::ChartOutcome outcome = showChart();
-        return outcome.graphicsFailed ? std::optional(outcome.failureText) : std::nullopt;
-    };
+    parts.showChart = showChart;
     return parts;
 }
 
@@ -113,8 +110,8 @@ int runProgram(const ProgramParts& parts) {
     const int menu = textui::openPickList(MenuRow, MenuColumn, MainMenuTitle, MainMenuTexts,
                                           textui::frame::Double);
     RunState state = RunState::Running;
-    std::optional<std::string> failure; // no graphics: the program ends with status 1
-    if (parts.openProfileForWriting && !parts.openProfileForWriting())
+    chart::ChartOutcome failure; // no graphics: the program ends with status 1
+    if (parts.openProfileForWriting && !parts.openProfileForWriting().ok())
         state = RunState::ProfileNotWritable;
     // Start-up finishes either way: an unwritable profile skips only the menu.
     run(parts.initDateFromClock);
@@ -133,15 +130,16 @@ int runProgram(const ProgramParts& parts) {
     textui::showCursor();
     // A profile that could not be saved at the end is reported like one that could not be
     // opened: the run's changes did not reach the file.
-    const bool saved = state == RunState::QuitChosen && (!parts.saveProfile || parts.saveProfile());
+    const bool saved =
+        state == RunState::QuitChosen && (!parts.saveProfile || parts.saveProfile().ok());
     if (!saved) {
         if (parts.reportFailure)
             parts.reportFailure(ProfileNotWritableMessage);
         return 1;
     }
-    if (failure) {
+    if (!failure.ok()) {
         if (parts.reportFailure)
-            parts.reportFailure(*failure);
+            parts.reportFailure(failure.message);
         return 1;
     }
     return 0;

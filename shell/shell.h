@@ -4,6 +4,7 @@
 #include "chart/chart.h"
 #include "date/date.h"
 #include "locations/locations.h"
+#include "platform/file_writer.h"
 #include "printing/printing.h"
 
 #include <array>
@@ -76,12 +77,12 @@ using Action = std::function<void()>;
 struct ProgramParts {
     // Entries Location to Information (Quit has no action).
     std::array<Action, MenuEntryCount - 1> actions;
-    // The chart entry, when set, in place of its plain action: returns, when graphics could not
-    // be set up, the text to print (possibly empty) as the program ends with exit status 1.
-    std::function<std::optional<std::string>()> showChart;
+    // The chart entry, when set, in place of its plain action: when graphics could not be set
+    // up, its message (possibly empty) is printed as the program ends with exit status 1.
+    std::function<chart::ChartOutcome()> showChart;
     Action loadProfile;
-    std::function<bool()> openProfileForWriting; // false: the profile cannot be written
-    std::function<bool()> saveProfile;           // false: the profile was not written
+    std::function<platform::WriteResult()> openProfileForWriting; // the profile can be written
+    std::function<platform::WriteResult()> saveProfile;           // the profile was written
     Action showPrinterLine;
     Action initDateFromClock;
     Action showStatusLines;
@@ -96,8 +97,8 @@ ProgramParts programParts(const std::filesystem::path& profile);
 int highlightAfter(int lastChoice);
 
 // Runs the main menu, open as the pick list menu, until Quit or Esc, or until the chart could
-// not set up graphics: then returns that failure's text.
-std::optional<std::string> runMenuLoop(int menu, const ProgramParts& parts);
+// not set up graphics: then returns that failure.
+chart::ChartOutcome runMenuLoop(int menu, const ProgramParts& parts);
 
 // The whole program: takes over the screen, runs the menu, restores the screen. Returns the
 // exit status (1 when the profile could not be written).
@@ -114,6 +115,13 @@ chart::ChartRequest currentChartRequest();
 // 'P' on the chart of request: printing::printChart with the chart's status line, completion
 // text and date (a file port is named after the chart's own date).
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
+// The lines of the 'B' window: per day its rating, phase and lit fraction, then its best times
+// (start, peak, end, score, reasons), each line at most width characters.
+std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
+                                        const platform::TimeZone& zone, std::size_t width);
+// 'B' on the chart: the best times of the request's start day and the next in a text window,
+// until Esc or 'B'.
+void showBestTimesWindow(const chart::ChartRequest& request);
 // The main menu's chart action: the visit of the current request with the printer.
 [[nodiscard]] chart::ChartOutcome showChart();
 
@@ -174,12 +182,12 @@ std::optional<std::string> readProfileText(const std::filesystem::path& file);
 // Whether the run may go on to replace the profile at its end: the file, when it exists, is a
 // regular file that can be read (and is no larger than MaxProfileBytes) and written, and a new
 // file can be made beside it or, failing that, the file rewritten in place. The file is left
-// unchanged.
-bool openProfileForWriting(const std::filesystem::path& file = ProfileFileName);
+// unchanged. A refusal says why.
+platform::WriteResult openProfileForWriting(const std::filesystem::path& file = ProfileFileName);
 
-// Writes the shared records to the profile through platform's file writer; false (the old file
-// kept) when that fails.
-bool saveProfile(const std::filesystem::path& file = ProfileFileName);
+// Writes the shared records to the profile through platform's file writer; a failure (the old
+// file kept) says why.
+platform::WriteResult saveProfile(const std::filesystem::path& file = ProfileFileName);
 
 // Removes what a killed run may have left: temporaries of the profile (beside it, and beside
 // the file it links to) and of the file port's "F%02d%02d.DAT" files in the current directory.

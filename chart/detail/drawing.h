@@ -85,7 +85,8 @@ void buildPrediction(ChartState& state);
 // How the key loop ended.
 enum class KeyLoopExit { Leave, OtherVersion };
 // The keys on a finished chart, until the user leaves or asks for the other version.
-KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer);
+KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
+                         const BestTimesAccess& bestTimes = {});
 // Moves the time cursor by `columns` (negative: left) and shows the time under it.
 void moveCursor(ChartState& state, int columns);
 

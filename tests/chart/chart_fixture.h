@@ -71,7 +71,7 @@ class RenderedChart : public ::testing::Test {
     Snapshot render(const chart::ChartRequest& r, platform::Adapter adapter) {
         platform::setAdapterOverride(adapter);
         const chart::ChartOutcome outcome = chart::renderChart(r);
-        EXPECT_FALSE(outcome.graphicsFailed) << outcome.failureText;
+        EXPECT_TRUE(outcome.ok()) << outcome.message;
         return snapshot();
     }
 };

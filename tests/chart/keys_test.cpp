@@ -78,7 +78,7 @@ TEST_F(Keys, CursorMovesWithinItsLimits) {
         key(CtrlRight); // 635 -> stays: needs a column below 628
     text("P");
     text("\x1b");
-    EXPECT_FALSE(visit(request(concord(), 5, 21)).graphicsFailed);
+    EXPECT_TRUE(visit(request(concord(), 5, 21)).ok());
     EXPECT_EQ(probe.cursor, (std::vector<int>{638, 638, 637, 635}));
     EXPECT_TRUE(readoutBlank(probe.screens[1]));
     EXPECT_FALSE(readoutBlank(probe.screens[2])); // 637 shows its time

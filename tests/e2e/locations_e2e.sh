@@ -1,7 +1,8 @@
 #!/bin/sh
-# The location dialogues as a user meets them: "Hampton Harbor" through the picker, "Concord"
-# by the name search, a special place 10 miles north and 5 west of it; after quitting, the
-# profile holds all of it, and the next start shows the place in the picker's special list.
+# The location dialogues as a user meets them: "Hampton Harbor" and the "Boston MA" station
+# through the picker, "Concord" by the name search, a special place 10 miles north and 5 west
+# of it; after quitting, the profile holds all of it, and the next start shows the place in the
+# picker's special list.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -39,6 +40,18 @@ e2e_keys "$(letter_of "Hampton Harbor")"
 e2e_wait_text "Predictions for Hampton Harbor on "
 e2e_wait_text "Coastal Area, New Hampshire"
 e2e_wait_text "Located 42°54' N, 70°49' W; Time Zone 5"
+
+# The group's second area: the NOAA stations, each a place of its own.
+e2e_keys A
+e2e_wait_text "ENT keeps ESC exits"
+e2e_keys Left
+e2e_wait_gone "ENT keeps ESC exits"
+e2e_keys "$(letter_of "NOAA Stations")"
+e2e_wait_text "Boston MA"
+e2e_keys "$(letter_of "Boston MA")"
+e2e_wait_text "Predictions for Boston MA on "
+e2e_wait_text "NOAA Stations, New Hampshire"
+e2e_wait_text "Located 42°21' N, 71°03' W; Time Zone 5"
 
 e2e_keys D
 e2e_wait_text "Please input a name for searching:"

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -18,6 +19,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +154,88 @@ TEST(ConsoleTerminal, PictureKeepsTheTerminalUntilItEnds) {
     const std::string closing = between(run.output, "<<CLOSING>>", "<<END>>");
     EXPECT_NE(closing.find("MENU-TEXT"), std::string::npos);
     EXPECT_NE(closing.find("\x1b[?25h"), std::string::npos);
+}
+
+// A tmux server that allows passthrough in the pane and declares the outer terminal able to
+// show sixel images, as `tmux display-message -p` answers the program (a stand-in on PATH).
+std::string fakeTmuxFolder() {
+    char folder[] = "/tmp/tidewick-fake-tmux.XXXXXX";
+    if (::mkdtemp(folder) == nullptr)
+        return {};
+    const std::string script = std::string(folder) + "/tmux";
+    if (FILE* file = std::fopen(script.c_str(), "w")) {
+        std::fputs("#!/bin/sh\n"
+                   "printf 'on\\txterm-256color\\tXTerm(380)\\t256,RGB,sixel\\t2\\t0\\toff\\t"
+                   "bottom\\n'\n",
+                   file);
+        std::fclose(file);
+    }
+    ::chmod(script.c_str(), 0755);
+    return folder;
+}
+
+// A picture drawn inside that tmux; an unknown TIDEWICK_PIXELS is reported at the end.
+int tmuxPictureSession(const std::string& folder) {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("TMUX", "/tmp/tmux-0/default,1234,0", 1);
+    ::setenv("TMUX_PANE", "%1", 1);
+    ::setenv("PATH", (folder + ":/usr/bin:/bin").c_str(), 1);
+    ::setenv("TIDEWICK_PIXELS", "ascii", 1);
+    platform::TerminalSession session;
+    namespace bgi = platform::bgi;
+    platform::setAdapterOverride(platform::Adapter::Vga);
+    bgi::registerfarbgidriver(bgi::LinkedDriver::EgaVga);
+    int driver = bgi::DETECT;
+    int mode = 0;
+    bgi::initgraph(&driver, &mode, "");
+    if (bgi::graphresult() != bgi::grOk)
+        return 2;
+    platform::writeTerminal("<<PICTURE>>");
+    bgi::setfillstyle(bgi::SOLID_FILL, bgi::YELLOW);
+    bgi::bar(100, 100, 500, 300);
+    platform::presentFramebuffer();
+    platform::writeTerminal("<<STEP>>");
+    bgi::setcolor(bgi::WHITE);
+    bgi::line(320, 80, 320, 440);
+    platform::presentFramebuffer();
+    platform::writeTerminal("<<CLOSING>>");
+    bgi::closegraph();
+    return 0;
+}
+
+TEST(ConsoleTerminal, PicturesPassThroughTmuxWhenItAllows) {
+    const std::string folder = fakeTmuxFolder();
+    ASSERT_FALSE(folder.empty());
+    const ChildRun run = runOnPty([&] { return tmuxPictureSession(folder); });
+    std::remove((folder + "/tmux").c_str());
+    ::rmdir(folder.c_str());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+
+    // The sixel image goes to the outer terminal inside the passthrough sequence, placed at the
+    // pane's top-left cell there (row 3), and no sixel reaches tmux itself.
+    const std::string shown = between(run.output, "<<PICTURE>>", "<<STEP>>");
+    EXPECT_NE(shown.find("\x1bPtmux;\x1b\x1b"
+                         "7\x1b\x1b[3;1H\x1b\x1bP"),
+              std::string::npos);
+    for (std::size_t at = shown.find("\x1bP"); at != std::string::npos;
+         at = shown.find("\x1bP", at + 1))
+        EXPECT_TRUE(shown.compare(at, 7, "\x1bPtmux;") == 0 || (at > 0 && shown[at - 1] == '\x1b'))
+            << "a bare sequence at " << at;
+    EXPECT_EQ(shown.find("\x1b[c"), std::string::npos); // tmux, not the terminal, was asked
+    EXPECT_EQ(run.output.find("\x1b[?2;1;0S"), std::string::npos);
+
+    // The cursor's step goes as a strip too, through the same wrapping.
+    const std::string step = between(run.output, "<<STEP>>", "<<CLOSING>>");
+    EXPECT_NE(step.find("\x1bPtmux;\x1b\x1b"
+                        "7\x1b\x1b[3;40H\x1b\x1bP"),
+              std::string::npos);
+    EXPECT_EQ(step.find("\x1b[2J"), std::string::npos);
+
+    // The unknown picture mode is said once, after the terminal is given back.
+    const std::string problem = "TIDEWICK_PIXELS=\"ascii\" names no picture mode";
+    EXPECT_EQ(count(run.output, problem), 1);
+    EXPECT_GT(run.output.find(problem), run.output.find("<<CLOSING>>"));
 }
 
 // The user's locale gives the terminal its character set and nothing else: in a locale with

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,6 +68,87 @@ TEST(PictureProtocolChoice, FromTheEnvironment) {
         EXPECT_EQ(platform::needsDeviceAttributes(env), row.asks_terminal);
         EXPECT_EQ(platform::choosePictureProtocol(env), row.protocol);
     }
+}
+
+TEST(PictureProtocolChoice, InsideTmuxThroughPassthroughOnly) {
+    struct Row {
+        const char* label;
+        const char* pixels;
+        bool passthrough;
+        const char* outer_term;
+        const char* outer_type;
+        const char* outer_features;
+        PictureProtocol protocol;
+        bool wrapped;
+    };
+    const Row rows[] = {
+        {       "passthrough off",        "", false,           "foot",  "foot(1.13.1)",         "sixel",PictureProtocol::Symbols,
+         false                                                                                                                          },
+        {        "declared sixel",        "",  true, "xterm-256color",    "XTerm(380)", "256,RGB,sixel",
+         PictureProtocol::Sixel,  true                                                                                                  },
+        {         "kitty outside",        "",  true,    "xterm-kitty",              "",       "256,RGB",   PictureProtocol::Kitty,  true},
+        {     "kitty by its type",        "",  true, "xterm-256color", "kitty(0.26.5)",              "",
+         PictureProtocol::Kitty,  true                                                                                                  },
+        {          "foot outside",        "",  true,           "foot",  "foot(1.13.1)",              "",   PictureProtocol::Sixel,  true},
+        {   "plain xterm outside",        "",  true, "xterm-256color",    "XTerm(380)",       "256,RGB",
+         PictureProtocol::Symbols, false                                                                                                },
+        {"forced, passed through",   "sixel",  true,          "xterm",              "",              "",   PictureProtocol::Sixel,  true},
+        { "forced, tmux shows it",   "sixel", false,          "xterm",              "",              "",   PictureProtocol::Sixel, false},
+        {        "forced symbols", "symbols",  true,           "foot",              "",         "sixel", PictureProtocol::Symbols, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        PictureEnvironment env;
+        env.pixels = row.pixels;
+        env.term = "tmux-256color";
+        env.tmux = true;
+        env.tmux_passthrough = row.passthrough;
+        env.outer_term = row.outer_term;
+        env.outer_type = row.outer_type;
+        env.outer_features = row.outer_features;
+        EXPECT_FALSE(platform::needsDeviceAttributes(env));
+        const PictureProtocol protocol = platform::choosePictureProtocol(env);
+        EXPECT_EQ(protocol, row.protocol);
+        EXPECT_EQ(platform::passesThroughTmux(env, protocol), row.wrapped);
+    }
+    // screen has no passthrough of this kind
+    PictureEnvironment screen;
+    screen.term = "screen-256color";
+    screen.tmux_passthrough = true;
+    screen.outer_features = "sixel";
+    EXPECT_EQ(platform::choosePictureProtocol(screen), PictureProtocol::Symbols);
+}
+
+TEST(PictureProtocolChoice, TmuxReply) {
+    PictureEnvironment env;
+    platform::readTmuxReply(env, "on\txterm-kitty\tkitty(0.26.5)\t256,RGB\t3\t40\ton\ttop");
+    EXPECT_TRUE(env.tmux_passthrough);
+    EXPECT_EQ(env.outer_term, "xterm-kitty");
+    EXPECT_EQ(env.outer_type, "kitty(0.26.5)");
+    EXPECT_EQ(env.outer_features, "256,RGB");
+    EXPECT_EQ(env.pane_top, 4); // below the status line
+    EXPECT_EQ(env.pane_left, 40);
+
+    platform::readTmuxReply(env, "off\tfoot\t\t\t0\t0\t2\tbottom");
+    EXPECT_FALSE(env.tmux_passthrough);
+    EXPECT_EQ(env.pane_top, 0);
+    platform::readTmuxReply(env, "on\tfoot\t\t\t5\t0\t2\ttop");
+    EXPECT_EQ(env.pane_top, 7); // two status lines above
+
+    PictureEnvironment broken;
+    platform::readTmuxReply(broken, "on\tfoot\t\t\t0\t0\ton"); // a field short
+    platform::readTmuxReply(broken, "");
+    EXPECT_FALSE(broken.tmux_passthrough);
+    EXPECT_TRUE(broken.outer_term.empty());
+}
+
+TEST(PictureProtocolChoice, UnknownPixelsSettingIsReported) {
+    EXPECT_FALSE(platform::pixelsSettingProblem(""));
+    EXPECT_FALSE(platform::pixelsSettingProblem("Kitty"));
+    const auto problem = platform::pixelsSettingProblem("ascii");
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("TIDEWICK_PIXELS=\"ascii\""), std::string::npos);
+    EXPECT_NE(problem->find("kitty, sixel, iterm or symbols"), std::string::npos);
 }
 
 TEST(PictureProtocolChoice, SymbolColours) {
@@ -222,6 +304,148 @@ TEST(PictureRendering, SixelGeometryReply) {
     EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;0S"), Size{});  // no height
     EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;960"), Size{}); // cut off
     EXPECT_EQ(platform::sixelGeometryFromReply(""), Size{});
+}
+
+TEST(PictureRendering, TmuxPassthroughDoublesEveryEscape) {
+    EXPECT_EQ(platform::wrapForTmux("\x1bPq#0!8~\x1b\\"),
+              "\x1bPtmux;\x1b\x1bPq#0!8~\x1b\x1b\\\x1b\\");
+    // A long image goes in pieces that give back the image when unwrapped.
+    std::string image(150000, '~');
+    image[0] = '\x1b';
+    image[70000] = '\x1b';
+    const std::string wrapped = platform::wrapForTmux(image);
+    std::string unwrapped;
+    int pieces = 0;
+    for (std::size_t at = 0; at < wrapped.size();) {
+        ASSERT_EQ(wrapped.compare(at, 7, "\x1bPtmux;"), 0);
+        at += 7;
+        ++pieces;
+        for (;;) {
+            ASSERT_LT(at + 1, wrapped.size());
+            if (wrapped[at] == '\x1b' && wrapped[at + 1] == '\x1b') {
+                unwrapped += '\x1b';
+                at += 2;
+            } else if (wrapped[at] == '\x1b' && wrapped[at + 1] == '\\') {
+                at += 2;
+                break;
+            } else {
+                unwrapped += wrapped[at++];
+            }
+        }
+    }
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(unwrapped, image);
+}
+
+// A chart-sized image: a frame, a yellow line across and a curve of blue dots.
+std::vector<std::uint8_t> chartLikeImage() {
+    std::vector<std::uint8_t> pixels(640 * 480, 0);
+    auto put = [&](int x, int y, std::uint8_t colour) {
+        pixels[static_cast<std::size_t>(y * 640 + x)] = colour;
+    };
+    for (int x = 0; x < 640; ++x) {
+        put(x, 0, 15);
+        put(x, 479, 15);
+        put(x, 79, 14);
+        put(x, 263 + (x * 7 % 120) - 60, 9);
+    }
+    for (int y = 0; y < 480; ++y) {
+        put(0, y, 15);
+        put(639, y, 15);
+    }
+    return pixels;
+}
+
+// The cells of symbols output by row: what follows each cursor position, without colours.
+std::map<int, std::pair<int, std::vector<std::string>>> symbolCells(const std::string& bytes) {
+    std::map<int, std::pair<int, std::vector<std::string>>> rows;
+    std::vector<std::string>* cells = nullptr;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes[at] == '\x1b') {
+            const std::size_t end = bytes.find_first_of("Hm", at);
+            if (bytes[end] == 'H') {
+                int row = 0;
+                int col = 0;
+                std::sscanf(bytes.c_str() + at, "\x1b[%d;%dH", &row, &col);
+                rows[row] = {col, {}};
+                cells = &rows[row].second;
+            }
+            at = end + 1;
+            continue;
+        }
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        if (cells != nullptr)
+            cells->push_back(bytes.substr(at, length));
+        at += length;
+    }
+    return rows;
+}
+
+TEST(PictureRendering, ACursorStepSendsOnlyTheCellsItChanged) {
+    const std::vector<std::uint8_t> before = chartLikeImage();
+    std::vector<std::uint8_t> after = before;
+    for (int y = 79; y < 446; ++y) // a cursor line in column 300
+        after[static_cast<std::size_t>(y * 640 + 300)] ^= 15;
+    const platform::FramebufferView image{640, 480, after};
+    platform::PictureTarget target = cells(80, 24);
+    target.cell_width_px = 8;
+    target.cell_height_px = 16;
+
+    for (const PictureProtocol protocol :
+         {PictureProtocol::Symbols, PictureProtocol::Sixel, PictureProtocol::Kitty}) {
+        SCOPED_TRACE(static_cast<int>(protocol));
+        const std::string whole = platform::renderPicture(image, protocol, target);
+        const platform::PictureChanges step =
+            platform::renderPictureChanges(before, image, protocol, target);
+        EXPECT_FALSE(step.whole_needed);
+        EXPECT_EQ(step.strips, 1);
+        EXPECT_LT(step.bytes.size() * 4, whole.size());
+        EXPECT_EQ(step.bytes.rfind("\x1b[1;38H", 0), 0u) << "cell column 37, the 38th";
+        EXPECT_EQ(step.bytes.find("\x1b_Ga=d"), std::string::npos); // kitty keeps the frame
+    }
+    // The strip's symbols are the whole frame's in those cells.
+    const auto whole =
+        symbolCells(platform::renderPicture(image, PictureProtocol::Symbols, target));
+    const auto strip = symbolCells(
+        platform::renderPictureChanges(before, image, PictureProtocol::Symbols, target).bytes);
+    ASSERT_EQ(strip.size(), 24u);
+    for (const auto& [row, cells] : strip) {
+        const auto& [col, symbols] = cells;
+        const auto& line = whole.at(row).second;
+        ASSERT_LE(static_cast<std::size_t>(col - 1) + symbols.size(), line.size());
+        EXPECT_TRUE(std::equal(symbols.begin(), symbols.end(), line.begin() + col - 1))
+            << "row " << row;
+    }
+    // A sixel strip is as wide as its cells and as high as the whole picture.
+    const std::string sixel =
+        platform::renderPictureChanges(before, image, PictureProtocol::Sixel, target).bytes;
+    EXPECT_EQ(
+        sixelSize(sixel),
+        std::make_pair(
+            8, sixelSize(platform::renderPicture(image, PictureProtocol::Sixel, target)).second));
+
+    // Nothing changed: nothing to send; most of the picture changed: the whole frame.
+    EXPECT_EQ(
+        platform::renderPictureChanges(before, {640, 480, before}, PictureProtocol::Symbols, target)
+            .strips,
+        0);
+    std::vector<std::uint8_t> wide = before;
+    for (int x = 0; x < 640; ++x)
+        wide[static_cast<std::size_t>(200 * 640 + x)] = 12;
+    EXPECT_TRUE(
+        platform::renderPictureChanges(before, {640, 480, wide}, PictureProtocol::Symbols, target)
+            .whole_needed);
+    // Two places apart (the cursor and the readout box) make two strips.
+    after[static_cast<std::size_t>(20 * 640 + 600)] = 15;
+    EXPECT_EQ(platform::renderPictureChanges(before, image, PictureProtocol::Sixel, target).strips,
+              2);
 }
 
 TEST(PicturePresenting, HeadlessCountsChangedFramesOnly) {

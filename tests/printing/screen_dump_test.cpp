@@ -55,10 +55,10 @@ struct Dump {
 Dump dump(const TestScreen& screen, const PrinterTemplate& printer) {
     Dump d;
     d.error = printing::dumpScreen(screen.image(), printer, [&d](std::span<const std::uint8_t> b) {
-        ++d.writes;
-        d.bytes.insert(d.bytes.end(), b.begin(), b.end());
-        return b.size();
-    });
+                  ++d.writes;
+                  d.bytes.insert(d.bytes.end(), b.begin(), b.end());
+                  return b.size();
+              }).status;
     return d;
 }
 
@@ -430,7 +430,7 @@ TEST_F(FilePort, HoldsExactlyThePrinterBytesAndReplacesAnOlderFile) {
     { std::ofstream("F0303.DAT") << "older printout"; }
     printing::PrinterSettings settings{indexOf("Epson MX-80"), "F0303.DAT"};
     const printing::PrintResult result = printing::printScreen(screen.image(), settings);
-    EXPECT_EQ(result.error, printing::JobError::None);
+    EXPECT_EQ(result.status, printing::JobError::None);
     EXPECT_EQ(result.message, "Printed to F0303.DAT");
     EXPECT_EQ(contents("F0303.DAT"), dump(screen, printerNamed("Epson MX-80")).bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
@@ -441,7 +441,7 @@ TEST_F(FilePort, AFailedJobLeavesTheOlderFile) {
     { std::ofstream("F1231.DAT") << "older printout"; }
     printing::PrinterSettings settings{indexOf("Okidata ML192/ML193"), "F1231.DAT"};
     const printing::PrintResult result = printing::printScreen(screen.image(), settings);
-    EXPECT_EQ(result.error, printing::JobError::Template);
+    EXPECT_EQ(result.status, printing::JobError::Template);
     EXPECT_EQ(result.message, "Not printed: the commands of the Okidata ML192/ML193 have a fault");
     EXPECT_EQ(contents("F1231.DAT"),
               (Bytes{'o', 'l', 'd', 'e', 'r', ' ', 'p', 'r', 'i', 'n', 't', 'o', 'u', 't'}));
@@ -454,7 +454,7 @@ TEST_F(FilePort, RefusedNamesAndUnopenableDestinationsWriteNothing) {
          {"../F0101.DAT", "/tmp/x", "PRN", "LPT4", "COM5", "F1301.DAT", "printout.dat", ""}) {
         SCOPED_TRACE(name);
         printing::PrinterSettings settings{46, name};
-        EXPECT_EQ(printing::printScreen(screen.image(), settings).error, printing::JobError::Open);
+        EXPECT_EQ(printing::printScreen(screen.image(), settings).status, printing::JobError::Open);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
     // A directory that is gone cannot take the file.
@@ -463,7 +463,7 @@ TEST_F(FilePort, RefusedNamesAndUnopenableDestinationsWriteNothing) {
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
     printing::PrinterSettings settings{46, "F0101.DAT"};
-    EXPECT_EQ(printing::printScreen(screen.image(), settings).error, printing::JobError::Open);
+    EXPECT_EQ(printing::printScreen(screen.image(), settings).status, printing::JobError::Open);
     std::filesystem::current_path(dir_);
 }
 
@@ -486,7 +486,7 @@ TEST_F(FilePort, AFailedJobSaysWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port);
         const printing::PrintResult result = printing::printScreen(screen.image(), {46, c.port});
-        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.status, c.error);
         EXPECT_EQ(result.message, c.message);
     }
     if (!platform::parallelDevicePath(3)) {

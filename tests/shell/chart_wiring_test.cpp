@@ -32,7 +32,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     date::predictionDate().startDay = 4;
     platform::scriptText("\x1b");
     const int frames = platform::framesPresented();
-    EXPECT_FALSE(shell::showChart().graphicsFailed);
+    EXPECT_TRUE(shell::showChart().ok());
     EXPECT_GT(platform::framesPresented(), frames);
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
@@ -42,7 +42,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.placeIndex = 7; // Boston MA
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
-    EXPECT_FALSE(shell::showChart().graphicsFailed);
+    EXPECT_TRUE(shell::showChart().ok());
     EXPECT_EQ(chart::chartState().request.place.name, "Boston MA");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,

@@ -45,13 +45,15 @@ class MainMenu : public ::testing::Test {
         parts_.showPrinterLine = [this] { log_.push_back("printer line"); };
         parts_.openProfileForWriting = [this] {
             log_.push_back(textui::findPickList(0) != nullptr ? "open with menu" : "open");
-            return writable_;
+            return writable_
+                       ? platform::WriteResult{}
+                       : platform::WriteResult{platform::WriteStatus::CannotCreate, "refused"};
         };
         parts_.initDateFromClock = [this] { log_.push_back("date"); };
         parts_.showStatusLines = [this] { log_.push_back("status"); };
         parts_.saveProfile = [this] {
             log_.push_back("save");
-            return true;
+            return platform::WriteResult{};
         };
         parts_.reportFailure = [this](std::string_view message) {
             log_.push_back(std::string(message));
@@ -162,7 +164,9 @@ TEST_F(MainMenu, ProfileNotWritableEndsBeforeTheMenu) {
 }
 
 TEST_F(MainMenu, FailedSaveIsReported) {
-    parts_.saveProfile = [] { return false; };
+    parts_.saveProfile = [] {
+        return platform::WriteResult{platform::WriteStatus::WriteFailed, "refused"};
+    };
     platform::scriptText("H");
     EXPECT_EQ(shell::runProgram(parts_), 1);
     EXPECT_EQ(log_.back(), shell::ProfileNotWritableMessage);

@@ -269,9 +269,9 @@ TEST_F(ProfileFile, MissingFileGivesDefaults) {
     EXPECT_EQ(printing::printerSettings().printerIndex, 46);
     EXPECT_EQ(printing::printerSettings().portName, "LPT1");
     EXPECT_EQ(locations::specialPlaces().count, 0);
-    EXPECT_TRUE(shell::openProfileForWriting(file_));
+    EXPECT_TRUE(shell::openProfileForWriting(file_).ok());
     EXPECT_FALSE(fs::exists(file_)); // checking creates nothing
-    ASSERT_TRUE(shell::saveProfile(file_));
+    ASSERT_TRUE(shell::saveProfile(file_).ok());
     EXPECT_EQ(readFile(file_),
               std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler);
 }
@@ -287,9 +287,9 @@ TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     EXPECT_EQ(printing::printerSettings().portName, "COM3");
     ASSERT_EQ(locations::specialPlaces().count, 1);
 
-    ASSERT_TRUE(shell::openProfileForWriting(file_));
+    ASSERT_TRUE(shell::openProfileForWriting(file_).ok());
     EXPECT_EQ(readFile(file_), sample()); // not emptied
-    ASSERT_TRUE(shell::saveProfile(file_));
+    ASSERT_TRUE(shell::saveProfile(file_).ok());
     EXPECT_EQ(readFile(file_), sample());
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
@@ -303,7 +303,7 @@ TEST_F(ProfileFile, KillDuringTheRunKeepsTheOldProfile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         shell::loadProfile(file_);
-        if (!shell::openProfileForWriting(file_))
+        if (!shell::openProfileForWriting(file_).ok())
             ::_exit(1);
         locations::specialPlaces().count = 0;
         ::raise(SIGKILL);
@@ -334,7 +334,7 @@ TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
             } else {
                 printing::printerSettings() = {46, "LPT1"};
             }
-            if (!shell::saveProfile(file_))
+            if (!shell::saveProfile(file_).ok())
                 ::_exit(1);
         }
     }
@@ -352,12 +352,12 @@ TEST_F(ProfileFile, UnwritableProfileIsRefusedAndKept) {
     // cannot hold files is made instead by putting the profile's path under a regular file;
     // a profile that is a directory stands for one that cannot be opened for writing.
     writeFile(dir_ / "plain", "x");
-    EXPECT_FALSE(shell::openProfileForWriting(dir_ / "plain" / "userpro.fil"));
-    EXPECT_FALSE(shell::saveProfile(dir_ / "plain" / "userpro.fil"));
+    EXPECT_FALSE(shell::openProfileForWriting(dir_ / "plain" / "userpro.fil").ok());
+    EXPECT_FALSE(shell::saveProfile(dir_ / "plain" / "userpro.fil").ok());
 
     fs::create_directory(file_);
-    EXPECT_FALSE(shell::openProfileForWriting(file_));
-    EXPECT_FALSE(shell::saveProfile(file_));
+    EXPECT_FALSE(shell::openProfileForWriting(file_).ok());
+    EXPECT_FALSE(shell::saveProfile(file_).ok());
     EXPECT_TRUE(fs::is_directory(file_));
 }
 
@@ -384,7 +384,7 @@ TEST_F(ProfileFile, ReadOnlyProfileIsRefusedAndKept) {
     makeReadOnly(dir_);
     const fs::path file = file_;
     EXPECT_TRUE(holdsWithoutRoot([file] {
-        return ::access(file.c_str(), W_OK) != 0 && !shell::openProfileForWriting(file);
+        return ::access(file.c_str(), W_OK) != 0 && !shell::openProfileForWriting(file).ok();
     }));
     EXPECT_EQ(readFile(file_), sample());
 }
@@ -397,16 +397,17 @@ TEST_F(ProfileFile, WritableFileInAReadOnlyDirectoryIsRewrittenInPlace) {
     const fs::path file = file_;
     EXPECT_TRUE(holdsWithoutRoot([file] {
         shell::loadProfile(file);
-        if (!shell::openProfileForWriting(file))
+        if (!shell::openProfileForWriting(file).ok())
             return false;
         locations::specialPlaces().count = 0;
-        return shell::saveProfile(file);
+        return shell::saveProfile(file).ok();
     }));
     EXPECT_EQ(readFile(file_),
               std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
     // A missing profile there cannot be made at all.
     const fs::path missing = dir_ / "other.fil";
-    EXPECT_TRUE(holdsWithoutRoot([missing] { return !shell::openProfileForWriting(missing); }));
+    EXPECT_TRUE(
+        holdsWithoutRoot([missing] { return !shell::openProfileForWriting(missing).ok(); }));
 }
 
 TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
@@ -416,7 +417,7 @@ TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
                                fs::perms::others_write); // 0222
     fs::permissions(dir_, fs::perms::all);
     const fs::path file = file_;
-    EXPECT_TRUE(holdsWithoutRoot([file] { return !shell::openProfileForWriting(file); }));
+    EXPECT_TRUE(holdsWithoutRoot([file] { return !shell::openProfileForWriting(file).ok(); }));
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(file_), sample());
 
@@ -424,13 +425,13 @@ TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
     writeFile(file_, big);
     shell::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 0) << "an oversized profile was read";
-    EXPECT_FALSE(shell::openProfileForWriting(file_));
+    EXPECT_FALSE(shell::openProfileForWriting(file_).ok());
     EXPECT_EQ(fs::file_size(file_), big.size());
 
     writeFile(file_, sample() + std::string(shell::MaxProfileBytes - sample().size(), ' '));
     shell::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 1);
-    EXPECT_TRUE(shell::openProfileForWriting(file_));
+    EXPECT_TRUE(shell::openProfileForWriting(file_).ok());
 }
 
 TEST_F(ProfileFile, LinkedProfileIsWrittenThroughToItsTarget) {
@@ -439,9 +440,9 @@ TEST_F(ProfileFile, LinkedProfileIsWrittenThroughToItsTarget) {
     fs::create_symlink("kept/profile", file_);
     shell::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 1);
-    ASSERT_TRUE(shell::openProfileForWriting(file_));
+    ASSERT_TRUE(shell::openProfileForWriting(file_).ok());
     locations::specialPlaces().count = 0;
-    ASSERT_TRUE(shell::saveProfile(file_));
+    ASSERT_TRUE(shell::saveProfile(file_).ok());
     EXPECT_TRUE(fs::is_symlink(file_));
     EXPECT_EQ(readFile(dir_ / "kept" / "profile"),
               std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
@@ -453,7 +454,7 @@ TEST_F(ProfileFile, SaveKilledOrRefusedMidWriteKeepsTheOldProfile) {
     const auto save = [file] {
         shell::loadProfile(file);
         locations::specialPlaces().count = 0;
-        return shell::saveProfile(file);
+        return shell::saveProfile(file).ok();
     };
     // A full disk: the old profile and nothing else.
     EXPECT_TRUE(test_support::writeWithFileLimit(20, Interruption::Refused, save).reportedFailure);

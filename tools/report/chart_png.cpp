@@ -73,10 +73,10 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     platform::setAdapterOverride(options.adapter.value_or(platform::Adapter::Vga));
     const chart::ChartOutcome outcome = chart::renderChart(request);
     platform::setAdapterOverride(std::nullopt);
-    if (outcome.graphicsFailed) {
+    if (!outcome.ok()) {
         std::fprintf(err, "tidewick-report: cannot draw the chart:%s",
-                     outcome.failureText.empty() ? " graphics set-up failed\n"
-                                                 : outcome.failureText.c_str());
+                     outcome.message.empty() ? " graphics set-up failed\n"
+                                             : outcome.message.c_str());
         return OutputFailed;
     }
     return 0;

@@ -58,20 +58,18 @@ int writeChartPrinterFile(const Options& options, const Report& report, std::FIL
                                       screen.pixels};
     const int index = *options.printerIndex;
     std::vector<std::uint8_t> bytes;
-    const printing::JobError error = printing::dumpScreen(
+    const printing::PrintResult printed = printing::dumpScreen(
         image, *printing::PrinterCatalogue[static_cast<std::size_t>(index)].printer,
         [&bytes](std::span<const std::uint8_t> block) {
             bytes.insert(bytes.end(), block.begin(), block.end());
             return block.size();
         });
     platform::bgi::closegraph();
-    if (error != printing::JobError::None) {
+    if (!printed.ok()) {
         // The printer would have received nothing either.
         std::fprintf(err, "tidewick-report: printer %d (%.*s) cannot print the chart: %s\n", index,
                      static_cast<int>(printing::printerName(index).size()),
-                     printing::printerName(index).data(),
-                     error == printing::JobError::Template ? "its template has a bad placeholder"
-                                                           : "the job failed");
+                     printing::printerName(index).data(), printed.message.c_str());
         return OutputFailed;
     }
     return writeOutputFile(*options.printerOutPath,

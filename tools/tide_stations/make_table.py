@@ -65,6 +65,9 @@ def read_stations(path):
             raise Refused("%s: station name %r" % (where, row["name"]))
         station = (row["station_id"], row["name"], row["latitude"], row["longitude"],
                    row["mean_level_ft"], row["scale_ft"])
+        if stations and stations[-1]["key"][0] == station[0] and stations[-1]["key"] != station:
+            raise Refused("%s: station %s: name, position, mean level or scale differ from its "
+                          "first row" % (where, station[0]))
         if not stations or stations[-1]["key"] != station:
             if stations and len(stations[-1]["rows"]) != CONSTITUENT_COUNT:
                 raise Refused("%s: station %s has %d constituents, expected %d"

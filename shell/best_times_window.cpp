@@ -1,0 +1,119 @@
+// 'B' on the chart: a text window with the best times and the ratings of the two charted days.
+
+#include "shell/shell.h"
+
+#include <cstdio>
+
+#include "chart/chart.h"
+#include "textui/textui.h"
+
+namespace shell {
+
+namespace {
+
+// The window: framed, shadowed, above the status lines of the text screen.
+constexpr int Top = 2, Left = 3, Bottom = 22, Right = 76;
+constexpr std::uint8_t TextAttr = 0x1F, FrameAttr = 0x1E;
+
+std::string clockText(const platform::TimeZone& zone, chart::UtcSeconds t) {
+    const platform::LocalTime local =
+        platform::localTime(zone, static_cast<platform::Instant>((t + 30) / 60 * 60));
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
+    return text;
+}
+
+std::string fitted(std::string text, std::size_t width) {
+    if (text.size() > width)
+        text = text.substr(0, width - 3) + "...";
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
+                                        const platform::TimeZone& zone, std::size_t width) {
+    static constexpr const char* Weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::vector<std::string> lines;
+    for (const chart::DaySummary& day : days) {
+        if (!lines.empty())
+            lines.emplace_back();
+        const unsigned weekday = std::chrono::weekday{std::chrono::sys_days{day.date}}.c_encoding();
+        char heading[128];
+        std::snprintf(
+            heading, sizeof heading, "%s %04d-%02u-%02u  rating %d of 4 (%s), %s, %.0f%% lit",
+            Weekdays[weekday], static_cast<int>(day.date.year()),
+            static_cast<unsigned>(day.date.month()), static_cast<unsigned>(day.date.day()),
+            day.rating, std::string(chart::ratingName(day.rating)).c_str(),
+            std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0);
+        lines.push_back(fitted(heading, width));
+        if (day.bestTimes.empty()) {
+            lines.emplace_back("  no best time reaches the threshold");
+            continue;
+        }
+        lines.emplace_back("  start  peak   end    score  reasons");
+        for (const chart::BestTime& best : day.bestTimes) {
+            std::string reasons;
+            for (chart::ActivityFactor reason : best.reasons)
+                reasons +=
+                    (reasons.empty() ? "" : ", ") + std::string(chart::activityFactorName(reason));
+            char row[160];
+            std::snprintf(row, sizeof row, "  %s  %s  %s  %5.1f  %s",
+                          clockText(zone, best.start).c_str(), clockText(zone, best.peak).c_str(),
+                          clockText(zone, best.end).c_str(), static_cast<double>(best.score),
+                          reasons.c_str());
+            lines.push_back(fitted(row, width));
+        }
+    }
+    return lines;
+}
+
+void showBestTimesWindow(const chart::ChartRequest& request) {
+    // The two days the chart shows by day: the start day and the next.
+    const std::chrono::year_month_day start{
+        std::chrono::year{date::PredictionYear},
+        std::chrono::month{static_cast<unsigned>(request.month + 1)},
+        std::chrono::day{static_cast<unsigned>(request.startDay)}};
+    const std::vector<chart::DaySummary> days =
+        chart::summarizeDays(request.place, start, 2, request.zone);
+
+    const std::uint8_t text_attr = textui::currentTextAttr();
+    const std::uint8_t frame_attr = textui::currentFrameAttr();
+    textui::setDefaultAttrs(TextAttr, FrameAttr);
+    const int window = textui::openShadowWindow(Top, Left, Bottom, Right, textui::frame::Double);
+    textui::setDefaultAttrs(text_attr, frame_attr);
+    if (window < 0)
+        return;
+    textui::windowTitleTop(window, " Best times: " + request.place.name + " ");
+    textui::windowTitleBottom(window, " Esc or B: back to the chart ");
+    const int width = textui::windowLastColumn(window) + 1;
+    const int rows = textui::windowLastRow(window) + 1;
+    std::vector<std::string> lines =
+        bestTimesLines(days, request.zone, static_cast<std::size_t>(width - 1));
+    if (static_cast<int>(lines.size()) > rows) {
+        lines.resize(static_cast<std::size_t>(rows));
+        lines.back() = "  ...";
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        textui::windowWriteAt(window, static_cast<int>(i), 1, lines[i]);
+    // The cursor stays out of the window's way and comes back for the menu afterwards; the
+    // window closes on every way out, the break key's included.
+    struct Closer {
+        int window;
+        int cursor;
+        ~Closer() {
+            textui::closeShadowWindow(window);
+            textui::restoreCursorPosition(cursor);
+        }
+    } closer{window, textui::saveCursorPosition()};
+    textui::setCursor(textui::ScreenRows, 0);
+    for (;;) {
+        const int key = textui::readKey(false);
+        if (textui::lastKeyExtended())
+            continue;
+        if (key == textui::key::Esc || key == 'B' || key == 'b')
+            return;
+    }
+}
+
+} // namespace shell
