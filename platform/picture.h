@@ -124,6 +124,9 @@ struct PictureChanges {
 PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
                                     const FramebufferView& image, PictureProtocol protocol,
                                     const PictureTarget& target);
+// How many pixels wide the picture is on its target: 0 for symbols, and when the terminal does
+// not say its pixel size.
+int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target);
 // The bytes wrapped in tmux's passthrough sequence (ESC P tmux; ... ESC \, each ESC inside
 // doubled), in pieces tmux takes whole, for a terminal outside tmux.
 std::string wrapForTmux(std::string_view bytes);
@@ -149,6 +152,9 @@ std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int c
 void presentFramebuffer();
 // Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
 void endPicture();
+// How many pixels wide a picture of the chart would be on this terminal now (0: drawn in
+// symbols, or the terminal does not say), for the advice to make it readable.
+int pictureWidthPixels();
 // Lends the terminal to the text screen while graphics stays open (a text window over the
 // chart): the picture is removed and the text screen repainted whole at the next flush; the
 // next presentFramebuffer takes the terminal back and shows the picture whole.
