@@ -38,6 +38,7 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
 }
 
 chart::ChartOutcome showChart() {
+    adviseOnPictureSize();
     const chart::ChartRequest request = currentChartRequest();
     return chart::visitChart(request, chartPrinterAccess(request),
                              {[&request] { showBestTimesWindow(request); }});
