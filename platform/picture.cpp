@@ -646,6 +646,7 @@ struct Presenter {
     SixelLimitQuery limit_query = SixelLimitQuery::NotAsked;
     int max_width_px = 0;
     int max_height_px = 0;
+    PictureArea area; // of the frame shown
 };
 
 Presenter& presenter() {
@@ -703,6 +704,22 @@ PictureTarget targetFor(const Presenter& state, const TerminalGeometry& geometry
 
 } // namespace
 
+std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col) {
+    if (area.columns <= 0 || col < area.left || col >= area.left + area.columns)
+        return std::nullopt;
+    return ((col - area.left) * 2 + 1) * image_width / (2 * area.columns);
+}
+
+std::optional<int> pointerFramebufferColumn() {
+    const Presenter& state = presenter();
+    if (!graphicsOpen() || !state.shown)
+        return std::nullopt;
+    const PointerPosition pointer = pointerPosition();
+    if (!pointer.known)
+        return std::nullopt;
+    return imageColumnAt(state.area, framebuffer().width, pointer.terminalCol);
+}
+
 PictureProtocol activePictureProtocol() {
     Presenter& state = presenter();
     if (!state.protocol) {
@@ -728,6 +745,8 @@ void presentFramebuffer() {
     state.lent = false;
     const std::uint64_t generation = framebufferGeneration();
     if (headless()) {
+        const TerminalGeometry geometry = terminalGeometry();
+        state.area = {0, 0, geometry.columns, geometry.rows};
         if (!state.shown || generation != state.shown_generation) {
             ++state.frames;
             state.shown = true;
@@ -782,6 +801,7 @@ void presentFramebuffer() {
         bytes += ClearScreen;
     bytes += picture;
     writeTerminal(bytes);
+    state.area = {0, 0, target.columns, target.rows};
     ++state.frames;
     state.shown = true;
     state.fresh_needed = false;

@@ -60,6 +60,14 @@ struct PictureTarget {
     SymbolColours colours = SymbolColours::Palette256;
 };
 
+// Where a frame lies on the terminal, in cells.
+struct PictureArea {
+    int top = 0;
+    int left = 0;
+    int columns = 0;
+    int rows = 0;
+};
+
 // ---- Choosing a protocol (pure) --------------------------------------------------------------
 
 // "kitty", "sixel", "iterm" or "symbols" (any case); nothing otherwise.
@@ -130,6 +138,10 @@ std::vector<std::uint8_t> resampleLineArt(const FramebufferView& image, int widt
 // reads "ESC [ ? 2 ; 0 ; width ; height S"; nothing for a failure or another reply.
 std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply);
 
+// The column of an image_width-pixel image under the middle of terminal cell column col, where
+// the image spans area; none beside it.
+std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col);
+
 // ---- Presenting ------------------------------------------------------------------------------
 
 // Shows the framebuffer in the terminal if it changed since the last frame (or the terminal
@@ -151,5 +163,8 @@ void lendTerminalToText();
 int framesPresented();
 // The protocol frames use (chosen on first use).
 PictureProtocol activePictureProtocol();
+// The framebuffer column under the pointer while a picture is shown; none while none is, when
+// the terminal does not report where the pointer is, or when it is beside the picture.
+std::optional<int> pointerFramebufferColumn();
 
 } // namespace platform

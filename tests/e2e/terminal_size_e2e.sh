@@ -42,6 +42,9 @@ every_dialogue_at_24_rows() {
     # The location picker's lists open on the top row, their titles there.
     open_and_leave A "ENT keeps ESC exits"
     e2e_keys B
+    # The year field comes first; Enter keeps the year.
+    e2e_wait_text "Enter the year:"
+    e2e_keys Enter
     e2e_wait_text "Enter the beginning day:"
     leave "Enter the beginning day:"
     e2e_wait_text "Month ?"
