@@ -55,6 +55,20 @@ bool cursorKey(ChartState& state, int scanCode) {
     }
 }
 
+// A terminal that shows the pointer puts the cursor on the column under it; the PC's mouse
+// moves it by its motion. Mouse moves are not limited: off the chart the line falls outside
+// the screen or the readout stays blank, and moving back brings the cursor back.
+void followPointer(ChartState& state) {
+    const int motion = platform::readMouseMotion().horizontal;
+    if (platform::pointerPosition().known) {
+        const std::optional<int> column = platform::pointerFramebufferColumn();
+        if (column && (*column != state.cursorColumn || !state.cursorShown))
+            moveCursor(state, *column - state.cursorColumn);
+        return;
+    }
+    moveCursor(state, motion);
+}
+
 } // namespace
 
 KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
@@ -69,10 +83,9 @@ KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
             platform::waitForInput(-1);
         }
         const platform::MouseEvent event = platform::takeMouseEvent();
+        platform::readWheelSteps(); // the wheel means nothing here
         if (event.conditionMask == platform::mouse::Moved) {
-            // Mouse moves are not limited: off the chart the line falls outside the screen or
-            // the readout stays blank, and moving back brings the cursor back.
-            moveCursor(state, platform::readMouseMotion().horizontal);
+            followPointer(state);
             continue;
         }
         if (event.conditionMask != 0)

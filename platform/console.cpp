@@ -98,6 +98,10 @@ void driveMouse(MouseDriver& driver, const MouseReport& report) {
     }
     if (conditions != 0)
         recordMouseEvent(driver, conditions);
+    driver.pointer = {true, report.row, report.col, report.terminalRow, report.terminalCol};
+    // Horizontal wheels (buttons 6 and 7) mean nothing here.
+    if (report.action == MouseReport::Action::Wheel && report.button <= 1)
+        driver.wheelSteps += report.button == 1 ? 1 : -1;
 }
 
 void resetMouseDriver(MouseDriver& driver, bool present) {
@@ -129,7 +133,8 @@ KeyPress quitKey(Device& dev) {
 }
 
 bool inputPending(const Device& dev) {
-    return dev.quitRequested || !dev.keys.empty() || dev.mouse.recorded.conditionMask != 0;
+    return dev.quitRequested || !dev.keys.empty() || dev.mouse.recorded.conditionMask != 0 ||
+           dev.mouse.wheelSteps != 0;
 }
 
 } // namespace
@@ -285,6 +290,20 @@ void setMouseSpeed(int horizontal, int vertical) {
     detail::MouseDriver& driver = device().mouse;
     driver.speedX = horizontal;
     driver.speedY = vertical;
+}
+
+PointerPosition pointerPosition() {
+    detail::Device& dev = device();
+    dev.backend->gather(dev, false, 0);
+    return dev.mouse.pointer;
+}
+
+int readWheelSteps() {
+    detail::Device& dev = device();
+    dev.backend->gather(dev, false, 0);
+    const int steps = dev.mouse.wheelSteps;
+    dev.mouse.wheelSteps = 0;
+    return steps;
 }
 
 void setMouseRange(int minX, int maxX, int minY, int maxY) {

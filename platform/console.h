@@ -73,6 +73,16 @@ struct MouseMotion {
     int vertical = 0;
 };
 
+// Where the pointer is, as a terminal reports it with every mouse event. The PC's mouse
+// reports only movement; known is false there (and before the first report).
+struct PointerPosition {
+    bool known = false;
+    int row = 0; // the screen cell under the pointer; may lie off the 80 x 25 screen
+    int col = 0;
+    int terminalRow = 0; // the terminal cell under the pointer
+    int terminalCol = 0;
+};
+
 struct TerminalGeometry {
     int columns = 80;
     int rows = 25;
@@ -144,6 +154,11 @@ MouseEvent takeMouseEvent();
 MouseMotion readMouseMotion();
 void setMouseSpeed(int horizontal, int vertical); // mickeys per 8 driver pixels
 void setMouseRange(int minX, int maxX, int minY, int maxY);
+// Where the pointer was last reported (not limited by setMouseRange).
+PointerPosition pointerPosition();
+// Wheel notches since the previous read (positive: towards the user, down). A notch makes
+// waitForInput return, so loops that wait for input read it even when they ignore it.
+int readWheelSteps();
 
 // ---- Speaker and time ------------------------------------------------------------------------
 

@@ -20,7 +20,7 @@ struct ScriptedMouse {
     MouseMotion motion;
 };
 struct ScriptedQuit {};
-using ScriptItem = std::variant<KeyPress, ScriptedMouse, ScriptedQuit>;
+using ScriptItem = std::variant<KeyPress, ScriptedMouse, MouseReport, ScriptedQuit>;
 
 // A program that polls keyWaiting in a loop without ever waiting would spin for ever once
 // the script is used up; after this many empty polls in a row it is stopped like a wait.
@@ -40,7 +40,8 @@ class HeadlessBackend final : public Backend {
         if (mayWait) {
             mouseSinceWait_ = false;
             emptyPolls_ = 0;
-            if (dev.quitRequested || !dev.keys.empty() || dev.mouse.recorded.conditionMask != 0)
+            if (dev.quitRequested || !dev.keys.empty() || dev.mouse.recorded.conditionMask != 0 ||
+                dev.mouse.wheelSteps != 0)
                 return;
             if (script_.empty())
                 throw HeadlessInputExhausted{};
@@ -50,7 +51,8 @@ class HeadlessBackend final : public Backend {
         // A poll takes only a key, and none after a mouse event until the next wait.
         if (!dev.keys.empty() || mouseSinceWait_)
             return;
-        if (!script_.empty() && !std::holds_alternative<ScriptedMouse>(script_.front())) {
+        if (!script_.empty() && !std::holds_alternative<ScriptedMouse>(script_.front()) &&
+            !std::holds_alternative<MouseReport>(script_.front())) {
             emptyPolls_ = 0;
             deliver(dev);
         } else if (script_.empty() && ++emptyPolls_ > EmptyPollLimit) {
@@ -92,6 +94,9 @@ class HeadlessBackend final : public Backend {
                 driver.buttons = scripted->event.buttonState;
                 recordMouseEvent(driver, scripted->event.conditionMask);
             }
+            mouseSinceWait_ = true;
+        } else if (const auto* report = std::get_if<MouseReport>(&item)) {
+            driveMouse(dev.mouse, *report);
             mouseSinceWait_ = true;
         } else {
             dev.quitRequested = true;
@@ -143,6 +148,29 @@ void scriptExtended(int scanCode) {
 
 void scriptMouse(const MouseEvent& event, MouseMotion motion) {
     detail::headlessBackend().script_.emplace_back(detail::ScriptedMouse{event, motion});
+}
+
+void scriptPointer(PointerAction action, int row, int col) {
+    using Action = detail::MouseReport::Action;
+    detail::MouseReport report;
+    report.row = report.terminalRow = row;
+    report.col = report.terminalCol = col;
+    switch (action) {
+    case PointerAction::Move:
+        report.action = Action::Motion;
+        break;
+    case PointerAction::LeftClick:
+    case PointerAction::RightClick:
+        report.action = Action::Release;
+        report.button = action == PointerAction::LeftClick ? 0 : 2;
+        break;
+    case PointerAction::WheelUp:
+    case PointerAction::WheelDown:
+        report.action = Action::Wheel;
+        report.button = action == PointerAction::WheelDown ? 1 : 0;
+        break;
+    }
+    detail::headlessBackend().script_.emplace_back(report);
 }
 
 void scriptQuitSignal() {

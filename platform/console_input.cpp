@@ -98,11 +98,12 @@ int csiScanCode(char final, const std::vector<int>& params) {
 // The mouse report of an SGR (1006) or X10 button code at a 1-based cell position.
 InputEvent mouseEvent(int code, int col, int row, bool release, std::size_t consumed) {
     MouseReport report;
-    report.col = col - 1;
-    report.row = row - 1;
+    report.col = report.terminalCol = col - 1;
+    report.row = report.terminalRow = row - 1;
     const int button = code & 3;
     if (code & 64) {
         report.action = MouseReport::Action::Wheel;
+        report.button = button; // 0 up, 1 down; 2 and 3 the horizontal wheel
     } else if (code & 32) {
         report.action = MouseReport::Action::Motion;
     } else if (release || button == 3) {

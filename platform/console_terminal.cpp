@@ -167,8 +167,8 @@ class TerminalBackend final : public Backend {
                 present(dev);
             readAvailable(dev);
             decodePending(dev);
-            const bool pending =
-                dev.quitRequested || !dev.keys.empty() || dev.mouse.recorded.conditionMask != 0;
+            const bool pending = dev.quitRequested || !dev.keys.empty() ||
+                                 dev.mouse.recorded.conditionMask != 0 || dev.mouse.wheelSteps != 0;
             if (!mayWait || pending)
                 return;
             int wait = timeoutMs < 0 ? -1 : millisecondsUntil(deadline);

@@ -31,6 +31,11 @@ void scriptExtended(int scanCode);         // one extended key
 // The driver records the event (when its mask has one of the event's conditions) and adds
 // the motion to its counters; x and y become the pointer position.
 void scriptMouse(const MouseEvent& event, MouseMotion motion = {});
+// A terminal's mouse report with the pointer at screen cell (row, col), the terminal's cell
+// too: a movement there, a button released there (a click counts when the button is let go),
+// or a wheel notch. The driver takes it as it takes the terminal's reports.
+enum class PointerAction { Move, LeftClick, RightClick, WheelUp, WheelDown };
+void scriptPointer(PointerAction action, int row, int col);
 // Asks for the orderly quit that SIGTERM starts on a terminal.
 void scriptQuitSignal();
 void scriptTerminalReply(const std::string& reply); // the next queryTerminal's answer

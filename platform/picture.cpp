@@ -582,6 +582,27 @@ PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
     return changes;
 }
 
+int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target) {
+    if (target.columns <= 0 || target.rows <= 0)
+        return 0;
+    switch (protocol) {
+    case PictureProtocol::Symbols:
+        break;
+    case PictureProtocol::Sixel: {
+        if (target.cell_width_px <= 0)
+            return 0;
+        // Only the size of the chart's screen counts for the layout.
+        const FramebufferView chartScreen{.width = 640, .height = 480, .pixels = {}};
+        const PictureLayout layout = layoutFor(chartScreen, protocol, target);
+        return layout.columns * layout.cell_width;
+    }
+    case PictureProtocol::Kitty:
+    case PictureProtocol::Iterm:
+        return target.columns * target.cell_width_px;
+    }
+    return 0;
+}
+
 std::string wrapForTmux(std::string_view bytes) {
     // tmux keeps at most about a megabyte of one sequence: long images go in pieces, which
     // reach the outer terminal one after another as one stream.
@@ -625,6 +646,7 @@ struct Presenter {
     SixelLimitQuery limit_query = SixelLimitQuery::NotAsked;
     int max_width_px = 0;
     int max_height_px = 0;
+    PictureArea area; // of the frame shown
 };
 
 Presenter& presenter() {
@@ -665,7 +687,38 @@ constexpr int KittyStripLimit = 48;
 // images go with the text they cover.
 constexpr std::string_view ClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 
+PictureTarget targetFor(const Presenter& state, const TerminalGeometry& geometry) {
+    PictureTarget target;
+    target.columns = geometry.columns;
+    target.rows = geometry.rows;
+    if (geometry.pixelWidth > 0 && geometry.pixelHeight > 0 && geometry.columns > 0 &&
+        geometry.rows > 0) {
+        target.cell_width_px = geometry.pixelWidth / geometry.columns;
+        target.cell_height_px = geometry.pixelHeight / geometry.rows;
+    }
+    target.max_width_px = state.max_width_px;
+    target.max_height_px = state.max_height_px;
+    target.colours = state.colours;
+    return target;
+}
+
 } // namespace
+
+std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col) {
+    if (area.columns <= 0 || col < area.left || col >= area.left + area.columns)
+        return std::nullopt;
+    return ((col - area.left) * 2 + 1) * image_width / (2 * area.columns);
+}
+
+std::optional<int> pointerFramebufferColumn() {
+    const Presenter& state = presenter();
+    if (!graphicsOpen() || !state.shown)
+        return std::nullopt;
+    const PointerPosition pointer = pointerPosition();
+    if (!pointer.known)
+        return std::nullopt;
+    return imageColumnAt(state.area, framebuffer().width, pointer.terminalCol);
+}
 
 PictureProtocol activePictureProtocol() {
     Presenter& state = presenter();
@@ -692,6 +745,8 @@ void presentFramebuffer() {
     state.lent = false;
     const std::uint64_t generation = framebufferGeneration();
     if (headless()) {
+        const TerminalGeometry geometry = terminalGeometry();
+        state.area = {0, 0, geometry.columns, geometry.rows};
         if (!state.shown || generation != state.shown_generation) {
             ++state.frames;
             state.shown = true;
@@ -707,17 +762,7 @@ void presentFramebuffer() {
         return;
     if (fresh && protocol == PictureProtocol::Sixel && !state.through_tmux)
         askSixelLimit(state);
-    PictureTarget target;
-    target.columns = geometry.columns;
-    target.rows = geometry.rows;
-    if (geometry.pixelWidth > 0 && geometry.pixelHeight > 0 && geometry.columns > 0 &&
-        geometry.rows > 0) {
-        target.cell_width_px = geometry.pixelWidth / geometry.columns;
-        target.cell_height_px = geometry.pixelHeight / geometry.rows;
-    }
-    target.max_width_px = state.max_width_px;
-    target.max_height_px = state.max_height_px;
-    target.colours = state.colours;
+    PictureTarget target = targetFor(state, geometry);
     if (state.through_tmux) {
         // The picture goes to the outer terminal, at the pane's place there (which may have
         // moved since the last whole frame).
@@ -756,6 +801,7 @@ void presentFramebuffer() {
         bytes += ClearScreen;
     bytes += picture;
     writeTerminal(bytes);
+    state.area = {0, 0, target.columns, target.rows};
     ++state.frames;
     state.shown = true;
     state.fresh_needed = false;
@@ -784,6 +830,15 @@ void endPicture() {
     state.ending = false;
 }
 
+int pictureWidthPixels() {
+    Presenter& state = presenter();
+    const PictureProtocol protocol = activePictureProtocol();
+    if (protocol == PictureProtocol::Sixel && !headless() && !state.through_tmux &&
+        state.limit_query == SixelLimitQuery::NotAsked)
+        askSixelLimit(state);
+    return pictureWidthFor(protocol, targetFor(state, terminalGeometry()));
+}
+
 void lendTerminalToText() {
     Presenter& state = presenter();
     state.lent = true;
@@ -793,7 +848,8 @@ void lendTerminalToText() {
     if (headless())
         return;
     if (state.protocol == PictureProtocol::Kitty)
-        writeTerminal(KittyDeleteImages);
+        writeTerminal(state.through_tmux ? wrapForTmux(KittyDeleteImages)
+                                         : std::string(KittyDeleteImages));
     invalidateScreen();
 }
 

@@ -60,6 +60,14 @@ struct PictureTarget {
     SymbolColours colours = SymbolColours::Palette256;
 };
 
+// Where a frame lies on the terminal, in cells.
+struct PictureArea {
+    int top = 0;
+    int left = 0;
+    int columns = 0;
+    int rows = 0;
+};
+
 // ---- Choosing a protocol (pure) --------------------------------------------------------------
 
 // "kitty", "sixel", "iterm" or "symbols" (any case); nothing otherwise.
@@ -116,6 +124,9 @@ struct PictureChanges {
 PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
                                     const FramebufferView& image, PictureProtocol protocol,
                                     const PictureTarget& target);
+// How many pixels wide the picture is on its target: 0 for symbols, and when the terminal does
+// not say its pixel size.
+int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target);
 // The bytes wrapped in tmux's passthrough sequence (ESC P tmux; ... ESC \, each ESC inside
 // doubled), in pieces tmux takes whole, for a terminal outside tmux.
 std::string wrapForTmux(std::string_view bytes);
@@ -127,6 +138,10 @@ std::vector<std::uint8_t> resampleLineArt(const FramebufferView& image, int widt
 // reads "ESC [ ? 2 ; 0 ; width ; height S"; nothing for a failure or another reply.
 std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply);
 
+// The column of an image_width-pixel image under the middle of terminal cell column col, where
+// the image spans area; none beside it.
+std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col);
+
 // ---- Presenting ------------------------------------------------------------------------------
 
 // Shows the framebuffer in the terminal if it changed since the last frame (or the terminal
@@ -137,6 +152,9 @@ std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply
 void presentFramebuffer();
 // Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
 void endPicture();
+// How many pixels wide a picture of the chart would be on this terminal now (0: drawn in
+// symbols, or the terminal does not say), for the advice to make it readable.
+int pictureWidthPixels();
 // Lends the terminal to the text screen while graphics stays open (a text window over the
 // chart): the picture is removed and the text screen repainted whole at the next flush; the
 // next presentFramebuffer takes the terminal back and shows the picture whole.
@@ -145,5 +163,8 @@ void lendTerminalToText();
 int framesPresented();
 // The protocol frames use (chosen on first use).
 PictureProtocol activePictureProtocol();
+// The framebuffer column under the pointer while a picture is shown; none while none is, when
+// the terminal does not report where the pointer is, or when it is beside the picture.
+std::optional<int> pointerFramebufferColumn();
 
 } // namespace platform

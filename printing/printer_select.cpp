@@ -140,17 +140,17 @@ void showPrinterLine(const BannerDrawer& showBanner) {
 
 // ---- Readiness -------------------------------------------------------------------------------
 
-std::optional<std::string> checkPrinterStatus() {
+ReadinessResult checkPrinterStatus() {
     const std::string& port = printerSettings().portName;
     // Files and serial ports have nothing to ask.
     if (port.size() != 4 || !port.starts_with("LPT") || port[3] < '1' || port[3] > '3')
-        return std::nullopt;
+        return {};
     const platform::ParallelStatus status = platform::parallelPortStatus(port[3] - '0');
     switch (status.check) {
     case platform::PortCheck::NotChecked:
-        return std::nullopt;
+        return {};
     case platform::PortCheck::Missing:
-        return std::string(OffLineMessage);
+        return {Readiness::OffLine, std::string(OffLineMessage)};
     case platform::PortCheck::Status:
         break;
     }
@@ -162,8 +162,8 @@ std::optional<std::string> checkPrinterStatus() {
 bool printChart(const std::function<void(std::string_view)>& showStatus,
                 std::string_view completionText, int month, int day) {
     for (;;) {
-        const std::optional<std::string> problem = checkPrinterStatus();
-        if (!problem) {
+        const ReadinessResult readiness = checkPrinterStatus();
+        if (readiness.ok()) {
             const PrinterSettings settings = settingsForChart(printerSettings(), month, day);
             showReport(showStatus, dumpScreenToPrinter(settings).message);
             showStatus(completionText);
@@ -172,7 +172,7 @@ bool printChart(const std::function<void(std::string_view)>& showStatus,
         for (int blink = 0; blink < 5; ++blink) {
             showStatus(" ");
             platform::waitMilliseconds(200);
-            showStatus(*problem);
+            showStatus(readiness.message);
             platform::waitMilliseconds(500);
         }
         showStatus("Please correct and try again.");

@@ -5,18 +5,18 @@
 
 namespace printing {
 
-std::optional<std::string> statusMessage(std::uint8_t biosStatus) {
+ReadinessResult statusMessage(std::uint8_t biosStatus) {
     using Bits = platform::PrinterStatusBits;
     const std::uint8_t kept = biosStatus & Bits::Used;
     if (kept == (Bits::NotBusy | Bits::Selected))
-        return std::nullopt;
+        return {};
     if ((kept & (Bits::TimeOut | Bits::IoError)) == 0 || (kept & Bits::NotBusy) != 0)
-        return std::string(OffLineMessage);
+        return {Readiness::OffLine, std::string(OffLineMessage)};
     if ((kept & (Bits::OutOfPaper | Bits::Acknowledge | Bits::NotBusy)) == 0)
-        return std::string(NotOnLineMessage);
+        return {Readiness::NotOnLine, std::string(NotOnLineMessage)};
     if ((kept & Bits::OutOfPaper) != 0)
-        return std::string(OutOfPaperMessage);
-    return std::string(IoErrorMessage);
+        return {Readiness::OutOfPaper, std::string(OutOfPaperMessage)};
+    return {Readiness::IoError, std::string(IoErrorMessage)};
 }
 
 } // namespace printing

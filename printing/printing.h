@@ -323,8 +323,12 @@ std::string filePortName(int month, int day);
 // The settings a printout of the chart of month (0-11) and day uses: a file port is named
 // after that date, whichever date it was chosen on (the stored settings keep their name).
 PrinterSettings settingsForChart(const PrinterSettings& settings, int month, int day);
-// The readiness message of a parallel port's status byte (BIOS form), or none when ready.
-std::optional<std::string> statusMessage(std::uint8_t biosStatus);
+// Whether a printer can print now, and if not its readiness message.
+enum class Readiness { Ready, OffLine, NotOnLine, OutOfPaper, IoError };
+using ReadinessResult = platform::Result<Readiness>;
+
+// The readiness of a parallel port's status byte (BIOS form), with its message.
+ReadinessResult statusMessage(std::uint8_t biosStatus);
 
 // Main-menu action: page through the catalogue, choose a model and then its port. Esc leaves
 // the settings as they were.
@@ -339,8 +343,9 @@ std::string printerBannerText();
 // Draws the printer banner on row 19 with showBanner.
 void showPrinterLine(const BannerDrawer& showBanner);
 
-// Why the chosen printer cannot print now, or none (files and serial ports are not checked).
-std::optional<std::string> checkPrinterStatus();
+// Whether the chosen printer can print now, and why not (files and serial ports are not
+// checked: they are Ready).
+ReadinessResult checkPrinterStatus();
 
 // The chart's 'P' for the chart of month (0-11) and day: checks the printer and prints the
 // chart on the chosen printer and port (a file port named after that date). Where it went, or

@@ -253,4 +253,15 @@ void showStatusLines();
 // The information screen; returns after one key or mouse click.
 void showInformation();
 
+// The chart is drawn for 640 pixels across: a narrower picture loses its times and labels.
+inline constexpr int ReadablePictureWidthPx = 640;
+// How long the advice to enlarge the picture stays when no key is pressed.
+inline constexpr int PictureAdviceMs = 4000;
+// The advice for a picture widthPx pixels wide (at most 78 columns).
+std::string pictureAdviceText(int widthPx);
+// Once a run, before the first chart whose picture would be narrower than
+// ReadablePictureWidthPx: the advice on the screen's bottom row until a key or
+// PictureAdviceMs pass. The caller restores the screen.
+void adviseOnPictureSize();
+
 } // namespace shell

@@ -1,5 +1,7 @@
 // The status banners around the main menu and the information screen.
 
+#include "platform/console.h"
+#include "platform/picture.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
@@ -26,7 +28,7 @@ std::string predictionBannerText(const locations::CurrentLocation& location,
     const std::string_view month = date::monthNames.at(static_cast<std::size_t>(date.month));
     return format(" \x10 Predictions for %.*s on %.*s %d, %d \x11 ", static_cast<int>(name.size()),
                   name.data(), static_cast<int>(month.size()), month.data(), date.startDay,
-                  date::PredictionYear);
+                  date.year);
 }
 
 std::string areaBannerText(const locations::CurrentLocation& location,
@@ -83,6 +85,27 @@ void showInformation() {
     textui::windowTitleBottom(window, InformationPrompt);
     textui::readKey(false);
     textui::closeWindow(window);
+}
+
+std::string pictureAdviceText(int widthPx) {
+    return format(" The chart will be %d pixels wide: a larger font or window makes it readable ",
+                  widthPx);
+}
+
+void adviseOnPictureSize() {
+    static bool advised = false; // once a run is enough
+    const int width = platform::pictureWidthPixels();
+    if (advised || width <= 0 || width >= ReadablePictureWidthPx)
+        return;
+    advised = true;
+    const std::string text = pictureAdviceText(width);
+    textui::setCursor(textui::ScreenRows - 1,
+                      (textui::ScreenColumns - static_cast<int>(text.size())) / 2);
+    textui::putText(text, BannerTextAttr);
+    // Until a key (which the chart does not take) or a few seconds.
+    platform::waitForInput(PictureAdviceMs);
+    if (platform::keyWaiting())
+        platform::readKeyPress();
 }
 
 } // namespace shell

@@ -45,43 +45,78 @@ bool lastKeyExtended() {
     return input().extended;
 }
 
+namespace {
+
+// One pass of the reading loop: a key, a mouse button as a key, or (with pointer) what the
+// pointer did. Returns 0 when nothing of that came.
+int readOnce(bool withMotion, PointerAction* pointer, int& horizontal, int& vertical) {
+    platform::waitForInput(PollTimeoutMs);
+    MouseEvent& event = mouseEvent();
+    const platform::PointerPosition at = platform::pointerPosition();
+    const int wheel = platform::readWheelSteps();
+    int key = 0;
+    // A terminal shows where the pointer is: moving it over the screen is no key there.
+    if (withMotion && !at.known && event.conditionMask == platform::mouse::Moved) {
+        const MouseMotion motion = readMouseMotion();
+        horizontal += motion.horizontal;
+        vertical += motion.vertical;
+        if (horizontal < -MotionThreshold)
+            key = key::Left;
+        else if (horizontal > MotionThreshold)
+            key = key::Right;
+        else if (vertical < -MotionThreshold)
+            key = key::Up;
+        else if (vertical > MotionThreshold)
+            key = key::Down;
+        input().extended = key != 0;
+    }
+    const bool pointing = pointer != nullptr && at.known;
+    if (pointing && wheel != 0)
+        *pointer = {PointerAction::Kind::Wheel, at.row, at.col, wheel};
+    else if (pointing && event.conditionMask == platform::mouse::Moved)
+        *pointer = {PointerAction::Kind::Moved, at.row, at.col, 0};
+    // A click counts when the button is let go.
+    if (event.conditionMask == platform::mouse::LeftReleased) {
+        if (pointing)
+            *pointer = {PointerAction::Kind::LeftClick, at.row, at.col, 0};
+        else
+            key = key::Enter;
+        input().extended = false;
+    } else if (event.conditionMask == platform::mouse::RightReleased) {
+        key = key::Esc;
+        input().extended = false;
+    }
+    event.conditionMask = 0;
+    if (platform::keyWaiting()) {
+        const platform::KeyPress press = platform::readKeyPress();
+        key = press.code;
+        input().extended = press.extended;
+        if (pointer != nullptr)
+            *pointer = {};
+    }
+    return key;
+}
+
+} // namespace
+
 int readKey(bool withMotion) {
     int key = 0;
     int horizontal = 0;
     int vertical = 0;
-    while (key == 0) {
-        platform::waitForInput(PollTimeoutMs);
-        MouseEvent& event = mouseEvent();
-        if (withMotion && event.conditionMask == platform::mouse::Moved) {
-            const MouseMotion motion = readMouseMotion();
-            horizontal += motion.horizontal;
-            vertical += motion.vertical;
-            if (horizontal < -MotionThreshold)
-                key = key::Left;
-            else if (horizontal > MotionThreshold)
-                key = key::Right;
-            else if (vertical < -MotionThreshold)
-                key = key::Up;
-            else if (vertical > MotionThreshold)
-                key = key::Down;
-            input().extended = key != 0;
-        }
-        // A click counts when the button is let go.
-        if (event.conditionMask == platform::mouse::LeftReleased) {
-            key = key::Enter;
-            input().extended = false;
-        } else if (event.conditionMask == platform::mouse::RightReleased) {
-            key = key::Esc;
-            input().extended = false;
-        }
-        event.conditionMask = 0;
-        if (platform::keyWaiting()) {
-            const platform::KeyPress press = platform::readKeyPress();
-            key = press.code;
-            input().extended = press.extended;
-        }
-    }
+    while (key == 0)
+        key = readOnce(withMotion, nullptr, horizontal, vertical);
     return key;
+}
+
+int readKeyOrPointer(PointerAction& pointer) {
+    int horizontal = 0;
+    int vertical = 0;
+    for (;;) {
+        pointer = {};
+        const int key = readOnce(true, &pointer, horizontal, vertical);
+        if (key != 0 || pointer.kind != PointerAction::Kind::None)
+            return key;
+    }
 }
 
 void installMouse(int eventMask) {

@@ -78,6 +78,55 @@ void moveHighlight(int handle, int n, bool forward) {
     drawItem(handle, n, slots().colours.highlight);
 }
 
+// The item shown at a screen cell, -1 for none (the frame, the shadow or off the list); outside
+// is set when the cell lies outside the list's window.
+int itemAt(const PickList& l, int row, int col, bool& outside) {
+    const TextWindow* w = findWindow(l.window);
+    outside = w == nullptr || row < w->top || row > w->bottom || col < w->left || col > w->right;
+    if (outside)
+        return -1;
+    const int item = row - w->top - w->border;
+    const bool inside = col >= w->left + w->border && col <= w->right - w->border;
+    return inside && item >= 0 && item < l.count ? item : -1;
+}
+
+// What the pointer did to the list: false when the run goes on, true when it ends (a click on
+// an item chose it; a click off the list left it as Esc does).
+bool pointAt(int handle, const PointerAction& pointer, int& lastRow) {
+    PickList& l = list(handle);
+    bool outside = false;
+    const int item = itemAt(l, pointer.row, pointer.col, outside);
+    switch (pointer.kind) {
+    case PointerAction::Kind::Moved:
+        // An item that cannot be chosen is passed over in the pointer's direction, as the
+        // arrows pass over it (once, as the pointer reaches its row).
+        if (item >= 0 && item != l.current && (selectable(l, item) || pointer.row != lastRow))
+            moveHighlight(handle, item, pointer.row > lastRow);
+        lastRow = pointer.row;
+        return false;
+    case PointerAction::Kind::LeftClick:
+        if (outside) {
+            drawItem(handle, l.current, slots().colours.item);
+            l.current = PickEscape;
+            return true;
+        }
+        if (item >= 0 && selectable(l, item)) {
+            l.current = item;
+            return true;
+        }
+        return false; // the frame or a divider
+    case PointerAction::Kind::Wheel:
+        for (int step = 0; step < pointer.wheelSteps; ++step)
+            moveHighlight(handle, l.current >= l.count - 1 ? 0 : l.current + 1, true);
+        for (int step = 0; step > pointer.wheelSteps; --step)
+            moveHighlight(handle, l.current < 1 ? l.count - 1 : l.current - 1, false);
+        return false;
+    case PointerAction::Kind::None:
+        break;
+    }
+    return false;
+}
+
 int upperCase(int code) {
     return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
 }
@@ -163,13 +212,20 @@ int runPickList(int handle, int start) {
     moveHighlight(handle, n < l.count ? n : 0, true);
     clearMouseEvent();
 
+    int pointerRow = -1;
     for (int misses = 0;;) {
         int code = 0;
         bool extended = false;
         if (automatic) {
             code = 'A' + n;
         } else {
-            code = readKey(true);
+            PointerAction pointer;
+            code = readKeyOrPointer(pointer);
+            if (pointer.kind != PointerAction::Kind::None) {
+                if (pointAt(handle, pointer, pointerRow))
+                    break;
+                continue;
+            }
             extended = lastKeyExtended();
         }
         if (!automatic && !extended && code == key::Esc) {

@@ -155,9 +155,22 @@ std::string trimText(std::string_view src);              // without leading/trai
 // ---- Screen primitives: input and signal -----------------------------------------------------
 
 // Waits for a key or a mouse action and returns its code. A left click is Enter, a right click
-// Esc; with withMotion, mouse movement past 30 mickeys gives an arrow key.
+// Esc; with withMotion, mouse movement past 30 mickeys gives an arrow key (only where the
+// mouse reports no position: a pointer the user sees moves nothing by itself).
 int readKey(bool withMotion);
 bool lastKeyExtended(); // the last readKey result was an extended key's scan code
+// What the pointer did, on a terminal that reports where it is.
+struct PointerAction {
+    enum class Kind { None, Moved, LeftClick, Wheel };
+    Kind kind = Kind::None;
+    int row = 0; // the screen cell under the pointer
+    int col = 0;
+    int wheelSteps = 0; // Wheel: notches, positive down
+};
+// As readKey(true), for dialogues that know where their items are: on a terminal that reports
+// the pointer's position, a movement, a left click and the wheel come back in pointer (the
+// result is then 0) instead of as arrows and Enter. A right click is Esc, as everywhere.
+int readKeyOrPointer(PointerAction& pointer);
 // The mouse driver's last recorded event; readers clear conditionMask after looking at it.
 MouseEvent& mouseEvent();
 void clearMouseEvent();

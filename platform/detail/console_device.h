@@ -20,13 +20,17 @@ inline constexpr int PixelsPerCell = 8;
 // 16 down.
 inline constexpr int ResetSpeedHorizontal = 8, ResetSpeedVertical = 16;
 
-// A mouse report from the terminal, in cells (0-based).
+// A mouse report from the terminal, in cells (0-based): row and col on the 80 x 25 screen,
+// terminalRow and terminalCol on the terminal (they differ where the screen is not shown from
+// the terminal's top-left corner).
 struct MouseReport {
     enum class Action { Press, Release, Motion, Wheel };
     Action action = Action::Motion;
-    int button = 0; // 0 left, 1 middle, 2 right (for Press and Release)
+    int button = 0; // 0 left, 1 middle, 2 right (Press, Release); 0 up, 1 down (Wheel)
     int row = 0;
     int col = 0;
+    int terminalRow = 0;
+    int terminalCol = 0;
 };
 
 struct MouseDriver {
@@ -42,6 +46,10 @@ struct MouseDriver {
     int reportX = 0, reportY = 0;
     bool reportKnown = false; // false until the first report after a reset
     int buttons = 0;          // bit 0 left, bit 1 right, bit 2 middle
+    // Where the last report put the pointer, in cells (the terminal reports positions; the
+    // PC's mouse only movement, so these stay unknown there).
+    PointerPosition pointer{};
+    int wheelSteps = 0; // wheel notches since the last read, positive down
 };
 
 // Mickeys for a movement of pixels at a speed given, as the PC driver's speed setting is, in

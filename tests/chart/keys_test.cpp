@@ -198,6 +198,26 @@ TEST_F(Keys, MouseMovesTheCursorByItsMotion) {
     EXPECT_EQ(probe.screens[2], probe.screens[3]);
 }
 
+// Where the terminal reports the pointer's cell, the cursor goes to the column under the middle
+// of that cell (the picture spans the 80 columns: column c shows pixels 8c to 8c + 7), the
+// wheel does nothing, and a click leaves, wherever it is.
+TEST_F(Keys, ThePointerPutsTheCursorOnTheColumnUnderIt) {
+    using platform::PointerAction;
+    platform::scriptPointer(PointerAction::Move, 10, 20);
+    text("P");
+    platform::scriptPointer(PointerAction::WheelDown, 10, 20);
+    platform::scriptPointer(PointerAction::Move, 3, 79);
+    text("P");
+    platform::scriptPointer(PointerAction::Move, 20, 0); // column 4
+    text("P");
+    platform::scriptPointer(PointerAction::LeftClick, 12, 40);
+    text("x");
+    visit(request(concord(), 5, 21));
+    EXPECT_EQ(probe.cursor, (std::vector<int>{164, 636, 4}));
+    EXPECT_FALSE(readoutBlank(probe.screens[0]));
+    expectUnread('x');
+}
+
 TEST_F(Keys, BreakKeyPropagatesAndDisarms) {
     key(Left);
     text("\x03");

@@ -38,7 +38,7 @@ class PrinterSelection : public ::testing::Test {
         textui::currentFrameAttr() = 0x07;
         textui::setPickColours(0x1F, 0x71, 0x31);
         printing::printerSettings() = {};
-        date::predictionDate() = {2, 3, 2}; // 3 March
+        date::predictionDate() = {1994, 2, 3, 2}; // 3 March
     }
     void TearDown() override {
         for (int list = 0; list < textui::MaxPickLists; ++list)
@@ -200,11 +200,11 @@ TEST(PrinterStatus, FiveOutcomesOfTheStatusByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.status));
-        std::optional<std::string> message = printing::statusMessage(c.status);
+        const printing::ReadinessResult readiness = printing::statusMessage(c.status);
         if (c.message.empty())
-            EXPECT_FALSE(message.has_value());
+            EXPECT_TRUE(readiness.ok());
         else
-            EXPECT_EQ(message.value_or(""), c.message);
+            EXPECT_EQ(readiness.message, c.message);
     }
 }
 
@@ -212,7 +212,7 @@ TEST(PrinterStatus, SerialAndFilePortsAreNotChecked) {
     for (std::string port : {"COM1", "COM2", "COM4", "F0303.DAT", "LPT4"}) {
         SCOPED_TRACE(port);
         printing::printerSettings().portName = port;
-        EXPECT_FALSE(printing::checkPrinterStatus().has_value());
+        EXPECT_TRUE(printing::checkPrinterStatus().ok());
     }
     printing::printerSettings() = {};
 }

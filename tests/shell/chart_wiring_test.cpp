@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 class ChartWiring : public ::testing::Test {
@@ -48,6 +51,27 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     EXPECT_EQ(chart::chartState().request.place.tideStation,
               &tides::findHarmonicStation(8443970)->constants);
     EXPECT_FLOAT_EQ(chart::chartState().scaleTop, 9.5f + 5.2f);
+}
+
+// A sixel terminal of the default xterm font: 80 x 25 cells of 6 x 13 pixels make a picture
+// 480 pixels wide, too narrow to read; the advice comes once, and the key that ends it is not
+// the chart's.
+TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
+    ::setenv("TIDEWICK_PIXELS", "sixel", 1);
+    platform::setHeadlessGeometry({80, 25, 480, 325});
+    EXPECT_EQ(platform::pictureWidthPixels(), 480);
+    platform::scriptText("x\x1b");
+    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_NE(platform::screenRowText(24).find(shell::pictureAdviceText(480)), std::string::npos)
+        << platform::screenRowText(24);
+
+    for (platform::Cell& cell : platform::videoMemory().subspan(24 * 80))
+        cell = {' ', 0x07};
+    platform::scriptText("\x1b");
+    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_EQ(platform::screenRowText(24), std::string(80, ' '));
+    ::unsetenv("TIDEWICK_PIXELS");
 }
 
 } // namespace

@@ -99,6 +99,23 @@ TEST_F(ReadKey, WithoutAMouseInstalledNothingIsRecorded) {
     EXPECT_EQ(textui::readKey(true), 'n');
 }
 
+// Where the terminal reports the pointer's position, moving it is no key (it would make arrows
+// across every cell it passes), the wheel is none either, and a left click is still Enter.
+TEST_F(ReadKey, APointerThatShowsWhereItIsMakesNoArrows) {
+    using platform::PointerAction;
+    platform::scriptPointer(PointerAction::Move, 0, 0);
+    platform::scriptPointer(PointerAction::Move, 24, 79);
+    platform::scriptPointer(PointerAction::WheelDown, 24, 79);
+    platform::scriptText("x");
+    EXPECT_EQ(textui::readKey(true), 'x');
+    platform::scriptPointer(PointerAction::LeftClick, 3, 3);
+    EXPECT_EQ(textui::readKey(true), textui::key::Enter);
+    EXPECT_FALSE(textui::lastKeyExtended());
+    const platform::PointerPosition at = platform::pointerPosition();
+    EXPECT_TRUE(at.known);
+    EXPECT_EQ(std::make_pair(at.row, at.col), std::make_pair(3, 3));
+}
+
 TEST_F(ReadKey, RefusalToneSoundsTheBell) {
     const int before = platform::bellCount();
     textui::refusalTone();

@@ -112,6 +112,66 @@ TEST_F(PickLists, ClicksChooseOrLeave) {
         EXPECT_EQ(itemAttr(i), Item) << "no item stays highlighted";
 }
 
+// On a terminal that reports where the pointer is: the item under it is highlighted (B passed
+// over in the pointer's direction), a click chooses the item under it, a click off the list is
+// Esc, the wheel moves the highlight, and a long way across the screen makes no arrows.
+TEST_F(PickLists, ThePointerHighlightsAndClicksChoose) {
+    using platform::PointerAction;
+    struct Step {
+        PointerAction action;
+        int row;
+        int col;
+    };
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<Step> steps;
+        bool thenEnter;
+        int result;
+    };
+    const int a = Row + 1, b = Row + 2, c = Row + 3, x = Col + 5;
+    const Case cases[] = {
+        {    "a click chooses the item under it",0,                           {{PointerAction::LeftClick, c, x}},false,  2                                                                                                                  },
+        {    "the highlight follows the pointer", 0,                                {{PointerAction::Move, c, x}},  true,  2},
+        {                "up onto B passes to A",
+         2,   {{PointerAction::Move, c, x}, {PointerAction::Move, b, x}},
+         true,  0                                                                                                           },
+        {              "down onto B passes to C",
+         0,   {{PointerAction::Move, a, x}, {PointerAction::Move, b, x}},
+         true,  2                                                                                                           },
+        {                        "along B stays",
+         0,                    {{PointerAction::Move, a, x},
+                    {PointerAction::Move, b, x},
+                    {PointerAction::Move, b, x + 3}},
+         true,  2                                                                                                           },
+        {            "a click on B does nothing", 0,                           {{PointerAction::LeftClick, b, x}},  true,  0},
+        {    "a click on the frame does nothing", 2,                         {{PointerAction::LeftClick, Row, x}},  true,  2},
+        {          "a click off the list is Esc", 0,                    {{PointerAction::LeftClick, Row + 12, x}}, false, -1},
+        {"a click on the shadow is off the list",
+         0,                 {{PointerAction::LeftClick, Row + 5, x + 2}},
+         false, -1                                                                                                          },
+        {   "the wheel moves the highlight down", 2,                         {{PointerAction::WheelDown, 20, 70}},  true,  0},
+        {                               "and up", 0,                           {{PointerAction::WheelUp, 20, 70}},  true,  2},
+        {            "no arrows from a long way",
+         0, {{PointerAction::Move, 0, 0}, {PointerAction::Move, 24, 79}},
+         true,  0                                                                                                           },
+        {                 "a right click is Esc", 0,                          {{PointerAction::RightClick, a, x}}, false, -1},
+    };
+    int away = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // From a new place off the list each time: a report where the pointer already is, is
+        // no movement.
+        platform::scriptPointer(PointerAction::Move, 0, away++);
+        for (const Step& step : k.steps)
+            platform::scriptPointer(step.action, step.row, step.col);
+        if (k.thenEnter)
+            platform::scriptText("\r");
+        EXPECT_EQ(textui::runPickList(list_, k.start), k.result);
+        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    }
+}
+
 TEST_F(PickLists, DividersAndTheLimits) {
     const std::array<std::string_view, 4> items = {"North", "-", "South", "#West"};
     const int h = textui::openPickList(12, 40, "", items, textui::frame::Double);

@@ -1,0 +1,93 @@
+#!/bin/sh
+# Pointing where the terminal reports the pointer's cell (SGR mouse reports, sent into the pane
+# as the terminal would send them): moving over an item highlights it, a click chooses the item
+# under it, and on the chart the cursor goes to the column under the pointer (the same picture
+# as the cursor keys give for that column) and a click leaves. A click off the main menu does
+# what Esc does there: the program ends.
+set -eu
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+MENU_TEXT="A. Pick a location for predictions"
+
+# sgr BUTTON COLUMN ROW FINAL: one report, 1-based cells; FINAL M (press, motion) or m (release).
+sgr() { e2e_tmux send-keys -t e2e -l "$(printf '\033[<%d;%d;%d%s' "$1" "$2" "$3" "$4")"; }
+point_at() { sgr 35 "$1" "$2" M; }
+click_at() {
+    sgr 0 "$1" "$2" M
+    sgr 0 "$1" "$2" m
+}
+# The 1-based pane row showing TEXT.
+row_of() { e2e_screen | grep -nF -- "$1" | head -n 1 | cut -d: -f1; }
+# The row showing TEXT with its colours.
+coloured_row() { e2e_tmux capture-pane -p -e -t e2e | sed -n "$1p"; }
+
+pane_settled() {
+    e2e_screen >"$E2E_DIR/look.1"
+    sleep 0.3
+    e2e_screen >"$E2E_DIR/look.2"
+    cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
+}
+pane_is() { e2e_screen | cmp -s - "$1"; }
+pane_is_not() { ! pane_is "$1"; }
+open_chart() {
+    e2e_keys C
+    e2e_wait_gone "$MENU_TEXT"
+    e2e_until "the chart to settle" pane_settled
+}
+
+e2e_start 80 25
+e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
+e2e_run
+e2e_wait_text "$MENU_TEXT"
+e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
+
+# Moving the pointer over G highlights G: a long way for the PC's mouse, which would have
+# made arrows of it. Enter then takes G.
+g_row=$(row_of "G. Read information")
+g_before=$(coloured_row "$g_row")
+point_at 70 2
+point_at 30 "$g_row"
+g_is_highlighted() { [ "$(coloured_row "$g_row")" != "$g_before" ]; }
+e2e_until "the highlight on G" g_is_highlighted
+e2e_keys Enter
+e2e_wait_text "Welcome to Tidewick's Fishin' Prediction"
+e2e_keys Escape
+e2e_wait_text "$MENU_TEXT"
+
+# A click on E opens entry E, whatever is highlighted.
+click_at 25 "$(row_of "E. Add or Remove")"
+e2e_wait_text "Type 'A' to add a fishin hole. Anything else leaves."
+e2e_keys Escape
+e2e_wait_gone "Type 'A' to add a fishin hole."
+e2e_wait_text "$MENU_TEXT"
+
+# The chart: the pointer over cell column 21 (1-based) stands for pixel column 8 * 20 + 4 = 164;
+# a click leaves.
+open_chart
+e2e_screen >"$E2E_DIR/chart.first"
+point_at 21 12
+e2e_until "the cursor under the pointer" pane_is_not "$E2E_DIR/chart.first"
+e2e_until "the chart to settle" pane_settled
+e2e_screen >"$E2E_DIR/chart.pointed"
+click_at 50 12
+e2e_wait_text "$MENU_TEXT"
+# The same column by the keys: 638 - 47 x 10 - 4 = 164.
+open_chart
+i=0
+while [ "$i" -lt 47 ]; do
+    e2e_keys C-Left
+    i=$((i + 1))
+done
+e2e_keys Left Left Left Left
+e2e_until "the cursor keys' picture of column 164" pane_is "$E2E_DIR/chart.pointed"
+e2e_keys Escape
+e2e_wait_text "$MENU_TEXT"
+
+# Off the menu: Esc's rule, the program ends normally.
+e2e_until "the menu to settle" pane_settled
+click_at 3 2
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after a click off the menu"
+e2e_check_shell_back
+echo "PASS"
