@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/local_time.h"
 
 namespace astronomy {
@@ -195,13 +196,18 @@ double moonPhasePercent(DayNumber d);
 // less on daylight time). Days computed one by one equal those of a four-day run.
 DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours);
 
-// Runs the four days for a place and a start date (month 0-11, startDay of month) of the
-// prediction year. startInstant (seconds since 1970 UTC, the chart passes 16:00 local time of
-// day 0) and each instant one day later decide, through zone, whether a day is on daylight
-// time.
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, int startDay,
+// Runs the four days for a place and a start date. startInstant (seconds since 1970 UTC, the
+// chart passes 16:00 local time of day 0) and each instant one day later decide whether a day
+// is searched on daylight time; every event's clock time then uses the offset in force at its
+// own instant. The clock is the place's own (platform::placeTimeZone of its zone and zone).
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& zone);
+
+// A day's events, found on the clock of zoneHours, on the clock in force at each event's own
+// instant in zone (the daily run's correction on the days daylight time starts and ends).
+DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
+                                   const platform::TimeZone& zone);
 
 // ---- Meridian transits and the lit disk ------------------------------------------------------
 
@@ -219,7 +225,7 @@ Equatorial moonApparentPosition(DayNumber d);
 // The Moon's local hour angle (radians, [0, 2 pi)) at an east longitude.
 double moonHourAngle(DayNumber d, double east_longitude_rad);
 
-// Every transit of the Moon in [from, to), in time order, refined to about a second. A lunar
+// Every transit of the Moon in [from, to), in time order, refined to a second. A lunar
 // day is about 24 h 50 min, so a calendar day has one upper and one lower transit or misses one.
 std::vector<MoonTransit> moonTransits(DayNumber from, DayNumber to, double east_longitude_rad);
 
@@ -241,9 +247,19 @@ enum class MoonPhase {
     WaningCrescent,
 };
 
+// The elongation in longitude and the lit fraction from one evaluation of the Moon and Sun.
+struct MoonDisk {
+    double elongationLongitude = 0; // as moonElongationLongitude
+    double litFraction = 0;         // as moonLitFraction
+};
+MoonDisk moonDisk(DayNumber d);
+
 // The phase of a span of time (a local day from..to): a principal phase when its instant falls
 // within the span, otherwise the crescent or gibbous between them, judged at the span's middle.
 MoonPhase moonPhaseOfSpan(DayNumber from, DayNumber to);
+// The same from the elongations in longitude at the span's start, middle and end (a table of
+// days shares each midnight's between two days).
+MoonPhase moonPhaseFromElongations(double start, double middle, double end);
 
 // "new", "waxing crescent", "first quarter", ...
 std::string_view moonPhaseName(MoonPhase phase);

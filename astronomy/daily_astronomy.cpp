@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "astronomy/astronomy.h"
-#include "date/date.h"
 
 namespace astronomy {
 
@@ -24,6 +23,29 @@ double setOrSentinel(const EventSearchState& state) {
 
 bool daylightAt(const platform::TimeZone& zone, platform::Instant t) {
     return platform::localTime(zone, t).daylight;
+}
+
+// Day number of 1970-01-01 00:00 UT, where instants count from.
+constexpr DayNumber UnixEpochDayNumber = 25567.5;
+
+platform::Instant instantOf(DayNumber d) {
+    return std::llround((d - UnixEpochDayNumber) * static_cast<double>(SecondsPerDay));
+}
+
+// An event found at clock hours on a day's clock of zone_hours (reference: the day's 14:24 UT),
+// on the clock in force at its own instant: on the day daylight time starts, a rise before
+// 02:00 keeps standard time, and on the day it ends one before 02:00 keeps daylight time. An
+// event that this moves off the day belongs to the neighbouring day, which finds it itself:
+// there is none on this day.
+double clockAtEvent(DayNumber reference, double zone_hours, const platform::TimeZone& zone,
+                    double hours, double none) {
+    if (hours == none)
+        return hours;
+    const DayNumber midnight = dayStart(reference - zone_hours / 24.0) + zone_hours / 24.0;
+    const platform::Instant at = instantOf(midnight + hours / 24.0);
+    const double offset_hours = platform::localTime(zone, at).offsetSecondsWest / 3600.0;
+    const double clock = hours + zone_hours - offset_hours;
+    return clock < 0.0 || clock >= 24.0 ? none : clock;
 }
 
 } // namespace
@@ -60,16 +82,22 @@ DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, 
     return day;
 }
 
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, int startDay,
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
-                                          const platform::TimeZone& zone) {
+                                          const platform::TimeZone& tz) {
+    const platform::TimeZone zone = platform::placeTimeZone(place.timeZone, tz);
     bool dst = daylightAt(zone, startInstant);
     bool applied = false;
     bool ended = false;
     DayAstronomyRecords days{};
     double zone_hours = static_cast<double>(place.timeZone);
+    // 14:24 UT of the day before the start day: local noon of that day for every zone from
+    // 9.6 hours east to 14.4 hours west of Greenwich falls on the intended calendar day.
     DayNumber reference =
-        dayNumberFromDate(month + 1, static_cast<double>(startDay), date::PredictionYear) - 0.4;
+        dayNumberFromDate(static_cast<int>(static_cast<unsigned>(startDay.month())),
+                          static_cast<double>(static_cast<unsigned>(startDay.day())),
+                          static_cast<int>(startDay.year())) -
+        0.4;
     platform::Instant instant = startInstant;
     for (auto& day : days) {
         // The clock moves to daylight time at most once and back at most once per run.
@@ -81,15 +109,23 @@ DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, int month, i
             ended = true;
             zone_hours += 1.0;
         }
-        day = computeDayAstronomy(place, reference, zone_hours);
+        day = onTheClockOfEachEvent(computeDayAstronomy(place, reference, zone_hours), reference,
+                                    zone_hours, zone);
 
-        // Wraps modulo 2^32 like the instant itself; the prediction year is far from that.
-        instant = static_cast<platform::Instant>(static_cast<std::uint32_t>(instant) +
-                                                 static_cast<std::uint32_t>(SecondsPerDay));
+        instant += SecondsPerDay;
         dst = daylightAt(zone, instant);
         reference += 1.0;
     }
     return days;
+}
+
+DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
+                                   const platform::TimeZone& zone) {
+    day.sunRise = clockAtEvent(reference, zoneHours, zone, day.sunRise, NoRise);
+    day.sunSet = clockAtEvent(reference, zoneHours, zone, day.sunSet, NoSet);
+    day.moonRise = clockAtEvent(reference, zoneHours, zone, day.moonRise, NoRise);
+    day.moonSet = clockAtEvent(reference, zoneHours, zone, day.moonSet, NoSet);
+    return day;
 }
 
 } // namespace astronomy

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "tides/tides.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@ chart::ChartRequest concordMidsummer() {
     chart::ChartRequest request;
     request.place.name = "Concord";
     request.place.position = {4312, 7132, 5};
+    request.year = 2026;
     request.month = 5;
     request.startDay = 21;
     return request;
@@ -37,12 +39,46 @@ void BM_ChartBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartBuild)->Unit(benchmark::kMillisecond);
 
+// The same for a coastal place in 2026: the tide with the node factors and equilibrium
+// arguments computed for the year, on top of the astronomy.
+void BM_CoastalChartBuild2026(benchmark::State& state) {
+    platform::setAdapterOverride(platform::Adapter::Vga);
+    chart::ChartRequest request = concordMidsummer();
+    request.place.name = "Dover Point";
+    request.place.position = {4307, 7050, 5};
+    request.place.tidePlace = true;
+    request.place.tideStation = &tides::BuiltInStation;
+    request.place.tideTimeOffset = 130;
+    request.place.tideHeightPercent = 70;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::startHeadless();
+        state.ResumeTiming();
+        const chart::ChartOutcome outcome = chart::renderChart(request);
+        benchmark::DoNotOptimize(outcome);
+        platform::bgi::closegraph();
+    }
+    platform::setAdapterOverride(std::nullopt);
+    platform::stopHeadless();
+}
+BENCHMARK(BM_CoastalChartBuild2026)->Unit(benchmark::kMillisecond);
+
+// The per-year factors alone, as every tide chart of a year other than the tabulated one
+// computes them.
+void BM_YearFactors(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tides::tableFactors(2026));
+}
+BENCHMARK(BM_YearFactors)->Unit(benchmark::kMicrosecond);
+
 void BM_SweepAndSmoothing(benchmark::State& state) {
     const chart::ChartRequest request = concordMidsummer();
-    const platform::Instant first = chart::firstColumnInstant(chart::startDayMidnight(
-        request.month, request.startDay, platform::zoneOffsetSecondsWest(request.zone)));
-    const auto days = astronomy::computeDailyAstronomy(request.place.position, request.month,
-                                                       request.startDay, first, request.zone);
+    const platform::CivilDate start_day =
+        platform::civilDate(request.year, request.month, request.startDay);
+    const platform::Instant first = chart::firstColumnInstant(
+        chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone)));
+    const auto days =
+        astronomy::computeDailyAstronomy(request.place.position, start_day, first, request.zone);
     const auto clock = chart::columnClock(first, request.zone);
     chart::SweepPainter noDrawing;
     for (auto _ : state) {

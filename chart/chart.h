@@ -140,11 +140,11 @@ inline constexpr int ChartColumns = 640; // screen columns 0..639; the sweep dra
 inline constexpr int LastSweepColumn = 638;
 inline constexpr int ColumnSeconds = 360; // six minutes a column
 
-// Seconds since 1970 UTC of local standard midnight starting the start day (month 0-11) of the
-// prediction year, for a zone zoneOffsetSeconds behind Greenwich.
-std::int32_t startDayMidnight(int month, int startDay, std::int32_t zoneOffsetSeconds);
+// Seconds since 1970 UTC of local standard midnight starting the start day, for a zone
+// zoneOffsetSeconds behind Greenwich.
+platform::Instant startDayMidnight(platform::CivilDate startDay, int zoneOffsetSeconds);
 // The instant of column 1: 16:00 local standard time on the day before the start day.
-constexpr std::int32_t firstColumnInstant(std::int32_t startMidnight) {
+constexpr platform::Instant firstColumnInstant(platform::Instant startMidnight) {
     return startMidnight - 8 * 3600;
 }
 
@@ -158,12 +158,16 @@ struct ColumnTime {
 std::array<ColumnTime, ChartColumns> columnClock(platform::Instant firstColumn,
                                                  const platform::TimeZone& zone);
 // The four day captions: empty, the start day, the next day, empty.
-std::array<std::string, 4> dayCaptions(std::int32_t startMidnight, const platform::TimeZone& zone);
+std::array<std::string, 4> dayCaptions(platform::Instant startMidnight,
+                                       const platform::TimeZone& zone);
 // The day of the year the species legend rates: that of the last column's local date, plus 2.
 int speciesLegendDay(platform::Instant firstColumn, const platform::TimeZone& zone);
 
 // "am Sat Jan 01 pm" from a standard date-time text ("Sat Jan 01 00:00:00 1994").
 std::string dayCaption(std::string_view standardDateTime);
+
+// The title above the chart: "Chart of Concord Predictions { 2026 }" (names cut at 63 bytes).
+std::string chartTitle(std::string_view placeName, int year);
 // The cursor readout of a column: "16:00", "0:06".
 std::string columnTimeText(ColumnTime time);
 // A rise or set time in decimal hours as " 7:30", to the nearest minute ("24:00" for 24.0).
@@ -339,9 +343,11 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {
     ChartPlace place;
-    int month = 0; // 0 = January, of the prediction year
+    int year = platform::FirstYear; // full year
+    int month = 0;                  // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
+    // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.
     platform::TimeZone zone = platform::defaultTimeZone();
 };
 
@@ -367,7 +373,7 @@ struct ChartState {
     float scaleTop = 100.0f;
     float pixelsPerUnit = -1.83f;
     float meanLevelFeet = 0.0f;
-    std::int32_t chartClock = 0; // instant of column 1 once the frame is built
+    platform::Instant chartClock = 0; // instant of column 1 once the frame is built
     std::array<std::string, 4> dayLabels;
     // The build on screen.
     ChartRequest request;

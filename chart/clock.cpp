@@ -1,34 +1,30 @@
 #include "chart/chart.h"
 
-#include "date/date.h"
-
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace chart {
 
-namespace {
-
-constexpr std::int32_t SecondsPerDay = 86400;
-constexpr std::int32_t Start1990 = 631152000; // 1990-01-01 00:00 UTC
-constexpr int FirstCountedYear = 1990;
-
-} // namespace
-
-std::int32_t startDayMidnight(int month, int startDay, std::int32_t zoneOffsetSeconds) {
-    std::int32_t instant = Start1990;
-    for (int year = FirstCountedYear; year < date::PredictionYear; ++year)
-        instant += (date::isLeapYear(year) ? 366 : 365) * SecondsPerDay;
-    instant += zoneOffsetSeconds;
-    // Days before the month plus the start day - 1; dayOfYear adds February's leap day itself.
-    instant += date::dayOfYear(month, startDay) * SecondsPerDay;
-    return instant;
+platform::Instant startDayMidnight(platform::CivilDate startDay, int zoneOffsetSeconds) {
+    using namespace std::chrono;
+    const seconds utc_midnight = sys_days{startDay}.time_since_epoch();
+    return utc_midnight.count() + zoneOffsetSeconds;
 }
 
 std::string dayCaption(std::string_view standardDateTime) {
     char text[17];
     const std::string_view first = standardDateTime.substr(0, 10);
     std::snprintf(text, sizeof text, "am %10.*s pm", static_cast<int>(first.size()), first.data());
+    return text;
+}
+
+std::string chartTitle(std::string_view placeName, int year) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Chart of %.*s Predictions { %d }",
+                  static_cast<int>(std::min<std::size_t>(placeName.size(), 63)), placeName.data(),
+                  year);
     return text;
 }
 

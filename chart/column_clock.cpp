@@ -4,7 +4,7 @@ namespace chart {
 
 namespace {
 
-constexpr std::int32_t SecondsPerDay = 86400;
+constexpr platform::Instant SecondsPerDay = 86400;
 
 } // namespace
 
@@ -19,7 +19,8 @@ std::array<ColumnTime, ChartColumns> columnClock(platform::Instant firstColumn,
     return clock;
 }
 
-std::array<std::string, 4> dayCaptions(std::int32_t startMidnight, const platform::TimeZone& zone) {
+std::array<std::string, 4> dayCaptions(platform::Instant startMidnight,
+                                       const platform::TimeZone& zone) {
     std::array<std::string, 4> captions;
     for (int i = 1; i <= 2; ++i)
         captions[static_cast<std::size_t>(i)] = dayCaption(platform::dateTimeText(

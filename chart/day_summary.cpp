@@ -61,8 +61,9 @@ UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
 // One calendar day of the daily run, as a four-day chart run would compute it: on daylight
 // time when 16:00 standard time of the day is.
 struct CalendarAstronomy {
-    astronomy::DayAstronomy sky;
-    double zoneHours = 0; // the day's clock behind UT
+    astronomy::DayAstronomy sky;    // on the clock in force at each event, as the chart shows it
+    astronomy::DayAstronomy search; // on the day's clock of zoneHours, for the events' instants
+    double zoneHours = 0;           // the day's clock behind UT
 };
 
 CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
@@ -72,13 +73,16 @@ CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
     day.zoneHours = static_cast<double>(place.position.timeZone) -
                     (localAt(zone, afternoon).daylight ? 1.0 : 0.0);
     const astronomy::DayNumber reference = dayNumberAt(utcMidnight(date)) + ReferenceAfterMidnight;
-    day.sky = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
+    day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
+    day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
     return day;
 }
 
+// The instant of an event found at hours on the day's search clock; none when the day has it
+// not (shown: the event on the clock in force at it, the sentinel when that is another day).
 std::optional<UtcSeconds> eventAt(const CalendarAstronomy& day, year_month_day date, double hours,
-                                  double sentinel) {
-    if (hours == sentinel)
+                                  double shown, double sentinel) {
+    if (hours == sentinel || shown == sentinel)
         return std::nullopt;
     return utcMidnight(date) +
            static_cast<UtcSeconds>(std::llround((hours + day.zoneHours) * SecondsPerHour));
@@ -276,7 +280,9 @@ std::string_view ratingName(int rating) {
 }
 
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day first, int count,
-                                      const platform::TimeZone& zone) {
+                                      const platform::TimeZone& tz) {
+    // Every time is on the place's own clock.
+    const platform::TimeZone zone = platform::placeTimeZone(place.position.timeZone, tz);
     std::vector<DaySummary> summaries;
     if (count <= 0)
         return summaries;
@@ -300,6 +306,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         clockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
 
     auto transit = transits.begin();
+    double start_elongation = astronomy::moonElongationLongitude(dayNumberAt(range_start));
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
         const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
@@ -308,20 +315,27 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.midnight = localMidnight(date, zone);
         day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
         day.sky = today.sky;
-        day.sunrise = eventAt(today, date, day.sky.sunRise, astronomy::NoRise);
-        day.sunset = eventAt(today, date, day.sky.sunSet, astronomy::NoSet);
-        day.moonrise = eventAt(today, date, day.sky.moonRise, astronomy::NoRise);
-        day.moonset = eventAt(today, date, day.sky.moonSet, astronomy::NoSet);
+        day.sunrise =
+            eventAt(today, date, today.search.sunRise, day.sky.sunRise, astronomy::NoRise);
+        day.sunset = eventAt(today, date, today.search.sunSet, day.sky.sunSet, astronomy::NoSet);
+        day.moonrise =
+            eventAt(today, date, today.search.moonRise, day.sky.moonRise, astronomy::NoRise);
+        day.moonset = eventAt(today, date, today.search.moonSet, day.sky.moonSet, astronomy::NoSet);
         for (; transit != transits.end() && secondsAt(transit->time) < day.nextMidnight;
              ++transit) {
             const UtcSeconds t = secondsAt(transit->time);
             (transit->kind == astronomy::TransitKind::Upper ? day.moonOverhead : day.moonUnderfoot)
                 .push_back(t);
         }
-        const astronomy::DayNumber from = dayNumberAt(day.midnight);
-        const astronomy::DayNumber to = dayNumberAt(day.nextMidnight);
-        day.phase = astronomy::moonPhaseOfSpan(from, to);
-        day.litFraction = astronomy::moonLitFraction((from + to) / 2.0);
+        // Each midnight's elongation serves the day before and the day after it.
+        const double end_elongation =
+            astronomy::moonElongationLongitude(dayNumberAt(day.nextMidnight));
+        const astronomy::MoonDisk noon =
+            astronomy::moonDisk(dayNumberAt((day.midnight + day.nextMidnight) / 2));
+        day.phase = astronomy::moonPhaseFromElongations(start_elongation, noon.elongationLongitude,
+                                                        end_elongation);
+        day.litFraction = noon.litFraction;
+        start_elongation = end_elongation;
         day.periods = periodsOf(day);
         day.rating = rateDay({day.sky.phasePercent, day.sky.moonNearness, periodNearSun(day)});
 

@@ -24,9 +24,7 @@ void buildChartFrame(ChartState& state) {
     state.activity.fill(0.0f);
     pause(state, 500);
 
-    char title[96];
-    std::snprintf(title, sizeof title, "Chart of %s Predictions { %d }", request.place.name.c_str(),
-                  date::PredictionYear);
+    const std::string title = chartTitle(request.place.name, request.year);
     bgi::setcolor(bgi::WHITE);
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
     labelTextStyle(state);
@@ -37,8 +35,10 @@ void buildChartFrame(ChartState& state) {
     bgi::rectangle(0, state.screenClass == ScreenClass::Rows200 ? 8 : 10, state.screenWidth,
                    state.screenHeight);
 
-    const std::int32_t midnight = startDayMidnight(request.month, request.startDay,
-                                                   platform::zoneOffsetSecondsWest(request.zone));
+    const platform::CivilDate start_day =
+        platform::civilDate(request.year, request.month, request.startDay);
+    const platform::Instant midnight =
+        startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone));
     state.dayLabels = dayCaptions(midnight, request.zone);
     state.chartClock = firstColumnInstant(midnight);
 
@@ -51,9 +51,8 @@ void buildChartFrame(ChartState& state) {
     labelTextStyle(state);
     showStatus(state, "Performing Astronomy Calculations ...");
     if (!state.astronomyDone)
-        state.days =
-            astronomy::computeDailyAstronomy(request.place.position, request.month,
-                                             request.startDay, state.chartClock, request.zone);
+        state.days = astronomy::computeDailyAstronomy(request.place.position, start_day,
+                                                      state.chartClock, request.zone);
     drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
         showStatus(state, "Calculating Oceanographics and Plotting ...");

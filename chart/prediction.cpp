@@ -82,10 +82,8 @@ void buildPrediction(ChartState& state) {
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
-        const std::chrono::year_month_day start_day{
-            std::chrono::year{date::PredictionYear},
-            std::chrono::month{static_cast<unsigned>(state.request.month + 1)},
-            std::chrono::day{static_cast<unsigned>(state.request.startDay)}};
+        const platform::CivilDate start_day =
+            platform::civilDate(state.request.year, state.request.month, state.request.startDay);
         tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
         input.tideHeight = [&tideWork] { return tides::nextTideHeight(tideWork); };
         input.tideRowFactor =

@@ -150,6 +150,7 @@ void present(const ChartState& state) {
 
 void startChart(ChartState& state, const ChartRequest& request, const ChartScreenHooks& screen) {
     state.request = request;
+    state.request.zone = platform::placeTimeZone(request.place.position.timeZone, request.zone);
     state.astronomyDone = false;
     state.workingShown = false;
     state.screen = screen;

@@ -1,4 +1,5 @@
-// The calendar of the prediction year: first weekdays, week rows and moves of the start day.
+// The calendar of the prediction date's year: first weekdays, week rows and moves of the start
+// day.
 
 #include "date/date.h"
 #include "platform/local_time.h"
@@ -6,15 +7,18 @@
 namespace date {
 
 PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
+    const platform::CivilDate today =
+        platform::clampToPredictionYears(platform::civilDate(local.year, local.month, local.day));
     PredictionDate date;
-    date.month = local.month;
-    date.startDay = local.day;
+    date.year = static_cast<int>(today.year());
+    date.month = static_cast<int>(static_cast<unsigned>(today.month())) - 1;
+    date.startDay = static_cast<int>(static_cast<unsigned>(today.day()));
     computeFirstWeekday(date);
     return date;
 }
 
 void computeFirstWeekday(PredictionDate& date) {
-    date.firstWeekday = weekdayOf(PredictionYear, date.month, 1);
+    date.firstWeekday = weekdayOf(date.year, date.month, 1);
 }
 
 std::string dayText(int day) {
@@ -22,9 +26,9 @@ std::string dayText(int day) {
     return text.size() < 2 ? " " + text : text;
 }
 
-std::array<std::string, CalendarWeeks> calendarRows(int month) {
-    const int first = weekdayOf(PredictionYear, month, 1);
-    const int days = daysInMonth(month);
+std::array<std::string, CalendarWeeks> calendarRows(int year, int month) {
+    const int first = weekdayOf(year, month, 1);
+    const int days = daysInMonth(month, year);
     std::array<std::string, CalendarWeeks> rows;
     for (int week = 0; week < CalendarWeeks; ++week) {
         std::string& row = rows[static_cast<std::size_t>(week)];
@@ -39,7 +43,7 @@ std::array<std::string, CalendarWeeks> calendarRows(int month) {
 }
 
 PredictionDate movedDate(PredictionDate date, DayMove move) {
-    const int days = daysInMonth(date.month);
+    const int days = daysInMonth(date.month, date.year);
     const bool january = date.month == 0;
     const bool december = date.month == 11;
     switch (move) {
@@ -50,7 +54,7 @@ PredictionDate movedDate(PredictionDate date, DayMove move) {
             date.startDay = 1;
         } else {
             --date.month;
-            date.startDay += daysInMonth(date.month) - 7;
+            date.startDay += daysInMonth(date.month, date.year) - 7;
         }
         break;
     case DayMove::DayLater:
@@ -78,7 +82,7 @@ PredictionDate movedDate(PredictionDate date, DayMove move) {
             --date.startDay;
         } else if (!january) {
             --date.month;
-            date.startDay = daysInMonth(date.month);
+            date.startDay = daysInMonth(date.month, date.year);
         }
         break;
     case DayMove::Redraw:

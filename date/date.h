@@ -1,5 +1,5 @@
 #pragma once
-// The prediction date: month and start day of the one year the predictions cover.
+// The prediction date: year, month and start day of the predictions.
 
 #include <array>
 #include <cstdint>
@@ -16,9 +16,10 @@ namespace date {
 
 // ---- Constants -------------------------------------------------------------------------------
 
-// The prediction year and the calendar arithmetic live in platform/calendar.h, below the
-// subsystems that share them.
-using platform::PredictionYear;
+// The years of the predictions and the calendar arithmetic live in platform/calendar.h, below
+// the subsystems that share them.
+using platform::FirstYear;
+using platform::LastYear;
 
 inline constexpr std::array<std::string_view, 12> monthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -27,10 +28,16 @@ inline constexpr std::array<std::string_view, 12> monthNames = {
 // ---- Records ---------------------------------------------------------------------------------
 
 struct PredictionDate {
+    int year = FirstYear; // FirstYear ... LastYear; set from the clock at start-up
     int month = 0;        // 0 = January
-    int startDay = 1;     // 1..daysInMonth(month)
-    int firstWeekday = 0; // weekday of day 1 of month in PredictionYear, 0 = Sunday
+    int startDay = 1;     // 1..daysInMonth(month, year)
+    int firstWeekday = 0; // weekday of day 1 of month in year, 0 = Sunday
 };
+
+// The prediction date as a civil date.
+constexpr platform::CivilDate civilDate(const PredictionDate& date) {
+    return platform::civilDate(date.year, date.month, date.startDay);
+}
 
 // The one prediction date of the run (set from the clock at start-up, changed by pickDate).
 PredictionDate& predictionDate();
@@ -59,6 +66,12 @@ inline constexpr int DayWindowTop = 11, DayWindowLeft = 12, DayWindowBottom = 13
                      DayWindowRight = 44, DayWindowFrame = 2;
 inline constexpr std::string_view DayPrompt = "Enter the beginning day: ";
 inline constexpr int DayPromptColumn = 2, DayFieldColumn = 28, DayFieldWidth = 2;
+// The year window: a shadowed window of frame style 2 above the calendar, with the prompt and
+// the 4-digit field.
+inline constexpr int YearWindowTop = 5, YearWindowLeft = 48, YearWindowBottom = 7,
+                     YearWindowRight = 71, YearWindowFrame = 2;
+inline constexpr std::string_view YearPrompt = "Enter the year: ";
+inline constexpr int YearPromptColumn = 2, YearFieldColumn = 18, YearFieldWidth = 4;
 // The start day's calendar cell, marked and not (the day field has the toolkit's field colour).
 inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70;
 
@@ -67,21 +80,20 @@ using platform::DayMove;
 
 // ---- Calendar computations -------------------------------------------------------------------
 
-// The prediction date of a local date (its year is not used; the day is kept even when the
-// prediction year's month is shorter, the picker clamps it).
+// The prediction date of a local date, clamped to FirstYear ... LastYear.
 PredictionDate dateFromLocalTime(const platform::LocalTime& local);
 
 // Sets firstWeekday from month.
 void computeFirstWeekday(PredictionDate& date);
 
-// The six week rows of a month's calendar, each CalendarWidth characters.
-std::array<std::string, CalendarWeeks> calendarRows(int month);
+// The six week rows of a month's calendar in a year, each CalendarWidth characters.
+std::array<std::string, CalendarWeeks> calendarRows(int year, int month);
 
 // A day as the calendar and the day field show it: two columns, right-aligned.
 std::string dayText(int day);
 
-// The date moved by one of the directions above, within the prediction year; firstWeekday
-// follows the month.
+// The date moved by one of the directions above, within its year; firstWeekday follows the
+// month.
 PredictionDate movedDate(PredictionDate date, DayMove move);
 
 // Screen row and column of the start day's calendar cell.
@@ -105,9 +117,10 @@ std::string markDay(std::uint8_t attr);
 // window handle, -1 for none), leaving the cursor on the field's first cell.
 void moveDay(DayMove move, int dayWindow);
 
-// The main-menu action "Set the date for the predictions": the month list, then the calendar
-// with the day field. Esc in the day field goes back to the month list; Esc there leaves with
-// the date as it was. The caller redraws the status lines afterwards.
+// The main-menu action "Set the date for the predictions": the year field (Enter keeps the
+// year shown), the month list, then the calendar with the day field. Esc in the day field goes
+// back to the month list; Esc there or in the year field leaves with the date as it was. The
+// caller redraws the status lines afterwards.
 void pickDate();
 
 } // namespace date

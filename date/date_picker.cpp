@@ -1,5 +1,5 @@
-// The main-menu action "Set the date for the predictions": the month list, the calendar and the
-// day field, whose arrow keys move the start day across the calendar.
+// The main-menu action "Set the date for the predictions": the year field, the month list, the
+// calendar and the day field, whose arrow keys move the start day across the calendar.
 
 #include "date/date.h"
 #include "platform/local_time.h"
@@ -22,7 +22,7 @@ void drawCalendar() {
         CalendarNameRow, CalendarColumn,
         textui::centreText(monthNames.at(static_cast<std::size_t>(date.month)), CalendarWidth));
     textui::putTextAt(CalendarHeadingRow, CalendarColumn, WeekdayHeading);
-    const auto rows = calendarRows(date.month);
+    const auto rows = calendarRows(date.year, date.month);
     for (int week = 0; week < CalendarWeeks; ++week)
         textui::putTextAt(CalendarFirstWeekRow + week, CalendarColumn,
                           rows[static_cast<std::size_t>(week)]);
@@ -62,14 +62,16 @@ bool enterStartDay() {
     const int dayWindow = textui::openShadowWindow(DayWindowTop, DayWindowLeft, DayWindowBottom,
                                                    DayWindowRight, DayWindowFrame);
     textui::windowWriteAt(dayWindow, 0, DayPromptColumn, DayPrompt);
-    date.startDay = std::min(date.startDay, daysInMonth(date.month));
+    date.startDay = std::min(date.startDay, daysInMonth(date.month, date.year));
 
-    const textui::CalendarField field{[dayWindow](DayMove move) { moveDay(move, dayWindow); },
-                                      [] { return predictionDate().startDay; },
-                                      [] { return daysInMonth(predictionDate().month); }};
+    const textui::CalendarField field{
+        [dayWindow](DayMove move) { moveDay(move, dayWindow); },
+        [] { return predictionDate().startDay; },
+        [] { return daysInMonth(predictionDate().month, predictionDate().year); }};
     int day = date.startDay;
-    const int result = textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
-                                           daysInMonth(date.month), date.startDay, &field);
+    const int result =
+        textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
+                            daysInMonth(date.month, date.year), date.startDay, &field);
     if (result != textui::NumberEscape)
         date.startDay = day;
     textui::closeShadowWindow(dayWindow);
@@ -77,17 +79,47 @@ bool enterStartDay() {
     return result != textui::NumberEscape;
 }
 
+// The year field, offered with the date's year: false on Esc. The window stays open, showing
+// the year, while the month and the day are chosen; closeYear closes it.
+bool enterYear(int& yearWindow) {
+    PredictionDate& date = predictionDate();
+    yearWindow = textui::openShadowWindow(YearWindowTop, YearWindowLeft, YearWindowBottom,
+                                          YearWindowRight, YearWindowFrame);
+    textui::windowWriteAt(yearWindow, 0, YearPromptColumn, YearPrompt);
+    int year = date.year;
+    const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
+                                           FirstYear, LastYear, date.year);
+    if (result == textui::NumberEscape)
+        return false;
+    date.year = year;
+    return true;
+}
+
+void closeYear(int yearWindow) {
+    if (yearWindow >= 0)
+        textui::closeShadowWindow(yearWindow);
+}
+
 } // namespace
 
 void pickDate() {
     PredictionDate& date = predictionDate();
+    const PredictionDate remembered = date;
+    int yearWindow = -1;
+    if (!enterYear(yearWindow)) {
+        closeYear(yearWindow);
+        date = remembered;
+        return;
+    }
     std::array<std::string_view, 12> items{};
     std::copy(monthNames.begin(), monthNames.end(), items.begin());
     const int list =
         textui::openPickList(MonthListRow, MonthListColumn, MonthListTitle, items, MonthListFrame);
-    if (list < 0)
+    if (list < 0) {
+        closeYear(yearWindow);
+        date = remembered;
         return;
-    const PredictionDate remembered = date;
+    }
     // The first pass picks the current month by itself, so the user lands in the day field.
     int start = date.month + textui::AutomaticPick;
     for (;;) {
@@ -103,6 +135,7 @@ void pickDate() {
         start = date.month;
     }
     textui::closePickList(list);
+    closeYear(yearWindow);
 }
 
 } // namespace date

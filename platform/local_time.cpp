@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <utility>
 
 #include "platform/detail/local_time_detail.h"
 #include "platform/local_time.h"
@@ -15,15 +15,12 @@ namespace platform {
 
 namespace detail {
 
-// Howard Hinnant's days_from_civil.
 std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    auto yoe = static_cast<unsigned>(year - era * 400);
-    unsigned mp = static_cast<unsigned>(month + (month > 2 ? -3 : 9));
-    unsigned doy = (153 * mp + 2) / 5 + static_cast<unsigned>(day) - 1;
-    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{static_cast<int>(year)},
+                              std::chrono::month{static_cast<unsigned>(month)},
+                              std::chrono::day{static_cast<unsigned>(day)}};
+    return sys_days{date}.time_since_epoch().count();
 }
 
 } // namespace detail
@@ -39,18 +36,13 @@ struct Civil {
     int day = 1;
 };
 
-// Howard Hinnant's civil_from_days.
-Civil civilFromDays(std::int64_t z) {
-    z += 719468;
-    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    auto doe = static_cast<unsigned>(z - era * 146097);
-    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    unsigned mp = (5 * doy + 2) / 153;
+Civil civilFromDays(std::int64_t days_since_1970) {
+    using namespace std::chrono;
+    const year_month_day date{sys_days{days{days_since_1970}}};
     Civil c;
-    c.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    c.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    c.year = static_cast<std::int64_t>(yoe) + era * 400 + (c.month <= 2 ? 1 : 0);
+    c.year = static_cast<int>(date.year());
+    c.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    c.day = static_cast<int>(static_cast<unsigned>(date.day()));
     return c;
 }
 
@@ -185,19 +177,19 @@ class TzParser {
     std::size_t pos_ = 0;
 };
 
-// 02:00 on the first Sunday in April to 02:00 on the last Sunday in October, both counted in
-// local standard time (so the end, kept in the daylight clock like every POSIX rule, is later
-// by the difference of the two offsets).
+// A daylight zone without rules follows the United States rule of each year.
 void applyDefaultRule(PosixZone& zone) {
-    zone.daylightStart =
-        ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay, 4, 1, 0, 0, 2 * SecondsPerHour};
-    zone.daylightEnd =
-        ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay,
-                     10,
-                     5,
-                     0,
-                     0,
-                     2 * SecondsPerHour + zone.standardOffsetWest - zone.daylightOffsetWest};
+    zone.usRuleByYear = true;
+}
+
+// The nth (5 = last) Sunday of a month (1-12), at 02:00 on the clock in force before it.
+ZoneRuleDate sundaySwitch(int month, int week) {
+    return ZoneRuleDate{ZoneRuleDate::Kind::MonthWeekDay, month, week, 0, 0, 2 * SecondsPerHour};
+}
+
+// A fixed day (0 = 1 January) at 02:00.
+ZoneRuleDate daySwitch(int day_of_year) {
+    return ZoneRuleDate{ZoneRuleDate::Kind::ZeroBasedDay, 1, 1, 0, day_of_year, 2 * SecondsPerHour};
 }
 
 // Days since 1970 of a rule's day in a year.
@@ -232,11 +224,18 @@ Offset posixOffset(const PosixZone& zone, std::int64_t t) {
     if (!zone.hasDaylight)
         return standard;
     std::int64_t year = civilFromDays(floorDiv(t - zone.standardOffsetWest, SecondsPerDay)).year;
+    DaylightRule rule{zone.daylightStart, zone.daylightEnd};
+    if (zone.usRuleByYear) {
+        std::optional<DaylightRule> of_year = usDaylightRule(static_cast<int>(year));
+        if (!of_year)
+            return standard;
+        rule = *of_year;
+    }
     // Each switch happens at its local time in the clock in force just before it.
-    std::int64_t start = ruleDay(zone.daylightStart, year) * SecondsPerDay +
-                         zone.daylightStart.timeSeconds + zone.standardOffsetWest;
-    std::int64_t end = ruleDay(zone.daylightEnd, year) * SecondsPerDay +
-                       zone.daylightEnd.timeSeconds + zone.daylightOffsetWest;
+    std::int64_t start = ruleDay(rule.start, year) * SecondsPerDay + rule.start.timeSeconds +
+                         zone.standardOffsetWest;
+    std::int64_t end =
+        ruleDay(rule.end, year) * SecondsPerDay + rule.end.timeSeconds + zone.daylightOffsetWest;
     bool daylight = start < end ? (t >= start && t < end) : !(t >= end && t < start);
     if (!daylight)
         return standard;
@@ -307,10 +306,58 @@ std::optional<PosixZone> parsePosixZone(std::string_view text) {
     return zone;
 }
 
-TimeZone defaultTimeZone() {
+std::optional<DaylightRule> usDaylightRule(int year) {
+    constexpr int April = 4, October = 10, March = 3, November = 11, Last = 5;
+    if (year < 1967)
+        return std::nullopt;
+    if (year == 1974)
+        return DaylightRule{daySwitch(5), sundaySwitch(October, Last)}; // 6 January
+    if (year == 1975)
+        return DaylightRule{daySwitch(53), sundaySwitch(October, Last)}; // 23 February
+    if (year <= 1986)
+        return DaylightRule{sundaySwitch(April, Last), sundaySwitch(October, Last)};
+    if (year <= 2006)
+        return DaylightRule{sundaySwitch(April, 1), sundaySwitch(October, Last)};
+    return DaylightRule{sundaySwitch(March, 2), sundaySwitch(November, 1)};
+}
+
+TimeZone builtInTimeZone(int hours_west) {
+    // The United States zones by their letter; any other by its offset, as zone files name them.
+    static constexpr std::array<std::pair<int, const char*>, 7> Letters = {
+        {{4, "A"}, {5, "E"}, {6, "C"}, {7, "M"}, {8, "P"}, {9, "AK"}, {10, "H"}}
+    };
+    PosixZone rule;
+    rule.standardOffsetWest = hours_west * SecondsPerHour;
+    rule.hasDaylight = true;
+    rule.daylightOffsetWest = rule.standardOffsetWest - SecondsPerHour;
+    rule.usRuleByYear = true;
+    const auto* letter = std::find_if(Letters.begin(), Letters.end(),
+                                      [&](const auto& entry) { return entry.first == hours_west; });
+    if (letter != Letters.end()) {
+        rule.standardName = std::string(letter->second) + "ST";
+        rule.daylightName = std::string(letter->second) + "DT";
+    } else {
+        auto offset_name = [](int hours_east) {
+            std::array<char, 16> text{};
+            std::snprintf(text.data(), text.size(), "%+03d", hours_east);
+            return std::string(text.data());
+        };
+        rule.standardName = offset_name(-hours_west);
+        rule.daylightName = offset_name(1 - hours_west);
+    }
     TimeZone zone;
-    zone.rule = *parsePosixZone("EST5EDT");
+    zone.rule = rule;
     return zone;
+}
+
+TimeZone defaultTimeZone() {
+    return builtInTimeZone(5);
+}
+
+TimeZone placeTimeZone(int hours_west, const TimeZone& tz) {
+    if (zoneOffsetSecondsWest(tz) == hours_west * SecondsPerHour)
+        return tz;
+    return builtInTimeZone(hours_west);
 }
 
 TimeZone timeZoneFromTz(std::optional<std::string_view> tz, std::string_view zoneinfoDir) {
@@ -347,12 +394,9 @@ TimeZone timeZoneFromEnvironment() {
 // ---- Operations ------------------------------------------------------------------------------
 
 Instant now() {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-    constexpr auto lo = std::numeric_limits<Instant>::min();
-    constexpr auto hi = std::numeric_limits<Instant>::max();
-    return static_cast<Instant>(std::clamp<decltype(seconds)>(seconds, lo, hi));
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 LocalTime localTime(const TimeZone& zone, Instant t) {

@@ -4,12 +4,12 @@
 // builds it from the environment the way the program sees it.
 //
 // Accepted TZ forms:
-//   unset               five hours west, "EST"/"EDT", daylight time from 02:00 on the first
-//                       Sunday in April to 02:00 on the last Sunday in October, both hours in
-//                       local standard time
+//   unset               five hours west, "EST"/"EDT", daylight time by the United States rule
+//                       of each year (usDaylightRule): from 02:00 standard time to 02:00
+//                       daylight time, none before 1967
 //   POSIX               "std offset [dst [offset] [,rule,rule]]" with rules "Mm.w.d[/time]",
 //                       "Jn[/time]" or "n[/time]"; a daylight name without rules takes the
-//                       rule above
+//                       rule of each year above
 //   zoneinfo name       "America/New_York" or ":America/New_York", read from the system's
 //                       time-zone database (TZif files under /usr/share/zoneinfo)
 // A TZ that is set but cannot be used (empty, malformed, unknown name) means UTC, as the C
@@ -25,8 +25,8 @@ namespace platform {
 
 // ---- Types -----------------------------------------------------------------------------------
 
-// Seconds since 1970-01-01 00:00 UTC.
-using Instant = std::int32_t;
+// Seconds since 1970-01-01 00:00 UTC; 64 bits, so every year from 1900 to 2100 fits.
+using Instant = std::int64_t;
 
 // An instant broken down on the local clock.
 struct LocalTime {
@@ -63,6 +63,13 @@ struct PosixZone {
     int daylightOffsetWest = 0; // seconds
     ZoneRuleDate daylightStart;
     ZoneRuleDate daylightEnd;
+    bool usRuleByYear = false; // daylight time by usDaylightRule; the two dates above unused
+};
+
+// The two switches of a year's daylight time.
+struct DaylightRule {
+    ZoneRuleDate start;
+    ZoneRuleDate end;
 };
 
 // A local-time zone: a POSIX rule, optionally preceded by the transitions of a zoneinfo file.
@@ -84,8 +91,22 @@ struct TimeZone {
 
 // ---- Construction ----------------------------------------------------------------------------
 
-// The zone used when TZ is not set (EST/EDT with the April-October rule above).
+// The zone used when TZ is not set: builtInTimeZone(5), EST/EDT.
 TimeZone defaultTimeZone();
+
+// The United States daylight rule of a year: 1967-1986 from the last Sunday of April (1974:
+// 6 January, 1975: 23 February), 1987-2006 from the first Sunday of April, to the last Sunday
+// of October; from 2007 the second Sunday of March to the first Sunday of November. Each
+// switch at 02:00 on the clock in force before it. Nothing before 1967 (standard time all year).
+std::optional<DaylightRule> usDaylightRule(int year);
+
+// A zone hours_west hours behind UTC (negative: east) with the rule of usDaylightRule, named
+// as in the United States ("CST"/"CDT" for 6) or by its offset ("-03"/"-02" for 3).
+TimeZone builtInTimeZone(int hours_west);
+
+// The clock of a place hours_west hours behind UTC: tz itself when its standard offset is the
+// place's (so a zone file refines the place's history), otherwise builtInTimeZone(hours_west).
+TimeZone placeTimeZone(int hours_west, const TimeZone& tz);
 
 // Parses a POSIX TZ string; nothing for a malformed one.
 std::optional<PosixZone> parsePosixZone(std::string_view text);

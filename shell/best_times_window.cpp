@@ -70,10 +70,8 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
 
 void showBestTimesWindow(const chart::ChartRequest& request) {
     // The two days the chart shows by day: the start day and the next.
-    const std::chrono::year_month_day start{
-        std::chrono::year{date::PredictionYear},
-        std::chrono::month{static_cast<unsigned>(request.month + 1)},
-        std::chrono::day{static_cast<unsigned>(request.startDay)}};
+    const std::chrono::year_month_day start =
+        platform::civilDate(request.year, request.month, request.startDay);
     const std::vector<chart::DaySummary> days =
         chart::summarizeDays(request.place, start, 2, request.zone);
 

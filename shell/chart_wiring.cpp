@@ -24,6 +24,7 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
 chart::ChartRequest currentChartRequest() {
     chart::ChartRequest request;
     request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
+    request.year = date::predictionDate().year;
     request.month = date::predictionDate().month;
     request.startDay = date::predictionDate().startDay;
     request.zone = platform::timeZoneFromEnvironment();

@@ -28,7 +28,7 @@ std::string predictionBannerText(const locations::CurrentLocation& location,
     const std::string_view month = date::monthNames.at(static_cast<std::size_t>(date.month));
     return format(" \x10 Predictions for %.*s on %.*s %d, %d \x11 ", static_cast<int>(name.size()),
                   name.data(), static_cast<int>(month.size()), month.data(), date.startDay,
-                  date::PredictionYear);
+                  date.year);
 }
 
 std::string areaBannerText(const locations::CurrentLocation& location,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "astronomy/astronomy.h"
@@ -8,7 +9,7 @@
 namespace astronomy {
 namespace {
 
-constexpr int Year = date::PredictionYear;
+constexpr int Year = 1994; // the regression year
 constexpr PackedPlace Concord{4312, 7132, 5};
 
 // 16:00 local time of the day before the start day, as the chart passes it: local midnight of
@@ -21,7 +22,7 @@ platform::Instant chartStartInstant(int month, int day, bool daylight_at_midnigh
 }
 
 DayAstronomyRecords runConcord(int month, int day, bool daylight_at_midnight) {
-    return computeDailyAstronomy(Concord, month - 1, day,
+    return computeDailyAstronomy(Concord, platform::civilDate(Year, month - 1, day),
                                  chartStartInstant(month, day, daylight_at_midnight),
                                  platform::defaultTimeZone());
 }
@@ -81,12 +82,36 @@ TEST(DailyAstronomy, DayWithoutMoonriseOrMoonset) {
     EXPECT_LT(later[2].moonSet, 1.0);
 }
 
+TEST(DailyAstronomy, EventsNearTheSwitchesKeepTheClockOfTheirInstant) {
+    // 3 April 1994, daylight time from 02:00 EST: the moon rises at 01:17 EST, before the
+    // switch (06:17 UTC), not at a "2:17" the clock never shows that night.
+    const platform::TimeZone eastern = platform::defaultTimeZone();
+    auto run = [&](int month, int day) {
+        const platform::CivilDate start = platform::civilDate(Year, month - 1, day);
+        // 16:00 EST on the day before, as the chart passes it.
+        const platform::Instant first =
+            std::chrono::sys_days{start}.time_since_epoch().count() * 86400LL + (5 - 8) * 3600;
+        return computeDailyAstronomy(Concord, start, first, eastern);
+    };
+    const DayAstronomyRecords spring = run(4, 3);
+    EXPECT_NEAR(spring[1].moonRise, 1.282, 0.005);
+    EXPECT_NEAR(spring[1].sunRise, 6.415, 0.005); // after the switch: daylight time
+    EXPECT_NEAR(spring[0].moonRise, 0.502, 0.005);
+    // 30 October 1994, standard time from 02:00 EDT: the moon rises at 01:28 EDT (05:28 UTC),
+    // still daylight time, not at 00:28.
+    const DayAstronomyRecords autumn = run(10, 30);
+    EXPECT_NEAR(autumn[1].moonRise, 1.472, 0.005);
+    EXPECT_NEAR(autumn[1].sunRise, 6.306, 0.005); // standard time again
+    EXPECT_NEAR(autumn[0].sunRise, 7.284, 0.005);
+}
+
 TEST(DailyAstronomy, SunriseSentinelFarFromTheZoneMeridian) {
     // A place at 46 N, 73 W keeping a clock ten hours behind Greenwich: sunrise falls within
     // minutes of local midnight and on some days is not found.
     const PackedPlace far_zone{4600, 7300, 10};
     DayAstronomyRecords days =
-        computeDailyAstronomy(far_zone, 7, 17, 0, platform::timeZoneFromTz("UTC0")); // August
+        computeDailyAstronomy(far_zone, platform::civilDate(Year, 7, 17), 0,
+                              platform::timeZoneFromTz("<-10>10")); // August, no daylight time
     int missing = 0;
     for (const auto& d : days) {
         EXPECT_TRUE(d.sunRise == NoRise || d.sunRise > 23.85);

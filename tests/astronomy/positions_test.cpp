@@ -9,7 +9,7 @@
 namespace astronomy {
 namespace {
 
-constexpr int Year = date::PredictionYear;
+constexpr int Year = 1994; // the regression year
 constexpr double Deg = Pi / 180.0;
 constexpr double ArcSec = Deg / 3600.0;
 

@@ -57,7 +57,7 @@ class ConcordSearch : public testing::Test {
     }
     // Searches the calendar day given (its 14:24 UT lies on that day's local noon side).
     EventSearchState search(CelestialBody body, int month, int day) {
-        context.dayNumber = dayNumberFromDate(month, day, date::PredictionYear) + 0.6;
+        context.dayNumber = dayNumberFromDate(month, day, 1994) + 0.6;
         EventSearchState state;
         findDayEvents(context, body, state);
         return state;
@@ -89,7 +89,7 @@ TEST_F(ConcordSearch, NeverMoreThanFiveEvaluationsPerSearch) {
     setWorkingHook([&calls] { ++calls; });
     int skipped = 0;
     for (int month = 1; month <= 12; ++month) {
-        for (int day = 1; day <= date::daysInMonth(month - 1); ++day) {
+        for (int day = 1; day <= date::daysInMonth(month - 1, 1994); ++day) {
             for (CelestialBody body : {CelestialBody::Sun, CelestialBody::Moon}) {
                 SCOPED_TRACE(testing::Message() << month << "/" << day);
                 calls = 0;

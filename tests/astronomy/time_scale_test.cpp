@@ -8,7 +8,7 @@
 namespace astronomy {
 namespace {
 
-constexpr int Year = date::PredictionYear;
+constexpr int Year = 1994; // the regression year
 
 TEST(DayNumber, FromDate) {
     struct Case {

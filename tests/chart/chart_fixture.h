@@ -35,9 +35,10 @@ inline chart::ChartPlace doverPoint() {
     return place;
 }
 
-inline chart::ChartRequest request(chart::ChartPlace place, int month, int day) {
+inline chart::ChartRequest request(chart::ChartPlace place, int month, int day, int year = 1994) {
     chart::ChartRequest r;
     r.place = std::move(place);
+    r.year = year;
     r.month = month;
     r.startDay = day;
     r.zone = platform::defaultTimeZone();

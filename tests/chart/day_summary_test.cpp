@@ -54,10 +54,11 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
              { 1,  1}
     }) {
         SCOPED_TRACE(testing::Message() << m << "/" << d);
-        const std::int32_t first = chart::firstColumnInstant(
-            chart::startDayMidnight(m - 1, d, platform::zoneOffsetSecondsWest(Eastern)));
+        const platform::CivilDate start = platform::civilDate(1994, m - 1, d);
+        const platform::Instant first = chart::firstColumnInstant(
+            chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
         astronomy::DayAstronomyRecords run =
-            astronomy::computeDailyAstronomy(place.position, m - 1, d, first, Eastern);
+            astronomy::computeDailyAstronomy(place.position, start, first, Eastern);
         std::vector<chart::DaySummary> days = chart::summarizeDays(
             place, date(1994, static_cast<unsigned>(m), static_cast<unsigned>(d)), 3, Eastern);
         ASSERT_EQ(days.size(), 3U);
@@ -172,7 +173,7 @@ TEST(DaySummary, CoastalHighsAndLowsAreTheTurnsOfTheChartsTide) {
     for (int c = 1; c <= chart::LastSweepColumn; ++c)
         feet.push_back(tides::nextTideHeight(work) * 0.7f);
     const chart::UtcSeconds first_column = chart::firstColumnInstant(
-        chart::startDayMidnight(4, 10, platform::zoneOffsetSecondsWest(Eastern)));
+        chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
     for (std::size_t i = 0; i < d.tides.size(); ++i) {
         SCOPED_TRACE(i);
         const chart::TideExtreme& tide = d.tides[i];

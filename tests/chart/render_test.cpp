@@ -63,6 +63,37 @@ TEST_F(Render, SunAndMoonBarsOfConcordOnJune21) {
     EXPECT_EQ(chart::chartState().mode, ChartMode::InlandSpecies);
 }
 
+TEST_F(Render, APlaceKeepsItsOwnClockWhateverTheComputersZone) {
+    // A place six hours west on 4 July 2026: the chart with TZ unset, with TZ=UTC and with the
+    // zone file of its own zone is the same, on central daylight time (column 1 reads 17:00).
+    chart::ChartPlace central;
+    central.name = "Lake Side";
+    central.position = {4153, 8738, 6};
+    chart::ChartRequest r = request(central, 6, 4, 2026);
+    r.zone = platform::timeZoneFromTz(std::nullopt);
+    const auto unset = render(r, Adapter::Vga);
+    EXPECT_EQ(chart::chartState().timeTexts[1], "17:00");
+    r.zone = platform::timeZoneFromTz("UTC");
+    EXPECT_EQ(render(r, Adapter::Vga), unset);
+    r.zone = platform::timeZoneFromTz("America/Chicago");
+    EXPECT_EQ(render(r, Adapter::Vga), unset);
+    // The place's clock, not the computer's: the same place in zone 5 is another chart.
+    central.position.timeZone = 5;
+    EXPECT_NE(render(request(central, 6, 4, 2026), Adapter::Vga), unset);
+}
+
+TEST_F(Render, TheMoonBarStartsAtTheColumnOfItsRise) {
+    // Concord, 3 April 1994: column 1 is 16:00 EST on 2 April; the moon rises at 01:17 EST,
+    // column 94 (01:18), before the clock jumps from 01:54 to 03:00 at column 101.
+    const auto image = render(request(concord(), 3, 3), Adapter::Vga);
+    const int moon = chart::chartLayout(chart::ScreenClass::Rows480).moonBarTop;
+    EXPECT_EQ(chart::chartState().timeTexts[94], "1:18");
+    EXPECT_EQ(chart::chartState().timeTexts[101], "3:00");
+    EXPECT_EQ(image.at(93, moon), 0);
+    EXPECT_EQ(image.at(94, moon), 14);
+    EXPECT_EQ(image.at(100, moon), 14);
+}
+
 TEST_F(Render, TideChartOfDoverPointOnJanuary1) {
     const auto image = render(request(doverPoint(), 0, 1), Adapter::Vga);
     const chart::ChartState& state = chart::chartState();

@@ -22,21 +22,37 @@ TEST(Calendar, LeapYearRule) {
     }
 }
 
-TEST(Calendar, MonthLengthsOfThePredictionYear) {
-    int total = 0;
-    for (int month = 0; month < 12; ++month)
-        total += date::daysInMonth(month);
-    EXPECT_EQ(total, 365);
-    EXPECT_EQ(date::daysInMonth(1), 28);
-    EXPECT_EQ(date::daysInMonth(1, 1996), 29);
+TEST(Calendar, MonthLengthsOfTheYear) {
+    struct Row {
+        int year, days, february;
+    };
+    for (const Row& row : {
+             Row{1994, 365, 28},
+             Row{1996, 366, 29},
+             Row{2028, 366, 29},
+             Row{1900, 365, 28},
+             Row{2000, 366, 29},
+             Row{2100, 365, 28}
+    }) {
+        SCOPED_TRACE(row.year);
+        int total = 0;
+        for (int month = 0; month < 12; ++month)
+            total += date::daysInMonth(month, row.year);
+        EXPECT_EQ(total, row.days);
+        EXPECT_EQ(date::daysInMonth(1, row.year), row.february);
+    }
 }
 
 TEST(Calendar, WeekdaysAndDayOfYear) {
     EXPECT_EQ(date::weekdayOf(1994, 0, 1), 6);   // Saturday
     EXPECT_EQ(date::weekdayOf(1994, 4, 1), 0);   // Sunday
     EXPECT_EQ(date::weekdayOf(1993, 11, 31), 5); // Friday
-    EXPECT_EQ(date::dayOfYear(11, 31), 364);
-    EXPECT_EQ(date::dayOfYear(2, 1), 59);
+    EXPECT_EQ(date::dayOfYear(11, 31, 1994), 364);
+    EXPECT_EQ(date::dayOfYear(2, 1, 1994), 59);
+    EXPECT_EQ(date::dayOfYear(2, 1, 2028), 60);
+    EXPECT_EQ(date::weekdayOf(2028, 1, 29), 2); // Tuesday
+    EXPECT_EQ(date::weekdayOf(2100, 2, 1), 1);  // Monday
+    EXPECT_EQ(date::weekdayOf(1900, 0, 1), 1);  // Monday
 }
 
 } // namespace
@@ -44,12 +60,12 @@ TEST(Calendar, WeekdaysAndDayOfYear) {
 namespace {
 
 TEST(Calendar, WeekRowsOfJanuaryAndMay) {
-    const auto january = date::calendarRows(0);
+    const auto january = date::calendarRows(1994, 0);
     EXPECT_EQ(january[0], "                    1 ");
     EXPECT_EQ(january[1], "  2  3  4  5  6  7  8 ");
     EXPECT_EQ(january[4], " 23 24 25 26 27 28 29 ");
     EXPECT_EQ(january[5], " 30 31                ");
-    const auto may = date::calendarRows(4);
+    const auto may = date::calendarRows(1994, 4);
     EXPECT_EQ(may[0], "  1  2  3  4  5  6  7 ");
     EXPECT_EQ(may[4], " 29 30 31             ");
     EXPECT_EQ(may[5], std::string(22, ' '));
@@ -79,21 +95,22 @@ TEST(Calendar, MovesAcrossMonthAndYearEnds) {
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message()
                      << row.month << "/" << row.day << " dir " << static_cast<int>(row.direction));
-        date::PredictionDate from{row.month, row.day, 0};
+        date::PredictionDate from{1994, row.month, row.day, 0};
         date::computeFirstWeekday(from);
         const auto to = date::movedDate(from, row.direction);
         EXPECT_EQ(to.month, row.wantMonth);
         EXPECT_EQ(to.startDay, row.wantDay);
-        EXPECT_EQ(to.firstWeekday, date::weekdayOf(date::PredictionYear, row.wantMonth, 1));
+        EXPECT_EQ(to.firstWeekday, date::weekdayOf(1994, row.wantMonth, 1));
+        EXPECT_EQ(to.year, 1994);
     }
 }
 
 TEST(Calendar, MarkCellOfTheStartDay) {
-    date::PredictionDate first{0, 1, 0};
+    date::PredictionDate first{1994, 0, 1, 0};
     date::computeFirstWeekday(first);
     EXPECT_EQ(date::markRow(first), 14);
     EXPECT_EQ(date::markColumn(first), 50 + 3 * 6); // under "Sa"
-    date::PredictionDate last{0, 31, 0};
+    date::PredictionDate last{1994, 0, 31, 0};
     date::computeFirstWeekday(last);
     EXPECT_EQ(date::markRow(last), 19);
     EXPECT_EQ(date::markColumn(last), 53); // under "Mo"
@@ -101,15 +118,29 @@ TEST(Calendar, MarkCellOfTheStartDay) {
     EXPECT_EQ(date::dayText(24), "24");
 }
 
-TEST(Calendar, ClockDateKeepsItsDay) {
-    platform::LocalTime leapDay;
-    leapDay.year = 2024;
-    leapDay.month = 1;
-    leapDay.day = 29;
-    const auto date = date::dateFromLocalTime(leapDay);
-    EXPECT_EQ(date.month, 1);
-    EXPECT_EQ(date.startDay, 29);    // the picker clamps it to 28
-    EXPECT_EQ(date.firstWeekday, 2); // 1 February of the prediction year was a Tuesday
+TEST(Calendar, TheClockGivesTodayWithinTheYearsOfThePredictions) {
+    struct Row {
+        int year, month, day;
+        int wantYear, wantMonth, wantDay, wantFirstWeekday;
+    };
+    const Row rows[] = {
+        {2024,  1, 29, 2024,  1, 29, 4}, // 29 February of a leap year is kept
+        {2026, 11, 24, 2026, 11, 24, 2},
+        {1899,  5, 10, 1900,  0,  1, 1}, // before the range: its first day
+        {2150,  5, 10, 2100, 11, 31, 3}, // after it: its last day
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.year);
+        platform::LocalTime clock;
+        clock.year = row.year;
+        clock.month = row.month;
+        clock.day = row.day;
+        const auto date = date::dateFromLocalTime(clock);
+        EXPECT_EQ(date.year, row.wantYear);
+        EXPECT_EQ(date.month, row.wantMonth);
+        EXPECT_EQ(date.startDay, row.wantDay);
+        EXPECT_EQ(date.firstWeekday, row.wantFirstWeekday);
+    }
 }
 
 } // namespace

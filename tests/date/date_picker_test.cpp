@@ -12,6 +12,8 @@ namespace {
 
 using date::predictionDate;
 
+constexpr int RegressionYear = 1994;
+
 class DatePicker : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -28,14 +30,21 @@ class DatePicker : public ::testing::Test {
             textui::closeWindow(textui::topWindow());
         platform::stopHeadless();
     }
-    static void setDate(int month, int day) {
-        predictionDate() = {month, day, 0};
+    // The date the picker starts from, in the regression year unless told.
+    static void startFrom(int month, int day, int year = RegressionYear) {
+        predictionDate() = {year, month, day, 0};
         date::computeFirstWeekday(predictionDate());
     }
-    static void expectDate(int month, int day) {
+    // The same, with Enter already typed into the year field (it keeps the year).
+    static void setDate(int month, int day) {
+        startFrom(month, day);
+        platform::scriptText("\r");
+    }
+    static void expectDate(int month, int day, int year = RegressionYear) {
+        EXPECT_EQ(predictionDate().year, year);
         EXPECT_EQ(predictionDate().month, month);
         EXPECT_EQ(predictionDate().startDay, day);
-        EXPECT_EQ(predictionDate().firstWeekday, date::weekdayOf(date::PredictionYear, month, 1));
+        EXPECT_EQ(predictionDate().firstWeekday, date::weekdayOf(year, month, 1));
         EXPECT_EQ(textui::openWindowCount(), 0);
     }
     // Runs the picker until its script is used up, leaving it waiting for the next key.
@@ -117,7 +126,7 @@ TEST_F(DatePicker, EnterKeepsTheDayAndTypedDigitsReplaceIt) {
     platform::scriptText("\r");
     date::pickDate();
     expectDate(5, 10);
-    platform::scriptText("21\r");
+    platform::scriptText("\r21\r");
     date::pickDate();
     expectDate(5, 21);
 }
@@ -170,7 +179,8 @@ TEST_F(DatePicker, EscInTheMonthListPutsTheDateBack) {
     platform::scriptText("\x1b\x1b");
     date::pickDate();
     expectDate(5, 10);
-    // A right click is Esc as well.
+    // A left click keeps the year; a right click is Esc.
+    platform::scriptMouse({platform::mouse::LeftReleased, 0, 0, 0});
     platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
     platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
     date::pickDate();
@@ -189,6 +199,64 @@ TEST_F(DatePicker, DayIsClampedToTheMonthShown) {
                          "D\r"); // April after Esc: the field offers 30
     date::pickDate();
     expectDate(3, 30);
+}
+
+TEST_F(DatePicker, YearFieldComesFirstAndEscThereLeaves) {
+    startFrom(11, 24, 2026);
+    runUntilWaiting();
+    EXPECT_EQ(cells(5, 48, 24), "╒══════════════════════╕");
+    EXPECT_EQ(cells(6, 48, 24), "│  Enter the year: 2026│");
+    EXPECT_EQ(cursor(), std::make_pair(6, 67));
+    EXPECT_EQ(platform::screenRowText(5).find("Month ?"), std::string::npos);
+    TearDown();
+    SetUp();
+
+    startFrom(11, 24, 2026);
+    platform::scriptText("\x1b");
+    date::pickDate();
+    expectDate(11, 24, 2026);
+    // A year changed and then left in the month list is put back too.
+    platform::scriptText("1999\r\x1b\x1b");
+    date::pickDate();
+    expectDate(11, 24, 2026);
+}
+
+TEST_F(DatePicker, TwentyNinthOfFebruaryInALeapYear) {
+    startFrom(11, 24, 2026);
+    platform::scriptText("2028\r\x1b"
+                         "B29");
+    runUntilWaiting();
+    EXPECT_EQ(cells(6, 48, 24), "│  Enter the year: 2028│");
+    EXPECT_EQ(cells(12, 49, 22), "       February       ");
+    EXPECT_EQ(cells(14, 49, 22), "        1  2  3  4  5 "); // 1 February 2028 is a Tuesday
+    EXPECT_EQ(cells(18, 49, 22), " 27 28 29             ");
+    TearDown();
+    SetUp();
+
+    startFrom(11, 24, 2026);
+    platform::scriptText("2028\r\x1b"
+                         "B29\r");
+    date::pickDate();
+    expectDate(1, 29, 2028);
+    // 2100 is no leap year: its February has 28 days and 29 is refused.
+    platform::scriptText("2100\r\x1b"
+                         "B29\r28\r");
+    date::pickDate();
+    expectDate(1, 28, 2100);
+}
+
+TEST_F(DatePicker, YearsOutsideTheRangeAreRefused) {
+    startFrom(5, 10, 2026);
+    platform::scriptText("1899\r");
+    runUntilWaiting();
+    EXPECT_NE(cells(7, 48, 24).find("Out of Range"), std::string::npos);
+    TearDown();
+    SetUp();
+
+    startFrom(5, 10, 2026);
+    platform::scriptText("2101\r1900\r\r");
+    date::pickDate();
+    expectDate(5, 10, 1900);
 }
 
 } // namespace

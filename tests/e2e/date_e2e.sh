@@ -1,21 +1,23 @@
 #!/bin/sh
-# Setting the date through the picker: 3 March shows in the row-2 banner. The date is not kept:
-# after quitting, the profile is there and the next run starts from the clock's date again.
+# Setting the date through the picker: 3 March of the clock's year shows in the row-2 banner,
+# then 29 February 2028 with its calendar. The date is not kept: after quitting, the profile is
+# there and the next run starts from the clock's date again.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 
-# The clock's month and day as the program sees them with TZ unset (five hours west, daylight
-# time from 02:00 standard time on the first Sunday in April to 02:00 standard time on the last
-# Sunday in October).
-clock_date() { LC_ALL=C TZ='EST5EDT,M4.1.0/2,M10.5.0/3' date '+%B %-d'; }
+# The clock's month, day and year as the program sees them with TZ unset (five hours west,
+# daylight time by this century's United States rule).
+clock_date() { LC_ALL=C TZ='EST5EDT,M3.2.0,M11.1.0' date '+%B %-d, %Y'; }
+clock_year() { LC_ALL=C TZ='EST5EDT,M3.2.0,M11.1.0' date '+%Y'; }
 
 CLOCK_BEFORE=$(clock_date)
 # A day the clock does not show, so that the second run tells a stored date from the clock's.
 DAY=3
-[ "$CLOCK_BEFORE" != "March 3" ] || DAY=4
+case "$CLOCK_BEFORE" in "March 3,"*) DAY=4 ;; esac
+YEAR=$(clock_year)
 
 e2e_start 80 25
 e2e_run
@@ -26,6 +28,9 @@ if ! e2e_shows "Predictions for"; then
     exit 77
 fi
 e2e_keys B
+# The year comes first, offered with the current one: Enter keeps it.
+e2e_wait_text "Enter the year: $YEAR"
+e2e_keys Enter
 e2e_wait_text "Enter the beginning day:"
 e2e_wait_text "Su Mo Tu We Th Fr Sa"
 # Esc in the day field closes the calendar and leaves the month list (shown all along) running.
@@ -36,7 +41,24 @@ e2e_keys C
 e2e_wait_text "Su Mo Tu We Th Fr Sa"
 e2e_keys "$DAY" Enter
 e2e_wait_gone "Enter the beginning day:"
-case "$(row 2)" in *"► Predictions for "*" on March $DAY, "[0-9][0-9][0-9][0-9]" ◄"*) ;;
+case "$(row 2)" in *"► Predictions for "*" on March $DAY, $YEAR ◄"*) ;;
+*) e2e_fail "row 2 reads: $(row 2)" ;; esac
+
+# 29 February 2028: the calendar shows the leap year's February, the banner the full date.
+e2e_keys B
+e2e_wait_text "Enter the year:"
+e2e_keys 2028 Enter
+e2e_wait_text "Enter the beginning day:"
+e2e_keys Escape
+e2e_wait_gone "Su Mo Tu We Th Fr Sa"
+e2e_keys B
+e2e_wait_text "February"
+e2e_wait_text "27 28 29"
+case "$(row 14)" in *"│        1  2  3  4  5 │"*) ;; *) e2e_fail "the first week row reads: $(row 14)" ;; esac
+case "$(row 18)" in *"│ 27 28 29             │"*) ;; *) e2e_fail "the last week row reads: $(row 18)" ;; esac
+e2e_keys 29 Enter
+e2e_wait_gone "Enter the beginning day:"
+case "$(row 2)" in *"► Predictions for "*" on February 29, 2028 ◄"*) ;;
 *) e2e_fail "row 2 reads: $(row 2)" ;; esac
 e2e_keys Escape
 e2e_wait_exit
@@ -50,7 +72,7 @@ e2e_wait_text "Predictions for"
 ROW2=$(row 2)
 CLOCK_AFTER=$(clock_date)
 case "$ROW2" in
-*" on $CLOCK_BEFORE, "[0-9][0-9][0-9][0-9]" ◄"* | *" on $CLOCK_AFTER, "[0-9][0-9][0-9][0-9]" ◄"*) ;;
+*" on $CLOCK_BEFORE ◄"* | *" on $CLOCK_AFTER ◄"*) ;;
 *) e2e_fail "row 2 after the restart reads: $ROW2 (the clock says $CLOCK_AFTER)" ;;
 esac
 e2e_keys Escape

@@ -51,6 +51,9 @@ e2e_keys j
 e2e_wait_text "» $chosen ◄"
 
 e2e_keys B
+# The year field comes first; Enter keeps the year.
+e2e_wait_text "Enter the year:"
+e2e_keys Enter
 e2e_wait_text "Su Mo Tu We Th Fr Sa"
 e2e_keys Escape
 e2e_wait_gone "Su Mo Tu We Th Fr Sa"

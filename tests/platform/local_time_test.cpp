@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr int Y = date::PredictionYear;
+constexpr int Y = 1994; // the regression year
 
 // A date and time (month 1-12), in UTC or on the local clock.
 struct Stamp {
@@ -53,16 +53,20 @@ void check(const TimeZone& zone, const Expect& e) {
 TEST(LocalTime, DefaultZoneWhenTzIsUnset) {
     TimeZone zone = timeZoneFromTz(std::nullopt);
     EXPECT_EQ(zoneOffsetSecondsWest(zone), 18000);
-    // The end is at 02:00 standard time too, an hour after the usual 02:00 daylight time.
+    // Daylight time ends at 02:00 daylight time: the clock repeats 01:00-01:59, not 02:00-02:59.
     // clang-format off
     const Expect cases[] = {
         {"before the April switch",        {Y, 4, 3, 6, 0, 0},      {Y, 4, 3, 1, 0, 0},      false, "EST"},
         {"just before it",                 {Y, 4, 3, 6, 59, 59},    {Y, 4, 3, 1, 59, 59},    false, "EST"},
         {"at it",                          {Y, 4, 3, 7, 0, 0},      {Y, 4, 3, 3, 0, 0},      true,  "EDT"},
-        {"daylight until 02:00 standard",  {Y, 10, 30, 6, 59, 59},  {Y, 10, 30, 2, 59, 59},  true,  "EDT"},
-        {"standard from then",             {Y, 10, 30, 7, 0, 0},    {Y, 10, 30, 2, 0, 0},    false, "EST"},
+        {"daylight until 02:00 daylight",  {Y, 10, 30, 5, 59, 59},  {Y, 10, 30, 1, 59, 59},  true,  "EDT"},
+        {"standard from then",             {Y, 10, 30, 6, 0, 0},    {Y, 10, 30, 1, 0, 0},    false, "EST"},
         {"first Sunday of April",          {Y + 1, 4, 2, 7, 0, 0},  {Y + 1, 4, 2, 3, 0, 0},  true,  "EDT"},
-        {"not the second Sunday of March", {2024, 3, 10, 12, 0, 0}, {2024, 3, 10, 7, 0, 0},  false, "EST"},
+        {"second Sunday of March, 2024",   {2024, 3, 10, 7, 0, 0},  {2024, 3, 10, 3, 0, 0},  true,  "EDT"},
+        {"standard before 1967",           {1950, 7, 1, 12, 0, 0},  {1950, 7, 1, 7, 0, 0},   false, "EST"},
+        {"6 January 1974",                 {1974, 1, 6, 7, 0, 0},   {1974, 1, 6, 3, 0, 0},   true,  "EDT"},
+        {"after 2038, first Sunday of November", {2100, 11, 7, 5, 59, 59}, {2100, 11, 7, 1, 59, 59}, true, "EDT"},
+        {"before 1901",                    {1900, 1, 1, 12, 0, 0},  {1900, 1, 1, 7, 0, 0},   false, "EST"},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -165,6 +169,61 @@ TEST_F(Zoneinfo, NamesReadTheDatabase) {
         for (const auto& c : cases)
             check(zone, c);
     }
+}
+
+TEST_F(Zoneinfo, BuiltInRuleIsTheZoneFileFrom1967To2100) {
+    // Every hour of every Sunday (the switches' weekday) and of the two fixed 1974 and 1975
+    // switch days' weeks: the same clock, offset and name as the zone file.
+    const TimeZone file = timeZoneFromTz("America/New_York");
+    const TimeZone built_in = timeZoneFromTz(std::nullopt);
+    int differences = 0;
+    const Instant first_sunday = utc({1967, 1, 1, 0, 0, 0}); // 1 January 1967 was a Sunday
+    const Instant end = utc({2101, 1, 1, 0, 0, 0});
+    for (Instant day = first_sunday; day < end; day += 86400) {
+        LocalTime noon = localTime(file, day + 12 * 3600);
+        if (noon.weekday != 0 && noon.year != 1974 && noon.year != 1975)
+            continue;
+        for (Instant t = day; t < day + 86400; t += 1800) {
+            LocalTime a = localTime(file, t), b = localTime(built_in, t);
+            if (a.hour != b.hour || a.minute != b.minute || a.zoneName != b.zoneName)
+                ++differences;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST_F(Zoneinfo, EachPlaceKeepsItsOwnClock) {
+    const Instant summer = utc({2026, 7, 1, 12, 0, 0});
+    struct Case {
+        std::optional<std::string_view> tz;
+        int hours_west;
+        int hour;
+        const char* zone_name;
+    };
+    const Case cases[] = {
+        {      std::nullopt, 5,  8, "EDT"},
+        {             "UTC", 5,  8, "EDT"},
+        {      std::nullopt, 6,  7, "CDT"},
+        {             "UTC", 6,  7, "CDT"},
+        {             "UTC", 0, 12, "UTC"},
+        {      std::nullopt, 0, 13, "+01"},
+        {"America/New_York", 5,  8, "EDT"},
+        { "America/Chicago", 6,  7, "CDT"},
+        {            "EST5", 5,  7, "EST"}, // TZ's own rule: no daylight
+        {"America/New_York", 3, 10, "-02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tz.value_or("unset") << " zone " << c.hours_west);
+        const TimeZone zone = placeTimeZone(c.hours_west, timeZoneFromTz(c.tz));
+        EXPECT_EQ(zoneOffsetSecondsWest(zone), c.hours_west * 3600);
+        LocalTime lt = localTime(zone, summer);
+        EXPECT_EQ(lt.hour, c.hour);
+        EXPECT_EQ(lt.zoneName, c.zone_name);
+    }
+    // Before 1967 a zone file keeps its own history; the built-in rule has standard time.
+    const Instant war_time = utc({1944, 7, 1, 12, 0, 0});
+    EXPECT_EQ(localTime(placeTimeZone(5, timeZoneFromTz("America/New_York")), war_time).hour, 8);
+    EXPECT_EQ(localTime(placeTimeZone(5, timeZoneFromTz("UTC")), war_time).hour, 7);
 }
 
 TEST_F(Zoneinfo, NamesStayInsideTheDatabase) {

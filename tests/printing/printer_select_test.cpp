@@ -38,7 +38,7 @@ class PrinterSelection : public ::testing::Test {
         textui::currentFrameAttr() = 0x07;
         textui::setPickColours(0x1F, 0x71, 0x31);
         printing::printerSettings() = {};
-        date::predictionDate() = {2, 3, 2}; // 3 March
+        date::predictionDate() = {1994, 2, 3, 2}; // 3 March
     }
     void TearDown() override {
         for (int list = 0; list < textui::MaxPickLists; ++list)

@@ -11,7 +11,7 @@ namespace {
 using shell_test::cellAt;
 using shell_test::rowBytes;
 
-const std::string Year = std::to_string(date::PredictionYear);
+const std::string Year = "1994";
 
 locations::CurrentLocation portsmouth() {
     locations::CurrentLocation location;
@@ -37,12 +37,12 @@ class StatusScreens : public ::testing::Test {
 };
 
 TEST(StatusBanners, Texts) {
-    const date::PredictionDate date{2, 3, 2};
+    const date::PredictionDate date{1994, 2, 3, 2};
     EXPECT_EQ(shell::predictionBannerText(portsmouth(), date),
               " \x10 Predictions for Portsmouth on March 3, " + Year + " \x11 ");
     locations::CurrentLocation plain = portsmouth();
     plain.placeName = "Concord";
-    EXPECT_EQ(shell::predictionBannerText(plain, {11, 31, 4}),
+    EXPECT_EQ(shell::predictionBannerText(plain, {1994, 11, 31, 4}),
               " \x10 Predictions for Concord on December 31, " + Year + " \x11 ");
     EXPECT_EQ(shell::locatedBannerText(portsmouth()), " Located 43\xF8"
                                                       "27' N, 71\xF8"
@@ -111,7 +111,7 @@ TEST_F(StatusScreens, OverlongBannerIsCutToKeepItsFrameOnTheScreen) {
 
 TEST_F(StatusScreens, StatusLinesAndCorners) {
     locations::currentLocation() = portsmouth();
-    date::predictionDate() = {2, 3, 2};
+    date::predictionDate() = {1994, 2, 3, 2};
     shell::showStatusLines();
     const std::string prediction =
         " \x10 Predictions for Portsmouth on March 3, " + Year + " \x11 ";

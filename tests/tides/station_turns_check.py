@@ -27,7 +27,8 @@ COLUMN = re.compile(r"^\s*(\d+)\s+(\d{4}-\d\d-\d\d \d\d:\d\d) (EST|EDT)\s+(-?\d+
                     r"(-?\d+\.\d+)$")
 ZONE_HOURS = {"EST": 5, "EDT": 4}
 HEIGHT_TOLERANCE_FT = 0.03
-OTHER_YEAR_TOLERANCE_FT = 0.1
+# The yearly factors jump at New Year; a 1 January chart's evening before may differ by 0.1 ft.
+OTHER_YEAR_TOLERANCE_FT = 0.15
 TURN_TOLERANCE_MIN = 2.0
 FIT_HALF_WIDTH = 5  # columns on each side of the extreme column
 

@@ -1,11 +1,13 @@
 #include "tides/tides.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,51 @@ TEST(YearFactors, ChartsUseTheTableForItsYearAndRoundedValuesForOthers) {
     EXPECT_NEAR(angleDifference(later[0].equilibrium_tenths_deg / 10.0,
                                 tabulated[0].equilibrium_tenths_deg / 10.0),
                 148.0, 1.0);
+}
+
+TEST(YearFactors, FortPointIn2026AgreesWithAnIndependentPrediction) {
+    // The chart of 15 July 2026 at Fort Point (5 minutes after the station, 94 % of its
+    // height): column 1 is 16:00 EST on 14 July, 21:00 UTC. The reference highs and lows come
+    // from the station "Fort Point, Portsmouth Harbor, New Hampshire" of xtide-data, summed
+    // minute by minute with that file's own 2026 factors (tools/tide_reference/predict_turns.py);
+    // minutes after 21:00 UTC and feet above the station datum.
+    struct Turn {
+        int minutes;
+        double height_ft;
+        tides::TurnKind kind;
+    };
+    using enum tides::TurnKind;
+    constexpr Turn reference[] = {
+        {  37, -0.19,  Low},
+        { 418, 11.11, High},
+        { 803, -1.49,  Low},
+        {1182,  9.51, High},
+        {1532, -0.38,  Low},
+        {1913, 11.09, High},
+        {2294, -1.45,  Low},
+        {2674,  9.66, High},
+        {3027, -0.42,  Low},
+        {3406, 10.83, High},
+        {3785, -1.19,  Low},
+    };
+    tides::TideWork work =
+        tides::prepareTides(tides::BuiltInStation, 5, std::chrono::year{2026} / 7 / 15);
+    std::vector<float> heights(638);
+    for (float& h : heights)
+        h = tides::nextTideHeight(work) * 0.94f;
+    const std::vector<tides::TideTurn> turns = tides::findTideTurns(heights);
+    ASSERT_EQ(turns.size(), std::size(reference));
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(turns[i].kind, reference[i].kind);
+        EXPECT_NEAR(turns[i].position * 6.0, reference[i].minutes, 15.0);
+        EXPECT_NEAR(turns[i].height_ft, reference[i].height_ft, 0.4);
+    }
+    // With the 1994 factors the same chart would be hours away from the reference.
+    const tides::YearFactors tabulated = tides::computeYearFactors(tides::TabulatedYear);
+    const tides::YearFactors later = tides::computeYearFactors(2026);
+    EXPECT_GT(std::abs(angleDifference(later[0].equilibriumDeg, tabulated[0].equilibriumDeg)),
+              90.0);
 }
 
 } // namespace

@@ -35,47 +35,60 @@ place="--lat 4312 --lon 7132 --zone 5"
 # shellcheck disable=SC2086 # the place is meant to split into its arguments
 {
 expect 2 "tidewick-report: missing --lat PACKED (or --place NAME)"
-expect 2 "tidewick-report: missing --date MM-DD" $place
-expect 2 "tidewick-report: --lat: '4372' is not a packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, at most 90 degrees)" --lat 4372 --lon 7132 --zone 5 --date 06-21
-expect 2 "tidewick-report: --date: '02-30': February 1994 has no day 30" $place --date 02-30
-expect 2 "tidewick-report: unknown option '--colour'" $place --date 06-21 --colour
+expect 2 "tidewick-report: missing --date YYYY-MM-DD" $place
+expect 2 "tidewick-report: --lat: '4372' is not a packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, at most 90 degrees)" --lat 4372 --lon 7132 --zone 5 --date 1994-06-21
+expect 2 "tidewick-report: --date: '1994-02-30': February 1994 has no day 30" $place --date 1994-02-30
+expect 2 "tidewick-report: --date: '2026-02-29': February 2026 has no day 29" $place --date 2026-02-29
+expect 2 "tidewick-report: --date: '1899-12-31' is outside 1900-01-01 ... 2100-12-31" $place --date 1899-12-31
+expect 2 "tidewick-report: --date: '2101-01-01' is outside 1900-01-01 ... 2100-12-31" $place --date 2101-01-01
+expect 2 "tidewick-report: --date: '26-06-21' is not a date (YYYY-MM-DD, or MM-DD in the current year)" $place --date 26-06-21
+expect 2 "tidewick-report: unknown option '--colour'" $place --date 1994-06-21 --colour
 expect 2 "tidewick-report: --zone needs a value HOURS" --lat 4312 --lon 7132 --zone
-expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 06-21
-expect 1 "tidewick-report: cannot create $work: Is a directory" $place --date 06-21 --printer 46 --out "$work"
+expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 1994-06-21
+expect 1 "tidewick-report: cannot create $work: Is a directory" $place --date 1994-06-21 --printer 46 --out "$work"
 
 # A refused output is found before anything is written: standard output stays empty.
-expect 2 "tidewick-report: --mode 3 is for coastal places" --place Concord --date 06-21 --png "$work/c.png" --mode 3
+expect 2 "tidewick-report: --mode 3 is for coastal places" --place Concord --date 1994-06-21 --png "$work/c.png" --mode 3
 [ -s "$work/out" ] && fail "--mode 3 inland printed the report before refusing"
-expect 1 "tidewick-report: cannot create $work/missing/c.png: No such file or directory" $place --date 06-21 --png "$work/missing/c.png"
+expect 1 "tidewick-report: cannot create $work/missing/c.png: No such file or directory" $place --date 1994-06-21 --png "$work/missing/c.png"
 [ -s "$work/out" ] && fail "--png into a missing folder printed the report before refusing"
 
 # A write error on standard output is a failure, for the usage too.
 if [ -w /dev/full ]; then
     "$report" --help >/dev/full 2>/dev/null && fail "--help into a full device exited 0"
     "$report" -h >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "-h into a full device is not exit 1"
-    "$report" $place --date 06-21 >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "the report into a full device is not exit 1"
+    "$report" $place --date 1994-06-21 >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "the report into a full device is not exit 1"
 fi
 
-expect 0 "" $place --date 06-21
+expect 0 "" $place --date 1994-06-21
 
 # Standard output as a file output, by "-" or a device name, through a pipe: the bytes alone.
-"$report" $place --date 06-21 --printer 46 --out "$work/chart.prn" || fail "--out to a file failed"
-"$report" $place --date 06-21 --printer 46 --out - | cat >"$work/dash.prn"
+"$report" $place --date 1994-06-21 --printer 46 --out "$work/chart.prn" || fail "--out to a file failed"
+"$report" $place --date 1994-06-21 --printer 46 --out - | cat >"$work/dash.prn"
 cmp -s "$work/chart.prn" "$work/dash.prn" || fail "--out - did not give the printer's bytes alone"
 # /dev/stdout is a name like any other: the report comes first, then the printer's bytes.
-"$report" $place --date 06-21 --printer 46 --out /dev/stdout | cat >"$work/stdout.prn"
+"$report" $place --date 1994-06-21 --printer 46 --out /dev/stdout | cat >"$work/stdout.prn"
 tail -c "$(wc -c <"$work/chart.prn")" "$work/stdout.prn" | cmp -s - "$work/chart.prn" ||
     fail "--out /dev/stdout through a pipe differs"
 mkfifo "$work/out.fifo"
 cat "$work/out.fifo" >"$work/out.fifo.prn" &
-"$report" $place --date 06-21 --printer 46 --out "$work/out.fifo" >/dev/null
+"$report" $place --date 1994-06-21 --printer 46 --out "$work/out.fifo" >/dev/null
 wait
 cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
 [ -p "$work/out.fifo" ] || fail "the FIFO was replaced"
-"$report" $place --date 06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
+"$report" $place --date 1994-06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
     fail "--png - gave no PNG on standard output"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
+# MM-DD is that day of the current year; every day shows its full date.
+year=$(date +%Y)
+expect 0 "" $place --date 06-21
+grep -q "^1    ... $year-06-21 " "$work/out" || fail "--date 1994-06-21 is not 21 June $year"
+expect 0 "" $place --date 2028-02-29
+grep -q '^1    Tue 2028-02-29 ' "$work/out" || fail "no 29 February 2028"
+grep -q '^3    Thu 2028-03-02 ' "$work/out" || fail "29 February 2028 is not followed by 1 and 2 March"
+expect 0 "" $place --date 2099-12-31
+grep -q '^3    Sat 2100-01-02 ' "$work/out" || fail "a chart of 31 December 2099 does not run into 2100"
 
 expect 0 "" --help
 grep -q '^usage: tidewick-report' "$work/out" || fail "--help prints no usage"
@@ -90,17 +103,17 @@ grep -qx 'Dover Point' "$work/out" || fail "--list-places misses Dover Point"
 grep -qx 'Allens Mills' "$work/out" || fail "--list-places misses Allens Mills"
 cp "$work/out" "$work/names"
 for name in "$(head -n 1 "$work/names")" "$(sed -n 150p "$work/names")" "$(tail -n 1 "$work/names")"; do
-    "$report" --place "$name" --date 06-21 >/dev/null 2>"$work/err" ||
+    "$report" --place "$name" --date 1994-06-21 >/dev/null 2>"$work/err" ||
         fail "listed place '$name' is refused: $(head -n 1 "$work/err")"
 done
 
-expect 0 "" --lat 4307 --lon 7050 --zone 5 --tide-offset 130 --tide-percent 70 --date 01-01 --tides
+expect 0 "" --lat 4307 --lon 7050 --zone 5 --tide-offset 130 --tide-percent 70 --date 1994-01-01 --tides
 columns=$(grep -c '^ *[0-9][0-9]*  199[34]-' "$work/out")
 [ "$columns" -eq 638 ] || fail "--tides printed $columns columns, expected 638"
 grep -q '^     1  1993-12-31 16:00 EST ' "$work/out" || fail "column 1 is not 16:00 on 31 December"
 grep -q '^   638  1994-01-03 07:42 EST ' "$work/out" || fail "column 638 is not 07:42 on 3 January"
 
-expect 0 "" --place "Dover Point" --date 01-01 --tides --json
+expect 0 "" --place "Dover Point" --date 1994-01-01 --tides --json
 if command -v python3 >/dev/null 2>&1; then
     python3 -c '
 import json, sys
@@ -115,22 +128,22 @@ assert abs(columns[0]["placeFeet"] - columns[0]["stationFeet"] * 0.7) < 0.002
 fi
 
 # The day table: one row per day, the ranked best times, CSV and JSON of the same.
-expect 0 "" --place Concord --date 06-21 --days 30
+expect 0 "" --place Concord --date 1994-06-21 --days 30
 rows=$(grep -c '^1994-0[67]-[0-9][0-9] [A-Z][a-z][a-z] ' "$work/out")
 [ "$rows" -eq 30 ] || fail "--days 30 printed $rows day rows"
 grep -q '^1994-06-21 Tue EDT  05:06   20:29 ' "$work/out" || fail "no 21 June row for Concord"
 grep -q '^best times, ranked' "$work/out" || fail "no ranked best times"
 grep -q 'not science' "$work/out" || fail "the table does not say the periods are tradition"
-expect 2 "tidewick-report: --days: '0' is not a number of days (1 to 366)" --place Concord --date 06-21 --days 0
-expect 2 "tidewick-report: --days: '367' is not a number of days (1 to 366)" --place Concord --date 06-21 --days 367
-expect 2 "tidewick-report: --alarm needs --ical FILE" --place Concord --date 06-21 --days 2 --alarm 15
-expect 2 "tidewick-report: --csv cannot be combined with --json" --place Concord --date 06-21 --csv --json
-expect 0 "" --place "Dover Point" --date 12-30 --days 4 --csv
+expect 2 "tidewick-report: --days: '0' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 0
+expect 2 "tidewick-report: --days: '367' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 367
+expect 2 "tidewick-report: --alarm needs --ical FILE" --place Concord --date 1994-06-21 --days 2 --alarm 15
+expect 2 "tidewick-report: --csv cannot be combined with --json" --place Concord --date 1994-06-21 --csv --json
+expect 0 "" --place "Dover Point" --date 1994-12-30 --days 4 --csv
 [ "$(sed -n 1p "$work/out" | cut -d, -f1-4)" = "date,weekday,zone,sunrise" ] || fail "--csv has no header"
 [ "$(grep -c '^199[45]-' "$work/out")" -eq 4 ] || fail "--csv has not 4 day rows"
 grep -q '^1995-01-01,Sun,EST,07:15,' "$work/out" || fail "--csv does not run into 1995"
 grep -q '"high .* ft' "$work/out" || fail "--csv has no tides for a coastal place"
-expect 0 "" --place Concord --date 06-21 --days 3 --json
+expect 0 "" --place Concord --date 1994-06-21 --days 3 --json
 cp "$work/out" "$work/days.json"
 if command -v python3 >/dev/null 2>&1; then
     python3 -c '
@@ -149,9 +162,9 @@ assert all(a["score"] >= b["score"] for a, b in zip(ranked, ranked[1:]))
 fi
 
 # The calendar file: strict, reproducible, one event per day, period and best time.
-SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 06-21 --days 3 --ical "$work/a.ics" --alarm 15 >/dev/null 2>&1 ||
+SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 1994-06-21 --days 3 --ical "$work/a.ics" --alarm 15 >/dev/null 2>&1 ||
     fail "--ical failed"
-SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 06-21 --days 3 --ical "$work/b.ics" --alarm 15 >/dev/null 2>&1
+SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 1994-06-21 --days 3 --ical "$work/b.ics" --alarm 15 >/dev/null 2>&1
 cmp -s "$work/a.ics" "$work/b.ics" || fail "two exports of the same range differ"
 grep -q '^DTSTAMP:20260621T000000Z' "$work/a.ics" || fail "DTSTAMP does not follow SOURCE_DATE_EPOCH"
 if /usr/bin/python3 -c 'import icalendar' 2>/dev/null; then
@@ -173,7 +186,7 @@ assert major[4] == "-900", major
 else
     fail "/usr/bin/python3 has no icalendar module (python3-icalendar)"
 fi
-expect 1 "tidewick-report: cannot create $work/missing/a.ics: No such file or directory" --place Concord --date 06-21 --ical "$work/missing/a.ics"
+expect 1 "tidewick-report: cannot create $work/missing/a.ics: No such file or directory" --place Concord --date 1994-06-21 --ical "$work/missing/a.ics"
 [ -s "$work/out" ] && fail "--ical into a missing folder printed the report first"
 
 # Special places come from the profile file in the current directory.
@@ -181,28 +194,28 @@ mkdir "$work/profile"
 printf '%s\n' 'A A A  46 LPT1        LAT    LON  TimeZone' \
     '........NAME........ ##,## ###,## ##' 'Home Pond            44,01  72,02  6' \
     >"$work/profile/userpro.fil"
-(cd "$work/profile" && "$report" --place "Home Pond" --date 06-21 >"$work/out" 2>"$work/err") ||
+(cd "$work/profile" && "$report" --place "Home Pond" --date 1994-06-21 >"$work/out" 2>"$work/err") ||
     fail "--place of a special place failed: $(cat "$work/err")"
 grep -q "^place:     Home Pond ('Special' Places)" "$work/out" || fail "special place not reported"
 grep -q '^zone:      6 ' "$work/out" || fail "special place's zone not used"
 
 # --profile and TIDEWICK_PROFILE name another profile; the option wins.
 mv "$work/profile/userpro.fil" "$work/profile/mine.fil"
-"$report" --profile "$work/profile/mine.fil" --place "Home Pond" --date 06-21 >"$work/out" 2>"$work/err" ||
+"$report" --profile "$work/profile/mine.fil" --place "Home Pond" --date 1994-06-21 >"$work/out" 2>"$work/err" ||
     fail "--profile: $(cat "$work/err")"
-TIDEWICK_PROFILE="$work/profile/mine.fil" "$report" --place "Home Pond" --date 06-21 >"$work/out" 2>"$work/err" ||
+TIDEWICK_PROFILE="$work/profile/mine.fil" "$report" --place "Home Pond" --date 1994-06-21 >"$work/out" 2>"$work/err" ||
     fail "TIDEWICK_PROFILE: $(cat "$work/err")"
 TIDEWICK_PROFILE="$work/profile/mine.fil" "$report" --profile "$work/none.fil" --place "Home Pond" \
-    --date 06-21 >"$work/out" 2>"$work/err" && fail "--profile does not win over TIDEWICK_PROFILE"
+    --date 1994-06-21 >"$work/out" 2>"$work/err" && fail "--profile does not win over TIDEWICK_PROFILE"
 expect 2 "tidewick-report: the profile '$work/profile' is not a regular file" \
-    --profile "$work/profile" --place "Home Pond" --date 06-21
+    --profile "$work/profile" --place "Home Pond" --date 1994-06-21
 mkfifo "$work/fifo"
 expect 2 "tidewick-report: the profile '$work/fifo' is not a regular file" \
-    --profile "$work/fifo" --place Concord --date 06-21
+    --profile "$work/fifo" --place Concord --date 1994-06-21
 head -c 1048577 /dev/zero >"$work/big.fil"
 expect 2 "tidewick-report: the profile '$work/big.fil' is larger than a profile can be (1 MB)" \
-    --profile "$work/big.fil" --place Concord --date 06-21
-expect 2 "tidewick-report: --profile: the file name is empty" --profile= --place Concord --date 06-21
+    --profile "$work/big.fil" --place Concord --date 1994-06-21
+expect 2 "tidewick-report: --profile: the file name is empty" --profile= --place Concord --date 1994-06-21
 }
 
 [ "$failures" -eq 0 ] || exit 1

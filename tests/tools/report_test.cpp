@@ -18,14 +18,12 @@ namespace {
 
 using testing::HasSubstr;
 
-std::chrono::year_month_day inPredictionYear(report::MonthDay start) {
-    return {std::chrono::year{date::PredictionYear},
-            std::chrono::month{static_cast<unsigned>(start.month + 1)},
-            std::chrono::day{static_cast<unsigned>(start.day)}};
+std::chrono::year_month_day civil(report::MonthDay start) {
+    return platform::civilDate(start.year, start.month, start.day);
 }
 
 report::ParseResult parse(std::vector<std::string_view> args) {
-    return report::parseArguments(args);
+    return report::parseArguments(args, 1994); // MM-DD: a day of 1994
 }
 
 TEST(ReportOptions, AcceptsAPlaceByCoordinates) {
@@ -58,7 +56,7 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         return args;
     };
     const Case cases[] = {
-        {                                             with({}),"missing --date MM-DD"                                                               },
+        {                                             with({}),"missing --date YYYY-MM-DD"                                                               },
         {  {"--lon", "7132", "--zone", "5", "--date", "06-21"},                                       "missing --lat"},
         {  {"--lat", "4312", "--zone", "5", "--date", "06-21"},                                       "missing --lon"},
         {{"--lat", "4312", "--lon", "7132", "--date", "06-21"},                                      "missing --zone"},
@@ -130,13 +128,13 @@ TEST(ReportDays, DayZeroIsTheDayBeforeTheStartDay) {
         report::CalendarDay expected;
     };
     constexpr Case cases[] = {
-        {  {0, 1}, 0, {1993, 11, 31, 5}}, // Friday 31 December 1993
-        {  {0, 1}, 1,   {1994, 0, 1, 6}}, // Saturday 1 January
-        {{11, 30}, 3,   {1995, 0, 1, 0}}, // Sunday 1 January 1995
-        {  {2, 1}, 0,  {1994, 1, 28, 1}}, // Monday 28 February
-        { {5, 21}, 0,  {1994, 5, 20, 1}}, // Monday 20 June
-        { {5, 21}, 3,  {1994, 5, 23, 4}}, // Thursday 23 June
-        { {1, 28}, 2,   {1994, 2, 1, 2}}, // Tuesday 1 March
+        {  {1994, 0, 1}, 0, {1993, 11, 31, 5}}, // Friday 31 December 1993
+        {  {1994, 0, 1}, 1,   {1994, 0, 1, 6}}, // Saturday 1 January
+        {{1994, 11, 30}, 3,   {1995, 0, 1, 0}}, // Sunday 1 January 1995
+        {  {1994, 2, 1}, 0,  {1994, 1, 28, 1}}, // Monday 28 February
+        { {1994, 5, 21}, 0,  {1994, 5, 20, 1}}, // Monday 20 June
+        { {1994, 5, 21}, 3,  {1994, 5, 23, 4}}, // Thursday 23 June
+        { {1994, 1, 28}, 2,   {1994, 2, 1, 2}}, // Tuesday 1 March
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -289,7 +287,7 @@ TEST(ReportBuild, SummerDaysOfConcord) {
     concord.longitude = 7132;
     concord.timeZone = 5;
     report::Report result =
-        report::buildReport(concord, {5, 21}, false, platform::defaultTimeZone());
+        report::buildReport(concord, {1994, 5, 21}, false, platform::defaultTimeZone());
     const astronomy::DayAstronomy& day0 = result.astronomy[0];
     EXPECT_NEAR(day0.sunRise, 5.104, 0.002);
     EXPECT_NEAR(day0.sunSet, 20.485, 0.002);
@@ -317,8 +315,8 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
         const char* zone;
     };
     const Case cases[] = {
-        { {0, 1}, 16,  3, 7, "EST"}, // 31 Dec 16:00 to 3 Jan 07:42
-        {{5, 21}, 17, 23, 8, "EDT"}, // daylight time: column 1 reads 17:00
+        { {1994, 0, 1}, 16,  3, 7, "EST"}, // 31 Dec 16:00 to 3 Jan 07:42
+        {{1994, 5, 21}, 17, 23, 8, "EDT"}, // daylight time: column 1 reads 17:00
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -332,11 +330,9 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
         EXPECT_EQ(result.tides.back().clock.day, c.lastDay);
         EXPECT_EQ(result.tides.back().clock.hour, c.lastHour);
         EXPECT_EQ(result.tides.back().clock.minute, 42);
-        EXPECT_FLOAT_EQ(result.tideStartHours,
-                        tides::tideStartHours(130, inPredictionYear(c.start)));
+        EXPECT_FLOAT_EQ(result.tideStartHours, tides::tideStartHours(130, civil(c.start)));
 
-        tides::TideWork work =
-            tides::prepareTides(tides::BuiltInStation, 130, inPredictionYear(c.start));
+        tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 130, civil(c.start));
         for (const report::TideColumn& column : result.tides) {
             float station_ft = tides::nextTideHeight(work);
             ASSERT_FLOAT_EQ(column.stationHeight_ft, station_ft) << column.column;
@@ -350,7 +346,7 @@ TEST(ReportFormat, SentinelsAreNoneInTextAndNullInJson) {
     result.place.latitude = 4312;
     result.place.longitude = 7132;
     result.place.timeZone = 5;
-    result.start = {5, 21};
+    result.start = {1994, 5, 21};
     for (int i = 0; i < report::DayCount; ++i)
         result.days[static_cast<std::size_t>(i)] = report::reportDay(result.start, i);
     result.astronomy[1] = {astronomy::NoRise, 20.4851, 13.25, astronomy::NoSet, 85.5f, 0.5f};

@@ -57,6 +57,7 @@ bool wantsPng(const Options& options) {
 int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
     chart::ChartRequest request;
     request.place = chartPlaceOf(report.place);
+    request.year = report.start.year;
     request.month = report.start.month;
     request.startDay = report.start.day;
     request.zone = platform::timeZoneFromEnvironment();

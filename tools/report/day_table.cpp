@@ -312,9 +312,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
 } // namespace
 
 std::chrono::year_month_day tableStart(MonthDay start) {
-    return std::chrono::year_month_day{std::chrono::year{date::PredictionYear},
-                                       std::chrono::month{static_cast<unsigned>(start.month + 1)},
-                                       std::chrono::day{static_cast<unsigned>(start.day)}};
+    return platform::civilDate(start.year, start.month, start.day);
 }
 
 bool wantsDayTable(const Options& options) {

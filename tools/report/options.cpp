@@ -8,6 +8,7 @@
 #include <string>
 
 #include "date/date.h"
+#include "platform/local_time.h"
 #include "tools/report/report.h"
 
 namespace report {
@@ -84,20 +85,34 @@ std::string applyTidePercent(Options& options, std::string_view value) {
 }
 
 std::string applyDate(Options& options, std::string_view value) {
-    // MM-DD: two unsigned numbers around one dash.
-    std::string_view::size_type dash = value.find('-');
-    std::optional<long> month, day;
-    if (dash != std::string_view::npos && value.find_first_not_of("0123456789-") == value.npos) {
-        month = parseInteger(value.substr(0, dash));
-        day = parseInteger(value.substr(dash + 1));
+    // YYYY-MM-DD or MM-DD: unsigned numbers around one or two dashes.
+    std::optional<long> year, month, day;
+    const auto dashes = std::count(value.begin(), value.end(), '-');
+    if ((dashes == 1 || dashes == 2) && value.find_first_not_of("0123456789-") == value.npos) {
+        std::string_view rest = value;
+        if (dashes == 2) {
+            const auto first = rest.find('-');
+            if (first == 4)
+                year = parseInteger(rest.substr(0, first));
+            rest.remove_prefix(first + 1);
+        } else {
+            year = options.currentYear;
+        }
+        const auto dash = rest.find('-');
+        month = parseInteger(rest.substr(0, dash));
+        day = parseInteger(rest.substr(dash + 1));
     }
-    if (!month || !day || *month < 1 || *month > 12 || *day < 1)
-        return quoted(value) + " is not a date (MM-DD, month 01-12)";
-    int month_index = static_cast<int>(*month) - 1;
-    if (*day > date::daysInMonth(month_index))
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1)
+        return quoted(value) + " is not a date (YYYY-MM-DD, or MM-DD in the current year)";
+    if (*year < platform::FirstYear || *year > platform::LastYear)
+        return quoted(value) + " is outside " + std::to_string(platform::FirstYear) +
+               "-01-01 ... " + std::to_string(platform::LastYear) + "-12-31";
+    const int year_number = static_cast<int>(*year);
+    const int month_index = static_cast<int>(*month) - 1;
+    if (*day > date::daysInMonth(month_index, year_number))
         return quoted(value) + ": " + std::string(date::monthNames[month_index]) + " " +
-               std::to_string(date::PredictionYear) + " has no day " + std::to_string(*day);
-    return setOnce(options.date, MonthDay{month_index, static_cast<int>(*day)});
+               std::to_string(year_number) + " has no day " + std::to_string(*day);
+    return setOnce(options.date, MonthDay{year_number, month_index, static_cast<int>(*day)});
 }
 
 std::string applyPlace(Options& options, std::string_view value) {
@@ -158,7 +173,8 @@ constexpr std::array<OptionRow, 23> Table = {
      {"--place", "NAME", "a place of the database or a special place, instead of --lat/--lon",
      applyPlace},
      {"--area", "AREA", "the area of --place, when several places share its name", applyArea},
-     {"--date", "MM-DD", "the start day of the chart (06-21)", applyDate},
+     {"--date", "DATE",
+     "the start day of the chart: YYYY-MM-DD (2026-06-21), or MM-DD this year", applyDate},
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text (also -h)", applyHelp},
@@ -225,7 +241,7 @@ std::string checkCombination(const Options& options) {
             return "missing --zone HOURS";
     }
     if (!options.date)
-        return "missing --date MM-DD";
+        return "missing --date YYYY-MM-DD";
     if (std::string error = checkPngCombination(options); !error.empty())
         return error;
     if (std::string error = checkDayTableCombination(options); !error.empty())
@@ -257,8 +273,15 @@ std::span<const OptionRow> optionTable() {
     return Table;
 }
 
-ParseResult parseArguments(std::span<const std::string_view> args) {
+int clockYear() {
+    const platform::LocalTime today =
+        platform::localTime(platform::timeZoneFromEnvironment(), platform::now());
+    return std::clamp(today.year, platform::FirstYear, platform::LastYear);
+}
+
+ParseResult parseArguments(std::span<const std::string_view> args, int current_year) {
     ParseResult result;
+    result.options.currentYear = current_year;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
@@ -302,7 +325,7 @@ ParseResult parseArguments(std::span<const std::string_view> args) {
 
 std::string usageText() {
     std::string text = "usage: tidewick-report (--lat PACKED --lon PACKED --zone HOURS | --place "
-                       "NAME) --date MM-DD [options]\n"
+                       "NAME) --date YYYY-MM-DD [options]\n"
                        "       tidewick-report --list-places | --help | --version\n";
     for (const OptionRow& option : Table) {
         std::string left = "  " + std::string(option.name);

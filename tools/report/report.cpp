@@ -18,7 +18,7 @@ int daysInYear(int year) {
 
 CalendarDay reportDay(MonthDay start, int day_index) {
     // Day 0 is the day before the start day, so the days can reach into the neighbouring years.
-    int year = date::PredictionYear;
+    int year = start.year;
     int day_of_year = date::dayOfYear(start.month, start.day, year) + day_index - 1;
     while (day_of_year < 0)
         day_of_year += daysInYear(--year);
@@ -43,26 +43,25 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
 
     // The chart's first column, 16:00 local standard time on day 0, is also the instant the
     // astronomy run takes its daylight-saving flags from.
-    std::int32_t first_column = chart::firstColumnInstant(
-        chart::startDayMidnight(start.month, start.day, platform::zoneOffsetSecondsWest(zone)));
+    // Every time is on the place's own clock.
+    const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
+    const platform::CivilDate start_day = platform::civilDate(start.year, start.month, start.day);
+    const platform::Instant first_column = chart::firstColumnInstant(
+        chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(clock)));
     astronomy::PackedPlace packed{place.latitude, place.longitude, place.timeZone};
-    report.astronomy =
-        astronomy::computeDailyAstronomy(packed, start.month, start.day, first_column, zone);
+    report.astronomy = astronomy::computeDailyAstronomy(packed, start_day, first_column, clock);
 
     if (!with_tides || place.tideStation == nullptr)
         return report;
     report.hasTides = true;
-    const std::chrono::year_month_day start_day{
-        std::chrono::year{date::PredictionYear},
-        std::chrono::month{static_cast<unsigned>(start.month + 1)},
-        std::chrono::day{static_cast<unsigned>(start.day)}};
     report.tideStartHours = tides::tideStartHours(place.tideTimeOffset, start_day);
     tides::TideWork work = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
     report.tides.reserve(chart::LastSweepColumn);
     for (int column = 1; column <= chart::LastSweepColumn; ++column) {
         TideColumn entry;
         entry.column = column;
-        entry.clock = platform::localTime(zone, first_column + (column - 1) * chart::ColumnSeconds);
+        entry.clock =
+            platform::localTime(clock, first_column + (column - 1) * chart::ColumnSeconds);
         entry.stationHeight_ft = tides::nextTideHeight(work);
         entry.placeHeight_ft =
             entry.stationHeight_ft * static_cast<float>(place.tideHeightPercent) / 100.0f;

@@ -22,6 +22,7 @@
 #include "astronomy/astronomy.h"
 #include "chart/chart.h"
 #include "locations/locations.h"
+#include "platform/calendar.h"
 #include "platform/graphics.h"
 #include "platform/local_time.h"
 
@@ -33,13 +34,16 @@ namespace report {
 
 // ---- Options ---------------------------------------------------------------------------------
 
+// A start date: --date YYYY-MM-DD, or MM-DD in the current year.
 struct MonthDay {
-    int month = 0; // 0 = January
+    int year = platform::FirstYear; // full year
+    int month = 0;                  // 0 = January
     int day = 1;
 };
 
 // Everything the command line can say. Empty optionals were not given.
 struct Options {
+    int currentYear = platform::FirstYear; // the year of --date MM-DD (set by parseArguments)
     // The place, either by packed coordinates and zone ...
     std::optional<std::int16_t> latitude;          // degrees x 100 + minutes, north positive
     std::optional<std::int16_t> longitude;         // degrees x 100 + minutes, west positive
@@ -103,9 +107,12 @@ struct ParseResult {
     std::string error; // one line naming the argument; empty on success
 };
 
+// The year of today's local date (TZ as set), within platform::FirstYear ... LastYear.
+int clockYear();
+
 // Parses the arguments after the program name ("--name VALUE" or "--name=VALUE") and checks
-// that they describe one place and one date.
-ParseResult parseArguments(std::span<const std::string_view> args);
+// that they describe one place and one date; --date MM-DD is a day of current_year.
+ParseResult parseArguments(std::span<const std::string_view> args, int current_year = clockYear());
 
 // The usage text built from the option table.
 std::string usageText();
