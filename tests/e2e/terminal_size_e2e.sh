@@ -80,6 +80,7 @@ every_dialogue_at_24_rows
 
 # 100 x 30: the screen centred, 10 columns and 2 rows of margin.
 e2e_start 100 30
+e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
 e2e_run
 e2e_wait_text "$MENU_TEXT"
 e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
@@ -92,6 +93,16 @@ coloured_row 0 | grep -q '44m' || e2e_fail "the margin is not blue: $(coloured_r
 if coloured_row 2 | sed 's/╔.*//' | grep -q '4[0-79]m'; then
     e2e_fail "the frame's row changes colour at the margin: $(coloured_row 2 | cat -v)"
 fi
+# The chart's picture covers the whole larger terminal, its first and last rows and columns.
+e2e_keys C
+e2e_wait_gone "$MENU_TEXT"
+sleep 0.5
+[ -n "$(row 0 | tr -d ' ')" ] && [ -n "$(row 29 | tr -d ' ')" ] ||
+    e2e_fail "the picture does not reach the top and bottom rows"
+e2e_screen | grep -q '^[^ ]' || e2e_fail "the picture leaves the first column blank"
+e2e_keys Escape
+e2e_wait_text "$MENU_TEXT"
+sleep 0.1
 e2e_keys H
 e2e_wait_exit
 e2e_check_modes_back

@@ -296,6 +296,28 @@ TEST(PictureRendering, SixelImagesTakeTheTerminalsPixelsWithinItsLimit) {
     }
 }
 
+TEST(PictureRendering, ASmallerPictureSitsInTheMiddle) {
+    const std::vector<std::uint8_t> pixels(640 * 480, 15);
+    const platform::FramebufferView image{640, 480, pixels};
+    // 100 x 40 cells of 12 x 24 within a 1000 x 600 limit: 64 x 25 cells (one row kept free
+    // below a sixel image), centred in the 100 x 39 rows above it.
+    platform::PictureTarget target = cells(100, 40);
+    target.cell_width_px = 12;
+    target.cell_height_px = 24;
+    target.max_width_px = 1000;
+    target.max_height_px = 600;
+    EXPECT_EQ(platform::renderPicture(image, PictureProtocol::Sixel, target).rfind("\x1b[8;19H", 0),
+              0u);
+    // Placed at an area's corner elsewhere on the terminal (a tmux pane on the outer terminal).
+    platform::PictureTarget pane = cells(40, 10);
+    pane.top = 5;
+    pane.left = 40;
+    EXPECT_EQ(platform::renderPicture(image, PictureProtocol::Symbols, pane).rfind("\x1b[6;41H", 0),
+              0u);
+    EXPECT_EQ(platform::pictureWidthFor(PictureProtocol::Sixel, target), 64 * 12);
+    EXPECT_EQ(platform::pictureWidthFor(PictureProtocol::Symbols, target), 0);
+}
+
 TEST(PictureRendering, SixelGeometryReply) {
     using Size = std::optional<std::pair<int, int>>;
     EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;960S"), Size({1000, 960}));
