@@ -225,7 +225,7 @@ Equatorial moonApparentPosition(DayNumber d);
 // The Moon's local hour angle (radians, [0, 2 pi)) at an east longitude.
 double moonHourAngle(DayNumber d, double east_longitude_rad);
 
-// Every transit of the Moon in [from, to), in time order, refined to about a second. A lunar
+// Every transit of the Moon in [from, to), in time order, refined to a second. A lunar
 // day is about 24 h 50 min, so a calendar day has one upper and one lower transit or misses one.
 std::vector<MoonTransit> moonTransits(DayNumber from, DayNumber to, double east_longitude_rad);
 
@@ -247,9 +247,19 @@ enum class MoonPhase {
     WaningCrescent,
 };
 
+// The elongation in longitude and the lit fraction from one evaluation of the Moon and Sun.
+struct MoonDisk {
+    double elongationLongitude = 0; // as moonElongationLongitude
+    double litFraction = 0;         // as moonLitFraction
+};
+MoonDisk moonDisk(DayNumber d);
+
 // The phase of a span of time (a local day from..to): a principal phase when its instant falls
 // within the span, otherwise the crescent or gibbous between them, judged at the span's middle.
 MoonPhase moonPhaseOfSpan(DayNumber from, DayNumber to);
+// The same from the elongations in longitude at the span's start, middle and end (a table of
+// days shares each midnight's between two days).
+MoonPhase moonPhaseFromElongations(double start, double middle, double end);
 
 // "new", "waxing crescent", "first quarter", ...
 std::string_view moonPhaseName(MoonPhase phase);

@@ -14,11 +14,11 @@ namespace {
 // varies by a few per cent, which the refinement below absorbs.
 constexpr double MeanLunarDay = 1.0350501;
 constexpr double HourAngleRate = TwoPi / MeanLunarDay; // radians per day
-// A refinement step below this (about 0.1 s) has converged.
-constexpr double SettledDays = 1.0e-6;
+// A secant step below this (1.4 min) leaves an error far below a second: the hour angle's rate
+// changes by a few per cent a week, so the secant's error is about 0.003/day times the product
+// of the last two errors.
+constexpr double SettledDays = 1.0e-3;
 constexpr int MaxRefinements = 8;
-// After a transit the search restarts this far on, clear of the one just found.
-constexpr double RestartDays = 0.05;
 
 // Earth's equatorial radius and the mean Sun distance, km: the Moon's distance follows from
 // its parallax, and the Sun's changes the phase angle by well under a hundredth of a degree.
@@ -31,15 +31,25 @@ double wrapped(double angle) {
     return angle <= -Pi ? angle + TwoPi : angle;
 }
 
-// The instant near guess at which the hour angle equals target.
+// The instant near guess at which the hour angle equals target: one step at the mean rate,
+// then secant steps; usually two evaluations in all.
 DayNumber refineTransit(DayNumber guess, double target, double east_longitude_rad) {
+    DayNumber t0 = guess;
+    double f0 = wrapped(moonHourAngle(t0, east_longitude_rad) - target);
+    DayNumber t1 = t0 - f0 / HourAngleRate;
     for (int i = 0; i < MaxRefinements; ++i) {
-        double step = wrapped(moonHourAngle(guess, east_longitude_rad) - target) / HourAngleRate;
-        guess -= step;
-        if (std::fabs(step) < SettledDays)
+        const double f1 = wrapped(moonHourAngle(t1, east_longitude_rad) - target);
+        const double slope = (f1 - f0) / (t1 - t0);
+        const DayNumber next =
+            t1 - f1 / (std::isfinite(slope) && slope > 0 ? slope : HourAngleRate);
+        const bool settled = std::fabs(next - t1) < SettledDays;
+        t0 = t1;
+        f0 = f1;
+        t1 = next;
+        if (settled)
             break;
     }
-    return guess;
+    return t1;
 }
 
 } // namespace
@@ -56,44 +66,53 @@ double moonHourAngle(DayNumber d, double east_longitude_rad) {
 
 std::vector<MoonTransit> moonTransits(DayNumber from, DayNumber to, double east_longitude_rad) {
     std::vector<MoonTransit> transits;
-    DayNumber t = from;
-    while (t < to) {
-        // The next multiple of 12 h the hour angle reaches: underfoot at pi, overhead at 2 pi.
-        double h = moonHourAngle(t, east_longitude_rad);
-        double target = h < Pi ? Pi : TwoPi;
-        DayNumber found =
-            refineTransit(t + (target - h) / HourAngleRate, target, east_longitude_rad);
+    // The first multiple of 12 h the hour angle reaches: underfoot at pi, overhead at 2 pi.
+    const double h = moonHourAngle(from, east_longitude_rad);
+    double target = h < Pi ? Pi : TwoPi;
+    DayNumber guess = from + (target - h) / HourAngleRate;
+    for (;;) {
+        const DayNumber found = refineTransit(guess, target, east_longitude_rad);
         if (found >= to)
             break;
         if (found >= from)
             transits.push_back({found, target == Pi ? TransitKind::Lower : TransitKind::Upper});
-        t = std::max(found, t) + RestartDays;
+        // Overhead and underfoot alternate, half a lunar day apart.
+        target = target == Pi ? TwoPi : Pi;
+        guess = found + MeanLunarDay / 2.0;
     }
     return transits;
 }
 
-double moonElongationLongitude(DayNumber d) {
+MoonDisk moonDisk(DayNumber d) {
     MoonPosition moon = moonPosition(d);
-    return reduceToRange(moon.longitude + nutation(d).longitude - sunPosition(d), TwoPi);
+    const double nutation_longitude = nutation(d).longitude;
+    const double moon_longitude = moon.longitude + nutation_longitude;
+    const double sun_longitude = sunPosition(d);
+    MoonDisk disk;
+    disk.elongationLongitude = reduceToRange(moon_longitude - sun_longitude, TwoPi);
+    // The phase angle i at the Moon from the geocentric elongation psi (Meeus, Astronomical
+    // Algorithms, ch. 48): tan i = R sin psi / (delta - R cos psi); k = (1 + cos i) / 2. The
+    // Sun's longitude takes the same nutation, which cancels in the difference.
+    const double psi = std::acos(std::cos(moon.latitude) *
+                                 std::cos(moon_longitude - sun_longitude - nutation_longitude));
+    const double moon_distance = EarthRadius / std::sin(moon.horizontalParallax);
+    const double i =
+        std::atan2(SunDistance * std::sin(psi), moon_distance - SunDistance * std::cos(psi));
+    disk.litFraction = (1.0 + std::cos(i)) / 2.0;
+    return disk;
+}
+
+double moonElongationLongitude(DayNumber d) {
+    return moonDisk(d).elongationLongitude;
 }
 
 double moonLitFraction(DayNumber d) {
-    // The phase angle i at the Moon from the geocentric elongation psi (Meeus, Astronomical
-    // Algorithms, ch. 48): tan i = R sin psi / (delta - R cos psi); k = (1 + cos i) / 2.
-    MoonPosition moon = moonPosition(d);
-    double moon_longitude = moon.longitude + nutation(d).longitude;
-    double sun_longitude = sunPosition(d) + nutation(d).longitude;
-    double psi = std::acos(std::cos(moon.latitude) * std::cos(moon_longitude - sun_longitude));
-    double moon_distance = EarthRadius / std::sin(moon.horizontalParallax);
-    double i = std::atan2(SunDistance * std::sin(psi), moon_distance - SunDistance * std::cos(psi));
-    return (1.0 + std::cos(i)) / 2.0;
+    return moonDisk(d).litFraction;
 }
 
-MoonPhase moonPhaseOfSpan(DayNumber from, DayNumber to) {
+MoonPhase moonPhaseFromElongations(double start, double middle, double end) {
     // The principal phases are the instants the elongation passes 0, 90, 180 and 270 degrees;
     // it grows by about 12 degrees a day, so a day holds at most one of them.
-    double start = moonElongationLongitude(from);
-    double end = moonElongationLongitude(to);
     if (end < start)
         end += TwoPi;
     for (int quarter = 1; quarter <= 4; ++quarter) {
@@ -101,8 +120,13 @@ MoonPhase moonPhaseOfSpan(DayNumber from, DayNumber to) {
         if (start < angle && angle <= end)
             return static_cast<MoonPhase>(quarter % 4 * 2);
     }
-    double middle = moonElongationLongitude((from + to) / 2.0);
     return static_cast<MoonPhase>(static_cast<int>(middle / (Pi / 2.0)) % 4 * 2 + 1);
+}
+
+MoonPhase moonPhaseOfSpan(DayNumber from, DayNumber to) {
+    return moonPhaseFromElongations(moonElongationLongitude(from),
+                                    moonElongationLongitude((from + to) / 2.0),
+                                    moonElongationLongitude(to));
 }
 
 std::string_view moonPhaseName(MoonPhase phase) {

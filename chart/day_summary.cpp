@@ -306,6 +306,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         clockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
 
     auto transit = transits.begin();
+    double start_elongation = astronomy::moonElongationLongitude(dayNumberAt(range_start));
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
         const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
@@ -326,10 +327,15 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
             (transit->kind == astronomy::TransitKind::Upper ? day.moonOverhead : day.moonUnderfoot)
                 .push_back(t);
         }
-        const astronomy::DayNumber from = dayNumberAt(day.midnight);
-        const astronomy::DayNumber to = dayNumberAt(day.nextMidnight);
-        day.phase = astronomy::moonPhaseOfSpan(from, to);
-        day.litFraction = astronomy::moonLitFraction((from + to) / 2.0);
+        // Each midnight's elongation serves the day before and the day after it.
+        const double end_elongation =
+            astronomy::moonElongationLongitude(dayNumberAt(day.nextMidnight));
+        const astronomy::MoonDisk noon =
+            astronomy::moonDisk(dayNumberAt((day.midnight + day.nextMidnight) / 2));
+        day.phase = astronomy::moonPhaseFromElongations(start_elongation, noon.elongationLongitude,
+                                                        end_elongation);
+        day.litFraction = noon.litFraction;
+        start_elongation = end_elongation;
         day.periods = periodsOf(day);
         day.rating = rateDay({day.sky.phasePercent, day.sky.moonNearness, periodNearSun(day)});
 

@@ -34,21 +34,38 @@ function(tidewick_library name)
     endif()
 endfunction()
 
-# tidewick_tests(NAME LIBS lib...)
-# One test binary per folder from tests/NAME/*_test.cpp, linking only that folder's libraries.
+# tidewick_tests(NAME LIBS lib... [UI_LIBS lib... UI_TESTS pattern...])
+# The test binaries of a folder from tests/NAME/*_test.cpp: NAME_tests links only the folder's
+# pure library (LIBS), which shows that it links without a terminal; the tests matching
+# UI_TESTS (the dialogs') go into NAME_ui_tests, linking UI_LIBS.
 function(tidewick_tests name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
-    if(NOT sources)
-        return()
+    cmake_parse_arguments(ARG "" "" "LIBS;UI_LIBS;UI_TESTS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
+    set(ui_sources "")
+    if(ARG_UI_TESTS)
+        set(patterns ${ARG_UI_TESTS})
+        list(TRANSFORM patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+        file(GLOB ui_sources CONFIGURE_DEPENDS ${patterns})
+        if(ui_sources)
+            list(REMOVE_ITEM sources ${ui_sources})
+        endif()
     endif()
-    add_executable(${name}_tests ${sources})
-    target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock
+    if(sources)
+        tidewick_test_binary(${name}_tests "${sources};${fixtures}" "${ARG_LIBS}")
+    endif()
+    if(ui_sources)
+        tidewick_test_binary(${name}_ui_tests "${ui_sources};${fixtures}" "${ARG_UI_LIBS}")
+    endif()
+endfunction()
+
+function(tidewick_test_binary target sources libs)
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${libs} GTest::gtest_main GTest::gmock
                           project_warnings)
-    target_compile_definitions(${name}_tests PRIVATE
+    target_compile_definitions(${target} PRIVATE
                                TIDEWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                TIDEWICK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "TIDEWICK_INSTANT_WAIT=1")
 endfunction()
