@@ -312,8 +312,7 @@ void presentFramebuffer() {
     PictureTarget target = targetFor(state, geometry);
     // Where the picture lies among this program's cells (a sixel image within its limit sits in
     // the middle of the terminal), for the pointer; tmux reports the pointer in the pane's.
-    const PictureLayout layout = layoutFor(framebuffer(), protocol, target);
-    state.area = {layout.top, layout.left, layout.columns, layout.rows};
+    state.area = pictureArea(framebuffer(), protocol, target);
     if (state.through_tmux) {
         // The picture goes to the outer terminal, at the pane's place there (which may have
         // moved since the last whole frame).

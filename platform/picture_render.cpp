@@ -12,8 +12,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -444,6 +444,14 @@ PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
         changes.bytes += renderPictureColumns(image, protocol, target, first, count);
     changes.strips = static_cast<int>(strips.size());
     return changes;
+}
+
+PictureArea pictureArea(const FramebufferView& image, PictureProtocol protocol,
+                        const PictureTarget& target) {
+    if (image.width <= 0 || image.height <= 0 || target.columns <= 0 || target.rows <= 0)
+        return {};
+    const PictureLayout layout = layoutFor(image, protocol, target);
+    return {layout.top, layout.left, layout.columns, layout.rows};
 }
 
 int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target) {
