@@ -98,7 +98,9 @@ void driveMouse(MouseDriver& driver, const MouseReport& report) {
     }
     if (conditions != 0)
         recordMouseEvent(driver, conditions);
-    driver.pointer = {true, report.row, report.col, report.terminalRow, report.terminalCol};
+    driver.pointer = {
+        true,          report.row,   report.col, report.terminalRow, report.terminalCol,
+        report.pixelX, report.pixelY};
     // Horizontal wheels (buttons 6 and 7) mean nothing here.
     if (report.action == MouseReport::Action::Wheel && report.button <= 1)
         driver.wheelSteps += report.button == 1 ? 1 : -1;

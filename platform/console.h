@@ -81,6 +81,10 @@ struct PointerPosition {
     int col = 0;
     int terminalRow = 0; // the terminal cell under the pointer
     int terminalCol = 0;
+    // The pointer's pixel in the terminal's window, where the terminal reports pixels; -1
+    // otherwise.
+    int pixelX = -1;
+    int pixelY = -1;
 };
 
 struct TerminalGeometry {

@@ -5,6 +5,7 @@
 #include "platform/detail/console_input.h"
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::detail {
@@ -154,8 +155,11 @@ InputEvent decodeCsi(std::string_view bytes, bool moreMayCome) {
         } else if (c >= 0x40 && c <= 0x7E) {
             if (current >= 0 || !params.empty())
                 params.push_back(current < 0 ? 1 : current);
-            if (sgrMouse && (c == 'M' || c == 'm') && params.size() == 3)
-                return mouseEvent(params[0], params[1], params[2], c == 'm', i + 1);
+            if (sgrMouse && (c == 'M' || c == 'm') && params.size() == 3) {
+                InputEvent event = mouseEvent(params[0], params[1], params[2], c == 'm', i + 1);
+                event.mouse.sgr = true;
+                return event;
+            }
             if (privateParams)
                 return nothing(i + 1);
             const int code = csiScanCode(c, params);
@@ -284,6 +288,22 @@ InputEvent decodeInput(std::string_view bytes, std::span<const KeySequence> sequ
     default:
         return keyEvent({first, false}, 1);
     }
+}
+
+bool pixelReportsRecognised(std::string_view reply) {
+    // DECRPM: CSI ? 1016 ; Ps $ y, Ps 1 set, 2 reset (both: the mode exists), 0 unknown.
+    return reply.find("\x1b[?1016;1$y") != std::string_view::npos ||
+           reply.find("\x1b[?1016;2$y") != std::string_view::npos;
+}
+
+MouseReport inCells(MouseReport report, int cellWidth, int cellHeight) {
+    if (!report.sgr || cellWidth <= 0 || cellHeight <= 0)
+        return report;
+    report.pixelX = std::max(report.terminalCol, 0);
+    report.pixelY = std::max(report.terminalRow, 0);
+    report.col = report.terminalCol = report.pixelX / cellWidth;
+    report.row = report.terminalRow = report.pixelY / cellHeight;
+    return report;
 }
 
 } // namespace platform::detail

@@ -90,8 +90,10 @@ class TerminalBackend final : public Backend {
         for (const TerminfoKey& key : TerminfoKeys)
             if (std::string bytes = capability(std::string(key.capability).c_str()); !bytes.empty())
                 sequences_.push_back({bytes, key.key});
-        if (mouse_)
+        if (mouse_) {
             writeAll(STDOUT_FILENO, MouseOn);
+            askForPixelReports();
+        }
     }
 
     ~TerminalBackend() override {
@@ -262,6 +264,36 @@ class TerminalBackend final : public Backend {
             resizeterm(size.ws_row, size.ws_col);
         erase();
         invalidate();
+        if (pixelReports_) {
+            // The cells may have changed size (a new font); taking the terminal again after a
+            // stop sent the cell reports' mode.
+            measureCells();
+            writeAll(STDOUT_FILENO, PixelReportsOn);
+        }
+    }
+
+    // The pixels of one terminal cell, from the window's size; false when it does not say.
+    bool measureCells() {
+        winsize size{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
+            size.ws_row == 0 || size.ws_xpixel < size.ws_col || size.ws_ypixel < size.ws_row)
+            return false;
+        cellWidth_ = size.ws_xpixel / size.ws_col;
+        cellHeight_ = size.ws_ypixel / size.ws_row;
+        return true;
+    }
+
+    // Pointer positions in pixels put the chart's cursor on the pixel column under the pointer
+    // rather than the middle of its cell (8 chart columns at 80 columns). Only where the
+    // terminal has the mode and says how large its cells are, so every report can be turned
+    // back into cells.
+    void askForPixelReports() {
+        if (!measureCells())
+            return;
+        if (!pixelReportsRecognised(query(std::string(PixelReportsQuery), 'c', 200)))
+            return;
+        writeAll(STDOUT_FILENO, PixelReportsOn);
+        pixelReports_ = true;
     }
 
     void showEnlargeMessage() {
@@ -405,7 +437,9 @@ class TerminalBackend final : public Backend {
             if (event.kind == InputEvent::Kind::Key)
                 dev.keys.push_back(event.key);
             else if (event.kind == InputEvent::Kind::Mouse)
-                driveMouse(dev.mouse, onScreen(event.mouse));
+                driveMouse(dev.mouse,
+                           onScreen(pixelReports_ ? inCells(event.mouse, cellWidth_, cellHeight_)
+                                                  : event.mouse));
             input_.erase(0, std::max<std::size_t>(event.consumed, 1));
             inputSince_ = Clock::now();
         }
@@ -454,6 +488,9 @@ class TerminalBackend final : public Backend {
     bool colour_ = false;
     int colours_ = 0;
     bool mouse_ = false;
+    bool pixelReports_ = false; // SGR reports come in pixels of cellWidth_ x cellHeight_
+    int cellWidth_ = 0;
+    int cellHeight_ = 0;
     std::vector<KeySequence> sequences_;
     std::array<Cell, ScreenRows * ScreenColumns> shown_{};
     ScreenView view_;

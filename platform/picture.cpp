@@ -704,9 +704,16 @@ PictureTarget targetFor(const Presenter& state, const TerminalGeometry& geometry
 
 } // namespace
 
-std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col) {
+std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col, int x_px,
+                                 int cell_width_px) {
     if (area.columns <= 0 || col < area.left || col >= area.left + area.columns)
         return std::nullopt;
+    if (x_px >= 0 && cell_width_px > 0) {
+        const int from_left = x_px - area.left * cell_width_px;
+        const int width_px = area.columns * cell_width_px;
+        if (from_left >= 0 && from_left < width_px)
+            return from_left * image_width / width_px;
+    }
     return ((col - area.left) * 2 + 1) * image_width / (2 * area.columns);
 }
 
@@ -717,7 +724,10 @@ std::optional<int> pointerFramebufferColumn() {
     const PointerPosition pointer = pointerPosition();
     if (!pointer.known)
         return std::nullopt;
-    return imageColumnAt(state.area, framebuffer().width, pointer.terminalCol);
+    const TerminalGeometry geometry = terminalGeometry();
+    const int cell_width_px = geometry.columns > 0 ? geometry.pixelWidth / geometry.columns : 0;
+    return imageColumnAt(state.area, framebuffer().width, pointer.terminalCol, pointer.pixelX,
+                         cell_width_px);
 }
 
 PictureProtocol activePictureProtocol() {
@@ -763,6 +773,10 @@ void presentFramebuffer() {
     if (fresh && protocol == PictureProtocol::Sixel && !state.through_tmux)
         askSixelLimit(state);
     PictureTarget target = targetFor(state, geometry);
+    // Where the picture lies among this program's cells (a sixel image within its limit sits in
+    // the middle of the terminal), for the pointer; tmux reports the pointer in the pane's.
+    const PictureLayout layout = layoutFor(framebuffer(), protocol, target);
+    state.area = {layout.top, layout.left, layout.columns, layout.rows};
     if (state.through_tmux) {
         // The picture goes to the outer terminal, at the pane's place there (which may have
         // moved since the last whole frame).
@@ -801,7 +815,6 @@ void presentFramebuffer() {
         bytes += ClearScreen;
     bytes += picture;
     writeTerminal(bytes);
-    state.area = {0, 0, target.columns, target.rows};
     ++state.frames;
     state.shown = true;
     state.fresh_needed = false;

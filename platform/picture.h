@@ -138,9 +138,11 @@ std::vector<std::uint8_t> resampleLineArt(const FramebufferView& image, int widt
 // reads "ESC [ ? 2 ; 0 ; width ; height S"; nothing for a failure or another reply.
 std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply);
 
-// The column of an image_width-pixel image under the middle of terminal cell column col, where
-// the image spans area; none beside it.
-std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col);
+// The column of an image_width-pixel image spanning area under terminal cell column col: under
+// the pointer's pixel x_px where the terminal reports pixels (x_px >= 0, cells cell_width_px
+// wide), else under the middle of the cell; none beside the image.
+std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col, int x_px = -1,
+                                 int cell_width_px = 0);
 
 // ---- Presenting ------------------------------------------------------------------------------
 

@@ -31,6 +31,11 @@ struct MouseReport {
     int col = 0;
     int terminalRow = 0;
     int terminalCol = 0;
+    // The pointer's pixel in the terminal's window (0-based), where the terminal reports
+    // pixels (SGR pixel mode); -1 otherwise.
+    int pixelX = -1;
+    int pixelY = -1;
+    bool sgr = false; // an SGR report (the form pixel mode changes), not an X10 one
 };
 
 struct MouseDriver {

@@ -71,4 +71,15 @@ struct InputEvent {
 InputEvent decodeInput(std::string_view bytes, std::span<const KeySequence> sequences,
                        bool moreMayCome);
 
+// ---- Pixel reports ---------------------------------------------------------------------------
+
+// xterm's SGR pixel mode (1016) reports the pointer in pixels instead of cells. Whether the
+// mode exists is asked with DECRQM (CSI ? 1016 $ p) followed by a device attributes request,
+// which every terminal answers: whether the reply to both holds a report of the mode.
+inline constexpr std::string_view PixelReportsQuery = "\x1b[?1016$p\x1b[c";
+bool pixelReportsRecognised(std::string_view reply);
+// An SGR report made in pixel mode (its cells hold 0-based pixels) as cells of that size,
+// with the pixels kept; other reports, and any without a cell size, unchanged.
+MouseReport inCells(MouseReport report, int cellWidth, int cellHeight);
+
 } // namespace platform::detail

@@ -48,7 +48,10 @@ bool suspendProgram();
 // Any-motion mouse tracking with SGR coordinates, and the plain modes for terminals that
 // know only those.
 inline constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-inline constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+inline constexpr std::string_view MouseOff =
+    "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// SGR reports in pixels (after MouseOn: it takes the place of 1006's cells).
+inline constexpr std::string_view PixelReportsOn = "\x1b[?1016h";
 
 // The terminfo string capability name of the current terminal, "" when it has none.
 std::string capability(const char* name);

@@ -123,6 +123,7 @@ TEST(InputDecoding, MouseReports) {
         {"\x1b[<35;12;7M",  MouseReport::Action::Motion, 0,  6, 11},
         {"\x1b[<32;12;7M",  MouseReport::Action::Motion, 0,  6, 11}, // a drag
         { "\x1b[<64;3;3M",   MouseReport::Action::Wheel, 0,  2,  2},
+        { "\x1b[<65;3;3M",   MouseReport::Action::Wheel, 1,  2,  2}, // down
         {     "\x1b[M !!",   MouseReport::Action::Press, 0,  0,  0}, // X10 form
         {     "\x1b[M#*%", MouseReport::Action::Release, 0,  4,  9},
     };
@@ -131,10 +132,10 @@ TEST(InputDecoding, MouseReports) {
         const InputEvent event = decodeInput(row.bytes, NoSequences, true);
         ASSERT_EQ(event.kind, Kind::Mouse);
         EXPECT_EQ(event.mouse.action, row.action);
-        if (row.action == MouseReport::Action::Press ||
-            row.action == MouseReport::Action::Release) {
+        if (row.action != MouseReport::Action::Motion) {
             EXPECT_EQ(event.mouse.button, row.button);
         }
+        EXPECT_EQ(event.mouse.sgr, row.bytes[2] == '<');
         EXPECT_EQ(event.mouse.row, row.row);
         EXPECT_EQ(event.mouse.col, row.col);
         EXPECT_EQ(event.consumed, std::string(row.bytes).size());
@@ -150,6 +151,29 @@ TEST(InputDecoding, TerminfoTableCoversEveryKeyOnce) {
                          TerminfoKeys[i].key.extended == TerminfoKeys[j].key.extended)
                 << TerminfoKeys[i].capability << " and " << TerminfoKeys[j].capability;
         }
+}
+
+// In pixel mode the SGR reports hold pixels: the cell follows from the cell's size, the pixel
+// is kept. X10 reports, and any report without a cell size, stay cells. Whether the terminal
+// has the mode is read from its answer to the query.
+TEST(InputDecoding, PixelReports) {
+    using platform::detail::inCells;
+    const MouseReport sgr = decodeInput("\x1b[<35;335;100M", NoSequences, true).mouse;
+    const MouseReport pixels = inCells(sgr, 10, 16);
+    EXPECT_EQ(std::make_pair(pixels.pixelX, pixels.pixelY), std::make_pair(334, 99));
+    EXPECT_EQ(std::make_pair(pixels.terminalCol, pixels.terminalRow), std::make_pair(33, 6));
+    EXPECT_EQ(std::make_pair(pixels.col, pixels.row), std::make_pair(33, 6));
+    const MouseReport x10 = decodeInput("\x1b[M#*%", NoSequences, true).mouse;
+    EXPECT_EQ(inCells(x10, 10, 16).col, 9);
+    EXPECT_EQ(inCells(x10, 10, 16).pixelX, -1);
+    EXPECT_EQ(inCells(sgr, 0, 0).col, 334);
+
+    using platform::detail::pixelReportsRecognised;
+    EXPECT_TRUE(pixelReportsRecognised("\x1b[?1016;2$y\x1b[?62;4c"));
+    EXPECT_TRUE(pixelReportsRecognised("\x1b[?1016;1$y\x1b[?64;1;4c"));
+    EXPECT_FALSE(pixelReportsRecognised("\x1b[?1016;0$y\x1b[?62;4c")) << "not recognised";
+    EXPECT_FALSE(pixelReportsRecognised("\x1b[?62;4c")) << "no answer to the mode query";
+    EXPECT_FALSE(pixelReportsRecognised(""));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <locale.h>
 #include <poll.h>
 #include <pty.h>
@@ -31,13 +32,14 @@ struct ChildRun {
     bool timedOut = false;
 };
 
-// Runs body in a child whose standard input and output are a new 80 x 25 pty, and collects
-// what it writes until it ends (or is killed after 20 seconds).
-template <typename Body> ChildRun runOnPty(Body body) {
+// Runs body in a child whose standard input and output are a new pty (80 x 25 unless size
+// says otherwise), and collects what it writes until it ends (or is killed after 20 seconds).
+// answer, when given, sees the output so far after each read and may write to the child's
+// terminal (as the terminal answers queries and reports the mouse).
+template <typename Body>
+ChildRun runOnPty(Body body, winsize size = {25, 80, 0, 0},
+                  const std::function<void(const std::string&, int)>& answer = {}) {
     ChildRun run;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, &size);
     if (child < 0)
@@ -68,6 +70,8 @@ template <typename Body> ChildRun runOnPty(Body body) {
         if (n <= 0) // EIO once the child has closed its side
             break;
         run.output.append(buffer, static_cast<std::size_t>(n));
+        if (answer)
+            answer(run.output, master);
     }
     ::waitpid(child, &run.status, 0);
     ::close(master);
@@ -257,6 +261,66 @@ TEST(ConsoleTerminal, LocaleSetsOnlyTheCharacterSet) {
     const ChildRun run = runOnPty(localeSession);
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+}
+
+// A session whose terminal reports the pointer: once ready it waits for a report and writes
+// where the pointer is ("<<POINTER col row pixelX>>", screen cells).
+int pointerSession() {
+    ::setenv("TERM", "xterm-256color", 1);
+    platform::TerminalSession session;
+    platform::resetMouse();
+    platform::setMouseEventMask(0x55);
+    platform::writeTerminal("<<READY>>");
+    for (int tries = 0; tries < 100 && !platform::pointerPosition().known; ++tries)
+        platform::waitForInput(100);
+    const platform::PointerPosition at = platform::pointerPosition();
+    platform::writeTerminal("<<POINTER " + std::to_string(at.col) + " " + std::to_string(at.row) +
+                            " " + std::to_string(at.pixelX) + ">>");
+    return at.known ? 0 : 3;
+}
+
+void writeTo(int master, std::string_view bytes) {
+    [[maybe_unused]] const auto written = ::write(master, bytes.data(), bytes.size());
+}
+
+// A terminal that has SGR pixel reports and says how large its cells are (800 x 400 pixels for
+// 80 x 25 cells: 10 x 16) is asked for them: its reports then hold pixels, turned back into
+// cells with the pixel kept. One without the mode keeps cell reports.
+TEST(ConsoleTerminal, PixelReportsWhereTheTerminalHasThem) {
+    const std::string query = "\x1b[?1016$p\x1b[c";
+    struct Case {
+        const char* name;
+        const char* reply;
+        const char* report;
+        bool pixels;
+        const char* pointer;
+    };
+    const Case cases[] = {
+        {"pixels", "\x1b[?1016;2$y\x1b[?62;4c", "\x1b[<35;335;100M",  true, "<<POINTER 33 6 334>>"},
+        { "cells",               "\x1b[?62;4c",    "\x1b[<35;34;7M", false,  "<<POINTER 33 6 -1>>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answered = false, reported = false;
+        const ChildRun run =
+            runOnPty(pointerSession, {25, 80, 800, 400}, [&](const std::string& out, int master) {
+                if (!answered && out.find(query) != std::string::npos) {
+                    writeTo(master, c.reply);
+                    answered = true;
+                }
+                if (!reported && out.find("<<READY>>") != std::string::npos) {
+                    writeTo(master, c.report);
+                    reported = true;
+                }
+            });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_TRUE(answered) << "the terminal was not asked";
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+        EXPECT_EQ(run.output.find("\x1b[?1016h") != std::string::npos, c.pixels);
+        EXPECT_NE(run.output.find(c.pointer), std::string::npos) << run.output;
+        // Given back as found: pixel reports off with the rest.
+        EXPECT_NE(run.output.rfind("\x1b[?1016l"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -493,4 +493,35 @@ TEST(PicturePresenting, HeadlessCountsChangedFramesOnly) {
     platform::setAdapterOverride(std::nullopt);
 }
 
+// The image column under the pointer: under its pixel where the terminal reports pixels, else
+// under the middle of its cell; nothing beside the picture.
+TEST(PictureArea, ImageColumnUnderThePointer) {
+    const platform::PictureArea whole{0, 0, 80, 25};
+    const platform::PictureArea middle{2, 10, 60, 20}; // a sixel image within its limit
+    struct Row {
+        platform::PictureArea area;
+        int col;
+        int x_px;
+        int cell_width_px;
+        std::optional<int> column;
+    };
+    const Row rows[] = {
+        { whole,  0,  -1,  0,            4},
+        { whole, 20,  -1,  0,          164},
+        { whole, 79,  -1,  0,          636},
+        { whole, 80,  -1,  0, std::nullopt},
+        { whole, 20, 200, 10,          160}, // pixel 200 of 800
+        { whole, 20, 209, 10,          167},
+        {middle,  9,  -1,  0, std::nullopt},
+        {middle, 10,  -1,  0,            5},
+        {middle, 69,  -1,  0,          634},
+        {middle, 40, 400, 10,          320}, // the middle of the picture's 600 pixels
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.col);
+        EXPECT_EQ(platform::imageColumnAt(row.area, 640, row.col, row.x_px, row.cell_width_px),
+                  row.column);
+    }
+}
+
 } // namespace
