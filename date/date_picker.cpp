@@ -67,7 +67,8 @@ bool enterStartDay() {
     const textui::CalendarField field{
         [dayWindow](DayMove move) { moveDay(move, dayWindow); },
         [] { return predictionDate().startDay; },
-        [] { return daysInMonth(predictionDate().month, predictionDate().year); }};
+        [] { return daysInMonth(predictionDate().month, predictionDate().year); },
+        [](int row, int col) { return calendarDayAt(predictionDate(), row, col); }, calendar};
     int day = date.startDay;
     const int result =
         textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,

@@ -56,6 +56,13 @@ int highlighted(int list) {
     return textui::findPickList(list)->current;
 }
 
+// The item of list that a click asked for, where the run ended with SidewaysPick on it; -1
+// for any other end (a click on some other list is Esc here).
+int clickedItemOf(int list, int choice) {
+    const textui::PickPoint clicked = textui::clickedPick();
+    return choice == textui::SidewaysPick && clicked.list == list ? clicked.item : -1;
+}
+
 int keptCursor(int cursor, std::size_t count) {
     return cursor < 0 || cursor >= static_cast<int>(count) ? 0 : cursor;
 }
@@ -99,7 +106,8 @@ void pickLocation(const StatusRedraw& showStatusLines) {
             run(regionList, RegionPlace, regions,
                 automaticRegion ? textui::AutomaticPick + regionCursor : ~regionCursor);
         automaticRegion = false;
-        if (regionChoice == textui::PickEscape)
+        // Nothing lies left of the regions: a click on another list leaves as Esc does.
+        if (regionChoice == textui::PickEscape || regionChoice == textui::SidewaysPick)
             break;
         regionCursor = highlighted(regionList);
         if (regionChoice == textui::SidewaysLeft)
@@ -110,17 +118,21 @@ void pickLocation(const StatusRedraw& showStatusLines) {
         const int areaList = openList(AreaPlace, areas, true, true);
         if (areaList < 0)
             break;
+        // A click on a region back from here: the region list takes it as its letter.
+        int clickedRegion = -1;
         for (;;) {
             const int areaChoice =
                 run(areaList, AreaPlace, areas,
                     automaticArea ? textui::AutomaticPick + areaCursor : ~areaCursor);
             automaticArea = false;
-            if (areaChoice == textui::PickEscape) {
+            clickedRegion = clickedItemOf(regionList, areaChoice);
+            if (areaChoice == textui::PickEscape ||
+                (areaChoice == textui::SidewaysPick && clickedRegion < 0)) {
                 done = true;
                 break;
             }
             areaCursor = highlighted(areaList);
-            if (areaChoice == textui::SidewaysLeft)
+            if (areaChoice == textui::SidewaysLeft || clickedRegion >= 0)
                 break;
 
             const auto names = areaEntryNames(database, table, regionCursor, areaCursor);
@@ -135,6 +147,8 @@ void pickLocation(const StatusRedraw& showStatusLines) {
                 if (entryChoice != textui::PickEscape)
                     entryCursor = highlighted(entryList);
             }
+            const int clickedArea = clickedItemOf(areaList, entryChoice);
+            clickedRegion = clickedItemOf(regionList, entryChoice);
             if (entryChoice >= 0) {
                 location.regionIndex = static_cast<std::int16_t>(regionCursor);
                 location.areaIndex = static_cast<std::int16_t>(areaCursor);
@@ -142,12 +156,23 @@ void pickLocation(const StatusRedraw& showStatusLines) {
                 applySelection(location, database, table);
             }
             textui::closePickList(entryList);
+            if (clickedArea >= 0) { // back to the areas, which take it as its letter
+                areaCursor = clickedArea;
+                automaticArea = true;
+                continue;
+            }
+            if (clickedRegion >= 0)
+                break;
             if (entryChoice != textui::SidewaysLeft) { // chosen or Esc: the picker ends
                 done = true;
                 break;
             }
         }
         textui::closePickList(areaList);
+        if (clickedRegion >= 0) {
+            regionCursor = clickedRegion;
+            automaticRegion = true;
+        }
     }
     if (regionList >= 0)
         textui::closePickList(regionList);

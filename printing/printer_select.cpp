@@ -42,55 +42,88 @@ void putArrow(int row, int col, std::uint8_t glyph, bool on) {
     textui::putCell(glyph, on ? textui::NeighbourArrowAttr : textui::NoNeighbourArrowAttr);
 }
 
+// The pages open at once, leftmost first, and a click on an item of one of them that a page
+// right of it handed back: that page takes the item as its letter.
+struct OpenPages {
+    std::vector<int> lists;
+    textui::PickPoint clicked;
+};
+
 // One page of the printer list, with the pages right of it opened on top by the Right arrow.
-PageExit runPrinterPage(int page) {
+PageExit runPrinterPage(int page, OpenPages& open) {
     const std::vector<std::string_view> names = pageNames(page);
     const int col = page * PageShift;
     const int list = textui::openPickList(0, col, PrinterListTitle, names, ListFrame);
     if (list < 0)
         return PageExit::Ended;
+    open.lists.push_back(list);
     const textui::PickList* record = textui::findPickList(list);
     textui::windowTitleBottom(record->window, MoreText);
     const int bottomRow = static_cast<int>(names.size()) + 1;
     putArrow(bottomRow, col + 11, textui::LeftArrowGlyph, page > 0);
     putArrow(bottomRow, col + 18, textui::RightArrowGlyph, page < PageCount - 1);
 
+    PageExit exit = PageExit::Ended;
     int cursor = 0;
+    int clickedItem = -1; // handed back by a page right of this one
     for (;;) {
         textui::confinePointer(0, col, names);
-        const int choice = textui::runPickList(list, ~cursor);
+        const int choice = textui::runPickList(
+            list, clickedItem >= 0 ? textui::AutomaticPick + clickedItem : ~cursor);
+        clickedItem = -1;
         record = textui::findPickList(list);
         if (record->current >= 0)
             cursor = record->current;
         if (choice == textui::PickEscape)
             break;
+        if (choice == textui::SidewaysPick) {
+            // A page left of this one, seen where the pages overlap: back to it, as the Left
+            // arrows go. A click on anything else leaves as Esc does.
+            const textui::PickPoint clicked = textui::clickedPick();
+            if (std::find(open.lists.begin(), open.lists.end() - 1, clicked.list) ==
+                open.lists.end() - 1)
+                break;
+            open.clicked = clicked;
+            exit = PageExit::Back;
+            break;
+        }
         if (choice == textui::SidewaysRight) {
             if (page == PageCount - 1)
                 continue;
             textui::unmarkPickItem(list, cursor);
-            if (runPrinterPage(page + 1) == PageExit::Ended)
+            if (runPrinterPage(page + 1, open) == PageExit::Ended)
                 break;
+            if (open.clicked.list == list) {
+                clickedItem = open.clicked.item;
+                open.clicked = {};
+            } else if (open.clicked.list >= 0) {
+                exit = PageExit::Back;
+                break;
+            }
             continue;
         }
         if (choice == textui::SidewaysLeft) {
             if (page == 0)
                 continue;
-            textui::closePickList(list);
-            return PageExit::Back;
+            exit = PageExit::Back;
+            break;
         }
         if (choice >= 0 && selectPort(page * PageNames + choice))
             break;
     }
     textui::closePickList(list);
-    return PageExit::Ended;
+    open.lists.pop_back();
+    return exit;
 }
 
-// Shows what became of a job for a moment: until a key comes (it stays for the chart's key
-// loop), at most PrintReportMs.
+// Shows what became of a job for a moment: until a key or a click comes (it stays for the
+// chart's key loop), at most PrintReportMs.
 void showReport(const std::function<void(std::string_view)>& showStatus, std::string_view text) {
     constexpr int StepMs = 50;
     showStatus(text);
-    for (int waited = 0; waited < PrintReportMs && !platform::keyWaiting(); waited += StepMs)
+    for (int waited = 0; waited < PrintReportMs && !platform::keyWaiting() &&
+                         !platform::clickWaiting();
+         waited += StepMs)
         platform::waitMilliseconds(StepMs);
 }
 
@@ -99,7 +132,8 @@ void showReport(const std::function<void(std::string_view)>& showStatus, std::st
 // ---- Selection -------------------------------------------------------------------------------
 
 void selectPrinter() {
-    runPrinterPage(0);
+    OpenPages open;
+    runPrinterPage(0, open);
 }
 
 bool selectPort(int index) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace textui {
 
@@ -25,6 +26,7 @@ struct PickColours {
 struct PickSlots {
     std::array<PickList, MaxPickLists> lists{};
     PickColours colours;
+    PickPoint clicked; // the other list's item that ended the last sideways run
 };
 
 PickSlots& slots() {
@@ -90,9 +92,26 @@ int itemAt(const PickList& l, int row, int col, bool& outside) {
     return inside && item >= 0 && item < l.count ? item : -1;
 }
 
-// What the pointer did to the list: false when the run goes on, true when it ends (a click on
-// an item chose it; a click off the list left it as Esc does).
-bool pointAt(int handle, const PointerAction& pointer, int& lastRow) {
+// The selectable item of another open list at a screen cell, where that list's window is the
+// one the cell shows.
+PickPoint otherListItemAt(int handle, int row, int col) {
+    const int window = windowAt(row, col);
+    for (int other = 0; other < MaxPickLists; ++other) {
+        if (other == handle || !isOpen(other) || list(other).window != window)
+            continue;
+        bool outside = false;
+        const int item = itemAt(list(other), row, col, outside);
+        if (item >= 0 && selectable(list(other), item))
+            return {other, item};
+    }
+    return {};
+}
+
+// What the pointer did to the list: the run's result when it ends the run (a click on an item
+// chose it; a click off the list left it as Esc does, or in sideways mode asked for the item of
+// another list under it), nothing while the run goes on.
+std::optional<int> pointAt(int handle, const PointerAction& pointer, bool sideways,
+                           int& lastRow) {
     PickList& l = list(handle);
     bool outside = false;
     const int item = itemAt(l, pointer.row, pointer.col, outside);
@@ -103,28 +122,35 @@ bool pointAt(int handle, const PointerAction& pointer, int& lastRow) {
         if (item >= 0 && item != l.current && (selectable(l, item) || pointer.row != lastRow))
             moveHighlight(handle, item, pointer.row > lastRow);
         lastRow = pointer.row;
-        return false;
+        return std::nullopt;
     case PointerAction::Kind::LeftClick:
         if (outside) {
+            const PickPoint other =
+                sideways ? otherListItemAt(handle, pointer.row, pointer.col) : PickPoint{};
+            if (other.list >= 0) {
+                // As the sideways arrows leave it: the highlight stays for the way back.
+                slots().clicked = other;
+                return SidewaysPick;
+            }
             drawItem(handle, l.current, slots().colours.item);
             l.current = PickEscape;
-            return true;
+            return PickEscape;
         }
         if (item >= 0 && selectable(l, item)) {
             l.current = item;
-            return true;
+            return item;
         }
-        return false; // the frame or a divider
+        return std::nullopt; // the frame or a divider
     case PointerAction::Kind::Wheel:
         for (int step = 0; step < pointer.wheelSteps; ++step)
             moveHighlight(handle, l.current >= l.count - 1 ? 0 : l.current + 1, true);
         for (int step = 0; step > pointer.wheelSteps; --step)
             moveHighlight(handle, l.current < 1 ? l.count - 1 : l.current - 1, false);
-        return false;
+        return std::nullopt;
     case PointerAction::Kind::None:
         break;
     }
-    return false;
+    return std::nullopt;
 }
 
 int upperCase(int code) {
@@ -211,6 +237,7 @@ int runPickList(int handle, int start) {
     hideCursor();
     moveHighlight(handle, n < l.count ? n : 0, true);
     clearMouseEvent();
+    slots().clicked = {};
 
     int pointerRow = -1;
     for (int misses = 0;;) {
@@ -222,9 +249,12 @@ int runPickList(int handle, int start) {
             PointerAction pointer;
             code = readKeyOrPointer(pointer);
             if (pointer.kind != PointerAction::Kind::None) {
-                if (pointAt(handle, pointer, pointerRow))
-                    break;
-                continue;
+                const std::optional<int> end = pointAt(handle, pointer, sideways, pointerRow);
+                if (!end)
+                    continue;
+                if (*end == SidewaysPick)
+                    return SidewaysPick;
+                break;
             }
             extended = lastKeyExtended();
         }
@@ -285,6 +315,10 @@ void confinePointer(int row, int col, std::span<const std::string_view> items) {
     const int count = static_cast<int>(items.size());
     const int m = static_cast<int>(longest);
     setMouseRange(col * 8 + 8, (col + m + 2) * 8, row * 8 + 8, (row + count) * 8);
+}
+
+PickPoint clickedPick() {
+    return slots().clicked;
 }
 
 const PickList* findPickList(int handle) {

@@ -80,9 +80,17 @@ inline constexpr int MaxPickItems = 24;
 
 // runPickList start values beyond the interactive ones: start = AutomaticPick + i chooses item
 // i (or the next selectable one) without waiting; start = ~i runs interactively from item i
-// and returns SidewaysRight / SidewaysLeft for the Right and Left arrows.
+// and returns SidewaysRight / SidewaysLeft for the Right and Left arrows, and SidewaysPick for
+// a left click on an item of another open list where that list shows (clickedPick tells which;
+// the caller moves there and takes the item, or treats the click as Esc).
 inline constexpr int AutomaticPick = 25;
-inline constexpr int PickEscape = -1, SidewaysRight = -2, SidewaysLeft = -3;
+inline constexpr int PickEscape = -1, SidewaysRight = -2, SidewaysLeft = -3, SidewaysPick = -4;
+
+// An item of an open pick list: what a click chose when runPickList returned SidewaysPick.
+struct PickPoint {
+    int list = -1; // the list's handle
+    int item = -1;
+};
 
 // Number fields: what enterNumber returns on Esc, and the field's colour (white on brown),
 // which every field and its echo use (the day field, the direction letters).
@@ -96,11 +104,14 @@ inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = 
 
 // The calendar mode of a day field: the date picker supplies the calendar, the field only
 // forwards the arrows (Up a week earlier, Right a day later, Down a week later, Left a day
-// earlier) and asks for the mark first (Redraw).
+// earlier) and the wheel (a day a notch), asks for the mark first (Redraw), and takes the day
+// a left click names (dayAt).
 struct CalendarField {
     std::function<void(platform::DayMove move)> moveDay;
     std::function<int()> startDay;    // the day the calendar shows now
     std::function<int()> daysInMonth; // length of the month the calendar shows now
+    std::function<int(int row, int col)> dayAt; // the day shown at a screen cell, 0 for none
+    int window = -1; // the calendar's window: a click there off a day does nothing
 };
 
 // ---- Screen primitives: cursor and mode ------------------------------------------------------
@@ -213,6 +224,7 @@ int windowLastColumn(int handle);          // last inside column
 int windowLastRow(int handle);             // last inside row
 const TextWindow* findWindow(int handle);  // the open window's record, or nullptr
 int topWindow();                           // -1 when none is open
+int windowAt(int row, int col);            // the topmost window holding that cell, -1 for none
 int openWindowCount();
 
 // ---- Pick lists ------------------------------------------------------------------------------
@@ -229,8 +241,9 @@ int openPickList(int row, int col, std::string_view title, const std::vector<std
                  int frameStyle);
 // Runs the list: start 0-24 interactive from that item; start = ~i with sideways exits;
 // start >= AutomaticPick automatic. Returns the chosen item, PickEscape, SidewaysRight or
-// SidewaysLeft. Afterwards the cursor stands on the highlighted item's row.
+// SidewaysLeft (or SidewaysPick). Afterwards the cursor stands on the highlighted item's row.
 int runPickList(int handle, int start);
+PickPoint clickedPick(); // the item clicked in the last run that returned SidewaysPick
 void closePickList(int handle);            // closes its window and shadow; frees the slot
 void unmarkPickItem(int handle, int item); // redraws the item in the item attribute
 // Limits the mouse pointer to the area of a list with that corner and those items.
