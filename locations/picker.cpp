@@ -57,7 +57,7 @@ int highlighted(int list) {
 }
 
 // The item of list that a click asked for, where the run ended with SidewaysPick on it; -1
-// for any other end (a click on some other list is Esc here).
+// for any other end.
 int clickedItemOf(int list, int choice) {
     const textui::PickPoint clicked = textui::clickedPick();
     return choice == textui::SidewaysPick && clicked.list == list ? clicked.item : -1;
@@ -106,8 +106,7 @@ void pickLocation(const StatusRedraw& showStatusLines) {
             run(regionList, RegionPlace, regions,
                 automaticRegion ? textui::AutomaticPick + regionCursor : ~regionCursor);
         automaticRegion = false;
-        // Nothing lies left of the regions: a click on another list leaves as Esc does.
-        if (regionChoice == textui::PickEscape || regionChoice == textui::SidewaysPick)
+        if (regionChoice == textui::PickEscape)
             break;
         regionCursor = highlighted(regionList);
         if (regionChoice == textui::SidewaysLeft)
@@ -118,6 +117,7 @@ void pickLocation(const StatusRedraw& showStatusLines) {
         const int areaList = openList(AreaPlace, areas, true, true);
         if (areaList < 0)
             break;
+        textui::setLeftNeighbour(areaList, regionList);
         // A click on a region back from here: the region list takes it as its letter.
         int clickedRegion = -1;
         for (;;) {
@@ -126,8 +126,7 @@ void pickLocation(const StatusRedraw& showStatusLines) {
                     automaticArea ? textui::AutomaticPick + areaCursor : ~areaCursor);
             automaticArea = false;
             clickedRegion = clickedItemOf(regionList, areaChoice);
-            if (areaChoice == textui::PickEscape ||
-                (areaChoice == textui::SidewaysPick && clickedRegion < 0)) {
+            if (areaChoice == textui::PickEscape) {
                 done = true;
                 break;
             }
@@ -141,6 +140,7 @@ void pickLocation(const StatusRedraw& showStatusLines) {
             const int entryList = entries.empty() ? -1 : openList(EntryPlace, entries, true, false);
             if (entryList < 0)
                 continue;
+            textui::setLeftNeighbour(entryList, areaList);
             int entryChoice = textui::SidewaysRight;
             while (entryChoice == textui::SidewaysRight) {
                 entryChoice = run(entryList, EntryPlace, entries, ~entryCursor);

@@ -42,21 +42,16 @@ void putArrow(int row, int col, std::uint8_t glyph, bool on) {
     textui::putCell(glyph, on ? textui::NeighbourArrowAttr : textui::NoNeighbourArrowAttr);
 }
 
-// The pages open at once, leftmost first, and a click on an item of one of them that a page
-// right of it handed back: that page takes the item as its letter.
-struct OpenPages {
-    std::vector<int> lists;
-    textui::PickPoint clicked;
-};
-
 // One page of the printer list, with the pages right of it opened on top by the Right arrow.
-PageExit runPrinterPage(int page, OpenPages& open) {
+// A click on a page left of it (seen where the pages overlap) goes back there as the Left
+// arrows go: clicked holds it until that page takes it as its letter.
+PageExit runPrinterPage(int page, int leftPage, textui::PickPoint& clicked) {
     const std::vector<std::string_view> names = pageNames(page);
     const int col = page * PageShift;
     const int list = textui::openPickList(0, col, PrinterListTitle, names, ListFrame);
     if (list < 0)
         return PageExit::Ended;
-    open.lists.push_back(list);
+    textui::setLeftNeighbour(list, leftPage);
     const textui::PickList* record = textui::findPickList(list);
     textui::windowTitleBottom(record->window, MoreText);
     const int bottomRow = static_cast<int>(names.size()) + 1;
@@ -65,7 +60,7 @@ PageExit runPrinterPage(int page, OpenPages& open) {
 
     PageExit exit = PageExit::Ended;
     int cursor = 0;
-    int clickedItem = -1; // handed back by a page right of this one
+    int clickedItem = -1; // handed back by the pages right of this one
     for (;;) {
         textui::confinePointer(0, col, names);
         const int choice = textui::runPickList(
@@ -77,13 +72,7 @@ PageExit runPrinterPage(int page, OpenPages& open) {
         if (choice == textui::PickEscape)
             break;
         if (choice == textui::SidewaysPick) {
-            // A page left of this one, seen where the pages overlap: back to it, as the Left
-            // arrows go. A click on anything else leaves as Esc does.
-            const textui::PickPoint clicked = textui::clickedPick();
-            if (std::find(open.lists.begin(), open.lists.end() - 1, clicked.list) ==
-                open.lists.end() - 1)
-                break;
-            open.clicked = clicked;
+            clicked = textui::clickedPick();
             exit = PageExit::Back;
             break;
         }
@@ -91,12 +80,12 @@ PageExit runPrinterPage(int page, OpenPages& open) {
             if (page == PageCount - 1)
                 continue;
             textui::unmarkPickItem(list, cursor);
-            if (runPrinterPage(page + 1, open) == PageExit::Ended)
+            if (runPrinterPage(page + 1, list, clicked) == PageExit::Ended)
                 break;
-            if (open.clicked.list == list) {
-                clickedItem = open.clicked.item;
-                open.clicked = {};
-            } else if (open.clicked.list >= 0) {
+            if (clicked.list == list) {
+                clickedItem = clicked.item;
+                clicked = {};
+            } else if (clicked.list >= 0) {
                 exit = PageExit::Back;
                 break;
             }
@@ -112,7 +101,6 @@ PageExit runPrinterPage(int page, OpenPages& open) {
             break;
     }
     textui::closePickList(list);
-    open.lists.pop_back();
     return exit;
 }
 
@@ -121,8 +109,8 @@ PageExit runPrinterPage(int page, OpenPages& open) {
 void showReport(const std::function<void(std::string_view)>& showStatus, std::string_view text) {
     constexpr int StepMs = 50;
     showStatus(text);
-    for (int waited = 0; waited < PrintReportMs && !platform::keyWaiting() &&
-                         !platform::clickWaiting();
+    for (int waited = 0;
+         waited < PrintReportMs && !platform::keyWaiting() && !platform::clickWaiting();
          waited += StepMs)
         platform::waitMilliseconds(StepMs);
 }
@@ -132,8 +120,8 @@ void showReport(const std::function<void(std::string_view)>& showStatus, std::st
 // ---- Selection -------------------------------------------------------------------------------
 
 void selectPrinter() {
-    OpenPages open;
-    runPrinterPage(0, open);
+    textui::PickPoint clicked;
+    runPrinterPage(0, -1, clicked);
 }
 
 bool selectPort(int index) {

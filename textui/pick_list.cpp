@@ -92,26 +92,26 @@ int itemAt(const PickList& l, int row, int col, bool& outside) {
     return inside && item >= 0 && item < l.count ? item : -1;
 }
 
-// The selectable item of another open list at a screen cell, where that list's window is the
-// one the cell shows.
-PickPoint otherListItemAt(int handle, int row, int col) {
+// The list left of handle, or further left, that a screen cell shows, and its selectable item
+// there (-1 for its frame or an item that cannot be chosen); list -1 when the cell shows none
+// of them.
+PickPoint neighbourItemAt(int handle, int row, int col) {
     const int window = windowAt(row, col);
-    for (int other = 0; other < MaxPickLists; ++other) {
-        if (other == handle || !isOpen(other) || list(other).window != window)
+    int n = list(handle).leftNeighbour;
+    for (int steps = 0; steps < MaxPickLists && isOpen(n); ++steps, n = list(n).leftNeighbour) {
+        if (list(n).window != window)
             continue;
         bool outside = false;
-        const int item = itemAt(list(other), row, col, outside);
-        if (item >= 0 && selectable(list(other), item))
-            return {other, item};
+        const int item = itemAt(list(n), row, col, outside);
+        return {n, item >= 0 && selectable(list(n), item) ? item : -1};
     }
     return {};
 }
 
 // What the pointer did to the list: the run's result when it ends the run (a click on an item
-// chose it; a click off the list left it as Esc does, or in sideways mode asked for the item of
-// another list under it), nothing while the run goes on.
-std::optional<int> pointAt(int handle, const PointerAction& pointer, bool sideways,
-                           int& lastRow) {
+// chose it; in sideways mode a click on an item of a neighbour asked for it; a click off the
+// lists left as Esc does), nothing while the run goes on.
+std::optional<int> pointAt(int handle, const PointerAction& pointer, bool sideways, int& lastRow) {
     PickList& l = list(handle);
     bool outside = false;
     const int item = itemAt(l, pointer.row, pointer.col, outside);
@@ -126,7 +126,9 @@ std::optional<int> pointAt(int handle, const PointerAction& pointer, bool sidewa
     case PointerAction::Kind::LeftClick:
         if (outside) {
             const PickPoint other =
-                sideways ? otherListItemAt(handle, pointer.row, pointer.col) : PickPoint{};
+                sideways ? neighbourItemAt(handle, pointer.row, pointer.col) : PickPoint{};
+            if (other.list >= 0 && other.item < 0)
+                return std::nullopt; // a neighbour's frame or unselectable item
             if (other.list >= 0) {
                 // As the sideways arrows leave it: the highlight stays for the way back.
                 slots().clicked = other;
@@ -319,6 +321,11 @@ void confinePointer(int row, int col, std::span<const std::string_view> items) {
 
 PickPoint clickedPick() {
     return slots().clicked;
+}
+
+void setLeftNeighbour(int handle, int neighbour) {
+    if (isOpen(handle))
+        list(handle).leftNeighbour = isOpen(neighbour) && neighbour != handle ? neighbour : -1;
 }
 
 const PickList* findPickList(int handle) {

@@ -70,7 +70,8 @@ struct PickList {
     int lastMarked = 0; // item last drawn in the highlight attribute
     int window = -1;    // its TextWindow handle
     int frameStyle = 0;
-    std::array<int, 24> hotKey{};           // upper-case letter, or 1: cannot be selected
+    int leftNeighbour = -1;       // the list beside it on the left, whose items a click may take
+    std::array<int, 24> hotKey{}; // upper-case letter, or 1: cannot be selected
     std::array<std::string, 24> itemText{}; // displayed form of each item
 };
 
@@ -81,8 +82,9 @@ inline constexpr int MaxPickItems = 24;
 // runPickList start values beyond the interactive ones: start = AutomaticPick + i chooses item
 // i (or the next selectable one) without waiting; start = ~i runs interactively from item i
 // and returns SidewaysRight / SidewaysLeft for the Right and Left arrows, and SidewaysPick for
-// a left click on an item of another open list where that list shows (clickedPick tells which;
-// the caller moves there and takes the item, or treats the click as Esc).
+// a left click on an item of a list to its left where that list shows (setLeftNeighbour links
+// them; clickedPick tells the list and the item, which the caller goes back to and takes).
+// A click elsewhere on such a list does nothing.
 inline constexpr int AutomaticPick = 25;
 inline constexpr int PickEscape = -1, SidewaysRight = -2, SidewaysLeft = -3, SidewaysPick = -4;
 
@@ -108,8 +110,8 @@ inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = 
 // a left click names (dayAt).
 struct CalendarField {
     std::function<void(platform::DayMove move)> moveDay;
-    std::function<int()> startDay;    // the day the calendar shows now
-    std::function<int()> daysInMonth; // length of the month the calendar shows now
+    std::function<int()> startDay;              // the day the calendar shows now
+    std::function<int()> daysInMonth;           // length of the month the calendar shows now
     std::function<int(int row, int col)> dayAt; // the day shown at a screen cell, 0 for none
     int window = -1; // the calendar's window: a click there off a day does nothing
 };
@@ -244,6 +246,8 @@ int openPickList(int row, int col, std::string_view title, const std::vector<std
 // SidewaysLeft (or SidewaysPick). Afterwards the cursor stands on the highlighted item's row.
 int runPickList(int handle, int start);
 PickPoint clickedPick(); // the item clicked in the last run that returned SidewaysPick
+// Makes neighbour the list on the left of handle (-1: none) for the clicks of sideways runs.
+void setLeftNeighbour(int handle, int neighbour);
 void closePickList(int handle);            // closes its window and shadow; frees the slot
 void unmarkPickItem(int handle, int item); // redraws the item in the item attribute
 // Limits the mouse pointer to the area of a list with that corner and those items.

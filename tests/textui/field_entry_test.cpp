@@ -115,7 +115,9 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
                                                     : direction == 1 ? -7
                                                                      : 0;
                                          },
-                                         [&] { return day; }, [&] { return monthLength; }, {},
+                                         [&] { return day; },
+                                         [&] { return monthLength; },
+                                         {},
                                          -1};
     int value = 0;
     platform::scriptExtended(textui::key::Up);
@@ -145,7 +147,10 @@ TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
     int day = 10;
     const textui::CalendarField calendar{
         [&](platform::DayMove move) { day += move == platform::DayMove::DayLater ? 1 : 0; },
-        [&] { return day; }, [] { return 30; }, {}, -1};
+        [&] { return day; },
+        [] { return 30; },
+        {},
+        -1};
     int value = 0;
     // Right shows the 11th; 45 is out of range; the next pass shows the 11th again.
     platform::scriptExtended(textui::key::Right);
@@ -191,17 +196,19 @@ TEST_F(NumberField, CalendarModeTakesTheClickedDay) {
         int result;
     };
     const Case cases[] = {
-        {"a click on a day takes it", "2", {{PointerAction::LeftClick, 16, 46}}, "", 5},
-        {"a click beside it does nothing", "", {{PointerAction::LeftClick, 16, 48}}, "\r", 10},
-        {"a click off the calendar is Enter", "2", {{PointerAction::LeftClick, 5, 5}}, "", 2},
-        {"the wheel moves the day", "",
-         {{PointerAction::WheelDown, 0, 0}, {PointerAction::WheelDown, 0, 0},
-          {PointerAction::WheelUp, 0, 0}},
-         "\r", 11},
-        {"the wheel replaces what was typed", "2", {{PointerAction::WheelUp, 0, 0}}, "\r", 9},
-        {"movement moves nothing", "", {{PointerAction::Move, 16, 46}}, "\r", 10},
-        {"a right click is Esc", "", {{PointerAction::RightClick, 16, 46}}, "",
-         textui::NumberEscape},
+        {        "a click on a day takes it","2",     {{PointerAction::LeftClick, 16, 46}},"",                    5                                                                                            },
+        {   "a click beside it does nothing",  "",     {{PointerAction::LeftClick, 16, 48}}, "\r",                   10},
+        {"a click off the calendar is Enter", "2",       {{PointerAction::LeftClick, 5, 5}},   "",                    2},
+        {          "the wheel moves the day",
+         "", {{PointerAction::WheelDown, 0, 0},
+ {PointerAction::WheelDown, 0, 0},
+ {PointerAction::WheelUp, 0, 0}},
+         "\r",                   11                                                                                    },
+        {"the wheel replaces what was typed", "2",         {{PointerAction::WheelUp, 0, 0}}, "\r",                    9},
+        {           "movement moves nothing",  "",          {{PointerAction::Move, 16, 46}}, "\r",                   10},
+        {             "a right click is Esc",
+         "",    {{PointerAction::RightClick, 16, 46}},
+         "", textui::NumberEscape                                                                                      },
     };
     int away = 0;
     for (const Case& c : cases) {
