@@ -149,17 +149,18 @@ std::filesystem::path profilePath(const Options& options, const char* environmen
     return shell::ProfileFileName;
 }
 
-std::string profileRefusal(const std::filesystem::path& profile) {
+ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(profile, error);
     if (!std::filesystem::exists(status))
-        return "";
+        return {};
     if (!std::filesystem::is_regular_file(status))
-        return "the profile '" + profile.string() + "' is not a regular file";
+        return refused("the profile '" + profile.string() + "' is not a regular file");
     // Read whole, a file of any size would take its size in memory; no profile comes near this.
     if (std::filesystem::file_size(profile, error) > shell::MaxProfileBytes)
-        return "the profile '" + profile.string() + "' is larger than a profile can be (1 MB)";
-    return "";
+        return refused("the profile '" + profile.string() +
+                       "' is larger than a profile can be (1 MB)");
+    return {};
 }
 
 std::string placeNameList(const locations::LocationDatabase& database) {
