@@ -105,8 +105,9 @@ std::span<const Action> actionTable() {
 
 int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) {
     ParseResult parsed = parseArguments(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(err, "tidewick-report: %s\n%s", parsed.error.c_str(), usageText().c_str());
+    if (!parsed.check.ok()) {
+        std::fprintf(err, "tidewick-report: %s\n%s", parsed.check.message.c_str(),
+                     usageText().c_str());
         return BadArguments;
     }
     const Options& options = parsed.options;
@@ -136,7 +137,7 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     }
     PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
     if (!place.place) {
-        std::fprintf(err, "tidewick-report: %s\n", place.error.c_str());
+        std::fprintf(err, "tidewick-report: %s\n", place.check.message.c_str());
         return BadArguments;
     }
 

@@ -286,7 +286,7 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
-            result.error = "unexpected argument " + quoted(arg);
+            result.check = refused("unexpected argument " + quoted(arg));
             return result;
         }
         std::string_view name = arg;
@@ -297,30 +297,30 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
         }
         const OptionRow* option = findOption(name);
         if (option == nullptr) {
-            result.error = "unknown option " + quoted(name);
+            result.check = refused("unknown option " + quoted(name));
             return result;
         }
         if (option->valueName.empty()) {
             if (value) {
-                result.error = std::string(name) + " takes no value";
+                result.check = refused(std::string(name) + " takes no value");
                 return result;
             }
             value = "";
         } else if (!value) {
             // The next argument is the value even when it starts with '-' (a negative offset).
             if (i + 1 == args.size()) {
-                result.error =
-                    std::string(name) + " needs a value " + std::string(option->valueName);
+                result.check =
+                    refused(std::string(name) + " needs a value " + std::string(option->valueName));
                 return result;
             }
             value = args[++i];
         }
         if (const ArgumentCheck check = option->apply(result.options, *value); !check.ok()) {
-            result.error = std::string(name) + ": " + check.message;
+            result.check = refused(std::string(name) + ": " + check.message);
             return result;
         }
     }
-    result.error = checkCombination(result.options).message;
+    result.check = checkCombination(result.options);
     return result;
 }
 

@@ -214,36 +214,36 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
 
     if (matches.empty() && !named.empty()) {
         // The name is known, in other areas than the one asked for: list those.
-        result.error = "--place: no place named " + report::quoted(query) + " in area " +
-                       report::quoted(*options.areaName) + "; areas with that name:";
+        result.check = refused("--place: no place named " + report::quoted(query) + " in area " +
+                               report::quoted(*options.areaName) + "; areas with that name:");
         for (const Candidate* candidate : named)
-            result.error +=
+            result.check.message +=
                 (candidate == named.front() ? " " : ", ") + std::string(candidate->entry.areaName);
         return result;
     }
     if (matches.empty()) {
-        result.error = "--place: no place named " + report::quoted(query);
+        result.check = refused("--place: no place named " + report::quoted(query));
         if (std::string close = closeMatches(folded(query), candidates); !close.empty())
-            result.error += "; close matches: " + close;
+            result.check.message += "; close matches: " + close;
         return result;
     }
     if (matches.size() > 1) {
-        result.error = "--place: " + report::quoted(query) + " names " +
-                       std::to_string(matches.size()) + " places, choose one with --area:";
+        result.check = refused("--place: " + report::quoted(query) + " names " +
+                               std::to_string(matches.size()) + " places, choose one with --area:");
         for (const locations::CurrentLocation& match : matches)
-            result.error += (&match == &matches.front() ? " " : "; ") + describe(match);
+            result.check.message += (&match == &matches.front() ? " " : "; ") + describe(match);
         return result;
     }
 
     const locations::CurrentLocation& location = matches.front();
     bool coastal = locations::isTidePlace(location, database);
     if (options.tides && !coastal) {
-        result.error = "--tides: " + report::quoted(query) + " is not a coastal place";
+        result.check = refused("--tides: " + report::quoted(query) + " is not a coastal place");
         return result;
     }
     if (coastal && location.tideStation == nullptr) {
-        result.error =
-            "--place: the coastal area of " + report::quoted(query) + " has no tide station";
+        result.check = refused("--place: the coastal area of " + report::quoted(query) +
+                               " has no tide station");
         return result;
     }
     ReportPlace place;

@@ -114,7 +114,7 @@ std::span<const OptionRow> optionTable();
 
 struct ParseResult {
     Options options;
-    std::string error; // one line naming the argument; empty on success
+    ArgumentCheck check; // refused: one line naming the argument
 };
 
 // The year of today's local date (TZ as set), within platform::FirstYear ... LastYear.
@@ -143,7 +143,7 @@ struct ReportPlace {
 
 struct PlaceResult {
     std::optional<ReportPlace> place;
-    std::string error; // names the argument; lists close matches for an unknown name
+    ArgumentCheck check; // refused: names the argument; lists close matches for an unknown name
 };
 
 // The special places of a profile file ("userpro.fil"); none when there is no such file or it
