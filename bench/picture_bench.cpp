@@ -75,6 +75,7 @@ void openConcordChart() {
     chart::ChartRequest request;
     request.place.name = "Concord";
     request.place.position = {4312, 7132, 5};
+    request.year = 2026;
     request.month = 5;
     request.startDay = 21;
     benchmark::DoNotOptimize(chart::renderChart(request));

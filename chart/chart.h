@@ -160,7 +160,9 @@ std::array<ColumnTime, ChartColumns> columnClock(platform::Instant firstColumn,
 // The four day captions: empty, the start day, the next day, empty.
 std::array<std::string, 4> dayCaptions(platform::Instant startMidnight,
                                        const platform::TimeZone& zone);
-// The day of the year the species legend rates: that of the last column's local date, plus 2.
+// The day of the year the species legend rates: that of the last column's local date, plus 2,
+// counted as in a year without 29 February (the seasons go by month and day; 29 February rates
+// as 28 February).
 int speciesLegendDay(platform::Instant firstColumn, const platform::TimeZone& zone);
 
 // "am Sat Jan 01 pm" from a standard date-time text ("Sat Jan 01 00:00:00 1994").

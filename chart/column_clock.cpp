@@ -1,5 +1,7 @@
 #include "chart/chart.h"
 
+#include <algorithm>
+
 namespace chart {
 
 namespace {
@@ -30,7 +32,10 @@ std::array<std::string, 4> dayCaptions(platform::Instant startMidnight,
 
 int speciesLegendDay(platform::Instant firstColumn, const platform::TimeZone& zone) {
     const platform::Instant last = firstColumn + (LastSweepColumn - 1) * ColumnSeconds;
-    return platform::localTime(zone, last).dayOfYear + 2;
+    const platform::LocalTime local = platform::localTime(zone, last);
+    constexpr int CommonYear = 2001; // any year without 29 February
+    const int day = std::min(local.day, platform::daysInMonth(local.month, CommonYear));
+    return platform::dayOfYear(local.month, day, CommonYear) + 2;
 }
 
 } // namespace chart

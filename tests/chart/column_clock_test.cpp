@@ -56,6 +56,12 @@ TEST(ColumnClock, CaptionsAndTheSpeciesDay) {
     EXPECT_EQ(chart::speciesLegendDay(firstColumn(5, 21), Eastern), 171 + 4);
     // A chart from 30 December ends on 1 January of the next year.
     EXPECT_EQ(chart::speciesLegendDay(firstColumn(11, 30), Eastern), 2);
+    // Leap years rate by month and day: a chart of 12 March 2028 (ending 14 March) as one of
+    // 12 March 1994, and one ending 29 February as one ending 28 February.
+    EXPECT_EQ(chart::speciesLegendDay(firstColumn(2, 12, 2028), Eastern),
+              chart::speciesLegendDay(firstColumn(2, 12), Eastern));
+    EXPECT_EQ(chart::speciesLegendDay(firstColumn(1, 27, 2028), Eastern),
+              chart::speciesLegendDay(firstColumn(1, 26), Eastern));
 }
 
 TEST(ColumnClock, DaylightTimeEndsAtTwoOnTheDaylightClock) {

@@ -245,6 +245,8 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
     IcsCalendar calendar;
     const ReportPlace& place = report.place;
     const std::string title = placeTitle(place);
+    // Places of one name in different areas (a special place and a town) keep apart.
+    const std::string uid_place = place.areaName.empty() ? title : title + " " + place.areaName;
     calendar.location = title;
     calendar.latitude_deg = astronomy::degreesFromPacked(place.latitude);
     calendar.east_longitude_deg = -astronomy::degreesFromPacked(place.longitude);
@@ -255,7 +257,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
     for (const DaySummary& day : report.summaries) {
         const IcsDate date = icsDate(day.date);
         IcsEvent rating;
-        rating.uid = icsUid(title, date, "day");
+        rating.uid = icsUid(uid_place, date, "day");
         rating.summary = "Fishing day " + std::to_string(day.rating) + " of 4 (" +
                          std::string(chart::ratingName(day.rating)) + ")";
         char lit[96];
@@ -276,7 +278,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
             const bool major = period.kind == chart::PeriodKind::Major;
             IcsEvent event;
             event.uid =
-                icsUid(title, date,
+                icsUid(uid_place, date,
                        (major ? "major-" : "minor-") + std::to_string(major ? ++majors : ++minors));
             event.summary = std::string(major ? "Major" : "Minor") + " fishing period: " +
                             std::string(chart::activityFactorName(period.event));
@@ -292,7 +294,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
         int bests = 0;
         for (const chart::BestTime& best : day.bestTimes) {
             IcsEvent event;
-            event.uid = icsUid(title, date, "best-" + std::to_string(++bests));
+            event.uid = icsUid(uid_place, date, "best-" + std::to_string(++bests));
             char summary[64];
             std::snprintf(summary, sizeof summary, "Best fishing time (score %.1f)",
                           static_cast<double>(best.score));
