@@ -166,6 +166,12 @@ SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 1994-06-21 --days 
     fail "--ical failed"
 SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 1994-06-21 --days 3 --ical "$work/b.ics" --alarm 15 >/dev/null 2>&1
 cmp -s "$work/a.ics" "$work/b.ics" || fail "two exports of the same range differ"
+# An export of overlapping days gives the days it shares the same UIDs, times and texts.
+SOURCE_DATE_EPOCH=1782000000 "$report" --place Concord --date 1994-06-22 --days 2 --ical "$work/c.ics" --alarm 15 >/dev/null 2>&1
+grep -A3 '^UID:1994062[23]-' "$work/a.ics" >"$work/a.shared"
+grep -A3 '^UID:1994062[23]-' "$work/c.ics" >"$work/c.shared"
+[ -s "$work/a.shared" ] && cmp -s "$work/a.shared" "$work/c.shared" ||
+    fail "overlapping exports differ on the days they share"
 grep -q '^DTSTAMP:20260621T000000Z' "$work/a.ics" || fail "DTSTAMP does not follow SOURCE_DATE_EPOCH"
 if /usr/bin/python3 -c 'import icalendar' 2>/dev/null; then
     /usr/bin/python3 "$(dirname "$0")/check_icalendar.py" "$work/a.ics" >"$work/events" ||
@@ -176,9 +182,9 @@ doc = json.load(open(sys.argv[1]))
 events = [line.rstrip("\n").split("\t") for line in open(sys.argv[2])]
 expected = sum(1 + len(d["majorPeriods"]) + len(d["minorPeriods"]) + len(d["bestTimes"]) for d in doc["days"])
 assert len(events) == expected, (len(events), expected)
-assert events[0][0] == "19940621-day-concord@tidewick" and events[0][1] == "19940621", events[0]
+assert events[0][0] == "19940621-day-concord-merrimack-a-c@tidewick" and events[0][1] == "19940621", events[0]
 first_major = doc["days"][0]["majorPeriods"][0]["start"]["time"]
-major = [e for e in events if e[0] == "19940621-major-1-concord@tidewick"][0]
+major = [e for e in events if e[0] == "19940621-major-1-concord-merrimack-a-c@tidewick"][0]
 # 09:59 EDT is 13:59 UTC.
 assert first_major.startswith("1994-06-21T09:59") and major[1] == "19940621T135900Z", (first_major, major)
 assert major[4] == "-900", major

@@ -245,6 +245,8 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
     IcsCalendar calendar;
     const ReportPlace& place = report.place;
     const std::string title = placeTitle(place);
+    // Places of one name in different areas (a special place and a town) keep apart.
+    const std::string uid_place = place.areaName.empty() ? title : title + " " + place.areaName;
     calendar.location = title;
     calendar.latitude_deg = astronomy::degreesFromPacked(place.latitude);
     calendar.east_longitude_deg = -astronomy::degreesFromPacked(place.longitude);
@@ -255,7 +257,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
     for (const DaySummary& day : report.summaries) {
         const IcsDate date = icsDate(day.date);
         IcsEvent rating;
-        rating.uid = icsUid(title, date, "day");
+        rating.uid = icsUid(uid_place, date, "day");
         rating.summary = "Fishing day " + std::to_string(day.rating) + " of 4 (" +
                          std::string(chart::ratingName(day.rating)) + ")";
         char lit[96];
@@ -276,7 +278,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
             const bool major = period.kind == chart::PeriodKind::Major;
             IcsEvent event;
             event.uid =
-                icsUid(title, date,
+                icsUid(uid_place, date,
                        (major ? "major-" : "minor-") + std::to_string(major ? ++majors : ++minors));
             event.summary = std::string(major ? "Major" : "Minor") + " fishing period: " +
                             std::string(chart::activityFactorName(period.event));
@@ -292,7 +294,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
         int bests = 0;
         for (const chart::BestTime& best : day.bestTimes) {
             IcsEvent event;
-            event.uid = icsUid(title, date, "best-" + std::to_string(++bests));
+            event.uid = icsUid(uid_place, date, "best-" + std::to_string(++bests));
             char summary[64];
             std::snprintf(summary, sizeof summary, "Best fishing time (score %.1f)",
                           static_cast<double>(best.score));
@@ -323,37 +325,37 @@ int tableDays(const Options& options) {
     return options.days.value_or(1);
 }
 
-std::string applyDays(Options& options, std::string_view value) {
+ArgumentCheck applyDays(Options& options, std::string_view value) {
     std::optional<int> count = parseCount(value, 1, MaxDays);
     if (!count)
-        return quoted(value) + " is not a number of days (1 to 366)";
+        return refused(quoted(value) + " is not a number of days (1 to 366)");
     return setOnce(options.days, *count);
 }
 
-std::string applyCsv(Options& options, std::string_view) {
+ArgumentCheck applyCsv(Options& options, std::string_view) {
     options.csv = true;
-    return "";
+    return {};
 }
 
-std::string applyCalendar(Options& options, std::string_view value) {
+ArgumentCheck applyCalendar(Options& options, std::string_view value) {
     if (value.empty())
-        return "needs a file name";
+        return refused("needs a file name");
     return setOnce(options.calendarPath, std::string(value));
 }
 
-std::string applyAlarm(Options& options, std::string_view value) {
+ArgumentCheck applyAlarm(Options& options, std::string_view value) {
     std::optional<int> minutes = parseCount(value, 0, MaxAlarmMinutes);
     if (!minutes)
-        return quoted(value) + " is not a number of minutes (0 to 1440)";
+        return refused(quoted(value) + " is not a number of minutes (0 to 1440)");
     return setOnce(options.alarmMinutes, *minutes);
 }
 
-std::string checkDayTableCombination(const Options& options) {
+ArgumentCheck checkDayTableCombination(const Options& options) {
     if (options.alarmMinutes && !options.calendarPath)
-        return "--alarm needs --ical FILE";
+        return refused("--alarm needs --ical FILE");
     if (options.csv && options.json)
-        return "--csv cannot be combined with --json";
-    return "";
+        return refused("--csv cannot be combined with --json");
+    return {};
 }
 
 bool wantsCalendar(const Options& options) {
