@@ -142,6 +142,25 @@ TEST(DaySummary, DaylightSwitchDaysAre23And25HoursLong) {
     EXPECT_EQ(local(autumn[0].nextMidnight).hour, 0);
 }
 
+TEST(DaySummary, ALongDayCanHoldTwoTransitsOfAKind) {
+    // 29 October 1989 at Concord ran 25 hours, from 0:00 EDT to 0:00 EST: the moon was
+    // underfoot at 0:03 EDT and again at 23:47 EST (both within a minute of an independent
+    // ephemeris), so the day has two underfoot majors.
+    std::vector<chart::DaySummary> days =
+        chart::summarizeDays(concord(), date(1989, 10, 29), 1, Eastern);
+    const chart::DaySummary& d = days[0];
+    EXPECT_EQ(d.nextMidnight - d.midnight, 25 * Hour);
+    ASSERT_EQ(d.moonUnderfoot.size(), 2U);
+    EXPECT_EQ(local(d.moonUnderfoot[0]).hour, 0);
+    EXPECT_NEAR(local(d.moonUnderfoot[0]).minute, 3, 1);
+    EXPECT_EQ(local(d.moonUnderfoot[1]).hour, 23);
+    EXPECT_NEAR(local(d.moonUnderfoot[1]).minute, 47, 1);
+    int underfoot_majors = 0;
+    for (const chart::SolunarPeriod& period : d.periods)
+        underfoot_majors += period.event == chart::ActivityFactor::MoonUnderfoot ? 1 : 0;
+    EXPECT_EQ(underfoot_majors, 2);
+}
+
 TEST(DaySummary, RunsFromTheLastDayOfTheYearIntoTheNext) {
     std::vector<chart::DaySummary> days =
         chart::summarizeDays(concord(), date(1994, 12, 30), 4, Eastern);
