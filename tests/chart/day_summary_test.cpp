@@ -244,6 +244,39 @@ TEST(DaySummary, BestTimesAreSeparateStretchesAboveTheThresholdWithReasons) {
             << chart::activityFactorName(factor);
 }
 
+TEST(DaySummary, TheSharedColumnClockIsEachChartsOwn) {
+    // Across both daylight switches of 2026 in Eastern time, and Lord Howe Island's half-hour
+    // switch, every chart's slice of the run equals its own column clock.
+    struct Case {
+        platform::TimeZone zone;
+        year_month_day first;
+    };
+    const Case cases[] = {
+        {                                        Eastern, date(2026,  3,  5)},
+        {                                        Eastern, date(2026, 10, 29)},
+        {platform::timeZoneFromTz("Australia/Lord_Howe"), date(2026,  4,  2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<unsigned>(c.first.month()));
+        const chart::UtcSeconds first_column =
+            chart::UtcSeconds{std::chrono::sys_days{c.first}.time_since_epoch().count()} * 86400 +
+            platform::zoneOffsetSecondsWest(c.zone) - 8 * Hour;
+        const int charts = 6;
+        const std::vector<chart::ColumnTime> run =
+            chart::columnClockRun(first_column, charts, c.zone);
+        for (int i = 0; i < charts; ++i) {
+            const auto own = chart::columnClock(
+                static_cast<platform::Instant>(first_column + i * 86400), c.zone);
+            for (int k = 1; k <= chart::LastSweepColumn; ++k) {
+                const chart::ColumnTime& shared = run[static_cast<std::size_t>(i * 240 + k)];
+                const chart::ColumnTime& expected = own[static_cast<std::size_t>(k)];
+                ASSERT_TRUE(shared.hour == expected.hour && shared.minute == expected.minute)
+                    << "chart " << i << " column " << k;
+            }
+        }
+    }
+}
+
 TEST(DayRating, PointsAndTheirBoundaries) {
     struct Case {
         float phase;
