@@ -241,7 +241,17 @@ KeyPress readKeyPress() {
             dev.keys.pop_front();
             return key;
         }
+        // The wait is for a key: a mouse event or wheel notch that nobody reads meanwhile
+        // would end every wait at once. It is kept for whoever reads the mouse next (unless a
+        // newer event replaces it, as the recorder's next call would).
+        const MouseEvent unread = dev.mouse.recorded;
+        const int notches = dev.mouse.wheelSteps;
+        dev.mouse.recorded = {};
+        dev.mouse.wheelSteps = 0;
         dev.backend->gather(dev, true, -1);
+        if (dev.mouse.recorded.conditionMask == 0)
+            dev.mouse.recorded = unread;
+        dev.mouse.wheelSteps += notches;
     }
 }
 

@@ -124,6 +124,9 @@ struct PictureChanges {
 PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
                                     const FramebufferView& image, PictureProtocol protocol,
                                     const PictureTarget& target);
+// Where renderPicture puts the picture on the terminal.
+PictureArea pictureArea(const FramebufferView& image, PictureProtocol protocol,
+                        const PictureTarget& target);
 // How many pixels wide the picture is on its target: 0 for symbols, and when the terminal does
 // not say its pixel size.
 int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target);

@@ -80,6 +80,20 @@ TEST_F(Headless, ClickAndKeyAreSeparateReads) {
     EXPECT_EQ(platform::readKeyPress().code, 'k');
 }
 
+// A wait for a key goes on past mouse events and wheel notches (which would otherwise end every
+// wait at once) and leaves them for the next reader of the mouse.
+TEST_F(Headless, AKeyWaitGoesOnPastTheMouse) {
+    platform::resetMouse();
+    platform::setMouseEventMask(0x55);
+    platform::scriptPointer(platform::PointerAction::WheelDown, 3, 4);
+    platform::scriptPointer(platform::PointerAction::Move, 5, 6);
+    platform::scriptText("k");
+    EXPECT_EQ(platform::readKeyPress().code, 'k');
+    EXPECT_EQ(platform::takeMouseEvent().conditionMask, platform::mouse::Moved);
+    EXPECT_EQ(platform::readWheelSteps(), 1);
+    EXPECT_EQ(platform::pointerPosition().col, 6);
+}
+
 TEST_F(Headless, MouseEventsFollowTheMaskAndMotionAccumulates) {
     platform::scriptMouse({platform::mouse::Moved, 0, 8, 8}, {20, -5});
     platform::scriptMouse({platform::mouse::RightReleased, 0, 8, 8}, {15, 0});

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares the tide of harmonic stations as tidewick-report prints it (the chart's 638
 six-minute columns) with the independent prediction of reference_tides.py on the same
-constants: every column within 0.03 ft (0.1 ft in the hours of a chart that fall in another
+constants: every column within 0.03 ft (0.15 ft in the hours of a chart that fall in another
 year: the reference changes to that year's tables at New Year, the program keeps the ones of
 its chart's year), every high and low water within 2 minutes.
 
