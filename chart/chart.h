@@ -337,6 +337,12 @@ int rateDay(const RatingInputs& inputs);
 // "poor", "fair", "good", "best".
 std::string_view ratingName(int rating);
 
+// The local clock of the columns of charts consecutive days apart, from the first chart's
+// column 1: entry k is column k of the first chart, and chart i's columns start at entry
+// 240 i. Equal to columnClock for each chart, at a tenth of the zone look-ups.
+std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
+                                       const platform::TimeZone& zone);
+
 // count consecutive days from first at a place, on the clock of zone. The astronomy of each
 // calendar day and the moon's transits are computed once and shared by the overlapping charts.
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
