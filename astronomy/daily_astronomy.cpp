@@ -59,8 +59,10 @@ double moonPhasePercent(DayNumber d) {
     return elongation / Pi * 100.0;
 }
 
-DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours) {
+DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours,
+                                 const std::function<void()>& heartbeat) {
     AstronomyContext context;
+    context.heartbeat = heartbeat;
     context.dayNumber = reference;
     context.zoneHours = zoneHours;
     context.eastLongitude = -degreesFromPacked(place.longitude) * Pi / 180.0;
@@ -84,7 +86,8 @@ DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, 
 
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
-                                          const platform::TimeZone& tz) {
+                                          const platform::TimeZone& tz,
+                                          const std::function<void()>& heartbeat) {
     const platform::TimeZone zone = platform::placeTimeZone(place.timeZone, tz);
     bool dst = daylightAt(zone, startInstant);
     bool applied = false;
@@ -109,8 +112,8 @@ DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::Ci
             ended = true;
             zone_hours += 1.0;
         }
-        day = onTheClockOfEachEvent(computeDayAstronomy(place, reference, zone_hours), reference,
-                                    zone_hours, zone);
+        day = onTheClockOfEachEvent(computeDayAstronomy(place, reference, zone_hours, heartbeat),
+                                    reference, zone_hours, zone);
 
         instant += SecondsPerDay;
         dst = daylightAt(zone, instant);

@@ -154,7 +154,6 @@ void startChart(ChartState& state, const ChartRequest& request, const ChartScree
     state.astronomyDone = false;
     state.workingShown = false;
     state.screen = screen;
-    astronomy::setWorkingHook([&state] { toggleWorking(state); });
 }
 
 namespace {

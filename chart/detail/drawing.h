@@ -60,8 +60,7 @@ void pause(const ChartState& state, int ms);
 void present(const ChartState& state);
 
 // Takes the request for a new chart: its astronomy still to compute, no "Working" shown, the
-// hooks of the terminal it is shown in (none for a build without one), and the astronomy's
-// working hook set.
+// hooks of the terminal it is shown in (none for a build without one).
 void startChart(ChartState& state, const ChartRequest& request, const ChartScreenHooks& screen);
 
 // Opens graphics, records the screen and chooses the version of the request's place.

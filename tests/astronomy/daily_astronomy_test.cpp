@@ -27,6 +27,22 @@ DayAstronomyRecords runConcord(int month, int day, bool daylight_at_midnight) {
                                  platform::defaultTimeZone());
 }
 
+// The run's searches beat the heartbeat it is given, in pairs, and give the same days.
+TEST(DailyAstronomy, HeartbeatDuringTheSearches) {
+    int beats = 0;
+    const DayAstronomyRecords quiet = runConcord(6, 21, true);
+    const DayAstronomyRecords beating = computeDailyAstronomy(
+        Concord, platform::civilDate(Year, 5, 21), chartStartInstant(6, 21, true),
+        platform::defaultTimeZone(), [&beats] { ++beats; });
+    // Four days, two bodies, a rise and a set search of at least two iterations each.
+    EXPECT_GE(beats, 4 * 2 * 2 * 2 * 2);
+    EXPECT_EQ(beats % 2, 0);
+    for (std::size_t i = 0; i < quiet.size(); ++i) {
+        EXPECT_EQ(beating[i].sunRise, quiet[i].sunRise);
+        EXPECT_EQ(beating[i].moonSet, quiet[i].moonSet);
+    }
+}
+
 TEST(DailyAstronomy, MidsummerOnDaylightTime) {
     DayAstronomyRecords days = runConcord(6, 21, true);
     const DayAstronomy& june20 = days[0];
