@@ -149,7 +149,8 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     platform::TimeZone zone = platform::timeZoneFromEnvironment();
     Report report = buildReport(*place.place, *options.date, options.tides, zone);
     if (wantsDayTable(options)) {
-        report.zone = zone;
+        // The table's clock is the place's own, as the chart's is.
+        report.zone = platform::placeTimeZone(place.place->timeZone, zone);
         report.summaries = chart::summarizeDays(
             chartPlaceOf(*place.place), tableStart(*options.date), tableDays(options), zone);
     }
