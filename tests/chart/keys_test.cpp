@@ -1,8 +1,5 @@
 #include "chart_fixture.h"
 
-#include "date/date.h"
-#include "platform/picture.h"
-
 namespace {
 
 using chart::ChartMode;
