@@ -212,6 +212,14 @@ DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::Ci
 DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
                                    const platform::TimeZone& zone);
 
+// On the day daylight time ends, searched on the standard clock of zoneHours: an event that
+// search misses because it falls in the day's first hour (00:00-01:00 daylight time), taken
+// from a search on the daylight clock.
+DayAstronomy withTheFirstHourOfTheEndDay(DayAstronomy day, const PackedPlace& place,
+                                         DayNumber reference, double zoneHours,
+                                         const platform::TimeZone& zone,
+                                         const std::function<void()>& heartbeat = {});
+
 // ---- Meridian transits and the lit disk ------------------------------------------------------
 
 // The Moon crossing the meridian: overhead (hour angle 0) or underfoot (hour angle 12 h).

@@ -430,9 +430,10 @@ ChartOutcome renderChart(const ChartRequest& request);
 ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer,
                         const BestTimesAccess& bestTimes = {});
 
-// The "Working" heartbeat of long computations (astronomy's hook during a build).
-void toggleWorking();
-// Replaces the status line.
-void showStatus(std::string_view text);
+// The "Working" heartbeat of long computations (the astronomy's during a build): shows or
+// clears "Working" in the readout box of the chart of state.
+void toggleWorking(ChartState& state);
+// Replaces the status line of the chart of state.
+void showStatus(const ChartState& state, std::string_view text);
 
 } // namespace chart

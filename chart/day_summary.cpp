@@ -75,6 +75,21 @@ CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
     const astronomy::DayNumber reference = dayNumberAt(utcMidnight(date)) + ReferenceAfterMidnight;
     day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
     day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
+    if (localAt(zone, standardMidnight(date, zone)).daylight &&
+        !localAt(zone, afternoon).daylight) {
+        // The day daylight time ends: an event of its first hour, before the search's 0:00,
+        // stands there an hour before 0:00 of the search clock.
+        day.sky = astronomy::withTheFirstHourOfTheEndDay(day.sky, place.position, reference,
+                                                         day.zoneHours, zone);
+        auto early = [](double& search, double shown, double none) {
+            if (search == none && shown != none)
+                search = shown - 1.0;
+        };
+        early(day.search.sunRise, day.sky.sunRise, astronomy::NoRise);
+        early(day.search.sunSet, day.sky.sunSet, astronomy::NoSet);
+        early(day.search.moonRise, day.sky.moonRise, astronomy::NoRise);
+        early(day.search.moonSet, day.sky.moonSet, astronomy::NoSet);
+    }
     return day;
 }
 

@@ -49,10 +49,6 @@ void restoreLabelUserSize(const ChartState& state);
 void clearReadout(const ChartState& state);
 void showReadout(const ChartState& state, std::string_view text);
 
-// The status line and the "Working" heartbeat of the state's build.
-void showStatus(const ChartState& state, std::string_view text);
-void toggleWorking(ChartState& state);
-
 // The screen hooks of the build: the break poll, a pause, showing the framebuffer (each does
 // nothing when the build has no terminal).
 void pollBreak(const ChartState& state);

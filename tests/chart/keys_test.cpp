@@ -248,8 +248,9 @@ TEST_F(Keys, PrintingStaysOnTheChartOrLeaves) {
     chart::PrinterAccess access = probe.access();
     const chart::PrinterAccess printer{[&] {
         const bool stay = access.printChart();
-        chart::showStatus("Printer not ready"); // as the printer's messages do: copy mode
-        chart::showStatus(chart::CompletionText);
+        chart::showStatus(chart::chartState(),
+                          "Printer not ready"); // as the printer's messages do: copy mode
+        chart::showStatus(chart::chartState(), chart::CompletionText);
         return stay;
     }};
     chart::visitChart(request(concord(), 5, 21), printer);
