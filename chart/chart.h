@@ -278,7 +278,7 @@ inline constexpr int MajorHalfMinutes = 60; // a major period is 2 hours
 inline constexpr int MinorHalfMinutes = 30; // a minor period is 1 hour
 // A best time is a stretch of the smoothed activity at or above this (activity units: a day's
 // base is 0 to 3, a moon window adds 1.5 to 6, the sun 2 or 5, a running tide 3 or 5).
-inline constexpr float BestTimeThreshold = 6.0f;
+inline constexpr float BestTimeThreshold = 5.0f;
 // A period within this of sunrise or sunset counts for more.
 inline constexpr int SunNearnessMinutes = 60;
 
