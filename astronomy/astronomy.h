@@ -116,6 +116,9 @@ struct AstronomyContext {
     double latitudeRadians = 0.0; // north positive
     double eastLongitude = 0.0;   // radians, east positive (west of Greenwich is negative)
     double zoneHours = 0.0; // hours the clock is behind UT (5 for EST), one less on daylight time
+    // The "Working" heartbeat: called twice per search iteration while positions are computed
+    // (the chart blinks its readout). Empty: nothing.
+    std::function<void()> heartbeat;
 };
 
 // Solver status of riseSetSiderealTimes.
@@ -158,10 +161,6 @@ void evaluateBody(const AstronomyContext& context, DayNumber t, EventSearchState
 // both noRise and noSet are set.
 void findDayEvents(const AstronomyContext& context, CelestialBody body, EventSearchState& state);
 
-// The "Working" heartbeat: called twice per search iteration while positions are computed.
-// An empty hook (the default) does nothing.
-void setWorkingHook(std::function<void()> hook);
-
 // ---- Daily astronomy run ---------------------------------------------------------------------
 
 // Sentinels of a day without the event.
@@ -193,21 +192,33 @@ double moonPhasePercent(DayNumber d);
 
 // One calendar day of the run: reference is 14:24 UT of that day (its local noon lies on the
 // day for every zone the places allow), zoneHours the hours the day's clock is behind UT (one
-// less on daylight time). Days computed one by one equal those of a four-day run.
-DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours);
+// less on daylight time). Days computed one by one equal those of a four-day run. heartbeat is
+// the searches' "Working" heartbeat.
+DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours,
+                                 const std::function<void()>& heartbeat = {});
 
 // Runs the four days for a place and a start date. startInstant (seconds since 1970 UTC, the
 // chart passes 16:00 local time of day 0) and each instant one day later decide whether a day
 // is searched on daylight time; every event's clock time then uses the offset in force at its
 // own instant. The clock is the place's own (platform::placeTimeZone of its zone and zone).
+// heartbeat is the searches' "Working" heartbeat.
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
-                                          const platform::TimeZone& zone);
+                                          const platform::TimeZone& zone,
+                                          const std::function<void()>& heartbeat = {});
 
 // A day's events, found on the clock of zoneHours, on the clock in force at each event's own
 // instant in zone (the daily run's correction on the days daylight time starts and ends).
 DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
                                    const platform::TimeZone& zone);
+
+// On the day daylight time ends, searched on the standard clock of zoneHours: an event that
+// search misses because it falls in the day's first hour (00:00-01:00 daylight time), taken
+// from a search on the daylight clock.
+DayAstronomy withTheFirstHourOfTheEndDay(DayAstronomy day, const PackedPlace& place,
+                                         DayNumber reference, double zoneHours,
+                                         const platform::TimeZone& zone,
+                                         const std::function<void()>& heartbeat = {});
 
 // ---- Meridian transits and the lit disk ------------------------------------------------------
 

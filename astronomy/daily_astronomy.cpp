@@ -48,6 +48,15 @@ double clockAtEvent(DayNumber reference, double zone_hours, const platform::Time
     return clock < 0.0 || clock >= 24.0 ? none : clock;
 }
 
+// The chart's instant of a day, 16:00 local standard time, after its standard midnight.
+constexpr platform::Instant AfternoonSeconds = 16 * 3600;
+
+// An event missing from a day, taken from another search of it when that finds it in the
+// day's first hour (clock hours below 1).
+double filledFromFirstHour(double shown, double other, double none) {
+    return shown == none && other != none && other < 1.0 ? other : shown;
+}
+
 } // namespace
 
 double moonPhasePercent(DayNumber d) {
@@ -59,8 +68,10 @@ double moonPhasePercent(DayNumber d) {
     return elongation / Pi * 100.0;
 }
 
-DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours) {
+DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours,
+                                 const std::function<void()>& heartbeat) {
     AstronomyContext context;
+    context.heartbeat = heartbeat;
     context.dayNumber = reference;
     context.zoneHours = zoneHours;
     context.eastLongitude = -degreesFromPacked(place.longitude) * Pi / 180.0;
@@ -84,7 +95,8 @@ DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, 
 
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
                                           platform::Instant startInstant,
-                                          const platform::TimeZone& tz) {
+                                          const platform::TimeZone& tz,
+                                          const std::function<void()>& heartbeat) {
     const platform::TimeZone zone = platform::placeTimeZone(place.timeZone, tz);
     bool dst = daylightAt(zone, startInstant);
     bool applied = false;
@@ -109,14 +121,34 @@ DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::Ci
             ended = true;
             zone_hours += 1.0;
         }
-        day = onTheClockOfEachEvent(computeDayAstronomy(place, reference, zone_hours), reference,
-                                    zone_hours, zone);
+        day = onTheClockOfEachEvent(computeDayAstronomy(place, reference, zone_hours, heartbeat),
+                                    reference, zone_hours, zone);
+        if (daylightAt(zone, instant - AfternoonSeconds) && !dst)
+            day = withTheFirstHourOfTheEndDay(day, place, reference, zone_hours, zone, heartbeat);
 
         instant += SecondsPerDay;
         dst = daylightAt(zone, instant);
         reference += 1.0;
     }
     return days;
+}
+
+DayAstronomy withTheFirstHourOfTheEndDay(DayAstronomy day, const PackedPlace& place,
+                                         DayNumber reference, double zoneHours,
+                                         const platform::TimeZone& zone,
+                                         const std::function<void()>& heartbeat) {
+    // The day daylight time ends has 25 hours; the search on standard time starts at its
+    // 01:00 daylight time, the day before's search ended at its 00:00. What happens in that
+    // first hour only a search on the daylight clock finds.
+    const double daylight_hours = zoneHours - 1.0;
+    const DayAstronomy early =
+        onTheClockOfEachEvent(computeDayAstronomy(place, reference, daylight_hours, heartbeat),
+                              reference, daylight_hours, zone);
+    day.sunRise = filledFromFirstHour(day.sunRise, early.sunRise, NoRise);
+    day.sunSet = filledFromFirstHour(day.sunSet, early.sunSet, NoSet);
+    day.moonRise = filledFromFirstHour(day.moonRise, early.moonRise, NoRise);
+    day.moonSet = filledFromFirstHour(day.moonSet, early.moonSet, NoSet);
+    return day;
 }
 
 DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,

@@ -32,11 +32,9 @@ struct LatitudeCache {
 };
 LatitudeCache latitude_cache;
 
-std::function<void()> working_hook;
-
-void toggleWorking() {
-    if (working_hook)
-        working_hook();
+void toggleWorking(const AstronomyContext& context) {
+    if (context.heartbeat)
+        context.heartbeat();
 }
 
 enum class Event { Rise, Set };
@@ -47,7 +45,7 @@ bool searchEvent(const AstronomyContext& context, Event kind, double s, DayNumbe
                  EventSearchState& state) {
     double previous = 1000.0;
     for (state.iteration = 1; state.iteration < MaxIterations; ++state.iteration) {
-        toggleWorking();
+        toggleWorking(context);
         double lst = kind == Event::Rise ? state.riseLst : state.setLst;
         state.offsetHours = (lst - s) * SolarPerSiderealHour;
         if (state.offsetHours > 12.0)
@@ -55,7 +53,7 @@ bool searchEvent(const AstronomyContext& context, Event kind, double s, DayNumbe
         else if (state.offsetHours < -12.0)
             state.offsetHours += SiderealDayHours;
         evaluateBody(context, t0 + state.offsetHours / 24.0, state);
-        toggleWorking();
+        toggleWorking(context);
         if (state.status != StatusNormal) {
             state.neverCrosses = true;
             return false;
@@ -68,10 +66,6 @@ bool searchEvent(const AstronomyContext& context, Event kind, double s, DayNumbe
 }
 
 } // namespace
-
-void setWorkingHook(std::function<void()> hook) {
-    working_hook = std::move(hook);
-}
 
 SiderealCrossings riseSetSiderealTimes(double right_ascension_rad, double declination_rad,
                                        double latitude_rad, double h0_rad) {

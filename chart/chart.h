@@ -278,7 +278,7 @@ inline constexpr int MajorHalfMinutes = 60; // a major period is 2 hours
 inline constexpr int MinorHalfMinutes = 30; // a minor period is 1 hour
 // A best time is a stretch of the smoothed activity at or above this (activity units: a day's
 // base is 0 to 3, a moon window adds 1.5 to 6, the sun 2 or 5, a running tide 3 or 5).
-inline constexpr float BestTimeThreshold = 6.0f;
+inline constexpr float BestTimeThreshold = 5.0f;
 // A period within this of sunrise or sunset counts for more.
 inline constexpr int SunNearnessMinutes = 60;
 
@@ -336,6 +336,12 @@ struct RatingInputs {
 int rateDay(const RatingInputs& inputs);
 // "poor", "fair", "good", "best".
 std::string_view ratingName(int rating);
+
+// The local clock of the columns of charts consecutive days apart, from the first chart's
+// column 1: entry k is column k of the first chart, and chart i's columns start at entry
+// 240 i. Equal to columnClock for each chart, at a tenth of the zone look-ups.
+std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
+                                       const platform::TimeZone& zone);
 
 // count consecutive days from first at a place, on the clock of zone. The astronomy of each
 // calendar day and the moon's transits are computed once and shared by the overlapping charts.
@@ -424,9 +430,10 @@ ChartOutcome renderChart(const ChartRequest& request);
 ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer,
                         const BestTimesAccess& bestTimes = {});
 
-// The "Working" heartbeat of long computations (astronomy's hook during a build).
-void toggleWorking();
-// Replaces the status line.
-void showStatus(std::string_view text);
+// The "Working" heartbeat of long computations (the astronomy's during a build): shows or
+// clears "Working" in the readout box of the chart of state.
+void toggleWorking(ChartState& state);
+// Replaces the status line of the chart of state.
+void showStatus(const ChartState& state, std::string_view text);
 
 } // namespace chart

@@ -75,6 +75,21 @@ CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
     const astronomy::DayNumber reference = dayNumberAt(utcMidnight(date)) + ReferenceAfterMidnight;
     day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
     day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
+    if (localAt(zone, standardMidnight(date, zone)).daylight &&
+        !localAt(zone, afternoon).daylight) {
+        // The day daylight time ends: an event of its first hour, before the search's 0:00,
+        // stands there an hour before 0:00 of the search clock.
+        day.sky = astronomy::withTheFirstHourOfTheEndDay(day.sky, place.position, reference,
+                                                         day.zoneHours, zone);
+        auto early = [](double& search, double shown, double none) {
+            if (search == none && shown != none)
+                search = shown - 1.0;
+        };
+        early(day.search.sunRise, day.sky.sunRise, astronomy::NoRise);
+        early(day.search.sunSet, day.sky.sunSet, astronomy::NoSet);
+        early(day.search.moonRise, day.sky.moonRise, astronomy::NoRise);
+        early(day.search.moonSet, day.sky.moonSet, astronomy::NoSet);
+    }
     return day;
 }
 
@@ -109,20 +124,6 @@ struct DayChart {
     FactorRecorder factors;
     std::vector<float> tideFeet; // per column 1 ... 638, at the place; empty inland
 };
-
-// The local clock of consecutive charts' columns: each chart starts a day, 240 columns, after
-// the one before, so one run of the clock serves them all (entry k is column k of the first).
-std::vector<ColumnTime> clockRun(UtcSeconds firstColumn, int charts,
-                                 const platform::TimeZone& zone) {
-    std::vector<ColumnTime> clock(
-        static_cast<std::size_t>((charts - 1) * ColumnsPerDay + ChartColumns));
-    for (std::size_t k = 1; k < clock.size(); ++k) {
-        const platform::LocalTime local =
-            localAt(zone, firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds);
-        clock[k] = {local.hour, local.minute};
-    }
-    return clock;
-}
 
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
@@ -260,6 +261,40 @@ bool periodNearSun(const DaySummary& day) {
 
 } // namespace
 
+std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
+                                       const platform::TimeZone& zone) {
+    std::vector<ColumnTime> clock(
+        static_cast<std::size_t>((charts - 1) * ColumnsPerDay + ChartColumns));
+    auto instantOf = [firstColumn](std::size_t k) {
+        return firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds;
+    };
+    auto exact = [&](std::size_t k) {
+        const platform::LocalTime local = localAt(zone, instantOf(k));
+        clock[k] = {local.hour, local.minute};
+        return local.offsetSecondsWest;
+    };
+    // The zone is asked once an hour; the columns between two answers with the same offset
+    // follow from it (clocks change at most once in an hour), the others are asked one by one.
+    constexpr std::size_t Stride = 10;
+    int offset = exact(1);
+    for (std::size_t start = 1; start < clock.size(); start += Stride) {
+        const std::size_t end = std::min(start + Stride, clock.size() - 1);
+        const int next_offset = end > start ? exact(end) : offset;
+        for (std::size_t k = start + 1; k < end; ++k) {
+            if (next_offset != offset) {
+                exact(k);
+                continue;
+            }
+            const UtcSeconds seconds_of_day =
+                ((instantOf(k) - offset) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+            clock[k] = {static_cast<int>(seconds_of_day / SecondsPerHour),
+                        static_cast<int>(seconds_of_day % SecondsPerHour / 60)};
+        }
+        offset = next_offset;
+    }
+    return clock;
+}
+
 int rateDay(const RatingInputs& inputs) {
     const float from_new_or_full = std::min(inputs.phasePercent, 100.0f - inputs.phasePercent);
     int points = 0;
@@ -303,7 +338,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         astronomy::moonTransits(dayNumberAt(range_start), dayNumberAt(range_end), east_longitude);
 
     const std::vector<ColumnTime> clock =
-        clockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
+        columnClockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
 
     auto transit = transits.begin();
     double start_elongation = astronomy::moonElongationLongitude(dayNumberAt(range_start));

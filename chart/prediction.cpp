@@ -105,7 +105,6 @@ void buildPrediction(ChartState& state) {
 ChartOutcome renderChart(const ChartRequest& request) {
     ChartState& state = chartState();
     detail::startChart(state, request, {});
-    const detail::ScopeExit unhook([] { astronomy::setWorkingHook({}); });
     try {
         detail::openGraphics(state);
         detail::buildPrediction(state);

@@ -14,12 +14,27 @@ ChartState& chartState() {
     return state;
 }
 
-void showStatus(std::string_view text) {
-    detail::showStatus(chartState(), text);
+void showStatus(const ChartState& state, std::string_view text) {
+    detail::pollBreak(state); // the point where a pending break key is noticed
+    const ChartLayout& layout = chartLayout(state.screenClass);
+    bgi::setwritemode(bgi::COPY_PUT);
+    bgi::bar(1, layout.statusTop, state.screenWidth - 1, layout.statusBottom);
+    bgi::setcolor(bgi::LIGHTRED);
+    // Centre/top justification is kept in force between drawings.
+    bgi::outtextxy(state.screenWidth / 2, layout.statusTop, text);
+    detail::present(state);
 }
 
-void toggleWorking() {
-    detail::toggleWorking(chartState());
+void toggleWorking(ChartState& state) {
+    detail::pollBreak(state);
+    bgi::setcolor(bgi::WHITE);
+    if (state.workingShown) {
+        detail::clearReadout(state);
+        state.workingShown = false;
+    } else {
+        detail::showReadout(state, "Working");
+        state.workingShown = true;
+    }
 }
 
 namespace detail {
@@ -30,29 +45,6 @@ const ChartLayout& currentLayout(const ChartState& state) {
 
 int tideZeroRow(const ChartState& state) {
     return currentLayout(state).scaleZeroY + (state.screenClass == ScreenClass::Rows200 ? 5 : 0);
-}
-
-void showStatus(const ChartState& state, std::string_view text) {
-    pollBreak(state); // the point where a pending break key is noticed
-    const ChartLayout& layout = chartLayout(state.screenClass);
-    bgi::setwritemode(bgi::COPY_PUT);
-    bgi::bar(1, layout.statusTop, state.screenWidth - 1, layout.statusBottom);
-    bgi::setcolor(bgi::LIGHTRED);
-    // Centre/top justification is kept in force between drawings.
-    bgi::outtextxy(state.screenWidth / 2, layout.statusTop, text);
-    present(state);
-}
-
-void toggleWorking(ChartState& state) {
-    pollBreak(state);
-    bgi::setcolor(bgi::WHITE);
-    if (state.workingShown) {
-        clearReadout(state);
-        state.workingShown = false;
-    } else {
-        showReadout(state, "Working");
-        state.workingShown = true;
-    }
 }
 
 namespace {
@@ -154,7 +146,6 @@ void startChart(ChartState& state, const ChartRequest& request, const ChartScree
     state.astronomyDone = false;
     state.workingShown = false;
     state.screen = screen;
-    astronomy::setWorkingHook([&state] { toggleWorking(state); });
 }
 
 namespace {

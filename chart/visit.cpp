@@ -111,10 +111,6 @@ KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
         if ((key.code == 'B' || key.code == 'b') && bestTimes.showBestTimes) {
             // The text window takes the terminal; the framebuffer, cursor and readout stay as
             // they are, and the next present shows them whole again.
-            // The window's own astronomy must not blink "Working" into the chart's readout.
-            astronomy::setWorkingHook({});
-            const ScopeExit rehook(
-                [&state] { astronomy::setWorkingHook([&state] { toggleWorking(state); }); });
             platform::lendTerminalToText();
             bestTimes.showBestTimes();
             continue;
@@ -136,7 +132,6 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
         state.screen = {};
         state.timeTexts.clear();
         state.timeTexts.shrink_to_fit();
-        astronomy::setWorkingHook({});
         if (platform::graphicsOpen())
             bgi::closegraph();
         platform::setBreakHandling(false);

@@ -68,7 +68,9 @@ bool enterStartDay() {
         [dayWindow](DayMove move) { moveDay(move, dayWindow); },
         [] { return predictionDate().startDay; },
         [] { return daysInMonth(predictionDate().month, predictionDate().year); },
-        [](int row, int col) { return calendarDayAt(predictionDate(), row, col); }, calendar};
+        1,
+        [](int row, int col) { return calendarDayAt(predictionDate(), row, col); },
+        calendar};
     int day = date.startDay;
     const int result =
         textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
@@ -80,16 +82,30 @@ bool enterStartDay() {
     return result != textui::NumberEscape;
 }
 
-// The year field, offered with the date's year: false on Esc. The window stays open, showing
-// the year, while the month and the day are chosen; closeYear closes it.
+// The year field, offered with the date's year: false on Esc. The arrows step the year shown
+// (Up and Left earlier, Down and Right later). The window stays open, showing the year, while
+// the month and the day are chosen; closeYear closes it.
 bool enterYear(int& yearWindow) {
     PredictionDate& date = predictionDate();
     yearWindow = textui::openShadowWindow(YearWindowTop, YearWindowLeft, YearWindowBottom,
                                           YearWindowRight, YearWindowFrame);
     textui::windowWriteAt(yearWindow, 0, YearPromptColumn, YearPrompt);
+    int shown = date.year;
+    const int window = yearWindow;
+    const auto step = [&shown, window](DayMove move) {
+        if (move == DayMove::WeekEarlier || move == DayMove::DayEarlier)
+            shown = std::max(shown - 1, FirstYear);
+        else if (move == DayMove::WeekLater || move == DayMove::DayLater)
+            shown = std::min(shown + 1, LastYear);
+        textui::windowGoto(window, 0, YearFieldColumn);
+        textui::putText(std::to_string(shown), textui::FieldAttr);
+        textui::windowGoto(window, 0, YearFieldColumn);
+    };
+    const textui::CalendarField stepper{
+        step, [&shown] { return shown; }, [] { return LastYear; }, FirstYear, {}, -1};
     int year = date.year;
     const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
-                                           FirstYear, LastYear, date.year);
+                                           FirstYear, LastYear, date.year, &stepper);
     if (result == textui::NumberEscape)
         return false;
     date.year = year;

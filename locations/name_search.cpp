@@ -3,8 +3,6 @@
 
 #include "locations/locations.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace locations {

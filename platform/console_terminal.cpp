@@ -131,25 +131,16 @@ class TerminalBackend final : public Backend {
             shownValid_ = false;
             marginValid_ = false;
         }
-        bool changed = paintMargin(dev);
-        for (int row = view.firstRow; row < view.firstRow + view.rows; ++row)
-            for (int col = 0; col < ScreenColumns; ++col) {
-                const auto i = static_cast<std::size_t>(row * ScreenColumns + col);
-                if (shownValid_ && shown_[i] == dev.video[i])
-                    continue;
-                drawCell(view.top + row - view.firstRow, view.left + col, dev.video[i]);
-                shown_[i] = dev.video[i];
-                changed = true;
-            }
-        shownValid_ = true;
-        const bool outside =
-            dev.cursorRow < view.firstRow || dev.cursorRow >= view.firstRow + view.rows;
-        const bool invisible = hidden || outside;
+        const bool margin = paintMargin(dev);
+        const bool changed = paintCells(dev);
+        // The cursor shows only on a row of the view.
+        const bool invisible =
+            hidden || dev.cursorRow < view.firstRow || dev.cursorRow >= view.firstRow + view.rows;
         const int visibility = invisible ? 0 : (dev.cursorEnd - dev.cursorStart >= 3 ? 2 : 1);
         if (!invisible)
             move(view.top + dev.cursorRow - view.firstRow, view.left + dev.cursorCol);
         showCursor(visibility);
-        if (changed || !invisible || visibility == 0)
+        if (margin || changed || !invisible || visibility == 0)
             refresh();
     }
 
@@ -232,6 +223,22 @@ class TerminalBackend final : public Backend {
 
   private:
     bool tooSmall() const { return LINES < MinimumTerminalRows || COLS < ScreenColumns; }
+
+    // Draws the cells of the view that differ from what the terminal shows; true when any did.
+    bool paintCells(const Device& dev) {
+        bool changed = false;
+        for (int row = view_.firstRow; row < view_.firstRow + view_.rows; ++row)
+            for (int col = 0; col < ScreenColumns; ++col) {
+                const auto i = static_cast<std::size_t>(row * ScreenColumns + col);
+                if (shownValid_ && shown_[i] == dev.video[i])
+                    continue;
+                drawCell(view_.top + row - view_.firstRow, view_.left + col, dev.video[i]);
+                shown_[i] = dev.video[i];
+                changed = true;
+            }
+        shownValid_ = true;
+        return changed;
+    }
 
     // Fills what the screen leaves of a larger terminal with blanks in the background colour of
     // the screen's frame (its top-left corner); true when anything was drawn.

@@ -239,6 +239,28 @@ PictureTarget targetFor(const Presenter& state, const TerminalGeometry& geometry
     return target;
 }
 
+// The picture of the next frame: the whole of it when fresh, else the strips that changed (or
+// the whole when too much did); none when nothing did.
+std::optional<std::string> pictureBytes(Presenter& state, const FramebufferView& image,
+                                        PictureProtocol protocol, const PictureTarget& target,
+                                        bool fresh) {
+    if (!fresh) {
+        PictureChanges changes = renderPictureChanges(state.shown_pixels, image, protocol, target);
+        if (!changes.whole_needed && changes.strips == 0)
+            return std::nullopt;
+        // Kitty keeps each strip as an image of its own: after a number of them the whole
+        // frame replaces them.
+        const bool kittyFull =
+            protocol == PictureProtocol::Kitty && state.strips + changes.strips > KittyStripLimit;
+        if (!changes.whole_needed && !kittyFull) {
+            state.strips += changes.strips;
+            return std::move(changes.bytes);
+        }
+    }
+    state.strips = 0;
+    return renderPicture(image, protocol, target);
+}
+
 } // namespace
 
 std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int col, int x_px,
@@ -323,33 +345,19 @@ void presentFramebuffer() {
     }
 
     const FramebufferView image = framebuffer();
-    std::string picture;
-    bool whole = fresh;
-    if (!fresh) {
-        PictureChanges changes = renderPictureChanges(state.shown_pixels, image, protocol, target);
-        if (!changes.whole_needed && changes.strips == 0) { // drawn over with the same pixels
-            state.shown_generation = generation;
-            return;
-        }
-        // Kitty keeps each strip as an image of its own: after a number of them the whole frame
-        // replaces them.
-        whole = changes.whole_needed || (protocol == PictureProtocol::Kitty &&
-                                         state.strips + changes.strips > KittyStripLimit);
-        picture = std::move(changes.bytes);
-        state.strips += changes.strips;
-    }
-    if (whole) {
-        picture = renderPicture(image, protocol, target);
-        state.strips = 0;
+    std::optional<std::string> picture = pictureBytes(state, image, protocol, target, fresh);
+    if (!picture) { // drawn over with the same pixels
+        state.shown_generation = generation;
+        return;
     }
     if (state.through_tmux) // the outer terminal's cursor is tmux's: it is put back
-        picture = wrapForTmux(std::string(SaveCursor) + picture + std::string(RestoreCursor));
+        picture = wrapForTmux(std::string(SaveCursor) + *picture + std::string(RestoreCursor));
     // The text cursor is hidden while a picture is shown; the text screen shows it again as
     // it should be when the picture ends.
     std::string bytes = "\x1b[?25l";
     if (fresh)
         bytes += ClearScreen;
-    bytes += picture;
+    bytes += *picture;
     writeTerminal(bytes);
     ++state.frames;
     state.shown = true;

@@ -87,7 +87,8 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     const int width = textui::windowLastColumn(window) + 1;
     const int rows = textui::windowLastRow(window) + 1;
     std::vector<std::string> lines =
-        bestTimesLines(days, request.zone, static_cast<std::size_t>(width - 1));
+        bestTimesLines(days, platform::placeTimeZone(request.place.position.timeZone, request.zone),
+                       static_cast<std::size_t>(width - 1));
     if (static_cast<int>(lines.size()) > rows) {
         lines.resize(static_cast<std::size_t>(rows));
         lines.back() = "  ...";

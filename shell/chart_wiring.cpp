@@ -33,7 +33,9 @@ chart::ChartRequest currentChartRequest() {
 
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
     return {[month = request.month, day = request.startDay] {
-        return printing::printChart(chart::showStatus, chart::CompletionText, month, day);
+        return printing::printChart(
+            [](std::string_view text) { chart::showStatus(chart::chartState(), text); },
+            chart::CompletionText, month, day);
     }};
 }
 

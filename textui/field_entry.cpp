@@ -139,9 +139,9 @@ int enterNumber(int window, int row, int col, int width, int& value, int min, in
             windowSetFrame(window, frame::Single); // wipes the message off the frame
         if (result == key::Esc)
             return NumberEscape;
-        const bool inRange = calendar != nullptr
-                                 ? entered >= 1 && entered <= calendar->daysInMonth()
-                                 : entered >= min && entered <= max;
+        const bool inRange = calendar != nullptr ? entered >= calendar->firstDay &&
+                                                       entered <= calendar->daysInMonth()
+                                                 : entered >= min && entered <= max;
         if (inRange) {
             value = entered;
             return entered;

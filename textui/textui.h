@@ -107,11 +107,12 @@ inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = 
 // The calendar mode of a day field: the date picker supplies the calendar, the field only
 // forwards the arrows (Up a week earlier, Right a day later, Down a week later, Left a day
 // earlier) and the wheel (a day a notch), asks for the mark first (Redraw), and takes the day
-// a left click names (dayAt).
+// a left click names (dayAt). The year field steps its year the same way.
 struct CalendarField {
     std::function<void(platform::DayMove move)> moveDay;
     std::function<int()> startDay;              // the day the calendar shows now
     std::function<int()> daysInMonth;           // length of the month the calendar shows now
+    int firstDay = 1;                           // the lowest value the field takes
     std::function<int(int row, int col)> dayAt; // the day shown at a screen cell, 0 for none
     int window = -1; // the calendar's window: a click there off a day does nothing
 };
@@ -257,8 +258,9 @@ const PickList* findPickList(int handle); // the open list's record, or nullptr
 // ---- Field entry -----------------------------------------------------------------------------
 
 // Reads a number of up to width digits at inside (row, col) of window, showing defaultValue
-// first, until one in min..max (in calendar mode 1..calendar->daysInMonth()) or Esc. Returns it
-// and stores it in value, or NumberEscape on Esc (value unchanged). min == max takes no input.
+// first, until one in min..max (in calendar mode firstDay..daysInMonth() of calendar) or Esc.
+// Returns it and stores it in value, or NumberEscape on Esc (value unchanged). min == max takes
+// no input.
 int enterNumber(int window, int row, int col, int width, int& value, int min, int max,
                 int defaultValue, const CalendarField* calendar = nullptr);
 // One editing pass without the limit check: 0 with the number in entered, or key::Esc.

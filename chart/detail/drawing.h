@@ -49,10 +49,6 @@ void restoreLabelUserSize(const ChartState& state);
 void clearReadout(const ChartState& state);
 void showReadout(const ChartState& state, std::string_view text);
 
-// The status line and the "Working" heartbeat of the state's build.
-void showStatus(const ChartState& state, std::string_view text);
-void toggleWorking(ChartState& state);
-
 // The screen hooks of the build: the break poll, a pause, showing the framebuffer (each does
 // nothing when the build has no terminal).
 void pollBreak(const ChartState& state);
@@ -60,8 +56,7 @@ void pause(const ChartState& state, int ms);
 void present(const ChartState& state);
 
 // Takes the request for a new chart: its astronomy still to compute, no "Working" shown, the
-// hooks of the terminal it is shown in (none for a build without one), and the astronomy's
-// working hook set.
+// hooks of the terminal it is shown in (none for a build without one).
 void startChart(ChartState& state, const ChartRequest& request, const ChartScreenHooks& screen);
 
 // Opens graphics, records the screen and chooses the version of the request's place.

@@ -27,6 +27,22 @@ DayAstronomyRecords runConcord(int month, int day, bool daylight_at_midnight) {
                                  platform::defaultTimeZone());
 }
 
+// The run's searches beat the heartbeat it is given, in pairs, and give the same days.
+TEST(DailyAstronomy, HeartbeatDuringTheSearches) {
+    int beats = 0;
+    const DayAstronomyRecords quiet = runConcord(6, 21, true);
+    const DayAstronomyRecords beating = computeDailyAstronomy(
+        Concord, platform::civilDate(Year, 5, 21), chartStartInstant(6, 21, true),
+        platform::defaultTimeZone(), [&beats] { ++beats; });
+    // Four days, two bodies, a rise and a set search of at least two iterations each.
+    EXPECT_GE(beats, 4 * 2 * 2 * 2 * 2);
+    EXPECT_EQ(beats % 2, 0);
+    for (std::size_t i = 0; i < quiet.size(); ++i) {
+        EXPECT_EQ(beating[i].sunRise, quiet[i].sunRise);
+        EXPECT_EQ(beating[i].moonSet, quiet[i].moonSet);
+    }
+}
+
 TEST(DailyAstronomy, MidsummerOnDaylightTime) {
     DayAstronomyRecords days = runConcord(6, 21, true);
     const DayAstronomy& june20 = days[0];
@@ -86,8 +102,8 @@ TEST(DailyAstronomy, EventsNearTheSwitchesKeepTheClockOfTheirInstant) {
     // 3 April 1994, daylight time from 02:00 EST: the moon rises at 01:17 EST, before the
     // switch (06:17 UTC), not at a "2:17" the clock never shows that night.
     const platform::TimeZone eastern = platform::defaultTimeZone();
-    auto run = [&](int month, int day) {
-        const platform::CivilDate start = platform::civilDate(Year, month - 1, day);
+    auto run = [&](int month, int day, int year = Year) {
+        const platform::CivilDate start = platform::civilDate(year, month - 1, day);
         // 16:00 EST on the day before, as the chart passes it.
         const platform::Instant first =
             std::chrono::sys_days{start}.time_since_epoch().count() * 86400LL + (5 - 8) * 3600;
@@ -103,6 +119,13 @@ TEST(DailyAstronomy, EventsNearTheSwitchesKeepTheClockOfTheirInstant) {
     EXPECT_NEAR(autumn[1].moonRise, 1.472, 0.005);
     EXPECT_NEAR(autumn[1].sunRise, 6.306, 0.005); // standard time again
     EXPECT_NEAR(autumn[0].sunRise, 7.284, 0.005);
+    // 7 November 2027 has 25 hours: the moon sets at 00:38 EDT (04:38 UTC), in the hour before
+    // 01:00 EDT that the search on standard time does not reach, and is not lost; the day before
+    // has no moonset.
+    const DayAstronomyRecords end2027 = run(11, 7, 2027);
+    EXPECT_NEAR(end2027[1].moonSet, 0.639, 0.005);
+    EXPECT_EQ(end2027[0].moonSet, NoSet);
+    EXPECT_NEAR(end2027[2].moonSet, 0.674, 0.005); // 00:40 EST, an hour and two minutes later
 }
 
 TEST(DailyAstronomy, SunriseSentinelFarFromTheZoneMeridian) {

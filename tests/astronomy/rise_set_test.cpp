@@ -86,7 +86,7 @@ TEST_F(ConcordSearch, MoonCanSkipACalendarDay) {
 
 TEST_F(ConcordSearch, NeverMoreThanFiveEvaluationsPerSearch) {
     int calls = 0;
-    setWorkingHook([&calls] { ++calls; });
+    context.heartbeat = [&calls] { ++calls; };
     int skipped = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= date::daysInMonth(month - 1, 1994); ++day) {
@@ -117,7 +117,7 @@ TEST_F(ConcordSearch, NeverMoreThanFiveEvaluationsPerSearch) {
             }
         }
     }
-    setWorkingHook(nullptr);
+    context.heartbeat = nullptr;
     // About one skipped moonrise and one skipped moonset a month.
     EXPECT_GE(skipped, 20);
     EXPECT_LE(skipped, 28);

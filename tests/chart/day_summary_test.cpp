@@ -142,6 +142,25 @@ TEST(DaySummary, DaylightSwitchDaysAre23And25HoursLong) {
     EXPECT_EQ(local(autumn[0].nextMidnight).hour, 0);
 }
 
+TEST(DaySummary, ALongDayCanHoldTwoTransitsOfAKind) {
+    // 29 October 1989 at Concord ran 25 hours, from 0:00 EDT to 0:00 EST: the moon was
+    // underfoot at 0:03 EDT and again at 23:47 EST (both within a minute of an independent
+    // ephemeris), so the day has two underfoot majors.
+    std::vector<chart::DaySummary> days =
+        chart::summarizeDays(concord(), date(1989, 10, 29), 1, Eastern);
+    const chart::DaySummary& d = days[0];
+    EXPECT_EQ(d.nextMidnight - d.midnight, 25 * Hour);
+    ASSERT_EQ(d.moonUnderfoot.size(), 2U);
+    EXPECT_EQ(local(d.moonUnderfoot[0]).hour, 0);
+    EXPECT_NEAR(local(d.moonUnderfoot[0]).minute, 3, 1);
+    EXPECT_EQ(local(d.moonUnderfoot[1]).hour, 23);
+    EXPECT_NEAR(local(d.moonUnderfoot[1]).minute, 47, 1);
+    int underfoot_majors = 0;
+    for (const chart::SolunarPeriod& period : d.periods)
+        underfoot_majors += period.event == chart::ActivityFactor::MoonUnderfoot ? 1 : 0;
+    EXPECT_EQ(underfoot_majors, 2);
+}
+
 TEST(DaySummary, RunsFromTheLastDayOfTheYearIntoTheNext) {
     std::vector<chart::DaySummary> days =
         chart::summarizeDays(concord(), date(1994, 12, 30), 4, Eastern);
@@ -223,6 +242,39 @@ TEST(DaySummary, BestTimesAreSeparateStretchesAboveTheThresholdWithReasons) {
           chart::ActivityFactor::Phase})
         EXPECT_NE(std::find(dawn.reasons.begin(), dawn.reasons.end(), factor), dawn.reasons.end())
             << chart::activityFactorName(factor);
+}
+
+TEST(DaySummary, TheSharedColumnClockIsEachChartsOwn) {
+    // Across both daylight switches of 2026 in Eastern time, and Lord Howe Island's half-hour
+    // switch, every chart's slice of the run equals its own column clock.
+    struct Case {
+        platform::TimeZone zone;
+        year_month_day first;
+    };
+    const Case cases[] = {
+        {                                        Eastern, date(2026,  3,  5)},
+        {                                        Eastern, date(2026, 10, 29)},
+        {platform::timeZoneFromTz("Australia/Lord_Howe"), date(2026,  4,  2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<unsigned>(c.first.month()));
+        const chart::UtcSeconds first_column =
+            chart::UtcSeconds{std::chrono::sys_days{c.first}.time_since_epoch().count()} * 86400 +
+            platform::zoneOffsetSecondsWest(c.zone) - 8 * Hour;
+        const int charts = 6;
+        const std::vector<chart::ColumnTime> run =
+            chart::columnClockRun(first_column, charts, c.zone);
+        for (int i = 0; i < charts; ++i) {
+            const auto own = chart::columnClock(
+                static_cast<platform::Instant>(first_column + i * 86400), c.zone);
+            for (int k = 1; k <= chart::LastSweepColumn; ++k) {
+                const chart::ColumnTime& shared = run[static_cast<std::size_t>(i * 240 + k)];
+                const chart::ColumnTime& expected = own[static_cast<std::size_t>(k)];
+                ASSERT_TRUE(shared.hour == expected.hour && shared.minute == expected.minute)
+                    << "chart " << i << " column " << k;
+            }
+        }
+    }
 }
 
 TEST(DayRating, PointsAndTheirBoundaries) {

@@ -1,8 +1,5 @@
 #include "chart_fixture.h"
 
-#include "date/date.h"
-#include "platform/picture.h"
-
 namespace {
 
 using chart::ChartMode;
@@ -248,8 +245,9 @@ TEST_F(Keys, PrintingStaysOnTheChartOrLeaves) {
     chart::PrinterAccess access = probe.access();
     const chart::PrinterAccess printer{[&] {
         const bool stay = access.printChart();
-        chart::showStatus("Printer not ready"); // as the printer's messages do: copy mode
-        chart::showStatus(chart::CompletionText);
+        chart::showStatus(chart::chartState(),
+                          "Printer not ready"); // as the printer's messages do: copy mode
+        chart::showStatus(chart::chartState(), chart::CompletionText);
         return stay;
     }};
     chart::visitChart(request(concord(), 5, 21), printer);

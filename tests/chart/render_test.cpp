@@ -140,7 +140,7 @@ TEST_F(Render, SpeciesLegendOnlyInTheSpeciesVersions) {
 TEST_F(Render, StatusLineAndWorkingHeartbeat) {
     const auto chartShown = render(request(concord(), 5, 21), Adapter::Vga);
     // Two heartbeats put "Working" into the readout box and take it out again.
-    chart::toggleWorking();
+    chart::toggleWorking(chart::chartState());
     const auto working = chart_test::snapshot();
     int inBox = 0;
     for (int y = 0; y < working.height; ++y)
@@ -153,11 +153,11 @@ TEST_F(Render, StatusLineAndWorkingHeartbeat) {
             inBox += box ? 1 : 0;
         }
     EXPECT_GT(inBox, 0);
-    chart::toggleWorking();
+    chart::toggleWorking(chart::chartState());
     EXPECT_EQ(chart_test::snapshot(), chartShown);
     EXPECT_FALSE(chart::chartState().workingShown);
     // A status text replaces the whole band and stands centred on column 319 in light red.
-    chart::showStatus("II");
+    chart::showStatus(chart::chartState(), "II");
     const auto status = chart_test::snapshot();
     const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
     int left = 640;

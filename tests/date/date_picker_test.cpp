@@ -260,6 +260,25 @@ TEST_F(DatePicker, YearFieldComesFirstAndEscThereLeaves) {
     expectDate(11, 24, 2026);
 }
 
+TEST_F(DatePicker, ArrowsStepTheYear) {
+    startFrom(11, 24, 2026);
+    platform::scriptExtended(platform::scan::Down);
+    platform::scriptExtended(platform::scan::Right);
+    platform::scriptExtended(platform::scan::Up);
+    runUntilWaiting();
+    EXPECT_EQ(cells(6, 48, 24), "│  Enter the year: 2027│");
+    EXPECT_EQ(cursor(), std::make_pair(6, 67));
+    TearDown();
+    SetUp();
+
+    startFrom(11, 24, 2099);
+    platform::scriptExtended(platform::scan::Down);
+    platform::scriptExtended(platform::scan::Down); // no further than 2100
+    platform::scriptText("\r\r");                   // keeps it, then keeps 24 December
+    date::pickDate();
+    expectDate(11, 24, 2100);
+}
+
 TEST_F(DatePicker, TwentyNinthOfFebruaryInALeapYear) {
     startFrom(11, 24, 2026);
     platform::scriptText("2028\r\x1b"

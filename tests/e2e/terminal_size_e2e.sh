@@ -78,6 +78,25 @@ e2e_start 80 24
 e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
 every_dialogue_at_24_rows
 
+# A pane of an 80 x 25 window under tmux's status line: the pane's session is shown by a tmux
+# client that runs in an 80 x 25 pane of a second tmux server, as in a terminal of that size.
+OUTER_SOCKET="$E2E_SOCKET-outer"
+cleanup_both() {
+    tmux -L "$OUTER_SOCKET" kill-server >/dev/null 2>&1 || true
+    e2e_cleanup
+}
+trap cleanup_both EXIT
+e2e_tmux set -g status on
+e2e_start 80 25
+tmux -L "$OUTER_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -s outer -x 80 -y 25 \
+    "env -u TMUX tmux -L '$E2E_SOCKET' attach -t e2e" || e2e_fail "cannot start the outer tmux"
+pane_is_24_rows() { [ "$(e2e_tmux display -p -t e2e '#{pane_height}')" = 24 ]; }
+e2e_until "the pane under the status line" pane_is_24_rows
+e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
+every_dialogue_at_24_rows
+tmux -L "$OUTER_SOCKET" kill-server >/dev/null 2>&1 || true
+e2e_tmux set -g status off
+
 # 100 x 30: the screen centred, 10 columns and 2 rows of margin.
 e2e_start 100 30
 e2e_keys "export TIDEWICK_PIXELS=symbols" Enter

@@ -75,3 +75,42 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BestTimesWindow, LinesNameEachDayAndFitTheWindow) {
+    chart::DaySummary quiet;
+    quiet.date = std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::June,
+                                             std::chrono::day{21}};
+    quiet.rating = 1;
+    quiet.phase = astronomy::MoonPhase::FirstQuarter;
+    quiet.litFraction = 0.5;
+    chart::DaySummary busy = quiet;
+    busy.date = std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::June,
+                                            std::chrono::day{22}};
+    busy.rating = 4;
+    chart::BestTime dawn;
+    dawn.start = 1782112800; // 2026-06-22 07:20 UTC: 03:20 EDT
+    dawn.peak = dawn.start + 1800;
+    dawn.end = dawn.start + 3600;
+    dawn.score = 9.3f;
+    dawn.reasons = {chart::ActivityFactor::Sunrise, chart::ActivityFactor::Moonset,
+                    chart::ActivityFactor::MoonOverhead, chart::ActivityFactor::Phase,
+                    chart::ActivityFactor::Nearness};
+    busy.bestTimes = {dawn};
+
+    const std::vector<std::string> lines =
+        shell::bestTimesLines({quiet, busy}, platform::defaultTimeZone(), 60);
+    ASSERT_EQ(lines.size(), 6U);
+    EXPECT_EQ(lines[0], "Sun 2026-06-21  rating 1 of 4 (poor), first quarter, 50% lit");
+    EXPECT_EQ(lines[1], "  no best time reaches the threshold");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "Mon 2026-06-22  rating 4 of 4 (best), first quarter, 50% lit");
+    EXPECT_EQ(lines[4], "  start  peak   end    score  reasons");
+    // Too long for the window: cut with an ellipsis.
+    EXPECT_EQ(lines[5], "  03:20  03:50  04:20    9.3  sunrise, moonset, moon over...");
+    for (const std::string& line : lines)
+        EXPECT_LE(line.size(), 60U) << line;
+}
+
+} // namespace

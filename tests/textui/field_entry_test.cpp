@@ -117,6 +117,7 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
                                          },
                                          [&] { return day; },
                                          [&] { return monthLength; },
+                                         1,
                                          {},
                                          -1};
     int value = 0;
@@ -149,6 +150,7 @@ TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
         [&](platform::DayMove move) { day += move == platform::DayMove::DayLater ? 1 : 0; },
         [&] { return day; },
         [] { return 30; },
+        1,
         {},
         -1};
     int value = 0;
@@ -179,7 +181,7 @@ TEST_F(NumberField, CalendarModeTakesTheClickedDay) {
                    : move == platform::DayMove::DayEarlier ? -1
                                                            : 0;
         },
-        [&] { return day; }, [] { return 30; },
+        [&] { return day; }, [] { return 30; }, 1,
         // Day 5 at row 16, columns 45-47.
         [](int row, int col) { return row == 16 && col >= 45 && col <= 47 ? 5 : 0; },
         calendarWindow};

@@ -204,6 +204,10 @@ printf '%s\n' 'A A A  46 LPT1        LAT    LON  TimeZone' \
     fail "--place of a special place failed: $(cat "$work/err")"
 grep -q "^place:     Home Pond ('Special' Places)" "$work/out" || fail "special place not reported"
 grep -q '^zone:      6 ' "$work/out" || fail "special place's zone not used"
+# The day table is on the place's own clock too: Central time, an hour before Eastern.
+(cd "$work/profile" && "$report" --place "Home Pond" --date 1994-06-21 --days 1 >"$work/out" 2>"$work/err") ||
+    fail "--days for a special place failed: $(cat "$work/err")"
+grep -q '^1994-06-21 Tue CDT  04:' "$work/out" || fail "the day table is not on the place's clock"
 
 # --profile and TIDEWICK_PROFILE name another profile; the option wins.
 mv "$work/profile/userpro.fil" "$work/profile/mine.fil"

@@ -30,7 +30,7 @@ TEST(ReportOptions, AcceptsAPlaceByCoordinates) {
     report::ParseResult result =
         parse({"--lat", "4307", "--lon=7050", "--zone", "5", "--tide-offset", "-4",
                "--tide-percent", "70", "--date", "01-01", "--tides", "--json"});
-    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.check.message, "");
     const report::Options& options = result.options;
     EXPECT_EQ(options.latitude, 4307);
     EXPECT_EQ(options.longitude, 7050);
@@ -92,8 +92,8 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         report::ParseResult result = parse(c.args);
-        EXPECT_THAT(result.error, HasSubstr(c.error));
-        EXPECT_EQ(result.error.find('\n'), std::string::npos);
+        EXPECT_THAT(result.check.message, HasSubstr(c.error));
+        EXPECT_EQ(result.check.message.find('\n'), std::string::npos);
     }
 }
 
@@ -102,14 +102,14 @@ TEST(ReportOptions, TideOffsetsUnderADayEitherWay) {
         SCOPED_TRACE(offset);
         report::ParseResult result = parse({"--lat", "4307", "--lon", "7050", "--zone", "5",
                                             "--tide-offset", offset, "--date", "01-01"});
-        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.check.message, "");
     }
 }
 
 TEST(ReportOptions, HelpNeedsNothingElseAndUsageListsEveryOption) {
     for (std::string_view help : {"--help", "-h"}) {
         report::ParseResult result = parse({help});
-        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.check.message, "");
         EXPECT_TRUE(result.options.help);
     }
     report::ParseResult result = parse({"--help"});
@@ -152,7 +152,7 @@ class ReportPlaces : public testing::Test {
     report::PlaceResult resolve(std::vector<std::string_view> args) {
         args.insert(args.end(), {"--date", "06-21"});
         report::ParseResult parsed = report::parseArguments(args);
-        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.check.message, "");
         return report::resolvePlace(parsed.options, locations::builtInDatabase(), specials);
     }
 
@@ -172,7 +172,7 @@ TEST_F(ReportPlaces, CoastalNamesSetTheTideFields) {
     for (std::string_view name : {".   Dover Point", "Dover Point"}) {
         SCOPED_TRACE(name);
         report::PlaceResult result = resolve({"--place", name, "--tides"});
-        ASSERT_TRUE(result.place) << result.error;
+        ASSERT_TRUE(result.place) << result.check.message;
         EXPECT_EQ(result.place->name, "Dover Point");
         EXPECT_EQ(result.place->areaName, "Coastal Area");
         EXPECT_EQ(result.place->latitude, 4307);
@@ -186,21 +186,21 @@ TEST_F(ReportPlaces, CoastalNamesSetTheTideFields) {
 
 TEST_F(ReportPlaces, InlandNamesHaveNoTide) {
     report::PlaceResult result = resolve({"--place", "Concord"});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->latitude, 4312);
     EXPECT_EQ(result.place->longitude, 7132);
     EXPECT_EQ(result.place->tideStation, nullptr);
 
     result = resolve({"--place", "Laconia", "--tides"});
     EXPECT_FALSE(result.place);
-    EXPECT_EQ(result.error, "--tides: 'Laconia' is not a coastal place");
+    EXPECT_EQ(result.check.message, "--tides: 'Laconia' is not a coastal place");
 }
 
 TEST_F(ReportPlaces, UnknownAndAmbiguousNamesListCandidates) {
     report::PlaceResult result = resolve({"--place", "Dovr Point"});
     EXPECT_FALSE(result.place);
-    EXPECT_THAT(result.error, HasSubstr("--place: no place named 'Dovr Point'"));
-    EXPECT_THAT(result.error, HasSubstr("close matches: Dover Point"));
+    EXPECT_THAT(result.check.message, HasSubstr("--place: no place named 'Dovr Point'"));
+    EXPECT_THAT(result.check.message, HasSubstr("close matches: Dover Point"));
 
     result = resolve({"--place", "#Portsmouth Harbor ..."});
     EXPECT_FALSE(result.place); // a heading is never a place
@@ -209,53 +209,55 @@ TEST_F(ReportPlaces, UnknownAndAmbiguousNamesListCandidates) {
     addSpecial("Laconia", 4400, 7200, 5);
     result = resolve({"--place", "Laconia"});
     EXPECT_FALSE(result.place);
-    EXPECT_THAT(result.error, HasSubstr("--place: 'Laconia' names 2 places, choose one with "
-                                        "--area: Laconia (Belknap I-N, 4332 7128); Laconia "
-                                        "('Special' Places, 4400 7200)"));
+    EXPECT_THAT(result.check.message,
+                HasSubstr("--place: 'Laconia' names 2 places, choose one with "
+                          "--area: Laconia (Belknap I-N, 4332 7128); Laconia "
+                          "('Special' Places, 4400 7200)"));
     result = resolve({"--place", "Laconia", "--area", locations::SpecialAreaName});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->latitude, 4400);
     result = resolve({"--place", "Laconia", "--area", "Belknap I-N"});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->latitude, 4332);
 }
 
 TEST_F(ReportPlaces, CaseAndSurroundingBlanksDoNotCountUnlessAnExactNameMatches) {
     report::PlaceResult result = resolve({"--place", "  dover POINT "});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->name, "Dover Point");
     result = resolve({"--place", "laconia", "--area", " belknap i-n"});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->latitude, 4332);
 
     // A special place spelt exactly as asked wins over the database's "Concord".
     addSpecial("concord", 4400, 7200, 5);
     result = resolve({"--place", "concord"});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->latitude, 4400);
     result = resolve({"--place", "Concord"});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->latitude, 4312);
     // Neither spelt so: both match leniently, and --area chooses.
     result = resolve({"--place", "CONCORD"});
     EXPECT_FALSE(result.place);
-    EXPECT_THAT(result.error, HasSubstr("'CONCORD' names 2 places"));
+    EXPECT_THAT(result.check.message, HasSubstr("'CONCORD' names 2 places"));
 }
 
 TEST_F(ReportPlaces, AWrongAreaListsTheAreasWithThatName) {
     addSpecial("Laconia", 4400, 7200, 5);
     report::PlaceResult result = resolve({"--place", "Laconia", "--area", "Coos"});
     EXPECT_FALSE(result.place);
-    EXPECT_EQ(result.error, "--place: no place named 'Laconia' in area 'Coos'; areas with that "
-                            "name: Belknap I-N, 'Special' Places");
+    EXPECT_EQ(result.check.message,
+              "--place: no place named 'Laconia' in area 'Coos'; areas with that "
+              "name: Belknap I-N, 'Special' Places");
     result = resolve({"--place", "Nowhere\x1b]0;x\x07"});
-    EXPECT_THAT(result.error, HasSubstr("no place named 'Nowhere\\x1b]0;x\\x07'"));
+    EXPECT_THAT(result.check.message, HasSubstr("no place named 'Nowhere\\x1b]0;x\\x07'"));
 }
 
 TEST_F(ReportPlaces, SpecialPlacesAreFoundByName) {
     addSpecial("Home Pond", 4401, 7202, 6);
     report::PlaceResult result = resolve({"--place", "Home Pond"});
-    ASSERT_TRUE(result.place) << result.error;
+    ASSERT_TRUE(result.place) << result.check.message;
     EXPECT_EQ(result.place->areaName, locations::SpecialAreaName);
     EXPECT_EQ(result.place->latitude, 4401);
     EXPECT_EQ(result.place->timeZone, 6);

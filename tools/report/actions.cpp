@@ -53,24 +53,24 @@ constexpr std::array<Action, 4> Actions = {
 };
 static_assert(Actions.size() == 4);
 
-// Why a file cannot be written, as strerror says it; "" when it looks writable ("-" is
-// standard output). Checked before any output, so a refused file leaves nothing half done.
-std::string unwritableReason(const std::string& path) {
+// Whether a file looks writable ("-" is standard output); refused with strerror's reason.
+// Checked before any output, so a refused file leaves nothing half done.
+ArgumentCheck writableCheck(const std::string& path) {
     if (path == "-")
-        return "";
+        return {};
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path file(path);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (fs::is_directory(file, error))
-        return std::strerror(EISDIR);
+        return refused(std::strerror(EISDIR));
     if (!fs::is_directory(folder, error))
-        return std::strerror(fs::exists(folder, error) ? ENOTDIR : ENOENT);
+        return refused(std::strerror(fs::exists(folder, error) ? ENOTDIR : ENOENT));
     // A file that exists can be rewritten in place even where the folder takes no new file.
     const bool exists = fs::exists(file, error);
     if (::access(folder.c_str(), W_OK) != 0 && (!exists || ::access(file.c_str(), W_OK) != 0))
-        return std::strerror(EACCES);
-    return "";
+        return refused(std::strerror(EACCES));
+    return {};
 }
 
 struct Refusal {
@@ -91,8 +91,8 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
          {&options.pngPath, &options.printerOutPath, &options.calendarPath}) {
         if (!*path)
             continue;
-        if (std::string reason = unwritableReason(**path); !reason.empty())
-            return {OutputFailed, "cannot create " + **path + ": " + reason};
+        if (const ArgumentCheck writable = writableCheck(**path); !writable.ok())
+            return {OutputFailed, "cannot create " + **path + ": " + writable.message};
     }
     return {};
 }
@@ -105,8 +105,9 @@ std::span<const Action> actionTable() {
 
 int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) {
     ParseResult parsed = parseArguments(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(err, "tidewick-report: %s\n%s", parsed.error.c_str(), usageText().c_str());
+    if (!parsed.check.ok()) {
+        std::fprintf(err, "tidewick-report: %s\n%s", parsed.check.message.c_str(),
+                     usageText().c_str());
         return BadArguments;
     }
     const Options& options = parsed.options;
@@ -128,15 +129,15 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     locations::SpecialPlaceTable specials;
     if (options.placeName) {
         const std::filesystem::path profile = profilePath(options, std::getenv("TIDEWICK_PROFILE"));
-        if (std::string refusal = profileRefusal(profile); !refusal.empty()) {
-            std::fprintf(err, "tidewick-report: %s\n", refusal.c_str());
+        if (const ArgumentCheck refusal = profileRefusal(profile); !refusal.ok()) {
+            std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
             return BadArguments;
         }
         specials = readSpecialPlaces(profile);
     }
     PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
     if (!place.place) {
-        std::fprintf(err, "tidewick-report: %s\n", place.error.c_str());
+        std::fprintf(err, "tidewick-report: %s\n", place.check.message.c_str());
         return BadArguments;
     }
 
@@ -148,7 +149,8 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     platform::TimeZone zone = platform::timeZoneFromEnvironment();
     Report report = buildReport(*place.place, *options.date, options.tides, zone);
     if (wantsDayTable(options)) {
-        report.zone = zone;
+        // The table's clock is the place's own, as the chart's is.
+        report.zone = platform::placeTimeZone(place.place->timeZone, zone);
         report.summaries = chart::summarizeDays(
             chartPlaceOf(*place.place), tableStart(*options.date), tableDays(options), zone);
     }

@@ -21,33 +21,33 @@ chart::ChartPlace chartPlaceOf(const ReportPlace& place) {
     return chartPlace;
 }
 
-std::string applyPng(Options& options, std::string_view value) {
+ArgumentCheck applyPng(Options& options, std::string_view value) {
     if (value.empty())
-        return "needs a file name";
+        return refused("needs a file name");
     return setOnce(options.pngPath, std::string(value));
 }
 
-std::string applyChartMode(Options& options, std::string_view value) {
+ArgumentCheck applyChartMode(Options& options, std::string_view value) {
     if (value.size() != 1 || value[0] < '0' || value[0] > '3')
-        return "must be 0, 1, 2 or 3";
+        return refused("must be 0, 1, 2 or 3");
     return setOnce(options.chartMode, value[0] - '0');
 }
 
-std::string applyAdapter(Options& options, std::string_view value) {
+ArgumentCheck applyAdapter(Options& options, std::string_view value) {
     const std::optional<platform::Adapter> adapter = platform::adapterFromName(value);
     if (!adapter)
-        return "must be cga, ega or vga";
+        return refused("must be cga, ega or vga");
     return setOnce(options.adapter, *adapter);
 }
 
-std::string checkPngCombination(const Options& options) {
+ArgumentCheck checkPngCombination(const Options& options) {
     if (options.pngPath || options.printerIndex)
-        return "";
+        return {};
     if (options.chartMode)
-        return "--mode needs --png or --printer";
+        return refused("--mode needs --png or --printer");
     if (options.adapter)
-        return "--adapter needs --png or --printer";
-    return "";
+        return refused("--adapter needs --png or --printer");
+    return {};
 }
 
 bool wantsPng(const Options& options) {

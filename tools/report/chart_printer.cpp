@@ -12,37 +12,37 @@
 
 namespace report {
 
-std::string applyPrinter(Options& options, std::string_view value) {
+ArgumentCheck applyPrinter(Options& options, std::string_view value) {
     if (options.printerIndex)
-        return "given twice";
+        return refused("given twice");
     int index = 0;
     if (value.empty() || value.size() > 3)
-        return "must be a printer index 0-123";
+        return refused("must be a printer index 0-123");
     for (char c : value) {
         if (c < '0' || c > '9')
-            return "must be a printer index 0-123";
+            return refused("must be a printer index 0-123");
         index = index * 10 + (c - '0');
     }
     if (index >= printing::PrinterCount)
-        return "must be a printer index 0-123";
+        return refused("must be a printer index 0-123");
     options.printerIndex = index;
-    return "";
+    return {};
 }
 
-std::string applyPrinterOut(Options& options, std::string_view value) {
+ArgumentCheck applyPrinterOut(Options& options, std::string_view value) {
     if (value.empty())
-        return "needs a file name";
+        return refused("needs a file name");
     return setOnce(options.printerOutPath, std::string(value));
 }
 
-std::string checkPrinterCombination(const Options& options) {
+ArgumentCheck checkPrinterCombination(const Options& options) {
     if (options.printerIndex && !options.printerOutPath)
-        return "--printer needs --out FILE";
+        return refused("--printer needs --out FILE");
     if (options.printerOutPath && !options.printerIndex)
-        return "--out needs --printer INDEX";
+        return refused("--out needs --printer INDEX");
     if (options.printerOutPath == StandardOutputName && options.pngPath == StandardOutputName)
-        return "--png and --out cannot both be standard output";
-    return "";
+        return refused("--png and --out cannot both be standard output");
+    return {};
 }
 
 bool wantsPrinterFile(const Options& options) {

@@ -325,37 +325,37 @@ int tableDays(const Options& options) {
     return options.days.value_or(1);
 }
 
-std::string applyDays(Options& options, std::string_view value) {
+ArgumentCheck applyDays(Options& options, std::string_view value) {
     std::optional<int> count = parseCount(value, 1, MaxDays);
     if (!count)
-        return quoted(value) + " is not a number of days (1 to 366)";
+        return refused(quoted(value) + " is not a number of days (1 to 366)");
     return setOnce(options.days, *count);
 }
 
-std::string applyCsv(Options& options, std::string_view) {
+ArgumentCheck applyCsv(Options& options, std::string_view) {
     options.csv = true;
-    return "";
+    return {};
 }
 
-std::string applyCalendar(Options& options, std::string_view value) {
+ArgumentCheck applyCalendar(Options& options, std::string_view value) {
     if (value.empty())
-        return "needs a file name";
+        return refused("needs a file name");
     return setOnce(options.calendarPath, std::string(value));
 }
 
-std::string applyAlarm(Options& options, std::string_view value) {
+ArgumentCheck applyAlarm(Options& options, std::string_view value) {
     std::optional<int> minutes = parseCount(value, 0, MaxAlarmMinutes);
     if (!minutes)
-        return quoted(value) + " is not a number of minutes (0 to 1440)";
+        return refused(quoted(value) + " is not a number of minutes (0 to 1440)");
     return setOnce(options.alarmMinutes, *minutes);
 }
 
-std::string checkDayTableCombination(const Options& options) {
+ArgumentCheck checkDayTableCombination(const Options& options) {
     if (options.alarmMinutes && !options.calendarPath)
-        return "--alarm needs --ical FILE";
+        return refused("--alarm needs --ical FILE");
     if (options.csv && options.json)
-        return "--csv cannot be combined with --json";
-    return "";
+        return refused("--csv cannot be combined with --json");
+    return {};
 }
 
 bool wantsCalendar(const Options& options) {

@@ -41,50 +41,51 @@ std::optional<std::int16_t> parsePacked(std::string_view text, long max_packed) 
 }
 
 // Stores a packed value of at most max_packed; a bad one is refused as not a <what>.
-std::string applyPacked(std::optional<std::int16_t>& field, std::string_view value, long max_packed,
-                        std::string_view what) {
+ArgumentCheck applyPacked(std::optional<std::int16_t>& field, std::string_view value,
+                          long max_packed, std::string_view what) {
     std::optional<std::int16_t> packed = parsePacked(value, max_packed);
     if (!packed)
-        return quoted(value) + " is not a " + std::string(what);
+        return refused(quoted(value) + " is not a " + std::string(what));
     return setOnce(field, *packed);
 }
 
 // ---- Appliers ----------------------------------------------------------------------------------
 
-std::string applyLatitude(Options& options, std::string_view value) {
+ArgumentCheck applyLatitude(Options& options, std::string_view value) {
     return applyPacked(options.latitude, value, 9000,
                        "packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, "
                        "at most 90 degrees)");
 }
 
-std::string applyLongitude(Options& options, std::string_view value) {
+ArgumentCheck applyLongitude(Options& options, std::string_view value) {
     return applyPacked(options.longitude, value, 18000,
                        "packed longitude (degrees x 100 + minutes, west positive, minutes 0-59, "
                        "at most 180 degrees)");
 }
 
-std::string applyZone(Options& options, std::string_view value) {
+ArgumentCheck applyZone(Options& options, std::string_view value) {
     std::optional<long> hours = parseInteger(value);
     if (!hours || *hours < -14 || *hours > 12)
-        return quoted(value) + " is not a time zone (whole hours behind Greenwich, -14 to 12)";
+        return refused(quoted(value) +
+                       " is not a time zone (whole hours behind Greenwich, -14 to 12)");
     return setOnce(options.timeZone, static_cast<std::int16_t>(*hours));
 }
 
-std::string applyTideOffset(Options& options, std::string_view value) {
+ArgumentCheck applyTideOffset(Options& options, std::string_view value) {
     // Hours are packed like degrees: -2359 to 2359.
     return applyPacked(options.tideTimeOffset, value, 2359,
                        "tide time offset (hours x 100 + minutes, later positive, minutes 0-59, "
                        "under 24 hours either way)");
 }
 
-std::string applyTidePercent(Options& options, std::string_view value) {
+ArgumentCheck applyTidePercent(Options& options, std::string_view value) {
     std::optional<long> percent = parseInteger(value);
     if (!percent || *percent < 1 || *percent > 200)
-        return quoted(value) + " is not a tide height percentage (1 to 200)";
+        return refused(quoted(value) + " is not a tide height percentage (1 to 200)");
     return setOnce(options.tideHeightPercent, static_cast<std::int16_t>(*percent));
 }
 
-std::string applyDate(Options& options, std::string_view value) {
+ArgumentCheck applyDate(Options& options, std::string_view value) {
     // YYYY-MM-DD or MM-DD: unsigned numbers around one or two dashes.
     std::optional<long> year, month, day;
     const auto dashes = std::count(value.begin(), value.end(), '-');
@@ -103,58 +104,58 @@ std::string applyDate(Options& options, std::string_view value) {
         day = parseInteger(rest.substr(dash + 1));
     }
     if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1)
-        return quoted(value) + " is not a date (YYYY-MM-DD, or MM-DD in the current year)";
+        return refused(quoted(value) + " is not a date (YYYY-MM-DD, or MM-DD in the current year)");
     if (*year < platform::FirstYear || *year > platform::LastYear)
-        return quoted(value) + " is outside " + std::to_string(platform::FirstYear) +
-               "-01-01 ... " + std::to_string(platform::LastYear) + "-12-31";
+        return refused(quoted(value) + " is outside " + std::to_string(platform::FirstYear) +
+                       "-01-01 ... " + std::to_string(platform::LastYear) + "-12-31");
     const int year_number = static_cast<int>(*year);
     const int month_index = static_cast<int>(*month) - 1;
     if (*day > date::daysInMonth(month_index, year_number))
-        return quoted(value) + ": " + std::string(date::monthNames[month_index]) + " " +
-               std::to_string(year_number) + " has no day " + std::to_string(*day);
+        return refused(quoted(value) + ": " + std::string(date::monthNames[month_index]) + " " +
+                       std::to_string(year_number) + " has no day " + std::to_string(*day));
     return setOnce(options.date, MonthDay{year_number, month_index, static_cast<int>(*day)});
 }
 
-std::string applyPlace(Options& options, std::string_view value) {
+ArgumentCheck applyPlace(Options& options, std::string_view value) {
     if (value.empty())
-        return "the place name is empty";
+        return refused("the place name is empty");
     return setOnce(options.placeName, std::string(value));
 }
 
-std::string applyArea(Options& options, std::string_view value) {
+ArgumentCheck applyArea(Options& options, std::string_view value) {
     if (value.empty())
-        return "the area name is empty";
+        return refused("the area name is empty");
     return setOnce(options.areaName, std::string(value));
 }
 
-std::string applyTides(Options& options, std::string_view) {
+ArgumentCheck applyTides(Options& options, std::string_view) {
     options.tides = true;
-    return "";
+    return {};
 }
 
-std::string applyJson(Options& options, std::string_view) {
+ArgumentCheck applyJson(Options& options, std::string_view) {
     options.json = true;
-    return "";
+    return {};
 }
 
-std::string applyHelp(Options& options, std::string_view) {
+ArgumentCheck applyHelp(Options& options, std::string_view) {
     options.help = true;
-    return "";
+    return {};
 }
 
-std::string applyVersion(Options& options, std::string_view) {
+ArgumentCheck applyVersion(Options& options, std::string_view) {
     options.version = true;
-    return "";
+    return {};
 }
 
-std::string applyListPlaces(Options& options, std::string_view) {
+ArgumentCheck applyListPlaces(Options& options, std::string_view) {
     options.listPlaces = true;
-    return "";
+    return {};
 }
 
-std::string applyProfile(Options& options, std::string_view value) {
+ArgumentCheck applyProfile(Options& options, std::string_view value) {
     if (value.empty())
-        return "the file name is empty";
+        return refused("the file name is empty");
     return setOnce(options.profilePath, std::string(value));
 }
 
@@ -216,36 +217,36 @@ const OptionRow* findOption(std::string_view name) {
 }
 
 // Whole-command rules, checked once every option has been read.
-std::string checkCombination(const Options& options) {
+ArgumentCheck checkCombination(const Options& options) {
     if (options.help || options.version || options.listPlaces)
-        return "";
+        return {};
     if (options.placeName) {
         if (options.latitude)
-            return "--lat cannot be combined with --place";
+            return refused("--lat cannot be combined with --place");
         if (options.longitude)
-            return "--lon cannot be combined with --place";
+            return refused("--lon cannot be combined with --place");
         if (options.timeZone)
-            return "--zone cannot be combined with --place";
+            return refused("--zone cannot be combined with --place");
         if (options.tideTimeOffset)
-            return "--tide-offset cannot be combined with --place";
+            return refused("--tide-offset cannot be combined with --place");
         if (options.tideHeightPercent)
-            return "--tide-percent cannot be combined with --place";
+            return refused("--tide-percent cannot be combined with --place");
     } else {
         if (options.areaName)
-            return "--area needs --place";
+            return refused("--area needs --place");
         if (!options.latitude)
-            return "missing --lat PACKED (or --place NAME)";
+            return refused("missing --lat PACKED (or --place NAME)");
         if (!options.longitude)
-            return "missing --lon PACKED";
+            return refused("missing --lon PACKED");
         if (!options.timeZone)
-            return "missing --zone HOURS";
+            return refused("missing --zone HOURS");
     }
     if (!options.date)
-        return "missing --date YYYY-MM-DD";
-    if (std::string error = checkPngCombination(options); !error.empty())
-        return error;
-    if (std::string error = checkDayTableCombination(options); !error.empty())
-        return error;
+        return refused("missing --date YYYY-MM-DD");
+    if (ArgumentCheck png = checkPngCombination(options); !png.ok())
+        return png;
+    if (ArgumentCheck dayTable = checkDayTableCombination(options); !dayTable.ok())
+        return dayTable;
     return checkPrinterCombination(options);
 }
 
@@ -285,7 +286,7 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
-            result.error = "unexpected argument " + quoted(arg);
+            result.check = refused("unexpected argument " + quoted(arg));
             return result;
         }
         std::string_view name = arg;
@@ -296,30 +297,30 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
         }
         const OptionRow* option = findOption(name);
         if (option == nullptr) {
-            result.error = "unknown option " + quoted(name);
+            result.check = refused("unknown option " + quoted(name));
             return result;
         }
         if (option->valueName.empty()) {
             if (value) {
-                result.error = std::string(name) + " takes no value";
+                result.check = refused(std::string(name) + " takes no value");
                 return result;
             }
             value = "";
         } else if (!value) {
             // The next argument is the value even when it starts with '-' (a negative offset).
             if (i + 1 == args.size()) {
-                result.error =
-                    std::string(name) + " needs a value " + std::string(option->valueName);
+                result.check =
+                    refused(std::string(name) + " needs a value " + std::string(option->valueName));
                 return result;
             }
             value = args[++i];
         }
-        if (std::string message = option->apply(result.options, *value); !message.empty()) {
-            result.error = std::string(name) + ": " + message;
+        if (const ArgumentCheck check = option->apply(result.options, *value); !check.ok()) {
+            result.check = refused(std::string(name) + ": " + check.message);
             return result;
         }
     }
-    result.error = checkCombination(result.options);
+    result.check = checkCombination(result.options);
     return result;
 }
 

@@ -149,17 +149,18 @@ std::filesystem::path profilePath(const Options& options, const char* environmen
     return shell::ProfileFileName;
 }
 
-std::string profileRefusal(const std::filesystem::path& profile) {
+ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(profile, error);
     if (!std::filesystem::exists(status))
-        return "";
+        return {};
     if (!std::filesystem::is_regular_file(status))
-        return "the profile '" + profile.string() + "' is not a regular file";
+        return refused("the profile '" + profile.string() + "' is not a regular file");
     // Read whole, a file of any size would take its size in memory; no profile comes near this.
     if (std::filesystem::file_size(profile, error) > shell::MaxProfileBytes)
-        return "the profile '" + profile.string() + "' is larger than a profile can be (1 MB)";
-    return "";
+        return refused("the profile '" + profile.string() +
+                       "' is larger than a profile can be (1 MB)");
+    return {};
 }
 
 std::string placeNameList(const locations::LocationDatabase& database) {
@@ -213,36 +214,36 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
 
     if (matches.empty() && !named.empty()) {
         // The name is known, in other areas than the one asked for: list those.
-        result.error = "--place: no place named " + report::quoted(query) + " in area " +
-                       report::quoted(*options.areaName) + "; areas with that name:";
+        result.check = refused("--place: no place named " + report::quoted(query) + " in area " +
+                               report::quoted(*options.areaName) + "; areas with that name:");
         for (const Candidate* candidate : named)
-            result.error +=
+            result.check.message +=
                 (candidate == named.front() ? " " : ", ") + std::string(candidate->entry.areaName);
         return result;
     }
     if (matches.empty()) {
-        result.error = "--place: no place named " + report::quoted(query);
+        result.check = refused("--place: no place named " + report::quoted(query));
         if (std::string close = closeMatches(folded(query), candidates); !close.empty())
-            result.error += "; close matches: " + close;
+            result.check.message += "; close matches: " + close;
         return result;
     }
     if (matches.size() > 1) {
-        result.error = "--place: " + report::quoted(query) + " names " +
-                       std::to_string(matches.size()) + " places, choose one with --area:";
+        result.check = refused("--place: " + report::quoted(query) + " names " +
+                               std::to_string(matches.size()) + " places, choose one with --area:");
         for (const locations::CurrentLocation& match : matches)
-            result.error += (&match == &matches.front() ? " " : "; ") + describe(match);
+            result.check.message += (&match == &matches.front() ? " " : "; ") + describe(match);
         return result;
     }
 
     const locations::CurrentLocation& location = matches.front();
     bool coastal = locations::isTidePlace(location, database);
     if (options.tides && !coastal) {
-        result.error = "--tides: " + report::quoted(query) + " is not a coastal place";
+        result.check = refused("--tides: " + report::quoted(query) + " is not a coastal place");
         return result;
     }
     if (coastal && location.tideStation == nullptr) {
-        result.error =
-            "--place: the coastal area of " + report::quoted(query) + " has no tide station";
+        result.check = refused("--place: the coastal area of " + report::quoted(query) +
+                               " has no tide station");
         return result;
     }
     ReportPlace place;

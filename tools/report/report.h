@@ -25,6 +25,7 @@
 #include "platform/calendar.h"
 #include "platform/graphics.h"
 #include "platform/local_time.h"
+#include "platform/result.h"
 
 namespace tides {
 struct TideStation;
@@ -78,21 +79,30 @@ struct Options {
     std::optional<std::string> printerOutPath;
 };
 
+// Whether an argument, or the arguments together, can be used; when Refused the message says
+// why (an option's own message does not repeat its name).
+enum class ArgumentStatus { Accepted, Refused };
+using ArgumentCheck = platform::Result<ArgumentStatus>;
+
+inline ArgumentCheck refused(std::string message) {
+    return {ArgumentStatus::Refused, std::move(message)};
+}
+
 // One row of the option table. A flag has an empty valueName; apply then gets an empty value.
 struct OptionRow {
     std::string_view name;      // "--lat"
     std::string_view valueName; // "PACKED"
     std::string_view help;      // one line for the usage text
-    // Stores the value; returns an error text ("" when accepted) that does not repeat the name.
-    std::string (*apply)(Options& options, std::string_view value);
+    // Stores the value, or refuses it.
+    ArgumentCheck (*apply)(Options& options, std::string_view value);
 };
 
 // Stores the value of an option that may be given once; "given twice" when it already was.
-template <class T> std::string setOnce(std::optional<T>& field, T value) {
+template <class T> ArgumentCheck setOnce(std::optional<T>& field, T value) {
     if (field)
-        return "given twice";
+        return refused("given twice");
     field = std::move(value);
-    return "";
+    return {};
 }
 
 // An argument as an error message echoes it: in single quotes, control characters and
@@ -104,7 +114,7 @@ std::span<const OptionRow> optionTable();
 
 struct ParseResult {
     Options options;
-    std::string error; // one line naming the argument; empty on success
+    ArgumentCheck check; // refused: one line naming the argument
 };
 
 // The year of today's local date (TZ as set), within platform::FirstYear ... LastYear.
@@ -133,7 +143,7 @@ struct ReportPlace {
 
 struct PlaceResult {
     std::optional<ReportPlace> place;
-    std::string error; // names the argument; lists close matches for an unknown name
+    ArgumentCheck check; // refused: names the argument; lists close matches for an unknown name
 };
 
 // The special places of a profile file ("userpro.fil"); none when there is no such file or it
@@ -144,9 +154,9 @@ locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& prof
 // when unset), else "userpro.fil" in the current directory.
 std::filesystem::path profilePath(const Options& options, const char* environmentProfile);
 
-// Why the profile cannot be read ("" when it can, or when there is none): a directory, FIFO or
+// Whether the profile can be read (it can when there is none); a directory, FIFO or
 // device by that name is refused rather than opened.
-std::string profileRefusal(const std::filesystem::path& profile);
+ArgumentCheck profileRefusal(const std::filesystem::path& profile);
 
 // The names --place takes from the place database, one per line, each once, in database order.
 std::string placeNameList(const locations::LocationDatabase& database);
@@ -218,11 +228,11 @@ std::string formatDayTableJson(const Report& report);
 std::string formatDayTableCsv(const Report& report);
 
 // The options and the action of the calendar file.
-std::string applyDays(Options& options, std::string_view value);
-std::string applyCsv(Options& options, std::string_view value);
-std::string applyCalendar(Options& options, std::string_view value);
-std::string applyAlarm(Options& options, std::string_view value);
-std::string checkDayTableCombination(const Options& options); // "" when consistent
+ArgumentCheck applyDays(Options& options, std::string_view value);
+ArgumentCheck applyCsv(Options& options, std::string_view value);
+ArgumentCheck applyCalendar(Options& options, std::string_view value);
+ArgumentCheck applyAlarm(Options& options, std::string_view value);
+ArgumentCheck checkDayTableCombination(const Options& options);
 bool wantsCalendar(const Options& options);
 int writeCalendarFile(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
 
@@ -258,10 +268,10 @@ int writeOutputFile(const std::string& path, std::string_view bytes, std::FILE* 
                     std::FILE* err);
 
 // The options and the action of the chart picture (chart_png.cpp).
-std::string applyPng(Options& options, std::string_view value);
-std::string applyChartMode(Options& options, std::string_view value);
-std::string applyAdapter(Options& options, std::string_view value);
-std::string checkPngCombination(const Options& options); // "" when consistent
+ArgumentCheck applyPng(Options& options, std::string_view value);
+ArgumentCheck applyChartMode(Options& options, std::string_view value);
+ArgumentCheck applyAdapter(Options& options, std::string_view value);
+ArgumentCheck checkPngCombination(const Options& options);
 bool wantsPng(const Options& options);
 int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
 // Draws the report's chart into the framebuffer as --mode and --adapter ask and leaves graphics
@@ -269,9 +279,9 @@ int writeChartPng(const Options& options, const Report& report, std::FILE* out, 
 int drawReportChart(const Options& options, const Report& report, std::FILE* err);
 
 // The options and the action of the printer file (chart_printer.cpp).
-std::string applyPrinter(Options& options, std::string_view value);
-std::string applyPrinterOut(Options& options, std::string_view value);
-std::string checkPrinterCombination(const Options& options); // "" when consistent
+ArgumentCheck applyPrinter(Options& options, std::string_view value);
+ArgumentCheck applyPrinterOut(Options& options, std::string_view value);
+ArgumentCheck checkPrinterCombination(const Options& options);
 bool wantsPrinterFile(const Options& options);
 int writeChartPrinterFile(const Options& options, const Report& report, std::FILE* out,
                           std::FILE* err);
