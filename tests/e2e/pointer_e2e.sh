@@ -24,18 +24,10 @@ row_of() { e2e_screen | grep -nF -- "$1" | head -n 1 | cut -d: -f1; }
 # The row showing TEXT with its colours.
 coloured_row() { e2e_tmux capture-pane -p -e -t e2e | sed -n "$1p"; }
 
-pane_settled() {
-    e2e_screen >"$E2E_DIR/look.1"
-    sleep 0.3
-    e2e_screen >"$E2E_DIR/look.2"
-    cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
-}
-pane_is() { e2e_screen | cmp -s - "$1"; }
-pane_is_not() { ! pane_is "$1"; }
 open_chart() {
     e2e_keys C
     e2e_wait_gone "$MENU_TEXT"
-    e2e_until "the chart to settle" pane_settled
+    e2e_settled "the chart"
 }
 
 e2e_start 80 25
@@ -105,8 +97,8 @@ e2e_wait_text "$MENU_TEXT"
 open_chart
 e2e_screen >"$E2E_DIR/chart.first"
 point_at 21 12
-e2e_until "the cursor under the pointer" pane_is_not "$E2E_DIR/chart.first"
-e2e_until "the chart to settle" pane_settled
+e2e_until "the cursor under the pointer" e2e_pane_is_not "$E2E_DIR/chart.first"
+e2e_settled "the chart"
 e2e_screen >"$E2E_DIR/chart.pointed"
 click_at 50 12
 e2e_wait_text "$MENU_TEXT"
@@ -118,12 +110,12 @@ while [ "$i" -lt 47 ]; do
     i=$((i + 1))
 done
 e2e_keys Left Left Left Left
-e2e_until "the cursor keys' picture of column 164" pane_is "$E2E_DIR/chart.pointed"
+e2e_until "the cursor keys' picture of column 164" e2e_pane_is "$E2E_DIR/chart.pointed"
 e2e_keys Escape
 e2e_wait_text "$MENU_TEXT"
 
 # Off the menu: Esc's rule, the program ends normally.
-e2e_until "the menu to settle" pane_settled
+e2e_settled "the menu"
 click_at 3 2
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after a click off the menu"
