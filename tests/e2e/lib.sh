@@ -8,6 +8,7 @@
 #   e2e_wait_text "Tidewick"      # waits until the pane shows the text (fails after a timeout)
 #   e2e_wait_gone "Month ?"       # waits until it no longer does
 #   e2e_settled "the chart"       # waits until the pane stops changing
+#   "$(e2e_row 2)"                # the text of the pane's row 2 (0 = the top row)
 #   e2e_until "..." e2e_pane_is FILE   # waits until the pane shows exactly FILE's text
 #   e2e_keys Escape               # tmux send-keys arguments
 #   e2e_wait_exit                 # waits for the program to end
@@ -76,6 +77,11 @@ e2e_keys() {
 
 e2e_screen() {
     e2e_tmux capture-pane -p -t e2e
+}
+
+# e2e_row N: the text of the pane's row N, counted from 0 at the top.
+e2e_row() {
+    e2e_screen | sed -n "$(($1 + 1))p"
 }
 
 # e2e_wait_text TEXT: waits until the pane shows TEXT (a fixed string).
