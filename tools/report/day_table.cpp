@@ -167,26 +167,10 @@ std::vector<Ranked> rankBestTimes(const Report& report) {
     return ranked;
 }
 
-std::string jsonText(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string reasonsJson(const std::vector<chart::ActivityFactor>& reasons) {
     std::string text = "[";
     for (chart::ActivityFactor reason : reasons)
-        text += (text.size() > 1 ? ", " : "") + jsonText(chart::activityFactorName(reason));
+        text += (text.size() > 1 ? ", " : "") + jsonString(chart::activityFactorName(reason));
     return text + "]";
 }
 
@@ -206,7 +190,7 @@ std::string periodsJson(const Report& report, const DaySummary& day, chart::Peri
         if (period.kind != kind)
             continue;
         text += (text.size() > 1 ? ", " : "") + std::string("{\"event\": ") +
-                jsonText(chart::activityFactorName(period.event)) +
+                jsonString(chart::activityFactorName(period.event)) +
                 ", \"start\": " + timeJson(report, day, period.start) +
                 ", \"centre\": " + timeJson(report, day, period.centre) +
                 ", \"end\": " + timeJson(report, day, period.end) + "}";
@@ -420,8 +404,8 @@ std::string formatDayTableJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
     if (!place.name.empty())
-        text +=
-            "\"name\": " + jsonText(place.name) + ", \"area\": " + jsonText(place.areaName) + ", ";
+        text += "\"name\": " + jsonString(place.name) +
+                ", \"area\": " + jsonString(place.areaName) + ", ";
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
             ", \"timeZone\": " + std::to_string(place.timeZone) + "},\n";
@@ -437,16 +421,16 @@ std::string formatDayTableJson(const Report& report) {
                       day.litFraction * 100.0, static_cast<double>(day.sky.phasePercent),
                       static_cast<double>(day.sky.moonNearness));
         text += "    {\"date\": \"" + isoDay(day.date) + "\", \"weekday\": \"" +
-                weekdayOf(day.date) + "\", \"zone\": " + jsonText(zoneAtNoon(report, day)) +
+                weekdayOf(day.date) + "\", \"zone\": " + jsonString(zoneAtNoon(report, day)) +
                 ", \"sunrise\": " + timeJsonOrNull(report, day, day.sunrise) +
                 ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
                 ", \"moonrise\": " + timeJsonOrNull(report, day, day.moonrise) +
                 ", \"moonset\": " + timeJsonOrNull(report, day, day.moonset) +
                 ", \"moonOverhead\": " + timesJson(report, day, day.moonOverhead) +
                 ", \"moonUnderfoot\": " + timesJson(report, day, day.moonUnderfoot) +
-                ", \"phase\": " + jsonText(astronomy::moonPhaseName(day.phase)) + ", " + figures +
+                ", \"phase\": " + jsonString(astronomy::moonPhaseName(day.phase)) + ", " + figures +
                 ", \"rating\": " + std::to_string(day.rating) +
-                ", \"ratingName\": " + jsonText(chart::ratingName(day.rating)) +
+                ", \"ratingName\": " + jsonString(chart::ratingName(day.rating)) +
                 ", \"majorPeriods\": " + periodsJson(report, day, chart::PeriodKind::Major) +
                 ", \"minorPeriods\": " + periodsJson(report, day, chart::PeriodKind::Minor) +
                 ", \"bestTimes\": [";

@@ -65,6 +65,15 @@ std::string hoursJson(double hours, double sentinel) {
     return hours == sentinel ? "null" : hoursText(hours, sentinel);
 }
 
+std::string clockText(const platform::LocalTime& clock) {
+    std::string text;
+    append(text, "%04d-%02d-%02d %02d:%02d", clock.year, clock.month + 1, clock.day, clock.hour,
+           clock.minute);
+    return text;
+}
+
+} // namespace
+
 std::string jsonString(std::string_view text) {
     std::string result = "\"";
     for (char c : text) {
@@ -80,15 +89,6 @@ std::string jsonString(std::string_view text) {
     }
     return result + "\"";
 }
-
-std::string clockText(const platform::LocalTime& clock) {
-    std::string text;
-    append(text, "%04d-%02d-%02d %02d:%02d", clock.year, clock.month + 1, clock.day, clock.hour,
-           clock.minute);
-    return text;
-}
-
-} // namespace
 
 std::string formatText(const Report& report) {
     const ReportPlace& place = report.place;
