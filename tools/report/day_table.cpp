@@ -11,6 +11,7 @@
 #include <string>
 
 #include "date/date.h"
+#include "platform/calendar.h"
 #include "platform/local_time.h"
 #include "tools/report/icalendar.h"
 #include "tools/report/report.h"
@@ -24,9 +25,6 @@ using chart::UtcSeconds;
 
 constexpr int MaxDays = 366;
 constexpr int MaxAlarmMinutes = 24 * 60;
-
-constexpr std::array<const char*, 7> WeekdayNames = {"Sun", "Mon", "Tue", "Wed",
-                                                     "Thu", "Fri", "Sat"};
 
 std::optional<int> parseCount(std::string_view text, int lowest, int highest) {
     int value = 0;
@@ -42,10 +40,6 @@ std::string isoDay(std::chrono::year_month_day date) {
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
-}
-
-const char* weekdayOf(std::chrono::year_month_day date) {
-    return WeekdayNames[std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding()];
 }
 
 // An instant on the table's clock, rounded to the minute.
@@ -357,7 +351,7 @@ std::string formatDayTable(const Report& report) {
         std::snprintf(
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
-            isoDay(day.date).c_str(), weekdayOf(day.date),
+            isoDay(day.date).c_str(), platform::weekdayAbbreviation(day.date),
             zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day.sunrise).c_str(),
             hhmmOrNone(report, day.sunset).c_str(), hhmmOrNone(report, day.moonrise).c_str(),
             hhmmOrNone(report, day.moonset).c_str(), hhmmList(report, day.moonOverhead).c_str(),
@@ -421,7 +415,8 @@ std::string formatDayTableJson(const Report& report) {
                       day.litFraction * 100.0, static_cast<double>(day.sky.phasePercent),
                       static_cast<double>(day.sky.moonNearness));
         text += "    {\"date\": \"" + isoDay(day.date) + "\", \"weekday\": \"" +
-                weekdayOf(day.date) + "\", \"zone\": " + jsonString(zoneAtNoon(report, day)) +
+                platform::weekdayAbbreviation(day.date) +
+                "\", \"zone\": " + jsonString(zoneAtNoon(report, day)) +
                 ", \"sunrise\": " + timeJsonOrNull(report, day, day.sunrise) +
                 ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
                 ", \"moonrise\": " + timeJsonOrNull(report, day, day.moonrise) +
@@ -468,7 +463,7 @@ std::string formatDayTableCsv(const Report& report) {
         char figures[64];
         std::snprintf(figures, sizeof figures, "%.1f,%.2f,%d", day.litFraction * 100.0,
                       static_cast<double>(day.sky.phasePercent), day.rating);
-        std::string row = isoDay(day.date) + "," + weekdayOf(day.date) + "," +
+        std::string row = isoDay(day.date) + "," + platform::weekdayAbbreviation(day.date) + "," +
                           zoneAtNoon(report, day) + "," + field(day.sunrise) + "," +
                           field(day.sunset) + "," + field(day.moonrise) + "," + field(day.moonset) +
                           ",";

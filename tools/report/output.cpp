@@ -6,6 +6,7 @@
 #include <string>
 
 #include "date/date.h"
+#include "platform/calendar.h"
 #include "tides/tides.h"
 #include "tools/report/report.h"
 
@@ -13,12 +14,8 @@ namespace report {
 
 namespace {
 
-constexpr std::array<const char*, 7> WeekdayNames = {"Sun", "Mon", "Tue", "Wed",
-                                                     "Thu", "Fri", "Sat"};
-static_assert(WeekdayNames.size() == 7);
-
 const char* weekdayName(const CalendarDay& day) {
-    return WeekdayNames[static_cast<std::size_t>(day.weekday)];
+    return platform::WeekdayAbbreviations[static_cast<std::size_t>(day.weekday)];
 }
 
 [[gnu::format(printf, 2, 3)]] void append(std::string& text, const char* format, ...) {
