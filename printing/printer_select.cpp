@@ -115,6 +115,22 @@ void showReport(const std::function<void(std::string_view)>& showStatus, std::st
         platform::waitMilliseconds(StepMs);
 }
 
+// After a printer that was not ready, the user's answer: true for 'P' (try again); any other
+// key, or a click, leaves the chart. Movements and the wheel mean nothing here.
+bool retryWanted() {
+    for (;;) {
+        if (platform::keyWaiting()) {
+            const platform::KeyPress key = platform::readKeyPress();
+            return !key.extended && (key.code == 'P' || key.code == 'p');
+        }
+        const platform::MouseEvent event = platform::takeMouseEvent();
+        if (event.conditionMask != 0 && event.conditionMask != platform::mouse::Moved)
+            return false;
+        platform::readWheelSteps();
+        platform::waitForInput(-1);
+    }
+}
+
 } // namespace
 
 // ---- Selection -------------------------------------------------------------------------------
@@ -200,8 +216,7 @@ bool printChart(const std::function<void(std::string_view)>& showStatus,
         showStatus("Please correct and try again.");
         platform::waitMilliseconds(2000);
         showStatus(completionText);
-        const platform::KeyPress key = platform::readKeyPress();
-        if (key.extended || (key.code != 'P' && key.code != 'p'))
+        if (!retryWanted())
             return false;
     }
 }

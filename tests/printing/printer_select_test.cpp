@@ -350,6 +350,16 @@ TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
     platform::scriptExtended(Down);
     EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     EXPECT_EQ(shown, once);
+
+    // A click answers as a key other than P does; a movement is no answer.
+    textui::installMouse(0x55);
+    shown.clear();
+    platform::scriptPointer(platform::PointerAction::Move, 3, 4);
+    platform::scriptPointer(platform::PointerAction::WheelDown, 3, 4);
+    platform::scriptPointer(platform::PointerAction::LeftClick, 3, 4);
+    EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
+    EXPECT_EQ(shown, once);
+    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
 }
 
 } // namespace
