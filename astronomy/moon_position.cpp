@@ -19,20 +19,49 @@ struct Elements {
     // Indexed by detail::Element: mean elongation of the Moon from the Sun, mean anomaly of the
     // Sun, mean anomaly of the Moon, mean argument of latitude of the Moon.
     std::array<double, 4> values{};
-    double e = 0.0; // decreasing eccentricity of the Earth's orbit
+    // Powers 0, 1 and 2 of the decreasing eccentricity of the Earth's orbit.
+    std::array<double, 3> ePowers{};
 };
 
-double argument(const Elements& el, const detail::MoonTerm& term) {
-    double sum = 0.0;
-    for (int i = 0; i < term.partCount; ++i) {
-        const auto& part = term.parts[static_cast<std::size_t>(i)];
-        sum += part.multiplier * el.values[static_cast<std::size_t>(part.element)];
+// A series row as the evaluation reads it: the multipliers as doubles (the same products as the
+// integer ones) beside the elements they take.
+struct SeriesRow {
+    double coefficient = 0.0;
+    std::size_t ePower = 0;
+    std::size_t partCount = 0;
+    std::array<double, 4> multipliers{};
+    std::array<std::size_t, 4> elements{};
+};
+
+template <std::size_t N>
+constexpr std::array<SeriesRow, N> seriesRows(const std::array<detail::MoonTerm, N>& terms) {
+    std::array<SeriesRow, N> rows{};
+    for (std::size_t i = 0; i < N; ++i) {
+        rows[i].coefficient = terms[i].coefficient;
+        rows[i].ePower = static_cast<std::size_t>(terms[i].ePower);
+        rows[i].partCount = static_cast<std::size_t>(terms[i].partCount);
+        for (std::size_t k = 0; k < rows[i].partCount; ++k) {
+            rows[i].multipliers[k] = terms[i].parts[k].multiplier;
+            rows[i].elements[k] = static_cast<std::size_t>(terms[i].parts[k].element);
+        }
     }
+    return rows;
+}
+
+constexpr auto LongitudeRows = seriesRows(detail::MoonLongitudeTerms);
+constexpr auto LatitudeRows = seriesRows(detail::MoonLatitudeTerms);
+constexpr auto ParallaxRows = seriesRows(detail::MoonParallaxTerms);
+
+// The row's argument: its parts summed in the order given.
+double argument(const Elements& el, const SeriesRow& row) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < row.partCount; ++k)
+        sum += row.multipliers[k] * el.values[row.elements[k]];
     return sum;
 }
 
-double factor(const Elements& el, int e_power) {
-    return e_power == 0 ? 1.0 : e_power == 1 ? el.e : el.e * el.e;
+double factor(const Elements& el, const SeriesRow& row) {
+    return el.ePowers[row.ePower];
 }
 
 constexpr bool sameArgument(const detail::MoonTerm& a, const detail::MoonTerm& b) {
@@ -75,7 +104,7 @@ struct LongitudeAngles {
 LongitudeAngles longitudeAngles(const Elements& el) {
     LongitudeAngles angles;
     for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i) {
-        const double a = argument(el, detail::MoonLongitudeTerms[i]);
+        const double a = argument(el, LongitudeRows[i]);
         if (LongitudeCosineNeeded[i]) {
             // One argument reduction for both (the C library's sincos gives sin's and cos's
             // very values).
@@ -90,27 +119,27 @@ LongitudeAngles longitudeAngles(const Elements& el) {
 double longitudeSeries(const Elements& el, const LongitudeAngles& angles) {
     double sum = 0.0;
     for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i) {
-        const auto& term = detail::MoonLongitudeTerms[i];
-        sum += term.coefficient * factor(el, term.ePower) * angles.sines[i];
+        const SeriesRow& row = LongitudeRows[i];
+        sum += row.coefficient * factor(el, row) * angles.sines[i];
     }
     return sum;
 }
 
 double latitudeSeries(const Elements& el) {
     double sum = 0.0;
-    for (const auto& term : detail::MoonLatitudeTerms)
-        sum += term.coefficient * factor(el, term.ePower) * std::sin(argument(el, term));
+    for (const SeriesRow& row : LatitudeRows)
+        sum += row.coefficient * factor(el, row) * std::sin(argument(el, row));
     return sum;
 }
 
 double parallaxSeries(const Elements& el, const LongitudeAngles& angles) {
     double sum = 0.0;
     for (std::size_t j = 0; j < detail::MoonParallaxTerms.size(); ++j) {
-        const auto& term = detail::MoonParallaxTerms[j];
+        const SeriesRow& row = ParallaxRows[j];
         const int shared = ParallaxInLongitude[j];
         const double cosine = shared >= 0 ? angles.cosines[static_cast<std::size_t>(shared)]
-                                          : std::cos(argument(el, term));
-        sum += term.coefficient * factor(el, term.ePower) * cosine;
+                                          : std::cos(argument(el, row));
+        sum += row.coefficient * factor(el, row) * cosine;
     }
     return sum;
 }
@@ -146,7 +175,8 @@ MoonPosition moonPosition(DayNumber d) {
     dd = ((0.002011 * s1 + dd) + s3) + 0.001964 * s2;
 
     Elements el;
-    el.e = 1.0 - (7.52e-06 * t + 0.002495) * t;
+    const double e = 1.0 - (7.52e-06 * t + 0.002495) * t;
+    el.ePowers = {1.0, e, e * e};
     mean_longitude *= DegToRad;
     el.values[static_cast<std::size_t>(detail::Element::M)] = m * DegToRad;
     node *= DegToRad;
