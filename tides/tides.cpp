@@ -120,29 +120,32 @@ float nextTideHeight(TideWork& work) {
 void nextTideHeights(TideWork& work, std::span<float> heights) {
     // Subtracting a term is adding its negation, so the signed terms summed in the same order
     // give nextTideHeight's sums exactly.
-    std::array<std::array<float, HeightBlock>, ConstituentCount> terms;
+    std::array<std::array<float, HeightBlock>, ConstituentCount> terms{};
+    const auto count = static_cast<std::size_t>(work.count);
     for (std::size_t first = 0; first < heights.size(); first += HeightBlock) {
         const std::size_t n = std::min(HeightBlock, heights.size() - first);
-        const auto count = static_cast<std::size_t>(work.count);
         for (std::size_t k = 0; k < count; ++k) {
             ActiveConstituent& active = work.active[k];
+            std::array<float, HeightBlock>& row = terms[k];
             float phase = active.phase;
             for (std::size_t i = 0; i < n; ++i) {
                 const CosineRead read = foldedRead(phase);
                 assert(read.index >= 0 && read.index < CosineTableSize);
                 const float term =
                     active.amplitude_ft * CosineTable[static_cast<std::size_t>(read.index)];
-                terms[k][i] = read.negative ? -term : term;
+                row[i] = read.negative ? -term : term;
                 phase = advanced(phase, active.step);
             }
             active.phase = phase;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            float sum = 0.0f;
-            for (std::size_t k = 0; k < count; ++k)
-                sum += terms[k][i];
-            heights[first + i] = sum + work.mean_level_ft;
-        }
+        // Column by column in the constituents' order, a whole block at a time (the entries
+        // past n are left over from the block before and never written out).
+        std::array<float, HeightBlock> sums{};
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t i = 0; i < HeightBlock; ++i)
+                sums[i] += terms[k][i];
+        for (std::size_t i = 0; i < n; ++i)
+            heights[first + i] = sums[i] + work.mean_level_ft;
     }
 }
 
