@@ -1,6 +1,7 @@
 // A whole chart build: astronomy of four days, the column sweep, the smoothing and the plot,
 // drawn into the framebuffer; and the sweep with the smoothing alone.
 
+#include "bench_places.h"
 #include "chart/chart.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -11,15 +12,7 @@
 
 namespace {
 
-chart::ChartRequest concordMidsummer() {
-    chart::ChartRequest request;
-    request.place.name = "Concord";
-    request.place.position = {4312, 7132, 5};
-    request.year = 2026;
-    request.month = 5;
-    request.startDay = 21;
-    return request;
-}
+using bench_places::concordMidsummer;
 
 void BM_ChartBuild(benchmark::State& state) {
     platform::setAdapterOverride(platform::Adapter::Vga);
@@ -44,12 +37,7 @@ BENCHMARK(BM_ChartBuild)->Unit(benchmark::kMillisecond);
 void BM_CoastalChartBuild2026(benchmark::State& state) {
     platform::setAdapterOverride(platform::Adapter::Vga);
     chart::ChartRequest request = concordMidsummer();
-    request.place.name = "Dover Point";
-    request.place.position = {4307, 7050, 5};
-    request.place.tidePlace = true;
-    request.place.tideStation = &tides::BuiltInStation;
-    request.place.tideTimeOffset = 130;
-    request.place.tideHeightPercent = 70;
+    request.place = bench_places::doverPoint();
     for (auto _ : state) {
         state.PauseTiming();
         platform::startHeadless();

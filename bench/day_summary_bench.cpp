@@ -2,6 +2,7 @@
 // astronomy of 369 calendar days, the moon's transits, 366 sweeps and smoothings), and the
 // same for a coastal place with its tides and their highs and lows.
 
+#include "bench_places.h"
 #include "chart/chart.h"
 
 #include <benchmark/benchmark.h>
@@ -20,22 +21,12 @@ void runYear(benchmark::State& state, const chart::ChartPlace& place) {
 }
 
 void BM_YearTableConcord(benchmark::State& state) {
-    chart::ChartPlace concord;
-    concord.name = "Concord";
-    concord.position = {4312, 7132, 5};
-    runYear(state, concord);
+    runYear(state, bench_places::concord());
 }
 BENCHMARK(BM_YearTableConcord)->Unit(benchmark::kMillisecond);
 
 void BM_YearTableDoverPoint(benchmark::State& state) {
-    chart::ChartPlace dover;
-    dover.name = "Dover Point";
-    dover.position = {4307, 7050, 5};
-    dover.tidePlace = true;
-    dover.tideStation = &tides::BuiltInStation;
-    dover.tideTimeOffset = 130;
-    dover.tideHeightPercent = 70;
-    runYear(state, dover);
+    runYear(state, bench_places::doverPoint());
 }
 BENCHMARK(BM_YearTableDoverPoint)->Unit(benchmark::kMillisecond);
 

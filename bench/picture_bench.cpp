@@ -2,6 +2,7 @@
 // terminal can show; a frame is made once per batch of keys on the chart. And what a cursor
 // step on a real chart sends in each mode.
 
+#include "bench_places.h"
 #include "chart/chart.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -72,13 +73,7 @@ BENCHMARK(BM_SymbolsFrame640x480)->Unit(benchmark::kMillisecond);
 void openConcordChart() {
     platform::setAdapterOverride(platform::Adapter::Vga);
     platform::startHeadless();
-    chart::ChartRequest request;
-    request.place.name = "Concord";
-    request.place.position = {4312, 7132, 5};
-    request.year = 2026;
-    request.month = 5;
-    request.startDay = 21;
-    benchmark::DoNotOptimize(chart::renderChart(request));
+    benchmark::DoNotOptimize(chart::renderChart(bench_places::concordMidsummer()));
 }
 
 // What one Left key draws: the cursor line off its column and on the next (exclusive-or, from

@@ -92,6 +92,16 @@ PredictionDate movedDate(PredictionDate date, DayMove move) {
     return date;
 }
 
+int calendarDayAt(const PredictionDate& date, int row, int col) {
+    constexpr int CellWidth = 3; // two digits and the blank after them
+    const int week = row - CalendarFirstWeekRow;
+    const int offset = col - CalendarColumn - 1;
+    if (week < 0 || week >= CalendarWeeks || offset < 0 || offset >= 7 * CellWidth)
+        return 0;
+    const int day = 7 * week + offset / CellWidth - weekdayOf(date.year, date.month, 1) + 1;
+    return day >= 1 && day <= daysInMonth(date.month, date.year) ? day : 0;
+}
+
 int markRow(const PredictionDate& date) {
     return CalendarFirstWeekRow + (date.firstWeekday + date.startDay - 1) / 7;
 }

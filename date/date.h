@@ -96,6 +96,10 @@ std::string dayText(int day);
 // month.
 PredictionDate movedDate(PredictionDate date, DayMove move);
 
+// The day of the date's month that the calendar shows at a screen cell (its two digits and
+// the blank after them), 0 for none.
+int calendarDayAt(const PredictionDate& date, int row, int col);
+
 // Screen row and column of the start day's calendar cell.
 int markRow(const PredictionDate& date);
 int markColumn(const PredictionDate& date);

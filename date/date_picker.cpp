@@ -67,7 +67,10 @@ bool enterStartDay() {
     const textui::CalendarField field{
         [dayWindow](DayMove move) { moveDay(move, dayWindow); },
         [] { return predictionDate().startDay; },
-        [] { return daysInMonth(predictionDate().month, predictionDate().year); }};
+        [] { return daysInMonth(predictionDate().month, predictionDate().year); },
+        1,
+        [](int row, int col) { return calendarDayAt(predictionDate(), row, col); },
+        calendar};
     int day = date.startDay;
     const int result =
         textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
@@ -98,8 +101,8 @@ bool enterYear(int& yearWindow) {
         textui::putText(std::to_string(shown), textui::FieldAttr);
         textui::windowGoto(window, 0, YearFieldColumn);
     };
-    textui::CalendarField stepper{step, [&shown] { return shown; }, [] { return LastYear; }};
-    stepper.firstDay = FirstYear;
+    const textui::CalendarField stepper{
+        step, [&shown] { return shown; }, [] { return LastYear; }, FirstYear, {}, -1};
     int year = date.year;
     const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
                                            FirstYear, LastYear, date.year, &stepper);

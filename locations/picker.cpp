@@ -56,6 +56,13 @@ int highlighted(int list) {
     return textui::findPickList(list)->current;
 }
 
+// The item of list that a click asked for, where the run ended with SidewaysPick on it; -1
+// for any other end.
+int clickedItemOf(int list, int choice) {
+    const textui::PickPoint clicked = textui::clickedPick();
+    return choice == textui::SidewaysPick && clicked.list == list ? clicked.item : -1;
+}
+
 int keptCursor(int cursor, std::size_t count) {
     return cursor < 0 || cursor >= static_cast<int>(count) ? 0 : cursor;
 }
@@ -73,12 +80,101 @@ Items areaItems(const LocationDatabase& database, const SpecialPlaceTable& table
     return items;
 }
 
+// Where the picker stands: the three lists' cursors, and which lists pick by themselves on
+// their next run (on the first visit, or with a click handed back from a list to the right).
+struct PickerState {
+    const LocationDatabase& database;
+    const SpecialPlaceTable& table;
+    CurrentLocation& location;
+    int regionList = -1;
+    int regionCursor = 0;
+    int areaCursor = 0;
+    int entryCursor = 0;
+    bool automaticRegion = true;
+    bool automaticArea = true;
+};
+
+// Where a list's visit sends the picker next.
+enum class Next { Areas, Regions, End };
+
+// The entry list of the area at the cursor: Areas after Left or a click on the area list (its
+// item then picked by itself), Regions after a click on the region list, End after a choice
+// or Esc.
+Next visitEntries(PickerState& state, int areaList) {
+    const auto names =
+        areaEntryNames(state.database, state.table, state.regionCursor, state.areaCursor);
+    const Items entries(names.begin(), names.end());
+    state.entryCursor = keptCursor(state.entryCursor, entries.size());
+    const int entryList = entries.empty() ? -1 : openList(EntryPlace, entries, true, false);
+    if (entryList < 0)
+        return Next::Areas;
+    textui::setLeftNeighbour(entryList, areaList);
+    int choice = textui::SidewaysRight;
+    while (choice == textui::SidewaysRight) {
+        choice = run(entryList, EntryPlace, entries, ~state.entryCursor);
+        if (choice != textui::PickEscape)
+            state.entryCursor = highlighted(entryList);
+    }
+    if (choice >= 0) {
+        state.location.regionIndex = static_cast<std::int16_t>(state.regionCursor);
+        state.location.areaIndex = static_cast<std::int16_t>(state.areaCursor);
+        state.location.placeIndex = static_cast<std::int16_t>(choice);
+        applySelection(state.location, state.database, state.table);
+    }
+    textui::closePickList(entryList);
+    if (const int area = clickedItemOf(areaList, choice); area >= 0) {
+        state.areaCursor = area;
+        state.automaticArea = true;
+        return Next::Areas;
+    }
+    if (const int region = clickedItemOf(state.regionList, choice); region >= 0) {
+        state.regionCursor = region;
+        state.automaticRegion = true;
+        return Next::Regions;
+    }
+    return choice == textui::SidewaysLeft ? Next::Areas : Next::End;
+}
+
+// The area list of the region at the cursor, with the entry lists it opens: Regions after
+// Left or a click on the region list, End when the picker ends.
+Next visitAreas(PickerState& state) {
+    const Items areas = areaItems(state.database, state.table, state.regionCursor);
+    state.areaCursor = keptCursor(state.areaCursor, areas.size());
+    const int areaList = openList(AreaPlace, areas, true, true);
+    if (areaList < 0)
+        return Next::End;
+    textui::setLeftNeighbour(areaList, state.regionList);
+    Next next = Next::Areas;
+    while (next == Next::Areas) {
+        const int choice =
+            run(areaList, AreaPlace, areas,
+                state.automaticArea ? textui::AutomaticPick + state.areaCursor : ~state.areaCursor);
+        state.automaticArea = false;
+        if (choice == textui::PickEscape) {
+            next = Next::End;
+            break;
+        }
+        state.areaCursor = highlighted(areaList);
+        if (const int region = clickedItemOf(state.regionList, choice); region >= 0) {
+            state.regionCursor = region;
+            state.automaticRegion = true;
+            next = Next::Regions;
+        } else if (choice == textui::SidewaysLeft) {
+            next = Next::Regions;
+        } else {
+            next = visitEntries(state, areaList);
+        }
+    }
+    textui::closePickList(areaList);
+    return next;
+}
+
 } // namespace
 
 void pickLocation(const StatusRedraw& showStatusLines) {
     const LocationDatabase& database = builtInDatabase();
-    const SpecialPlaceTable& table = specialPlaces();
     CurrentLocation& location = currentLocation();
+    PickerState state{database, specialPlaces(), location};
 
     Items regions;
     for (const Region& region : database.regions)
@@ -86,71 +182,24 @@ void pickLocation(const StatusRedraw& showStatusLines) {
     if (!database.coastalAreas.empty())
         regions.emplace_back(CoastalRegionName);
 
-    int regionCursor = keptCursor(location.regionIndex, regions.size());
-    int areaCursor = location.areaIndex;
-    int entryCursor = location.placeIndex;
-    bool automaticRegion = true;
-    bool automaticArea = true;
+    state.regionCursor = keptCursor(location.regionIndex, regions.size());
+    state.areaCursor = location.areaIndex;
+    state.entryCursor = location.placeIndex;
 
-    const int regionList = openList(RegionPlace, regions, false, true);
-    bool done = regionList < 0;
-    while (!done) {
-        const int regionChoice =
-            run(regionList, RegionPlace, regions,
-                automaticRegion ? textui::AutomaticPick + regionCursor : ~regionCursor);
-        automaticRegion = false;
-        if (regionChoice == textui::PickEscape)
+    state.regionList = openList(RegionPlace, regions, false, true);
+    for (bool done = state.regionList < 0; !done;) {
+        const int choice = run(state.regionList, RegionPlace, regions,
+                               state.automaticRegion ? textui::AutomaticPick + state.regionCursor
+                                                     : ~state.regionCursor);
+        state.automaticRegion = false;
+        if (choice == textui::PickEscape)
             break;
-        regionCursor = highlighted(regionList);
-        if (regionChoice == textui::SidewaysLeft)
-            continue;
-
-        const Items areas = areaItems(database, table, regionCursor);
-        areaCursor = keptCursor(areaCursor, areas.size());
-        const int areaList = openList(AreaPlace, areas, true, true);
-        if (areaList < 0)
-            break;
-        for (;;) {
-            const int areaChoice =
-                run(areaList, AreaPlace, areas,
-                    automaticArea ? textui::AutomaticPick + areaCursor : ~areaCursor);
-            automaticArea = false;
-            if (areaChoice == textui::PickEscape) {
-                done = true;
-                break;
-            }
-            areaCursor = highlighted(areaList);
-            if (areaChoice == textui::SidewaysLeft)
-                break;
-
-            const auto names = areaEntryNames(database, table, regionCursor, areaCursor);
-            const Items entries(names.begin(), names.end());
-            entryCursor = keptCursor(entryCursor, entries.size());
-            const int entryList = entries.empty() ? -1 : openList(EntryPlace, entries, true, false);
-            if (entryList < 0)
-                continue;
-            int entryChoice = textui::SidewaysRight;
-            while (entryChoice == textui::SidewaysRight) {
-                entryChoice = run(entryList, EntryPlace, entries, ~entryCursor);
-                if (entryChoice != textui::PickEscape)
-                    entryCursor = highlighted(entryList);
-            }
-            if (entryChoice >= 0) {
-                location.regionIndex = static_cast<std::int16_t>(regionCursor);
-                location.areaIndex = static_cast<std::int16_t>(areaCursor);
-                location.placeIndex = static_cast<std::int16_t>(entryChoice);
-                applySelection(location, database, table);
-            }
-            textui::closePickList(entryList);
-            if (entryChoice != textui::SidewaysLeft) { // chosen or Esc: the picker ends
-                done = true;
-                break;
-            }
-        }
-        textui::closePickList(areaList);
+        state.regionCursor = highlighted(state.regionList);
+        if (choice != textui::SidewaysLeft)
+            done = visitAreas(state) == Next::End;
     }
-    if (regionList >= 0)
-        textui::closePickList(regionList);
+    if (state.regionList >= 0)
+        textui::closePickList(state.regionList);
     if (showStatusLines)
         showStatusLines();
 }

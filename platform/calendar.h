@@ -56,6 +56,16 @@ constexpr int weekdayOf(int year, int month, int day) {
     return static_cast<int>((days + 1) % 7);
 }
 
+// A weekday's three letters, by weekday (0 = Sunday), as the clock's text and the tables
+// show it.
+inline constexpr std::array<const char*, 7> WeekdayAbbreviations = {"Sun", "Mon", "Tue", "Wed",
+                                                                    "Thu", "Fri", "Sat"};
+
+// The three letters of a date's weekday.
+constexpr const char* weekdayAbbreviation(CivilDate date) {
+    return WeekdayAbbreviations[std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding()];
+}
+
 // A move of a date by one of the day field's arrows; Redraw keeps the date (the picker redraws
 // its mark). The field gives them and the date picker carries them out.
 enum class DayMove { Redraw = 0, WeekEarlier = 1, DayLater = 2, WeekLater = 3, DayEarlier = 4 };

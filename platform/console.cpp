@@ -289,6 +289,13 @@ MouseEvent takeMouseEvent() {
     return event;
 }
 
+bool clickWaiting() {
+    detail::Device& dev = device();
+    dev.backend->gather(dev, false, 0);
+    return (dev.mouse.recorded.conditionMask &
+            (mouse::LeftReleased | mouse::RightReleased | mouse::MiddleReleased)) != 0;
+}
+
 MouseMotion readMouseMotion() {
     detail::Device& dev = device();
     dev.backend->gather(dev, false, 0);

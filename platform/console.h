@@ -155,6 +155,8 @@ bool resetMouse();
 void setMouseEventMask(int mask);
 // The recorded event, cleared by the read.
 MouseEvent takeMouseEvent();
+// Whether the recorded event is a button let go (a click), left for takeMouseEvent.
+bool clickWaiting();
 MouseMotion readMouseMotion();
 void setMouseSpeed(int horizontal, int vertical); // mickeys per 8 driver pixels
 void setMouseRange(int minX, int maxX, int minY, int maxY);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/calendar.h"
 #include "platform/detail/local_time_detail.h"
 #include "platform/local_time.h"
 
@@ -435,13 +436,11 @@ int zoneOffsetSecondsWest(const TimeZone& zone) {
 }
 
 std::string dateTimeText(const LocalTime& t) {
-    static constexpr std::array<const char*, 7> Weekdays = {"Sun", "Mon", "Tue", "Wed",
-                                                            "Thu", "Fri", "Sat"};
     static constexpr std::array<const char*, 12> Months = {
         "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::array<char, 64> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%s %s %02d %02d:%02d:%02d %4d\n",
-                  Weekdays.at(static_cast<std::size_t>(t.weekday)),
+                  WeekdayAbbreviations.at(static_cast<std::size_t>(t.weekday)),
                   Months.at(static_cast<std::size_t>(t.month)), t.day, t.hour, t.minute, t.second,
                   t.year);
     return buffer.data();

@@ -43,55 +43,92 @@ void putArrow(int row, int col, std::uint8_t glyph, bool on) {
 }
 
 // One page of the printer list, with the pages right of it opened on top by the Right arrow.
-PageExit runPrinterPage(int page) {
+// A click on a page left of it (seen where the pages overlap) goes back there as the Left
+// arrows go: clicked holds it until that page takes it as its letter.
+PageExit runPrinterPage(int page, int leftPage, textui::PickPoint& clicked) {
     const std::vector<std::string_view> names = pageNames(page);
     const int col = page * PageShift;
     const int list = textui::openPickList(0, col, PrinterListTitle, names, ListFrame);
     if (list < 0)
         return PageExit::Ended;
+    textui::setLeftNeighbour(list, leftPage);
     const textui::PickList* record = textui::findPickList(list);
     textui::windowTitleBottom(record->window, MoreText);
     const int bottomRow = static_cast<int>(names.size()) + 1;
     putArrow(bottomRow, col + 11, textui::LeftArrowGlyph, page > 0);
     putArrow(bottomRow, col + 18, textui::RightArrowGlyph, page < PageCount - 1);
 
+    PageExit exit = PageExit::Ended;
     int cursor = 0;
+    int clickedItem = -1; // handed back by the pages right of this one
     for (;;) {
         textui::confinePointer(0, col, names);
-        const int choice = textui::runPickList(list, ~cursor);
+        const int choice = textui::runPickList(
+            list, clickedItem >= 0 ? textui::AutomaticPick + clickedItem : ~cursor);
+        clickedItem = -1;
         record = textui::findPickList(list);
         if (record->current >= 0)
             cursor = record->current;
         if (choice == textui::PickEscape)
             break;
+        if (choice == textui::SidewaysPick) {
+            clicked = textui::clickedPick();
+            exit = PageExit::Back;
+            break;
+        }
         if (choice == textui::SidewaysRight) {
             if (page == PageCount - 1)
                 continue;
             textui::unmarkPickItem(list, cursor);
-            if (runPrinterPage(page + 1) == PageExit::Ended)
+            if (runPrinterPage(page + 1, list, clicked) == PageExit::Ended)
                 break;
+            if (clicked.list == list) {
+                clickedItem = clicked.item;
+                clicked = {};
+            } else if (clicked.list >= 0) {
+                exit = PageExit::Back;
+                break;
+            }
             continue;
         }
         if (choice == textui::SidewaysLeft) {
             if (page == 0)
                 continue;
-            textui::closePickList(list);
-            return PageExit::Back;
+            exit = PageExit::Back;
+            break;
         }
         if (choice >= 0 && selectPort(page * PageNames + choice))
             break;
     }
     textui::closePickList(list);
-    return PageExit::Ended;
+    return exit;
 }
 
-// Shows what became of a job for a moment: until a key comes (it stays for the chart's key
-// loop), at most PrintReportMs.
+// Shows what became of a job for a moment: until a key or a click comes (it stays for the
+// chart's key loop), at most PrintReportMs.
 void showReport(const std::function<void(std::string_view)>& showStatus, std::string_view text) {
     constexpr int StepMs = 50;
     showStatus(text);
-    for (int waited = 0; waited < PrintReportMs && !platform::keyWaiting(); waited += StepMs)
+    for (int waited = 0;
+         waited < PrintReportMs && !platform::keyWaiting() && !platform::clickWaiting();
+         waited += StepMs)
         platform::waitMilliseconds(StepMs);
+}
+
+// After a printer that was not ready, the user's answer: true for 'P' (try again); any other
+// key, or a click, leaves the chart. Movements and the wheel mean nothing here.
+bool retryWanted() {
+    for (;;) {
+        if (platform::keyWaiting()) {
+            const platform::KeyPress key = platform::readKeyPress();
+            return !key.extended && (key.code == 'P' || key.code == 'p');
+        }
+        const platform::MouseEvent event = platform::takeMouseEvent();
+        if (event.conditionMask != 0 && event.conditionMask != platform::mouse::Moved)
+            return false;
+        platform::readWheelSteps();
+        platform::waitForInput(-1);
+    }
 }
 
 } // namespace
@@ -99,7 +136,8 @@ void showReport(const std::function<void(std::string_view)>& showStatus, std::st
 // ---- Selection -------------------------------------------------------------------------------
 
 void selectPrinter() {
-    runPrinterPage(0);
+    textui::PickPoint clicked;
+    runPrinterPage(0, -1, clicked);
 }
 
 bool selectPort(int index) {
@@ -178,8 +216,7 @@ bool printChart(const std::function<void(std::string_view)>& showStatus,
         showStatus("Please correct and try again.");
         platform::waitMilliseconds(2000);
         showStatus(completionText);
-        const platform::KeyPress key = platform::readKeyPress();
-        if (key.extended || (key.code != 'P' && key.code != 'p'))
+        if (!retryWanted())
             return false;
     }
 }

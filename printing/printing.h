@@ -350,10 +350,11 @@ ReadinessResult checkPrinterStatus();
 // The chart's 'P' for the chart of month (0-11) and day: checks the printer and prints the
 // chart on the chosen printer and port (a file port named after that date). Where it went, or
 // why it could not, is shown on the status line (through showStatus) for a moment, until a
-// key comes or PrintReportMs pass, and then completionText again. When the printer is not
-// ready its message blinks on the status line, "Please correct and try again." follows,
-// completionText comes back, and a key decides: 'P' tries again, any other key returns false
-// (leave the chart). Keys typed while a job runs wait for the chart's key loop.
+// key or a click comes (either stays for the chart) or PrintReportMs pass, and then
+// completionText again. When the printer is not ready its message blinks on the status line,
+// "Please correct and try again." follows, completionText comes back, and a key decides: 'P'
+// tries again, any other key (or a click) returns false (leave the chart). Keys typed while a
+// job runs wait for the chart's key loop.
 inline constexpr int PrintReportMs = 3000;
 bool printChart(const std::function<void(std::string_view)>& showStatus,
                 std::string_view completionText, int month, int day);

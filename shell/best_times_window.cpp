@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "chart/chart.h"
+#include "platform/calendar.h"
 #include "textui/textui.h"
 
 namespace shell {
@@ -33,16 +34,14 @@ std::string fitted(std::string text, std::size_t width) {
 
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
                                         const platform::TimeZone& zone, std::size_t width) {
-    static constexpr const char* Weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::vector<std::string> lines;
     for (const chart::DaySummary& day : days) {
         if (!lines.empty())
             lines.emplace_back();
-        const unsigned weekday = std::chrono::weekday{std::chrono::sys_days{day.date}}.c_encoding();
         char heading[128];
         std::snprintf(
             heading, sizeof heading, "%s %04d-%02u-%02u  rating %d of 4 (%s), %s, %.0f%% lit",
-            Weekdays[weekday], static_cast<int>(day.date.year()),
+            platform::weekdayAbbreviation(day.date), static_cast<int>(day.date.year()),
             static_cast<unsigned>(day.date.month()), static_cast<unsigned>(day.date.day()),
             day.rating, std::string(chart::ratingName(day.rating)).c_str(),
             std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0);

@@ -28,6 +28,14 @@ platform::DayMove calendarMove(int scanCode) {
     }
 }
 
+// A notch down is a day later, as Right; up a day earlier.
+void wheelDay(const CalendarField& calendar, int steps) {
+    for (int step = 0; step < steps; ++step)
+        calendar.moveDay(platform::DayMove::DayLater);
+    for (int step = 0; step > steps; --step)
+        calendar.moveDay(platform::DayMove::DayEarlier);
+}
+
 void blankField(int window, int row, int col, int width) {
     windowGoto(window, row, col);
     putCellRun(' ', FieldAttr, width);
@@ -45,8 +53,29 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
 
     std::string digits;
     for (;;) {
-        const int code = readKey(true);
-        const bool extended = lastKeyExtended();
+        PointerAction pointer;
+        int code = calendar != nullptr ? readKeyOrPointer(pointer) : readKey(true);
+        bool extended = pointer.kind == PointerAction::Kind::None && lastKeyExtended();
+        if (pointer.kind == PointerAction::Kind::Wheel) {
+            wheelDay(*calendar, pointer.wheelSteps);
+            digits.clear();
+            windowGoto(window, row, col);
+            continue;
+        }
+        if (pointer.kind == PointerAction::Kind::LeftClick) {
+            // A day of the calendar is taken as if typed and entered; elsewhere on the
+            // calendar a click does nothing, off it a click is Enter.
+            const int day = calendar->dayAt ? calendar->dayAt(pointer.row, pointer.col) : 0;
+            if (day > 0) {
+                entered = day;
+                return 0;
+            }
+            if (calendar->window >= 0 && windowAt(pointer.row, pointer.col) == calendar->window)
+                continue;
+            code = key::Enter;
+        } else if (pointer.kind != PointerAction::Kind::None) {
+            continue; // a movement: the pointer moves no day by itself
+        }
         if (extended) {
             const platform::DayMove move =
                 calendar != nullptr ? calendarMove(code) : platform::DayMove::Redraw;

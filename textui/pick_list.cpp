@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace textui {
 
@@ -25,6 +26,7 @@ struct PickColours {
 struct PickSlots {
     std::array<PickList, MaxPickLists> lists{};
     PickColours colours;
+    PickPoint clicked; // the other list's item that ended the last sideways run
 };
 
 PickSlots& slots() {
@@ -90,9 +92,26 @@ int itemAt(const PickList& l, int row, int col, bool& outside) {
     return inside && item >= 0 && item < l.count ? item : -1;
 }
 
-// What the pointer did to the list: false when the run goes on, true when it ends (a click on
-// an item chose it; a click off the list left it as Esc does).
-bool pointAt(int handle, const PointerAction& pointer, int& lastRow) {
+// The list left of handle, or further left, that a screen cell shows, and its selectable item
+// there (-1 for its frame or an item that cannot be chosen); list -1 when the cell shows none
+// of them.
+PickPoint neighbourItemAt(int handle, int row, int col) {
+    const int window = windowAt(row, col);
+    int n = list(handle).leftNeighbour;
+    for (int steps = 0; steps < MaxPickLists && isOpen(n); ++steps, n = list(n).leftNeighbour) {
+        if (list(n).window != window)
+            continue;
+        bool outside = false;
+        const int item = itemAt(list(n), row, col, outside);
+        return {n, item >= 0 && selectable(list(n), item) ? item : -1};
+    }
+    return {};
+}
+
+// What the pointer did to the list: the run's result when it ends the run (a click on an item
+// chose it; in sideways mode a click on an item of a neighbour asked for it; a click off the
+// lists left as Esc does), nothing while the run goes on.
+std::optional<int> pointAt(int handle, const PointerAction& pointer, bool sideways, int& lastRow) {
     PickList& l = list(handle);
     bool outside = false;
     const int item = itemAt(l, pointer.row, pointer.col, outside);
@@ -103,28 +122,37 @@ bool pointAt(int handle, const PointerAction& pointer, int& lastRow) {
         if (item >= 0 && item != l.current && (selectable(l, item) || pointer.row != lastRow))
             moveHighlight(handle, item, pointer.row > lastRow);
         lastRow = pointer.row;
-        return false;
+        return std::nullopt;
     case PointerAction::Kind::LeftClick:
         if (outside) {
+            const PickPoint other =
+                sideways ? neighbourItemAt(handle, pointer.row, pointer.col) : PickPoint{};
+            if (other.list >= 0 && other.item < 0)
+                return std::nullopt; // a neighbour's frame or unselectable item
+            if (other.list >= 0) {
+                // As the sideways arrows leave it: the highlight stays for the way back.
+                slots().clicked = other;
+                return SidewaysPick;
+            }
             drawItem(handle, l.current, slots().colours.item);
             l.current = PickEscape;
-            return true;
+            return PickEscape;
         }
         if (item >= 0 && selectable(l, item)) {
             l.current = item;
-            return true;
+            return item;
         }
-        return false; // the frame or a divider
+        return std::nullopt; // the frame or a divider
     case PointerAction::Kind::Wheel:
         for (int step = 0; step < pointer.wheelSteps; ++step)
             moveHighlight(handle, l.current >= l.count - 1 ? 0 : l.current + 1, true);
         for (int step = 0; step > pointer.wheelSteps; --step)
             moveHighlight(handle, l.current < 1 ? l.count - 1 : l.current - 1, false);
-        return false;
+        return std::nullopt;
     case PointerAction::Kind::None:
         break;
     }
-    return false;
+    return std::nullopt;
 }
 
 int upperCase(int code) {
@@ -211,6 +239,7 @@ int runPickList(int handle, int start) {
     hideCursor();
     moveHighlight(handle, n < l.count ? n : 0, true);
     clearMouseEvent();
+    slots().clicked = {};
 
     int pointerRow = -1;
     for (int misses = 0;;) {
@@ -222,9 +251,12 @@ int runPickList(int handle, int start) {
             PointerAction pointer;
             code = readKeyOrPointer(pointer);
             if (pointer.kind != PointerAction::Kind::None) {
-                if (pointAt(handle, pointer, pointerRow))
-                    break;
-                continue;
+                const std::optional<int> end = pointAt(handle, pointer, sideways, pointerRow);
+                if (!end)
+                    continue;
+                if (*end == SidewaysPick)
+                    return SidewaysPick;
+                break;
             }
             extended = lastKeyExtended();
         }
@@ -285,6 +317,15 @@ void confinePointer(int row, int col, std::span<const std::string_view> items) {
     const int count = static_cast<int>(items.size());
     const int m = static_cast<int>(longest);
     setMouseRange(col * 8 + 8, (col + m + 2) * 8, row * 8 + 8, (row + count) * 8);
+}
+
+PickPoint clickedPick() {
+    return slots().clicked;
+}
+
+void setLeftNeighbour(int handle, int neighbour) {
+    if (isOpen(handle))
+        list(handle).leftNeighbour = isOpen(neighbour) && neighbour != handle ? neighbour : -1;
 }
 
 const PickList* findPickList(int handle) {

@@ -70,7 +70,8 @@ struct PickList {
     int lastMarked = 0; // item last drawn in the highlight attribute
     int window = -1;    // its TextWindow handle
     int frameStyle = 0;
-    std::array<int, 24> hotKey{};           // upper-case letter, or 1: cannot be selected
+    int leftNeighbour = -1;       // the list beside it on the left, whose items a click may take
+    std::array<int, 24> hotKey{}; // upper-case letter, or 1: cannot be selected
     std::array<std::string, 24> itemText{}; // displayed form of each item
 };
 
@@ -80,9 +81,18 @@ inline constexpr int MaxPickItems = 24;
 
 // runPickList start values beyond the interactive ones: start = AutomaticPick + i chooses item
 // i (or the next selectable one) without waiting; start = ~i runs interactively from item i
-// and returns SidewaysRight / SidewaysLeft for the Right and Left arrows.
+// and returns SidewaysRight / SidewaysLeft for the Right and Left arrows, and SidewaysPick for
+// a left click on an item of a list to its left where that list shows (setLeftNeighbour links
+// them; clickedPick tells the list and the item, which the caller goes back to and takes).
+// A click elsewhere on such a list does nothing.
 inline constexpr int AutomaticPick = 25;
-inline constexpr int PickEscape = -1, SidewaysRight = -2, SidewaysLeft = -3;
+inline constexpr int PickEscape = -1, SidewaysRight = -2, SidewaysLeft = -3, SidewaysPick = -4;
+
+// An item of an open pick list: what a click chose when runPickList returned SidewaysPick.
+struct PickPoint {
+    int list = -1; // the list's handle
+    int item = -1;
+};
 
 // Number fields: what enterNumber returns on Esc, and the field's colour (white on brown),
 // which every field and its echo use (the day field, the direction letters).
@@ -96,12 +106,15 @@ inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = 
 
 // The calendar mode of a day field: the date picker supplies the calendar, the field only
 // forwards the arrows (Up a week earlier, Right a day later, Down a week later, Left a day
-// earlier) and asks for the mark first (Redraw). The year field steps its year the same way.
+// earlier) and the wheel (a day a notch), asks for the mark first (Redraw), and takes the day
+// a left click names (dayAt). The year field steps its year the same way.
 struct CalendarField {
     std::function<void(platform::DayMove move)> moveDay;
-    std::function<int()> startDay;    // the day the calendar shows now
-    std::function<int()> daysInMonth; // length of the month the calendar shows now
-    int firstDay = 1;                 // the lowest value the field takes
+    std::function<int()> startDay;              // the day the calendar shows now
+    std::function<int()> daysInMonth;           // length of the month the calendar shows now
+    int firstDay = 1;                           // the lowest value the field takes
+    std::function<int(int row, int col)> dayAt; // the day shown at a screen cell, 0 for none
+    int window = -1; // the calendar's window: a click there off a day does nothing
 };
 
 // ---- Screen primitives: cursor and mode ------------------------------------------------------
@@ -214,6 +227,7 @@ int windowLastColumn(int handle);          // last inside column
 int windowLastRow(int handle);             // last inside row
 const TextWindow* findWindow(int handle);  // the open window's record, or nullptr
 int topWindow();                           // -1 when none is open
+int windowAt(int row, int col);            // the topmost window holding that cell, -1 for none
 int openWindowCount();
 
 // ---- Pick lists ------------------------------------------------------------------------------
@@ -230,8 +244,11 @@ int openPickList(int row, int col, std::string_view title, const std::vector<std
                  int frameStyle);
 // Runs the list: start 0-24 interactive from that item; start = ~i with sideways exits;
 // start >= AutomaticPick automatic. Returns the chosen item, PickEscape, SidewaysRight or
-// SidewaysLeft. Afterwards the cursor stands on the highlighted item's row.
+// SidewaysLeft (or SidewaysPick). Afterwards the cursor stands on the highlighted item's row.
 int runPickList(int handle, int start);
+PickPoint clickedPick(); // the item clicked in the last run that returned SidewaysPick
+// Makes neighbour the list on the left of handle (-1: none) for the clicks of sideways runs.
+void setLeftNeighbour(int handle, int neighbour);
 void closePickList(int handle);            // closes its window and shadow; frees the slot
 void unmarkPickItem(int handle, int item); // redraws the item in the item attribute
 // Limits the mouse pointer to the area of a list with that corner and those items.

@@ -429,6 +429,15 @@ int topWindow() {
     return stack().top;
 }
 
+int windowAt(int row, int col) {
+    for (int w = stack().top; w != -1; w = slot(w).below) {
+        const TextWindow& shown = slot(w);
+        if (row >= shown.top && row <= shown.bottom && col >= shown.left && col <= shown.right)
+            return w;
+    }
+    return -1;
+}
+
 int openWindowCount() {
     return stack().count;
 }

@@ -1,4 +1,4 @@
-#include "chart/chart.h"
+#include "chart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,8 @@ using std::chrono::year_month_day;
 constexpr chart::UtcSeconds Hour = 3600;
 constexpr chart::UtcSeconds Minute = 60;
 
-chart::ChartPlace concord() {
-    chart::ChartPlace place;
-    place.name = "Concord";
-    place.position = {4312, 7132, 5};
-    return place;
-}
-
-chart::ChartPlace doverPoint() {
-    chart::ChartPlace place;
-    place.name = "Dover Point";
-    place.position = {4307, 7050, 5};
-    place.tidePlace = true;
-    place.tideStation = &tides::BuiltInStation;
-    place.tideTimeOffset = 130;
-    place.tideHeightPercent = 70;
-    return place;
-}
+using chart_test::concord;
+using chart_test::doverPoint;
 
 year_month_day date(int y, unsigned m, unsigned d) {
     return year_month_day{year{y}, month{m}, day{d}};

@@ -85,6 +85,45 @@ TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
     EXPECT_NE(platform::screenRowText(5).find("Month ?"), std::string::npos);
 }
 
+// On a terminal that reports the pointer: a click on a day of the calendar (its two digits or
+// the blank after them) picks it as typing it and Enter would; elsewhere on the calendar a
+// click does nothing; off it a click is Enter. A wheel notch moves the day as Left or Right.
+TEST_F(DatePicker, AClickOnACalendarDayPicksIt) {
+    using platform::PointerAction;
+    struct Case {
+        const char* name;
+        int day; // of June 1994, which starts on a Wednesday
+        std::vector<std::pair<PointerAction, std::pair<int, int>>> steps;
+        bool thenEnter;
+        int month;
+        int result;
+    };
+    const Case cases[] = {
+        {                     "the 20th",10,                                       {{PointerAction::LeftClick, {17, 54}}},false, 5,20                                                                                                                                     },
+        {           "the blank after it", 10,                                       {{PointerAction::LeftClick, {17, 55}}}, false, 5, 20},
+        {    "the next day's first cell", 10,                                       {{PointerAction::LeftClick, {17, 56}}}, false, 5, 21},
+        {     "the heading does nothing", 10,                                       {{PointerAction::LeftClick, {13, 55}}},  true, 5, 10},
+        {   "an empty cell does nothing", 10,                                       {{PointerAction::LeftClick, {14, 50}}},  true, 5, 10},
+        { "off the calendar it is Enter", 10,                                         {{PointerAction::LeftClick, {2, 2}}}, false, 5, 10},
+        {               "the wheel down",
+         10, {{PointerAction::WheelDown, {17, 54}}, {PointerAction::WheelDown, {17, 54}}},
+         true, 5,
+         12                                                                                                                             },
+        {"the wheel up across the month",  1,                                           {{PointerAction::WheelUp, {2, 2}}},  true, 4, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDate(5, c.day);
+        for (const auto& [action, cell] : c.steps)
+            platform::scriptPointer(action, cell.first, cell.second);
+        if (c.thenEnter)
+            platform::scriptText("\r");
+        date::pickDate();
+        expectDate(c.month, c.result);
+        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    }
+}
+
 TEST_F(DatePicker, PlacesOfTheListAndTheWindows) {
     setDate(5, 10);
     runUntilWaiting();

@@ -9,15 +9,6 @@ e2e_init "$@"
 MENU_TEXT="A. Pick a location for predictions"
 WINDOW_TEXT="Esc or B: back to the chart"
 
-pane_settled() {
-    e2e_screen >"$E2E_DIR/look.1"
-    sleep 0.3
-    e2e_screen >"$E2E_DIR/look.2"
-    cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
-}
-e2e_settled() {
-    e2e_until "the pane to settle" pane_settled
-}
 
 # expect_window: the window lists two days, each with its rating, and a table of best times.
 expect_window() {

@@ -7,16 +7,6 @@ e2e_init "$@"
 
 MENU_TEXT="A. Pick a location for predictions"
 
-# e2e_settled: waits until the pane stops changing (two looks 0.3 s apart agree).
-pane_settled() {
-    e2e_screen >"$E2E_DIR/look.1"
-    sleep 0.3
-    e2e_screen >"$E2E_DIR/look.2"
-    cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
-}
-e2e_settled() {
-    e2e_until "the pane to settle" pane_settled
-}
 
 # expect_menu_as FILE: the menu screen is back with the same text as in FILE.
 expect_menu_as() {

@@ -9,14 +9,13 @@ e2e_init "$@"
 # What the program's first screen shows.
 FIRST_SCREEN_TEXT=Tidewick
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 
 # Esc leaves and the shell's screen comes back.
 e2e_start 80 25
 e2e_run
 e2e_wait_text "$FIRST_SCREEN_TEXT"
-case "$(row 0)" in ╔*╗) ;; *) e2e_fail "no frame on the top row: $(row 0)" ;; esac
-case "$(row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row: $(row 24)" ;; esac
+case "$(e2e_row 0)" in ╔*╗) ;; *) e2e_fail "no frame on the top row: $(e2e_row 0)" ;; esac
+case "$(e2e_row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row: $(e2e_row 24)" ;; esac
 e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
@@ -48,7 +47,7 @@ e2e_wait_text "(now 60 x 20)"
 e2e_shows "Please enlarge the terminal to at least 80 x 24" || e2e_fail "the request is broken badly"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_text "$FIRST_SCREEN_TEXT"
-case "$(row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row after resizing" ;; esac
+case "$(e2e_row 24)" in ╚*╝) ;; *) e2e_fail "no frame on the bottom row after resizing" ;; esac
 e2e_keys Escape
 e2e_wait_exit
 e2e_check_modes_back

@@ -6,7 +6,6 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 
 # The clock's month, day and year as the program sees them with TZ unset (five hours west,
 # daylight time by this century's United States rule).
@@ -41,8 +40,8 @@ e2e_keys C
 e2e_wait_text "Su Mo Tu We Th Fr Sa"
 e2e_keys "$DAY" Enter
 e2e_wait_gone "Enter the beginning day:"
-case "$(row 2)" in *"► Predictions for "*" on March $DAY, $YEAR ◄"*) ;;
-*) e2e_fail "row 2 reads: $(row 2)" ;; esac
+case "$(e2e_row 2)" in *"► Predictions for "*" on March $DAY, $YEAR ◄"*) ;;
+*) e2e_fail "row 2 reads: $(e2e_row 2)" ;; esac
 
 # 29 February 2028: the calendar shows the leap year's February, the banner the full date.
 e2e_keys B
@@ -54,12 +53,12 @@ e2e_wait_gone "Su Mo Tu We Th Fr Sa"
 e2e_keys B
 e2e_wait_text "February"
 e2e_wait_text "27 28 29"
-case "$(row 14)" in *"│        1  2  3  4  5 │"*) ;; *) e2e_fail "the first week row reads: $(row 14)" ;; esac
-case "$(row 18)" in *"│ 27 28 29             │"*) ;; *) e2e_fail "the last week row reads: $(row 18)" ;; esac
+case "$(e2e_row 14)" in *"│        1  2  3  4  5 │"*) ;; *) e2e_fail "the first week row reads: $(e2e_row 14)" ;; esac
+case "$(e2e_row 18)" in *"│ 27 28 29             │"*) ;; *) e2e_fail "the last week row reads: $(e2e_row 18)" ;; esac
 e2e_keys 29 Enter
 e2e_wait_gone "Enter the beginning day:"
-case "$(row 2)" in *"► Predictions for "*" on February 29, 2028 ◄"*) ;;
-*) e2e_fail "row 2 reads: $(row 2)" ;; esac
+case "$(e2e_row 2)" in *"► Predictions for "*" on February 29, 2028 ◄"*) ;;
+*) e2e_fail "row 2 reads: $(e2e_row 2)" ;; esac
 e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
@@ -69,7 +68,7 @@ e2e_check_shell_back
 # The second run shows the clock's date, not the one set before.
 e2e_run
 e2e_wait_text "Predictions for"
-ROW2=$(row 2)
+ROW2=$(e2e_row 2)
 CLOCK_AFTER=$(clock_date)
 case "$ROW2" in
 *" on $CLOCK_BEFORE ◄"* | *" on $CLOCK_AFTER ◄"*) ;;

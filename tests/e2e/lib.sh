@@ -7,6 +7,9 @@
 #   e2e_run                       # starts the program from that shell
 #   e2e_wait_text "Tidewick"      # waits until the pane shows the text (fails after a timeout)
 #   e2e_wait_gone "Month ?"       # waits until it no longer does
+#   e2e_settled "the chart"       # waits until the pane stops changing
+#   "$(e2e_row 2)"                # the text of the pane's row 2 (0 = the top row)
+#   e2e_until "..." e2e_pane_is FILE   # waits until the pane shows exactly FILE's text
 #   e2e_keys Escape               # tmux send-keys arguments
 #   e2e_wait_exit                 # waits for the program to end
 #   e2e_check_shell_back          # the shell's screen and terminal modes are as before
@@ -76,6 +79,11 @@ e2e_screen() {
     e2e_tmux capture-pane -p -t e2e
 }
 
+# e2e_row N: the text of the pane's row N, counted from 0 at the top.
+e2e_row() {
+    e2e_screen | sed -n "$(($1 + 1))p"
+}
+
 # e2e_wait_text TEXT: waits until the pane shows TEXT (a fixed string).
 e2e_wait_text() {
     e2e_until "the text '$1'" e2e_shows "$1"
@@ -92,6 +100,29 @@ e2e_hides() {
 
 e2e_shows() {
     e2e_screen | grep -qF -- "$1"
+}
+
+# e2e_steady: the pane looks the same twice, 0.3 s apart.
+e2e_steady() {
+    e2e_screen >"$E2E_DIR/look.1"
+    sleep 0.3
+    e2e_screen >"$E2E_DIR/look.2"
+    cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
+}
+
+# e2e_settled [WHAT]: waits until the pane stops changing; WHAT ("the pane" unless given)
+# names it in the failure.
+e2e_settled() {
+    e2e_until "${1:-the pane} to settle" e2e_steady
+}
+
+# e2e_pane_is FILE: the pane shows exactly the text in FILE; e2e_pane_is_not FILE: it does not.
+e2e_pane_is() {
+    e2e_screen | cmp -s - "$1"
+}
+
+e2e_pane_is_not() {
+    ! e2e_pane_is "$1"
 }
 
 # e2e_until WHAT COMMAND...: polls COMMAND until it succeeds or the timeout passes.

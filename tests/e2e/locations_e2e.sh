@@ -7,7 +7,6 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 
 # letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
 letter_of() {
@@ -74,7 +73,7 @@ e2e_keys 10 Enter n
 e2e_wait_text "Camp is 0   miles E/W of Concord"
 e2e_keys 5 Enter w
 e2e_wait_text "Care to add another? Y/n:"
-case "$(row 2)" in *"A. Camp"*) ;; *) e2e_fail "the Locations list's row reads: $(row 2)" ;; esac
+case "$(e2e_row 2)" in *"A. Camp"*) ;; *) e2e_fail "the Locations list's row reads: $(e2e_row 2)" ;; esac
 e2e_keys n
 e2e_wait_text "Do you wish to 'A'dd, 'D'elete or 'Q'uit?"
 e2e_keys q

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Pointing where the terminal reports the pointer's cell (SGR mouse reports, sent into the pane
 # as the terminal would send them): moving over an item highlights it, a click chooses the item
-# under it, and on the chart the cursor goes to the column under the pointer (the same picture
-# as the cursor keys give for that column) and a click leaves. A click off the main menu does
-# what Esc does there: the program ends.
+# under it, a click on a list beside the running one in the location picker goes to that list
+# and takes the item, a click on a day of the date picker's calendar picks it, and on the chart
+# the cursor goes to the column under the pointer (the same picture as the cursor keys give for
+# that column) and a click leaves. A click off the main menu does what Esc does there: the
+# program ends.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -22,18 +24,10 @@ row_of() { e2e_screen | grep -nF -- "$1" | head -n 1 | cut -d: -f1; }
 # The row showing TEXT with its colours.
 coloured_row() { e2e_tmux capture-pane -p -e -t e2e | sed -n "$1p"; }
 
-pane_settled() {
-    e2e_screen >"$E2E_DIR/look.1"
-    sleep 0.3
-    e2e_screen >"$E2E_DIR/look.2"
-    cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
-}
-pane_is() { e2e_screen | cmp -s - "$1"; }
-pane_is_not() { ! pane_is "$1"; }
 open_chart() {
     e2e_keys C
     e2e_wait_gone "$MENU_TEXT"
-    e2e_until "the chart to settle" pane_settled
+    e2e_settled "the chart"
 }
 
 e2e_start 80 25
@@ -62,13 +56,49 @@ e2e_keys Escape
 e2e_wait_gone "Type 'A' to add a fishin hole."
 e2e_wait_text "$MENU_TEXT"
 
+# The location picker opens in the entry list of the current place; the region list shows at
+# columns 7-12 (1-based) left of the area list, the area list at 15-20 left of the entries.
+# A click on the coastal region there opens its areas; A takes the first; a click on the
+# stations' area beside the entries opens the stations; a click on one chooses it.
+e2e_keys A
+e2e_wait_text "ENT keeps ESC exits"
+click_at 9 "$(row_of "D. Coa")"
+e2e_wait_text "NOAA Stations"
+e2e_wait_gone "ENT keeps ESC exits"
+e2e_keys A
+e2e_wait_text "Hampton Harbor"
+click_at 17 "$(row_of "B. NOA")"
+e2e_wait_text "Boston MA"
+e2e_wait_gone "Hampton Harbor"
+click_at 30 "$(row_of "Boston MA")"
+e2e_wait_text "Predictions for Boston MA on "
+e2e_wait_text "NOAA Stations, New Hampshire"
+
+# The date: the year 2028, then March from the month list; a click on the 20th (1 March 2028 is
+# a Wednesday: the 20th is the Monday of the fourth week, row 18, columns 54-55) picks it. The
+# day field offers the clock's day: on a 20th the 13th, a row up, is clicked instead.
+if [ "$(date +%d)" = 20 ]; then CLICKED_DAY=13 CLICKED_ROW=17; else CLICKED_DAY=20 CLICKED_ROW=18; fi
+e2e_keys B
+e2e_wait_text "Enter the year:"
+e2e_keys 2028 Enter
+e2e_wait_text "Enter the beginning day:"
+e2e_keys Escape
+e2e_wait_gone "Su Mo Tu We Th Fr Sa"
+e2e_keys C
+e2e_wait_text "Su Mo Tu We Th Fr Sa"
+e2e_wait_text "March"
+click_at 55 "$CLICKED_ROW"
+e2e_wait_gone "Enter the beginning day:"
+e2e_wait_text "Predictions for Boston MA on March $CLICKED_DAY, 2028"
+e2e_wait_text "$MENU_TEXT"
+
 # The chart: the pointer over cell column 21 (1-based) stands for pixel column 8 * 20 + 4 = 164;
 # a click leaves.
 open_chart
 e2e_screen >"$E2E_DIR/chart.first"
 point_at 21 12
-e2e_until "the cursor under the pointer" pane_is_not "$E2E_DIR/chart.first"
-e2e_until "the chart to settle" pane_settled
+e2e_until "the cursor under the pointer" e2e_pane_is_not "$E2E_DIR/chart.first"
+e2e_settled "the chart"
 e2e_screen >"$E2E_DIR/chart.pointed"
 click_at 50 12
 e2e_wait_text "$MENU_TEXT"
@@ -80,12 +110,12 @@ while [ "$i" -lt 47 ]; do
     i=$((i + 1))
 done
 e2e_keys Left Left Left Left
-e2e_until "the cursor keys' picture of column 164" pane_is "$E2E_DIR/chart.pointed"
+e2e_until "the cursor keys' picture of column 164" e2e_pane_is "$E2E_DIR/chart.pointed"
 e2e_keys Escape
 e2e_wait_text "$MENU_TEXT"
 
 # Off the menu: Esc's rule, the program ends normally.
-e2e_until "the menu to settle" pane_settled
+e2e_settled "the menu"
 click_at 3 2
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after a click off the menu"

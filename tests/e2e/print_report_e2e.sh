@@ -15,23 +15,15 @@ DAY=3
 [ "$(LC_ALL=C TZ='EST5EDT,M4.1.0/2,M10.5.0/3' date '+%m%d')" != 0303 ] || DAY=4
 DATED=$(printf 'F03%02d.DAT' "$DAY")
 
-pane_settled() {
-    e2e_screen >"$E2E_DIR/look.1"
-    sleep 0.3
-    e2e_screen >"$E2E_DIR/look.2"
-    cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
-}
-pane_is() { e2e_screen | cmp -s - "$1"; }
-pane_is_not() { ! pane_is "$1"; }
 
 # print_and_look NAME: 'P', then the picture while the report shows (into NAME) and the chart
 # as it was once the moment has passed.
 print_and_look() {
     e2e_keys P
-    e2e_until "the report on the status line" pane_is_not "$E2E_DIR/chart"
+    e2e_until "the report on the status line" e2e_pane_is_not "$E2E_DIR/chart"
     sleep 0.2
     e2e_screen >"$E2E_DIR/$1"
-    e2e_until "the chart as before the report" pane_is "$E2E_DIR/chart"
+    e2e_until "the chart as before the report" e2e_pane_is "$E2E_DIR/chart"
 }
 
 e2e_start 80 25
@@ -66,7 +58,7 @@ e2e_shows "» $chosen ◄" || e2e_fail "the printer banner changed with the date
 
 e2e_keys C
 e2e_wait_gone "$MENU_TEXT"
-e2e_until "the chart to settle" pane_settled
+e2e_settled "the chart"
 e2e_screen >"$E2E_DIR/chart"
 
 print_and_look printed

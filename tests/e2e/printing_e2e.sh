@@ -5,7 +5,6 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 
 e2e_start 80 25
 # Symbols need no graphics protocol from the terminal, so the chart runs in any tmux.
@@ -15,8 +14,8 @@ e2e_wait_text "Tidewick's Fishin' Predictions"
 e2e_wait_text "Printer output styled for"
 
 # The file port is named after the prediction date the row-2 banner shows.
-date_text=$(row 2 | sed -n 's/.* on \([A-Z][a-z]*\) \([0-9][0-9]*\), [0-9]* ◄.*/\1 \2/p')
-[ -n "$date_text" ] || e2e_fail "no prediction date on row 2: $(row 2)"
+date_text=$(e2e_row 2 | sed -n 's/.* on \([A-Z][a-z]*\) \([0-9][0-9]*\), [0-9]* ◄.*/\1 \2/p')
+[ -n "$date_text" ] || e2e_fail "no prediction date on row 2: $(e2e_row 2)"
 set -- $date_text
 case "$1" in
 January) month=1 ;; February) month=2 ;; March) month=3 ;; April) month=4 ;;
@@ -39,8 +38,8 @@ e2e_shows "J. $file" || e2e_fail "the port list has no file item '$file'"
 e2e_keys j
 e2e_wait_gone "Connect to"
 e2e_wait_gone "'Enter' Keeps 'ESC' Exits"
-case "$(row 19)" in *"► Printer output styled for HP LaserJet » $file ◄"*) ;;
-*) e2e_fail "row 19 reads: $(row 19)" ;; esac
+case "$(e2e_row 19)" in *"► Printer output styled for HP LaserJet » $file ◄"*) ;;
+*) e2e_fail "row 19 reads: $(e2e_row 19)" ;; esac
 
 # The chart, then 'P': the job lands in the file, which appears only once it is complete.
 e2e_keys C

@@ -5,7 +5,6 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 # The pane with colours, without the menu's item rows (8 to 15: the highlight moves to G).
 coloured_without_menu() { e2e_tmux capture-pane -p -e -t e2e | sed '9,16d'; }
 
@@ -18,26 +17,26 @@ e2e_wait_text "Predictions for"
 e2e_wait_text "Printer output styled for"
 # Banners on rows 2, 5, 19 (the printer of a fresh profile) and 22; corner texts on rows 22
 # and 23 ('H' ends at column 74).
-case "$(row 2)" in "║ "*"│ ► Predictions for "*" on "*", "[0-9][0-9][0-9][0-9]" ◄ │ "*"║") ;;
-*) e2e_fail "row 2 reads: $(row 2)" ;; esac
-case "$(row 5)" in "║ "*"│ "*", "*" │ "*"║") ;; *) e2e_fail "row 5 reads: $(row 5)" ;; esac
-case "$(row 19)" in "║ "*"│ ► Printer output styled for Epson MX-80 » LPT1 ◄ │ "*"║") ;;
-*) e2e_fail "row 19 reads: $(row 19)" ;; esac
-case "$(row 22)" in
+case "$(e2e_row 2)" in "║ "*"│ ► Predictions for "*" on "*", "[0-9][0-9][0-9][0-9]" ◄ │ "*"║") ;;
+*) e2e_fail "row 2 reads: $(e2e_row 2)" ;; esac
+case "$(e2e_row 5)" in "║ "*"│ "*", "*" │ "*"║") ;; *) e2e_fail "row 5 reads: $(e2e_row 5)" ;; esac
+case "$(e2e_row 19)" in "║ "*"│ ► Printer output styled for Epson MX-80 » LPT1 ◄ │ "*"║") ;;
+*) e2e_fail "row 19 reads: $(e2e_row 19)" ;; esac
+case "$(e2e_row 22)" in
 "║ Version: "*"│ Located "[0-9]*"°"[0-9][0-9]"' N, "[0-9]*"°"[0-9][0-9]"' W; Time Zone "[0-9]*" │ "*" Release: ║") ;;
-*) e2e_fail "row 22 reads: $(row 22)" ;; esac
-case "$(row 23)" in "║ "[!\ ]*"╘"*"╛"*" 'H'    ║") ;; *) e2e_fail "row 23 reads: $(row 23)" ;; esac
+*) e2e_fail "row 22 reads: $(e2e_row 22)" ;; esac
+case "$(e2e_row 23)" in "║ "[!\ ]*"╘"*"╛"*" 'H'    ║") ;; *) e2e_fail "row 23 reads: $(e2e_row 23)" ;; esac
 BEFORE=$(e2e_screen)
 BEFORE_COLOURED=$(coloured_without_menu)
 
 e2e_keys G
 e2e_wait_text "$PROMPT"
-case "$(row 2)" in "║│                   Welcome to Tidewick's Fishin' Prediction "*"│║") ;;
-*) e2e_fail "row 2 of the information screen reads: $(row 2)" ;; esac
-case "$(row 14)" in "║│                           Good Luck Fishin' ! "*"│║") ;;
-*) e2e_fail "row 14 of the information screen reads: $(row 14)" ;; esac
-case "$(row 23)" in "║└"*"─$PROMPT─"*"┘║") ;;
-*) e2e_fail "row 23 of the information screen reads: $(row 23)" ;; esac
+case "$(e2e_row 2)" in "║│                   Welcome to Tidewick's Fishin' Prediction "*"│║") ;;
+*) e2e_fail "row 2 of the information screen reads: $(e2e_row 2)" ;; esac
+case "$(e2e_row 14)" in "║│                           Good Luck Fishin' ! "*"│║") ;;
+*) e2e_fail "row 14 of the information screen reads: $(e2e_row 14)" ;; esac
+case "$(e2e_row 23)" in "║└"*"─$PROMPT─"*"┘║") ;;
+*) e2e_fail "row 23 of the information screen reads: $(e2e_row 23)" ;; esac
 e2e_shows "Predictions for" && e2e_fail "the banners show through the information screen"
 
 e2e_keys x

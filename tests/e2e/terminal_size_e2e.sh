@@ -9,11 +9,10 @@ e2e_init "$@"
 
 MENU_TEXT="A. Pick a location for predictions"
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 
 # expect_row N TEXT: terminal row N holds TEXT.
 expect_row() {
-    row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2': $(row "$1")"
+    e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2': $(e2e_row "$1")"
 }
 
 # leave TEXT: Esc closes what shows TEXT; the next key waits for the Esc delay to pass, or the
@@ -37,7 +36,7 @@ every_dialogue_at_24_rows() {
     e2e_run
     e2e_wait_text "$MENU_TEXT"
     e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
-    case "$(row 0)" in ╔*╗) ;; *) e2e_fail "no frame on the top row: $(row 0)" ;; esac
+    case "$(e2e_row 0)" in ╔*╗) ;; *) e2e_fail "no frame on the top row: $(e2e_row 0)" ;; esac
     expect_row 23 "New Hampshire"
     # The location picker's lists open on the top row, their titles there.
     open_and_leave A "ENT keeps ESC exits"
@@ -103,9 +102,9 @@ e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
 e2e_run
 e2e_wait_text "$MENU_TEXT"
 e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
-[ -z "$(row 0 | tr -d ' ')" ] || e2e_fail "the top margin is not blank: $(row 0)"
-case "$(row 2)" in "          ╔"*"╗") ;; *) e2e_fail "the frame's top is not centred: $(row 2)" ;; esac
-case "$(row 26)" in "          ╚"*"╝") ;; *) e2e_fail "the frame's bottom is not centred: $(row 26)" ;; esac
+[ -z "$(e2e_row 0 | tr -d ' ')" ] || e2e_fail "the top margin is not blank: $(e2e_row 0)"
+case "$(e2e_row 2)" in "          ╔"*"╗") ;; *) e2e_fail "the frame's top is not centred: $(e2e_row 2)" ;; esac
+case "$(e2e_row 26)" in "          ╚"*"╝") ;; *) e2e_fail "the frame's bottom is not centred: $(e2e_row 26)" ;; esac
 # The margin has the background colour of the frame (blue): the frame's row goes on in it.
 coloured_row() { e2e_tmux capture-pane -p -e -t e2e | sed -n "$(($1 + 1))p"; }
 coloured_row 0 | grep -q '44m' || e2e_fail "the margin is not blue: $(coloured_row 0 | cat -v)"
@@ -116,7 +115,7 @@ fi
 e2e_keys C
 e2e_wait_gone "$MENU_TEXT"
 sleep 0.5
-[ -n "$(row 0 | tr -d ' ')" ] && [ -n "$(row 29 | tr -d ' ')" ] ||
+[ -n "$(e2e_row 0 | tr -d ' ')" ] && [ -n "$(e2e_row 29 | tr -d ' ')" ] ||
     e2e_fail "the picture does not reach the top and bottom rows"
 e2e_screen | grep -q '^[^ ]' || e2e_fail "the picture leaves the first column blank"
 e2e_keys Escape

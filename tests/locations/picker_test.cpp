@@ -169,4 +169,66 @@ TEST_F(Picker, CursorsKeepTheirPositionsAcrossRegions) {
     EXPECT_STREQ(location.areaName, "Grafton A-C");
 }
 
+// On a terminal that reports the pointer, a click on an item of a list left of the running one
+// (regions at columns 5-11, areas at 13-19, where the lists on top leave them visible) goes
+// back there and takes the item, as the Left arrows and its letter do; a click off every list
+// is Esc.
+TEST_F(Picker, AClickOnANeighbouringListTakesItsItemAsTheKeysDo) {
+    using platform::PointerAction;
+    textui::installMouse(0x55);
+    // Keys as text, '<' for the Left arrow.
+    const auto script = [](std::string_view keys) {
+        for (const char key : keys) {
+            if (key == '<')
+                platform::scriptExtended(scan::Left);
+            else
+                platform::scriptText(std::string(1, key));
+        }
+    };
+    struct Case {
+        const char* name;
+        const char* before;                      // keys before the clicks
+        std::vector<std::pair<int, int>> clicks; // screen row and column
+        const char* after;                       // keys after them
+        const char* byKeys;                      // the same by the keys
+    };
+    const Case cases[] = {
+        { "an area from the entries",  "",         {{3, 15}},   "\r",      "<c\r"},
+        {"a region from the entries",  "",          {{4, 7}}, "\r\r",   "<<d\r\r"},
+        {  "a region from the areas", "<",          {{2, 7}}, "\r\r",   "<<b\r\r"},
+        {   "an area, then a region",  "", {{3, 15}, {1, 7}}, "\r\r", "<c<<a\r\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select("Laconia");
+        script(c.byKeys);
+        pick();
+        const locations::CurrentLocation byKeys = locations::currentLocation();
+        ASSERT_STRNE(byKeys.placeName, "Laconia");
+
+        select("Laconia");
+        script(c.before);
+        int away = 0;
+        for (const auto& [row, col] : c.clicks) {
+            platform::scriptPointer(PointerAction::Move, 24, away++);
+            platform::scriptPointer(PointerAction::LeftClick, row, col);
+        }
+        script(c.after);
+        pick();
+        const auto& byClicks = locations::currentLocation();
+        EXPECT_EQ(byClicks.regionIndex, byKeys.regionIndex);
+        EXPECT_EQ(byClicks.areaIndex, byKeys.areaIndex);
+        EXPECT_EQ(byClicks.placeIndex, byKeys.placeIndex);
+        EXPECT_STREQ(byClicks.placeName, byKeys.placeName);
+        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(textui::openWindowCount(), 0);
+    }
+
+    select("Laconia");
+    platform::scriptPointer(PointerAction::LeftClick, 23, 75);
+    pick();
+    EXPECT_STREQ(locations::currentLocation().placeName, "Laconia");
+    EXPECT_EQ(textui::openWindowCount(), 0);
+}
+
 } // namespace

@@ -94,6 +94,27 @@ TEST_F(Headless, AKeyWaitGoesOnPastTheMouse) {
     EXPECT_EQ(platform::pointerPosition().col, 6);
 }
 
+// A click can be seen waiting without taking it (the chart's print report ends on one and
+// leaves it for the chart); a movement is no click.
+TEST_F(Headless, AClickWaitsForWhoeverTakesIt) {
+    platform::resetMouse();
+    platform::setMouseEventMask(0x55);
+    EXPECT_FALSE(platform::clickWaiting());
+    platform::scriptPointer(platform::PointerAction::Move, 5, 6);
+    platform::waitForInput(-1);
+    EXPECT_FALSE(platform::clickWaiting());
+    EXPECT_EQ(platform::takeMouseEvent().conditionMask, platform::mouse::Moved);
+    platform::scriptPointer(platform::PointerAction::LeftClick, 5, 6);
+    platform::waitForInput(-1);
+    EXPECT_TRUE(platform::clickWaiting());
+    EXPECT_TRUE(platform::clickWaiting()) << "looking takes nothing";
+    EXPECT_EQ(platform::takeMouseEvent().conditionMask, platform::mouse::LeftReleased);
+    EXPECT_FALSE(platform::clickWaiting());
+    platform::scriptPointer(platform::PointerAction::RightClick, 5, 6);
+    platform::waitForInput(-1);
+    EXPECT_TRUE(platform::clickWaiting());
+}
+
 TEST_F(Headless, MouseEventsFollowTheMaskAndMotionAccumulates) {
     platform::scriptMouse({platform::mouse::Moved, 0, 8, 8}, {20, -5});
     platform::scriptMouse({platform::mouse::RightReleased, 0, 8, 8}, {15, 0});

@@ -3,6 +3,7 @@
 
 #include "platform/file_writer.h"
 #include "tests/support/interrupted_write.h"
+#include "tests/support/without_root.h"
 
 #include <gtest/gtest.h>
 
@@ -196,25 +197,7 @@ TEST_F(FileWriter, KillsAtRandomMomentsLeaveOneWholeFile) {
     EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"file"});
 }
 
-// Runs check as the unprivileged "nobody" when running as root (root may write anywhere).
-bool holdsWithoutRoot(const std::function<bool()>& check) {
-    if (::geteuid() != 0)
-        return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t Nobody = 65534;
-        const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-        bool held = false;
-        try {
-            held = dropped && check();
-        } catch (...) { // the child must never go on with the parent's tests
-        }
-        ::_exit(held ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
+using test_support::holdsWithoutRoot;
 
 TEST_F(FileWriter, InPlaceOnlyWhereAskedAndTheFolderTakesNoNewFile) {
     const fs::path file = dir_ / "file";

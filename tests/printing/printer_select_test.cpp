@@ -161,6 +161,44 @@ TEST_F(PrinterSelection, SixOverlappingPages) {
     EXPECT_EQ(printing::printerSettings().printerIndex, 46);
 }
 
+// A click on a page underneath, where it shows left of the pages on top, goes back to it and
+// takes the printer as its letter would; the port list follows. Off every page it is Esc.
+TEST_F(PrinterSelection, AClickOnAPageUnderneathTakesItsPrinter) {
+    using platform::PointerAction;
+    textui::installMouse(0x55);
+    struct Case {
+        const char* name;
+        int row; // page 0 shows at columns 1-8, page 1 at 10-17 under page 2
+        int col;
+        int port; // the port's letter
+        int printer;
+        const char* portName;
+    };
+    const Case cases[] = {
+        {"page 0's C", 3,  4, 'e',  2, "COM1"},
+        {"page 1's B", 2, 12, 'a', 23, "LPT1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printing::printerSettings() = {};
+        arrow(Right);
+        arrow(Right);
+        platform::scriptPointer(PointerAction::LeftClick, c.row, c.col);
+        key(c.port);
+        EXPECT_FALSE(runUntilInputEnds());
+        EXPECT_EQ(printing::printerSettings().printerIndex, c.printer);
+        EXPECT_EQ(printing::printerSettings().portName, c.portName);
+        EXPECT_EQ(textui::openWindowCount(), 0);
+    }
+    printing::printerSettings() = {};
+    const int before = printing::printerSettings().printerIndex;
+    arrow(Right);
+    platform::scriptPointer(PointerAction::LeftClick, 24, 79);
+    EXPECT_FALSE(runUntilInputEnds());
+    EXPECT_EQ(printing::printerSettings().printerIndex, before);
+    EXPECT_EQ(textui::openWindowCount(), 0);
+}
+
 TEST(PrinterBanner, DefaultSettingsOnRow19) {
     printing::printerSettings() = {};
     std::string shown;
@@ -312,6 +350,16 @@ TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
     platform::scriptExtended(Down);
     EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     EXPECT_EQ(shown, once);
+
+    // A click answers as a key other than P does; a movement is no answer.
+    textui::installMouse(0x55);
+    shown.clear();
+    platform::scriptPointer(platform::PointerAction::Move, 3, 4);
+    platform::scriptPointer(platform::PointerAction::WheelDown, 3, 4);
+    platform::scriptPointer(platform::PointerAction::LeftClick, 3, 4);
+    EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
+    EXPECT_EQ(shown, once);
+    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
 }
 
 } // namespace

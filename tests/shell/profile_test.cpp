@@ -1,6 +1,7 @@
 #include "printing/printing.h"
 #include "shell/shell.h"
 #include "tests/support/interrupted_write.h"
+#include "tests/support/without_root.h"
 
 #include <gtest/gtest.h>
 
@@ -361,21 +362,7 @@ TEST_F(ProfileFile, UnwritableProfileIsRefusedAndKept) {
     EXPECT_TRUE(fs::is_directory(file_));
 }
 
-// Runs check where permissions apply: as root, in a child that has given up root for the
-// unprivileged "nobody" (root may write anywhere); otherwise here. True when check held.
-bool holdsWithoutRoot(const std::function<bool()>& check) {
-    if (::geteuid() != 0)
-        return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t Nobody = 65534;
-        const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-        ::_exit(dropped && check() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
+using test_support::holdsWithoutRoot;
 
 TEST_F(ProfileFile, ReadOnlyProfileIsRefusedAndKept) {
     // A read-only file in a directory the user may not write: refused, and left unchanged.

@@ -115,7 +115,11 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
                                                     : direction == 1 ? -7
                                                                      : 0;
                                          },
-                                         [&] { return day; }, [&] { return monthLength; }};
+                                         [&] { return day; },
+                                         [&] { return monthLength; },
+                                         1,
+                                         {},
+                                         -1};
     int value = 0;
     platform::scriptExtended(textui::key::Up);
     platform::scriptExtended(textui::key::Right);
@@ -144,7 +148,11 @@ TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
     int day = 10;
     const textui::CalendarField calendar{
         [&](platform::DayMove move) { day += move == platform::DayMove::DayLater ? 1 : 0; },
-        [&] { return day; }, [] { return 30; }};
+        [&] { return day; },
+        [] { return 30; },
+        1,
+        {},
+        -1};
     int value = 0;
     // Right shows the 11th; 45 is out of range; the next pass shows the 11th again.
     platform::scriptExtended(textui::key::Right);
@@ -159,3 +167,63 @@ TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
 }
 
 } // namespace
+
+// On a terminal that reports the pointer: a click on a day of the calendar takes it as typed
+// and entered, elsewhere on the calendar a click does nothing, off it a click is Enter; the
+// wheel moves the day a day a notch; movement moves nothing.
+TEST_F(NumberField, CalendarModeTakesTheClickedDay) {
+    using platform::PointerAction;
+    const int calendarWindow = textui::openWindow(14, 40, 20, 62, textui::frame::Single);
+    int day = 10;
+    const textui::CalendarField calendar{
+        [&](platform::DayMove move) {
+            day += move == platform::DayMove::DayLater     ? 1
+                   : move == platform::DayMove::DayEarlier ? -1
+                                                           : 0;
+        },
+        [&] { return day; }, [] { return 30; }, 1,
+        // Day 5 at row 16, columns 45-47.
+        [](int row, int col) { return row == 16 && col >= 45 && col <= 47 ? 5 : 0; },
+        calendarWindow};
+    struct Step {
+        PointerAction action;
+        int row;
+        int col;
+    };
+    struct Case {
+        const char* name;
+        const char* typed;
+        std::vector<Step> steps;
+        const char* after;
+        int result;
+    };
+    const Case cases[] = {
+        {        "a click on a day takes it","2",     {{PointerAction::LeftClick, 16, 46}},"",                    5                                                                                            },
+        {   "a click beside it does nothing",  "",     {{PointerAction::LeftClick, 16, 48}}, "\r",                   10},
+        {"a click off the calendar is Enter", "2",       {{PointerAction::LeftClick, 5, 5}},   "",                    2},
+        {          "the wheel moves the day",
+         "", {{PointerAction::WheelDown, 0, 0},
+ {PointerAction::WheelDown, 0, 0},
+ {PointerAction::WheelUp, 0, 0}},
+         "\r",                   11                                                                                    },
+        {"the wheel replaces what was typed", "2",         {{PointerAction::WheelUp, 0, 0}}, "\r",                    9},
+        {           "movement moves nothing",  "",          {{PointerAction::Move, 16, 46}}, "\r",                   10},
+        {             "a right click is Esc",
+         "",    {{PointerAction::RightClick, 16, 46}},
+         "", textui::NumberEscape                                                                                      },
+    };
+    int away = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        day = 10;
+        platform::scriptPointer(PointerAction::Move, 0, away++);
+        platform::scriptText(c.typed);
+        for (const Step& step : c.steps)
+            platform::scriptPointer(step.action, step.row, step.col);
+        platform::scriptText(c.after);
+        int value = 0;
+        EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 30, 10, &calendar), c.result);
+        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    }
+    textui::closeWindow(calendarWindow);
+}

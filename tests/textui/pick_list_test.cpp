@@ -172,6 +172,49 @@ TEST_F(PickLists, ThePointerHighlightsAndClicksChoose) {
     }
 }
 
+// Lists side by side: a click in a sideways run on an item of the list to its left, where that
+// list shows, hands the item back; on that list's frame or unselectable item it does nothing;
+// off every list it is Esc, as it is for a list run without sideways exits.
+TEST_F(PickLists, AClickOnTheLeftNeighbourHandsItsItemBack) {
+    using platform::PointerAction;
+    const std::array<std::string_view, 4> items = {"North", "South", "East", "West"};
+    const int right = textui::openPickList(Row, Col + 8, "", items, textui::frame::Single);
+    ASSERT_GE(right, 0);
+    textui::setLeftNeighbour(right, list_);
+    const int shown = Col + 3; // the left list's visible strip, columns 10-17
+    struct Case {
+        const char* name;
+        int start;
+        int row;
+        int col;
+        bool thenEnter;
+        int result;
+        textui::PickPoint clicked;
+    };
+    const Case cases[] = {
+        {                           "its A", ~1, Row + 1,    shown, false, textui::SidewaysPick, {list_, 0}},
+        {                           "its C", ~1, Row + 3,    shown, false, textui::SidewaysPick, {list_, 2}},
+        {          "its B cannot be chosen", ~1, Row + 2,    shown,  true,                    1,         {}},
+        {                       "its frame", ~1,     Row,    shown,  true,                    1,         {}},
+        {"where the running list covers it", ~1, Row + 1, Col + 20, false,                    0,         {}},
+        {                  "off every list", ~1,      20,        5, false,   textui::PickEscape,         {}},
+        {          "without sideways exits",  1, Row + 1,    shown, false,   textui::PickEscape,         {}},
+    };
+    int away = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::scriptPointer(PointerAction::Move, 0, away++);
+        platform::scriptPointer(PointerAction::LeftClick, c.row, c.col);
+        if (c.thenEnter)
+            platform::scriptText("\r");
+        EXPECT_EQ(textui::runPickList(right, c.start), c.result);
+        EXPECT_EQ(textui::clickedPick().list, c.clicked.list);
+        EXPECT_EQ(textui::clickedPick().item, c.clicked.item);
+        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    }
+    textui::closePickList(right);
+}
+
 TEST_F(PickLists, DividersAndTheLimits) {
     const std::array<std::string_view, 4> items = {"North", "-", "South", "#West"};
     const int h = textui::openPickList(12, 40, "", items, textui::frame::Double);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "date/date.h"
+#include "platform/calendar.h"
 #include "platform/local_time.h"
 #include "tools/report/icalendar.h"
 #include "tools/report/report.h"
@@ -24,9 +25,6 @@ using chart::UtcSeconds;
 
 constexpr int MaxDays = 366;
 constexpr int MaxAlarmMinutes = 24 * 60;
-
-constexpr std::array<const char*, 7> WeekdayNames = {"Sun", "Mon", "Tue", "Wed",
-                                                     "Thu", "Fri", "Sat"};
 
 std::optional<int> parseCount(std::string_view text, int lowest, int highest) {
     int value = 0;
@@ -42,10 +40,6 @@ std::string isoDay(std::chrono::year_month_day date) {
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
-}
-
-const char* weekdayOf(std::chrono::year_month_day date) {
-    return WeekdayNames[std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding()];
 }
 
 // An instant on the table's clock, rounded to the minute.
@@ -167,26 +161,10 @@ std::vector<Ranked> rankBestTimes(const Report& report) {
     return ranked;
 }
 
-std::string jsonText(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string reasonsJson(const std::vector<chart::ActivityFactor>& reasons) {
     std::string text = "[";
     for (chart::ActivityFactor reason : reasons)
-        text += (text.size() > 1 ? ", " : "") + jsonText(chart::activityFactorName(reason));
+        text += (text.size() > 1 ? ", " : "") + jsonString(chart::activityFactorName(reason));
     return text + "]";
 }
 
@@ -206,7 +184,7 @@ std::string periodsJson(const Report& report, const DaySummary& day, chart::Peri
         if (period.kind != kind)
             continue;
         text += (text.size() > 1 ? ", " : "") + std::string("{\"event\": ") +
-                jsonText(chart::activityFactorName(period.event)) +
+                jsonString(chart::activityFactorName(period.event)) +
                 ", \"start\": " + timeJson(report, day, period.start) +
                 ", \"centre\": " + timeJson(report, day, period.centre) +
                 ", \"end\": " + timeJson(report, day, period.end) + "}";
@@ -373,7 +351,7 @@ std::string formatDayTable(const Report& report) {
         std::snprintf(
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
-            isoDay(day.date).c_str(), weekdayOf(day.date),
+            isoDay(day.date).c_str(), platform::weekdayAbbreviation(day.date),
             zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day.sunrise).c_str(),
             hhmmOrNone(report, day.sunset).c_str(), hhmmOrNone(report, day.moonrise).c_str(),
             hhmmOrNone(report, day.moonset).c_str(), hhmmList(report, day.moonOverhead).c_str(),
@@ -420,8 +398,8 @@ std::string formatDayTableJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
     if (!place.name.empty())
-        text +=
-            "\"name\": " + jsonText(place.name) + ", \"area\": " + jsonText(place.areaName) + ", ";
+        text += "\"name\": " + jsonString(place.name) +
+                ", \"area\": " + jsonString(place.areaName) + ", ";
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
             ", \"timeZone\": " + std::to_string(place.timeZone) + "},\n";
@@ -437,16 +415,17 @@ std::string formatDayTableJson(const Report& report) {
                       day.litFraction * 100.0, static_cast<double>(day.sky.phasePercent),
                       static_cast<double>(day.sky.moonNearness));
         text += "    {\"date\": \"" + isoDay(day.date) + "\", \"weekday\": \"" +
-                weekdayOf(day.date) + "\", \"zone\": " + jsonText(zoneAtNoon(report, day)) +
+                platform::weekdayAbbreviation(day.date) +
+                "\", \"zone\": " + jsonString(zoneAtNoon(report, day)) +
                 ", \"sunrise\": " + timeJsonOrNull(report, day, day.sunrise) +
                 ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
                 ", \"moonrise\": " + timeJsonOrNull(report, day, day.moonrise) +
                 ", \"moonset\": " + timeJsonOrNull(report, day, day.moonset) +
                 ", \"moonOverhead\": " + timesJson(report, day, day.moonOverhead) +
                 ", \"moonUnderfoot\": " + timesJson(report, day, day.moonUnderfoot) +
-                ", \"phase\": " + jsonText(astronomy::moonPhaseName(day.phase)) + ", " + figures +
+                ", \"phase\": " + jsonString(astronomy::moonPhaseName(day.phase)) + ", " + figures +
                 ", \"rating\": " + std::to_string(day.rating) +
-                ", \"ratingName\": " + jsonText(chart::ratingName(day.rating)) +
+                ", \"ratingName\": " + jsonString(chart::ratingName(day.rating)) +
                 ", \"majorPeriods\": " + periodsJson(report, day, chart::PeriodKind::Major) +
                 ", \"minorPeriods\": " + periodsJson(report, day, chart::PeriodKind::Minor) +
                 ", \"bestTimes\": [";
@@ -484,7 +463,7 @@ std::string formatDayTableCsv(const Report& report) {
         char figures[64];
         std::snprintf(figures, sizeof figures, "%.1f,%.2f,%d", day.litFraction * 100.0,
                       static_cast<double>(day.sky.phasePercent), day.rating);
-        std::string row = isoDay(day.date) + "," + weekdayOf(day.date) + "," +
+        std::string row = isoDay(day.date) + "," + platform::weekdayAbbreviation(day.date) + "," +
                           zoneAtNoon(report, day) + "," + field(day.sunrise) + "," +
                           field(day.sunset) + "," + field(day.moonrise) + "," + field(day.moonset) +
                           ",";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "date/date.h"
+#include "platform/calendar.h"
 #include "tides/tides.h"
 #include "tools/report/report.h"
 
@@ -13,12 +14,8 @@ namespace report {
 
 namespace {
 
-constexpr std::array<const char*, 7> WeekdayNames = {"Sun", "Mon", "Tue", "Wed",
-                                                     "Thu", "Fri", "Sat"};
-static_assert(WeekdayNames.size() == 7);
-
 const char* weekdayName(const CalendarDay& day) {
-    return WeekdayNames[static_cast<std::size_t>(day.weekday)];
+    return platform::WeekdayAbbreviations[static_cast<std::size_t>(day.weekday)];
 }
 
 [[gnu::format(printf, 2, 3)]] void append(std::string& text, const char* format, ...) {
@@ -65,6 +62,15 @@ std::string hoursJson(double hours, double sentinel) {
     return hours == sentinel ? "null" : hoursText(hours, sentinel);
 }
 
+std::string clockText(const platform::LocalTime& clock) {
+    std::string text;
+    append(text, "%04d-%02d-%02d %02d:%02d", clock.year, clock.month + 1, clock.day, clock.hour,
+           clock.minute);
+    return text;
+}
+
+} // namespace
+
 std::string jsonString(std::string_view text) {
     std::string result = "\"";
     for (char c : text) {
@@ -80,15 +86,6 @@ std::string jsonString(std::string_view text) {
     }
     return result + "\"";
 }
-
-std::string clockText(const platform::LocalTime& clock) {
-    std::string text;
-    append(text, "%04d-%02d-%02d %02d:%02d", clock.year, clock.month + 1, clock.day, clock.hour,
-           clock.minute);
-    return text;
-}
-
-} // namespace
 
 std::string formatText(const Report& report) {
     const ReportPlace& place = report.place;

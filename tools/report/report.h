@@ -210,6 +210,8 @@ std::string formatText(const Report& report);
 std::string formatJson(const Report& report);
 // The tide of every chart column, as formatText ends with it.
 std::string formatTideColumns(const Report& report);
+// text as a JSON string: quoted, with quotes, backslashes and control characters escaped.
+std::string jsonString(std::string_view text);
 
 // ---- Day table (day_table.cpp) ---------------------------------------------------------------
 
