@@ -4,6 +4,8 @@
 #include "date/date.h"
 #include "platform/local_time.h"
 
+#include <cstdio>
+
 namespace date {
 
 PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
@@ -24,6 +26,13 @@ void computeFirstWeekday(PredictionDate& date) {
 std::string dayText(int day) {
     std::string text = std::to_string(day);
     return text.size() < 2 ? " " + text : text;
+}
+
+std::string isoDateText(platform::CivilDate date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
 }
 
 std::array<std::string, CalendarWeeks> calendarRows(int year, int month) {

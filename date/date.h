@@ -92,6 +92,9 @@ std::array<std::string, CalendarWeeks> calendarRows(int year, int month);
 // A day as the calendar and the day field show it: two columns, right-aligned.
 std::string dayText(int day);
 
+// A date as the day table and the best times show it: YYYY-MM-DD.
+std::string isoDateText(platform::CivilDate date);
+
 // The date moved by one of the directions above, within its year; firstWeekday follows the
 // month.
 PredictionDate movedDate(PredictionDate date, DayMove move);

@@ -83,10 +83,6 @@ PngResult writePng(const std::string& path, const FramebufferView& image) {
     return failure(PngStatus::WriteFailed, capitalised(written.message));
 }
 
-PngResult writeFramebufferPng(const std::string& path) {
-    return writePng(path, framebuffer());
-}
-
 PngImage readPng(const std::string& path) {
     PngImage result;
     png_image png{};

@@ -35,8 +35,6 @@ struct PngImage {
 std::optional<std::string> encodePng(const FramebufferView& image);
 // Writes the image to path (replacing an existing file only once the new one is complete).
 PngResult writePng(const std::string& path, const FramebufferView& image);
-// Writes the open graphics screen.
-PngResult writeFramebufferPng(const std::string& path);
 // Reads a PNG whose colours are all EGA/VGA colours (such as writePng makes) back into palette
 // numbers; any other colour gives ForeignColours.
 PngImage readPng(const std::string& path);

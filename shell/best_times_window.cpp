@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "chart/chart.h"
+#include "date/date.h"
 #include "platform/calendar.h"
 #include "textui/textui.h"
 
@@ -39,12 +40,11 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
         if (!lines.empty())
             lines.emplace_back();
         char heading[128];
-        std::snprintf(
-            heading, sizeof heading, "%s %04d-%02u-%02u  rating %d of 4 (%s), %s, %.0f%% lit",
-            platform::weekdayAbbreviation(day.date), static_cast<int>(day.date.year()),
-            static_cast<unsigned>(day.date.month()), static_cast<unsigned>(day.date.day()),
-            day.rating, std::string(chart::ratingName(day.rating)).c_str(),
-            std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0);
+        std::snprintf(heading, sizeof heading, "%s %s  rating %d of 4 (%s), %s, %.0f%% lit",
+                      platform::weekdayAbbreviation(day.date), date::isoDateText(day.date).c_str(),
+                      day.rating, std::string(chart::ratingName(day.rating)).c_str(),
+                      std::string(astronomy::moonPhaseName(day.phase)).c_str(),
+                      day.litFraction * 100.0);
         lines.push_back(fitted(heading, width));
         if (day.bestTimes.empty()) {
             lines.emplace_back("  no best time reaches the threshold");

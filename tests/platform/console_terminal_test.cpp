@@ -95,6 +95,17 @@ int count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// VGA graphics through the linked driver, as the chart opens them; false when they fail.
+bool openVgaGraphics() {
+    namespace bgi = platform::bgi;
+    platform::setAdapterOverride(platform::Adapter::Vga);
+    bgi::registerfarbgidriver(bgi::LinkedDriver::EgaVga);
+    int driver = bgi::DETECT;
+    int mode = 0;
+    bgi::initgraph(&driver, &mode, "");
+    return bgi::graphresult() == bgi::grOk;
+}
+
 // The text screen with a visible cursor, then a picture, a resize while it is shown, and the
 // picture's end.
 int pictureSession() {
@@ -110,12 +121,7 @@ int pictureSession() {
     platform::flushScreen();
 
     namespace bgi = platform::bgi;
-    platform::setAdapterOverride(platform::Adapter::Vga);
-    bgi::registerfarbgidriver(bgi::LinkedDriver::EgaVga);
-    int driver = bgi::DETECT;
-    int mode = 0;
-    bgi::initgraph(&driver, &mode, "");
-    if (bgi::graphresult() != bgi::grOk)
+    if (!openVgaGraphics())
         return 2;
     platform::writeTerminal("<<PICTURE>>");
     bgi::setfillstyle(bgi::SOLID_FILL, bgi::YELLOW);
@@ -187,12 +193,7 @@ int tmuxPictureSession(const std::string& folder) {
     ::setenv("TIDEWICK_PIXELS", "ascii", 1);
     platform::TerminalSession session;
     namespace bgi = platform::bgi;
-    platform::setAdapterOverride(platform::Adapter::Vga);
-    bgi::registerfarbgidriver(bgi::LinkedDriver::EgaVga);
-    int driver = bgi::DETECT;
-    int mode = 0;
-    bgi::initgraph(&driver, &mode, "");
-    if (bgi::graphresult() != bgi::grOk)
+    if (!openVgaGraphics())
         return 2;
     platform::writeTerminal("<<PICTURE>>");
     bgi::setfillstyle(bgi::SOLID_FILL, bgi::YELLOW);

@@ -35,13 +35,6 @@ std::optional<int> parseCount(std::string_view text, int lowest, int highest) {
     return value;
 }
 
-std::string isoDay(std::chrono::year_month_day date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
-}
-
 // An instant on the table's clock, rounded to the minute.
 platform::LocalTime clockAt(const Report& report, UtcSeconds t) {
     const UtcSeconds minute = (t + 30) / 60 * 60 - ((t + 30) % 60 < 0 ? 60 : 0);
@@ -171,7 +164,7 @@ std::string reasonsJson(const std::vector<chart::ActivityFactor>& reasons) {
 std::string bestTimeJson(const Report& report, const DaySummary& day, const chart::BestTime& best) {
     char score[32];
     std::snprintf(score, sizeof score, "%.2f", static_cast<double>(best.score));
-    return "{\"date\": \"" + isoDay(day.date) +
+    return "{\"date\": \"" + date::isoDateText(day.date) +
            "\", \"start\": " + timeJson(report, day, best.start) +
            ", \"peak\": " + timeJson(report, day, best.peak) +
            ", \"end\": " + timeJson(report, day, best.end) + ", \"score\": " + score +
@@ -351,7 +344,7 @@ std::string formatDayTable(const Report& report) {
         std::snprintf(
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
-            isoDay(day.date).c_str(), platform::weekdayAbbreviation(day.date),
+            date::isoDateText(day.date).c_str(), platform::weekdayAbbreviation(day.date),
             zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day.sunrise).c_str(),
             hhmmOrNone(report, day.sunset).c_str(), hhmmOrNone(report, day.moonrise).c_str(),
             hhmmOrNone(report, day.moonset).c_str(), hhmmList(report, day.moonOverhead).c_str(),
@@ -377,11 +370,11 @@ std::string formatDayTable(const Report& report) {
     int rank = 0;
     for (const Ranked& entry : rankBestTimes(report)) {
         char row[512];
-        std::snprintf(row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
-                      isoDay(entry.day->date).c_str(), hhmm(report, entry.best->start).c_str(),
-                      hhmm(report, entry.best->peak).c_str(), hhmm(report, entry.best->end).c_str(),
-                      static_cast<double>(entry.best->score),
-                      reasonsText(entry.best->reasons).c_str());
+        std::snprintf(
+            row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
+            date::isoDateText(entry.day->date).c_str(), hhmm(report, entry.best->start).c_str(),
+            hhmm(report, entry.best->peak).c_str(), hhmm(report, entry.best->end).c_str(),
+            static_cast<double>(entry.best->score), reasonsText(entry.best->reasons).c_str());
         text += row;
     }
     if (rank == 0)
@@ -414,7 +407,7 @@ std::string formatDayTableJson(const Report& report) {
                       "\"litPercent\": %.1f, \"elongationPercent\": %.2f, \"moonNearness\": %.3f",
                       day.litFraction * 100.0, static_cast<double>(day.sky.phasePercent),
                       static_cast<double>(day.sky.moonNearness));
-        text += "    {\"date\": \"" + isoDay(day.date) + "\", \"weekday\": \"" +
+        text += "    {\"date\": \"" + date::isoDateText(day.date) + "\", \"weekday\": \"" +
                 platform::weekdayAbbreviation(day.date) +
                 "\", \"zone\": " + jsonString(zoneAtNoon(report, day)) +
                 ", \"sunrise\": " + timeJsonOrNull(report, day, day.sunrise) +
@@ -463,10 +456,10 @@ std::string formatDayTableCsv(const Report& report) {
         char figures[64];
         std::snprintf(figures, sizeof figures, "%.1f,%.2f,%d", day.litFraction * 100.0,
                       static_cast<double>(day.sky.phasePercent), day.rating);
-        std::string row = isoDay(day.date) + "," + platform::weekdayAbbreviation(day.date) + "," +
-                          zoneAtNoon(report, day) + "," + field(day.sunrise) + "," +
-                          field(day.sunset) + "," + field(day.moonrise) + "," + field(day.moonset) +
-                          ",";
+        std::string row = date::isoDateText(day.date) + "," +
+                          platform::weekdayAbbreviation(day.date) + "," + zoneAtNoon(report, day) +
+                          "," + field(day.sunrise) + "," + field(day.sunset) + "," +
+                          field(day.moonrise) + "," + field(day.moonset) + ",";
         row += (day.moonOverhead.empty() ? "" : hhmmList(report, day.moonOverhead)) + ",";
         row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day.moonUnderfoot)) + ",";
         row += std::string(astronomy::moonPhaseName(day.phase)) + "," + figures;

@@ -3,6 +3,7 @@
 #include "tools/report/icalendar.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 namespace report {
@@ -12,26 +13,19 @@ namespace {
 constexpr std::size_t FoldOctets = 75;
 constexpr std::int64_t SecondsPerDay = 86400;
 
-// Days since 1970-01-01 of a Gregorian date, and back (H. Hinnant's civil-days algorithms).
-std::int64_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// The date days after 1970-01-01.
+IcsDate civilFromDays(std::int64_t days) {
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
-IcsDate civilFromDays(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {static_cast<int>(yoe + era * 400 + (month <= 2)), month, day};
+// Days since 1970-01-01 of a date.
+std::int64_t daysFromCivil(IcsDate date) {
+    const std::chrono::year_month_day civil{std::chrono::year{date.year},
+                                            std::chrono::month{static_cast<unsigned>(date.month)},
+                                            std::chrono::day{static_cast<unsigned>(date.day)}};
+    return std::chrono::sys_days{civil}.time_since_epoch().count();
 }
 
 std::string dateValue(IcsDate date) {
@@ -63,8 +57,7 @@ void writeEvent(std::string& out, const IcsCalendar& calendar, const IcsEvent& e
     out += icsLine("UID:" + event.uid);
     out += icsLine("DTSTAMP:" + utcValue(calendar.stamp_s));
     if (event.allDay) {
-        const IcsDate next = civilFromDays(
-            daysFromCivil(event.allDay->year, event.allDay->month, event.allDay->day) + 1);
+        const IcsDate next = civilFromDays(daysFromCivil(*event.allDay) + 1);
         out += icsLine("DTSTART;VALUE=DATE:" + dateValue(*event.allDay));
         out += icsLine("DTEND;VALUE=DATE:" + dateValue(next)); // exclusive
     } else {

@@ -35,9 +35,7 @@ const char* weekdayName(const CalendarDay& day) {
 }
 
 std::string isoDate(const CalendarDay& day) {
-    std::string text;
-    append(text, "%04d-%02d-%02d", day.year, day.month + 1, day.day);
-    return text;
+    return date::isoDateText(platform::civilDate(day.year, day.month, day.day));
 }
 
 // A packed coordinate read out: 4312 as "43 deg 12 min N".
