@@ -2,7 +2,9 @@
 // elements, small additive corrections to them, then the periodic terms of the longitude,
 // latitude and parallax series.
 
+#include <array>
 #include <cmath>
+#include <math.h>
 
 #include "astronomy/astronomy.h"
 #include "astronomy/detail/moon_series.h"
@@ -14,53 +16,131 @@ namespace {
 constexpr double DegToRad = Pi / 180.0;
 
 struct Elements {
-    double d = 0.0;  // mean elongation of the Moon from the Sun
-    double m = 0.0;  // mean anomaly of the Sun
-    double mp = 0.0; // mean anomaly of the Moon
-    double f = 0.0;  // mean argument of latitude of the Moon
-    double e = 0.0;  // decreasing eccentricity of the Earth's orbit
+    // Indexed by detail::Element: mean elongation of the Moon from the Sun, mean anomaly of the
+    // Sun, mean anomaly of the Moon, mean argument of latitude of the Moon.
+    std::array<double, 4> values{};
+    // Powers 0, 1 and 2 of the decreasing eccentricity of the Earth's orbit.
+    std::array<double, 3> ePowers{};
 };
 
-double element(const Elements& el, detail::Element which) {
-    switch (which) {
-    case detail::Element::D:
-        return el.d;
-    case detail::Element::M:
-        return el.m;
-    case detail::Element::Mp:
-        return el.mp;
-    case detail::Element::F:
-        return el.f;
+// A series row as the evaluation reads it: the multipliers as doubles (the same products as the
+// integer ones) beside the elements they take.
+struct SeriesRow {
+    double coefficient = 0.0;
+    std::size_t ePower = 0;
+    std::size_t partCount = 0;
+    std::array<double, 4> multipliers{};
+    std::array<std::size_t, 4> elements{};
+};
+
+template <std::size_t N>
+constexpr std::array<SeriesRow, N> seriesRows(const std::array<detail::MoonTerm, N>& terms) {
+    std::array<SeriesRow, N> rows{};
+    for (std::size_t i = 0; i < N; ++i) {
+        rows[i].coefficient = terms[i].coefficient;
+        rows[i].ePower = static_cast<std::size_t>(terms[i].ePower);
+        rows[i].partCount = static_cast<std::size_t>(terms[i].partCount);
+        for (std::size_t k = 0; k < rows[i].partCount; ++k) {
+            rows[i].multipliers[k] = terms[i].parts[k].multiplier;
+            rows[i].elements[k] = static_cast<std::size_t>(terms[i].parts[k].element);
+        }
     }
-    return 0.0;
+    return rows;
 }
 
-double argument(const Elements& el, const detail::MoonTerm& term) {
+constexpr auto LongitudeRows = seriesRows(detail::MoonLongitudeTerms);
+constexpr auto LatitudeRows = seriesRows(detail::MoonLatitudeTerms);
+constexpr auto ParallaxRows = seriesRows(detail::MoonParallaxTerms);
+
+// The row's argument: its parts summed in the order given.
+double argument(const Elements& el, const SeriesRow& row) {
     double sum = 0.0;
-    for (int i = 0; i < term.partCount; ++i) {
-        const auto& part = term.parts[static_cast<std::size_t>(i)];
-        sum += part.multiplier * element(el, part.element);
+    for (std::size_t k = 0; k < row.partCount; ++k)
+        sum += row.multipliers[k] * el.values[row.elements[k]];
+    return sum;
+}
+
+double factor(const Elements& el, const SeriesRow& row) {
+    return el.ePowers[row.ePower];
+}
+
+constexpr bool sameArgument(const detail::MoonTerm& a, const detail::MoonTerm& b) {
+    if (a.partCount != b.partCount)
+        return false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(a.partCount); ++i)
+        if (a.parts[i].multiplier != b.parts[i].multiplier ||
+            a.parts[i].element != b.parts[i].element)
+            return false;
+    return true;
+}
+
+// For each parallax term, the longitude term with the very same argument (its parts in the same
+// order, so the same sum), or -1: most parallax cosines come with a longitude sine of one angle.
+constexpr auto ParallaxInLongitude = [] {
+    std::array<int, detail::MoonParallaxTerms.size()> shared{};
+    for (std::size_t j = 0; j < shared.size(); ++j) {
+        shared[j] = -1;
+        for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i)
+            if (sameArgument(detail::MoonParallaxTerms[j], detail::MoonLongitudeTerms[i]))
+                shared[j] = static_cast<int>(i);
+    }
+    return shared;
+}();
+
+constexpr auto LongitudeCosineNeeded = [] {
+    std::array<bool, detail::MoonLongitudeTerms.size()> needed{};
+    for (int i : ParallaxInLongitude)
+        if (i >= 0)
+            needed[static_cast<std::size_t>(i)] = true;
+    return needed;
+}();
+
+// The sines of the longitude arguments, and their cosines where the parallax needs them.
+struct LongitudeAngles {
+    std::array<double, detail::MoonLongitudeTerms.size()> sines{};
+    std::array<double, detail::MoonLongitudeTerms.size()> cosines{};
+};
+
+LongitudeAngles longitudeAngles(const Elements& el) {
+    LongitudeAngles angles;
+    for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i) {
+        const double a = argument(el, LongitudeRows[i]);
+        if (LongitudeCosineNeeded[i]) {
+            // One argument reduction for both (the C library's sincos gives sin's and cos's
+            // very values).
+            ::sincos(a, &angles.sines[i], &angles.cosines[i]);
+        } else {
+            angles.sines[i] = std::sin(a);
+        }
+    }
+    return angles;
+}
+
+double longitudeSeries(const Elements& el, const LongitudeAngles& angles) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i) {
+        const SeriesRow& row = LongitudeRows[i];
+        sum += row.coefficient * factor(el, row) * angles.sines[i];
     }
     return sum;
 }
 
-double factor(const Elements& el, int e_power) {
-    return e_power == 0 ? 1.0 : e_power == 1 ? el.e : el.e * el.e;
-}
-
-template <std::size_t N>
-double sineSeries(const Elements& el, const std::array<detail::MoonTerm, N>& terms) {
+double latitudeSeries(const Elements& el) {
     double sum = 0.0;
-    for (const auto& term : terms)
-        sum += term.coefficient * factor(el, term.ePower) * std::sin(argument(el, term));
+    for (const SeriesRow& row : LatitudeRows)
+        sum += row.coefficient * factor(el, row) * std::sin(argument(el, row));
     return sum;
 }
 
-template <std::size_t N>
-double cosineSeries(const Elements& el, const std::array<detail::MoonTerm, N>& terms) {
+double parallaxSeries(const Elements& el, const LongitudeAngles& angles) {
     double sum = 0.0;
-    for (const auto& term : terms)
-        sum += term.coefficient * factor(el, term.ePower) * std::cos(argument(el, term));
+    for (std::size_t j = 0; j < detail::MoonParallaxTerms.size(); ++j) {
+        const SeriesRow& row = ParallaxRows[j];
+        const int shared = ParallaxInLongitude[j];
+        const double cosine = shared >= 0 ? angles.cosines[static_cast<std::size_t>(shared)]
+                                          : std::cos(argument(el, row));
+        sum += row.coefficient * factor(el, row) * cosine;
+    }
     return sum;
 }
 
@@ -95,21 +175,22 @@ MoonPosition moonPosition(DayNumber d) {
     dd = ((0.002011 * s1 + dd) + s3) + 0.001964 * s2;
 
     Elements el;
-    el.e = 1.0 - (7.52e-06 * t + 0.002495) * t;
+    const double e = 1.0 - (7.52e-06 * t + 0.002495) * t;
+    el.ePowers = {1.0, e, e * e};
     mean_longitude *= DegToRad;
-    el.m = m * DegToRad;
+    el.values[static_cast<std::size_t>(detail::Element::M)] = m * DegToRad;
     node *= DegToRad;
-    el.d = dd * DegToRad;
-    el.f = f * DegToRad;
-    el.mp = mp * DegToRad;
+    el.values[static_cast<std::size_t>(detail::Element::D)] = dd * DegToRad;
+    el.values[static_cast<std::size_t>(detail::Element::F)] = f * DegToRad;
+    el.values[static_cast<std::size_t>(detail::Element::Mp)] = mp * DegToRad;
 
+    const LongitudeAngles angles = longitudeAngles(el);
     MoonPosition position;
-    position.longitude = reduceToRange(
-        sineSeries(el, detail::MoonLongitudeTerms) * DegToRad + mean_longitude, TwoPi);
-    position.latitude = sineSeries(el, detail::MoonLatitudeTerms) * DegToRad *
+    position.longitude =
+        reduceToRange(longitudeSeries(el, angles) * DegToRad + mean_longitude, TwoPi);
+    position.latitude = latitudeSeries(el) * DegToRad *
                         ((1.0 - 0.0004664 * std::cos(node)) - 7.54e-05 * std::cos(c));
-    position.horizontalParallax =
-        (0.950724 + cosineSeries(el, detail::MoonParallaxTerms)) * DegToRad;
+    position.horizontalParallax = (0.950724 + parallaxSeries(el, angles)) * DegToRad;
     return position;
 }
 

@@ -125,24 +125,42 @@ struct DayChart {
     std::vector<float> tideFeet; // per column 1 ... 638, at the place; empty inland
 };
 
+// The tide factors of the year the last chart started in: a run of days asks again only when
+// its charts move into another year.
+struct TideYear {
+    int year = 0;
+    tides::TableFactors factors{};
+    bool known = false;
+};
+
+const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
+    const int year = static_cast<int>(date.year());
+    if (!cache.known || cache.year != year)
+        cache = {year, tides::tableFactors(year), true};
+    return cache.factors;
+}
+
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
-                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone) {
+                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
+                  TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = standardMidnight(date, zone) - FirstColumnBeforeMidnight;
     SweepInput input{window, clock, {}, 0.0f};
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
-    tides::TideWork tide;
+    std::array<float, LastSweepColumn> heights{};
+    std::size_t next_height = 0;
     if (mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
-        tide = tides::prepareTides(*place.tideStation, place.tideTimeOffset, date);
+        tides::TideWork tide = tides::prepareTides(*place.tideStation, place.tideTimeOffset, date,
+                                                   tideFactorsOf(tide_year, date));
+        // The sweep asks for one height per column, in order: all of them at once is faster.
+        tides::nextTideHeights(tide, heights);
         const float percent = static_cast<float>(place.tideHeightPercent) / 100.0f;
         chart.tideFeet.reserve(LastSweepColumn);
-        input.tideHeight = [&tide, &chart, percent] {
-            const float feet = tides::nextTideHeight(tide);
+        for (const float feet : heights)
             chart.tideFeet.push_back(feet * percent);
-            return feet;
-        };
+        input.tideHeight = [&heights, &next_height] { return heights[next_height++]; };
         // The VGA chart's rows, as the picture on screen has them.
         const ChartLayout& rows = chartLayout(ScreenClass::Rows480);
         const float pixels_per_unit =
@@ -340,6 +358,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     const std::vector<ColumnTime> clock =
         columnClockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
 
+    TideYear tide_year;
     auto transit = transits.begin();
     double start_elongation = astronomy::moonElongationLongitude(dayNumberAt(range_start));
     for (int i = 0; i < count; ++i) {
@@ -378,7 +397,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            zone);
+            zone, tide_year);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
         summaries.push_back(std::move(day));

@@ -1,5 +1,6 @@
 #include "tides/tides.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -42,10 +43,15 @@ float tideStartHours(int tide_time_offset, std::chrono::year_month_day start_day
 
 TideWork prepareTides(const TideStation& station, int tide_time_offset,
                       std::chrono::year_month_day start_day) {
+    return prepareTides(station, tide_time_offset, start_day,
+                        tableFactors(static_cast<int>(start_day.year())));
+}
+
+TideWork prepareTides(const TideStation& station, int tide_time_offset,
+                      std::chrono::year_month_day start_day, const TableFactors& factors) {
     TideWork work;
     work.mean_level_ft = meanLevelFeet(station);
     float start_hours = tideStartHours(tide_time_offset, start_day);
-    const TableFactors factors = tableFactors(static_cast<int>(start_day.year()));
     for (std::size_t j = 0; j < Constituents.size(); ++j) {
         if (station.amplitudes[j] == 0)
             continue; // the station does not use this constituent
@@ -68,7 +74,9 @@ TideWork prepareTides(const TideStation& station, int tide_time_offset,
     return work;
 }
 
-CosineRead cosineRead(float phase) {
+namespace {
+
+inline CosineRead foldedRead(float phase) {
     // Fold into the first quadrant. Three quadrants read one entry beyond the nearest one.
     if (phase <= QuarterUnits)
         return {static_cast<int>(phase + 1.5f), false};
@@ -79,19 +87,66 @@ CosineRead cosineRead(float phase) {
     return {static_cast<int>(UnitsPerRevolution - phase + 1.5f), false};
 }
 
+inline float advanced(float phase, float step) {
+    phase += step;
+    while (phase >= UnitsPerRevolution)
+        phase -= UnitsPerRevolution;
+    return phase;
+}
+
+// Columns summed together: a constituent's terms for a block are found in one run along its
+// phase, then added column by column in the constituents' order.
+constexpr std::size_t HeightBlock = 64;
+
+} // namespace
+
+CosineRead cosineRead(float phase) {
+    return foldedRead(phase);
+}
+
 float nextTideHeight(TideWork& work) {
     float sum = 0.0f;
     for (int k = 0; k < work.count; ++k) {
         ActiveConstituent& active = work.active[static_cast<std::size_t>(k)];
-        CosineRead read = cosineRead(active.phase);
+        CosineRead read = foldedRead(active.phase);
         assert(read.index >= 0 && read.index < CosineTableSize);
         float term = active.amplitude_ft * CosineTable[static_cast<std::size_t>(read.index)];
         sum = read.negative ? sum - term : sum + term;
-        active.phase += active.step;
-        while (active.phase >= UnitsPerRevolution)
-            active.phase -= UnitsPerRevolution;
+        active.phase = advanced(active.phase, active.step);
     }
     return sum + work.mean_level_ft;
+}
+
+void nextTideHeights(TideWork& work, std::span<float> heights) {
+    // Subtracting a term is adding its negation, so the signed terms summed in the same order
+    // give nextTideHeight's sums exactly.
+    std::array<std::array<float, HeightBlock>, ConstituentCount> terms{};
+    const auto count = static_cast<std::size_t>(work.count);
+    for (std::size_t first = 0; first < heights.size(); first += HeightBlock) {
+        const std::size_t n = std::min(HeightBlock, heights.size() - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            ActiveConstituent& active = work.active[k];
+            std::array<float, HeightBlock>& row = terms[k];
+            float phase = active.phase;
+            for (std::size_t i = 0; i < n; ++i) {
+                const CosineRead read = foldedRead(phase);
+                assert(read.index >= 0 && read.index < CosineTableSize);
+                const float term =
+                    active.amplitude_ft * CosineTable[static_cast<std::size_t>(read.index)];
+                row[i] = read.negative ? -term : term;
+                phase = advanced(phase, active.step);
+            }
+            active.phase = phase;
+        }
+        // Column by column in the constituents' order, a whole block at a time (the entries
+        // past n are left over from the block before and never written out).
+        std::array<float, HeightBlock> sums{};
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t i = 0; i < HeightBlock; ++i)
+                sums[i] += terms[k][i];
+        for (std::size_t i = 0; i < n; ++i)
+            heights[first + i] = sums[i] + work.mean_level_ft;
+    }
 }
 
 } // namespace tides

@@ -192,10 +192,18 @@ float tideStartHours(int tide_time_offset, std::chrono::year_month_day start_day
 // factors of the start day's year.
 TideWork prepareTides(const TideStation& station, int tide_time_offset,
                       std::chrono::year_month_day start_day);
+// The same with the start day's year's tableFactors already at hand (a run of many charts in
+// one year computes them once).
+TideWork prepareTides(const TideStation& station, int tide_time_offset,
+                      std::chrono::year_month_day start_day, const TableFactors& factors);
 
 // Height in feet above the station datum at the current column, not scaled by the place's
 // height percentage; then advances every phase by one column.
 float nextTideHeight(TideWork& work);
+
+// The next heights.size() heights of nextTideHeight at once, equal to that many calls of it in
+// turn, and work advanced as far.
+void nextTideHeights(TideWork& work, std::span<float> heights);
 
 // The cosine table entry and sign for a phase in table units (0 <= phase < 8192).
 CosineRead cosineRead(float phase);

@@ -322,3 +322,36 @@ TEST(TideTurns, RefinedBetweenSamplesAndNeverAtTheEnds) {
 }
 
 } // namespace
+
+TEST(NextTideHeights, EqualTheColumnByColumnHeightsExactly) {
+    // A day table sweeps whole charts at once; every height and the phases left behind must be
+    // the very ones the chart gets one column at a time (stations with different constituent
+    // counts, a start in the year before, lengths that end inside a block).
+    struct Case {
+        const tides::TideStation* station;
+        int offset;
+        std::chrono::year_month_day day;
+        std::size_t columns;
+    };
+    using std::chrono::year;
+    const Case cases[] = {
+        {                &tides::BuiltInStation,  130,   year{2026} / 1 / 1, 638},
+        {                &tides::BuiltInStation,  -45,  year{1994} / 6 / 21,  64},
+        {&tides::NoaaStations.front().constants,    0, year{2100} / 12 / 31,   1},
+        { &tides::NoaaStations.back().constants, 2359,   year{1900} / 3 / 1, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.day.year()));
+        tides::TideWork one = tides::prepareTides(*c.station, c.offset, c.day);
+        tides::TideWork block = tides::prepareTides(*c.station, c.offset, c.day,
+                                                    tides::tableFactors(int{c.day.year()}));
+        std::vector<float> heights(c.columns);
+        tides::nextTideHeights(block, heights);
+        for (std::size_t i = 0; i < c.columns; ++i)
+            ASSERT_EQ(heights[i], tides::nextTideHeight(one)) << "column " << i;
+        ASSERT_EQ(block.count, one.count);
+        for (int k = 0; k < one.count; ++k)
+            EXPECT_EQ(block.active[static_cast<std::size_t>(k)].phase,
+                      one.active[static_cast<std::size_t>(k)].phase);
+    }
+}
