@@ -19,8 +19,6 @@ constexpr UtcSeconds SecondsPerHour = 3600;
 constexpr int ColumnsPerDay = 86400 / ColumnSeconds;
 // The day number of 1970-01-01 00:00 UTC: day numbers count from 1899-12-31 12:00 UT.
 constexpr astronomy::DayNumber UnixEpochDayNumber = 25567.5;
-// The chart of a start day begins at 16:00 local standard time on the day before.
-constexpr UtcSeconds FirstColumnBeforeMidnight = 8 * SecondsPerHour;
 // The daily run's reference instant of a day, 14:24 UT, after its 0h UT.
 constexpr astronomy::DayNumber ReferenceAfterMidnight = 0.6;
 // A moon near new or full, and near perigee, make a day's base count as reasons.
@@ -46,7 +44,7 @@ platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
 
 // Local standard midnight of a date: the instant the chart's clock counts from.
 UtcSeconds standardMidnight(year_month_day date, const platform::TimeZone& zone) {
-    return utcMidnight(date) + platform::zoneOffsetSecondsWest(zone);
+    return startDayMidnight(date, platform::zoneOffsetSecondsWest(zone));
 }
 
 // The instant the local clock shows 0:00 on the date (an hour earlier on daylight time).
@@ -145,7 +143,7 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
                   TideYear& tide_year) {
     DayChart chart;
-    chart.firstColumn = standardMidnight(date, zone) - FirstColumnBeforeMidnight;
+    chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
     SweepInput input{window, clock, {}, 0.0f};
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
@@ -356,7 +354,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         astronomy::moonTransits(dayNumberAt(range_start), dayNumberAt(range_end), east_longitude);
 
     const std::vector<ColumnTime> clock =
-        columnClockRun(standardMidnight(first, zone) - FirstColumnBeforeMidnight, count, zone);
+        columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
 
     TideYear tide_year;
     auto transit = transits.begin();
