@@ -42,6 +42,15 @@ DayNumber dayNumberFromDate(int month, double day, int year);
 // Calendar date of a day number.
 CalendarDate dateFromDayNumber(DayNumber d);
 
+// Day number of 1970-01-01 00:00 UT, where the program's instants count from.
+inline constexpr DayNumber UnixEpochDayNumber = 25567.5;
+// The day number of an instant (seconds since 1970-01-01 00:00 UTC).
+constexpr DayNumber dayNumberOfInstant(platform::Instant t) {
+    return UnixEpochDayNumber + static_cast<double>(t) / 86400.0;
+}
+// The instant of a day number, to the nearest second.
+platform::Instant instantOfDayNumber(DayNumber d);
+
 // value brought into [0, period) by adding or subtracting whole periods.
 double reduceToRange(double value, double period);
 

@@ -25,13 +25,6 @@ bool daylightAt(const platform::TimeZone& zone, platform::Instant t) {
     return platform::localTime(zone, t).daylight;
 }
 
-// Day number of 1970-01-01 00:00 UT, where instants count from.
-constexpr DayNumber UnixEpochDayNumber = 25567.5;
-
-platform::Instant instantOf(DayNumber d) {
-    return std::llround((d - UnixEpochDayNumber) * static_cast<double>(SecondsPerDay));
-}
-
 // An event found at clock hours on a day's clock of zone_hours (reference: the day's 14:24 UT),
 // on the clock in force at its own instant: on the day daylight time starts, a rise before
 // 02:00 keeps standard time, and on the day it ends one before 02:00 keeps daylight time. An
@@ -42,7 +35,7 @@ double clockAtEvent(DayNumber reference, double zone_hours, const platform::Time
     if (hours == none)
         return hours;
     const DayNumber midnight = dayStart(reference - zone_hours / 24.0) + zone_hours / 24.0;
-    const platform::Instant at = instantOf(midnight + hours / 24.0);
+    const platform::Instant at = instantOfDayNumber(midnight + hours / 24.0);
     const double offset_hours = platform::localTime(zone, at).offsetSecondsWest / 3600.0;
     const double clock = hours + zone_hours - offset_hours;
     return clock < 0.0 || clock >= 24.0 ? none : clock;

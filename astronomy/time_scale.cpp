@@ -46,6 +46,10 @@ DayNumber dayNumberFromDate(int month, double day, int year) {
     return static_cast<double>(b + c + d) + day - 0.5;
 }
 
+platform::Instant instantOfDayNumber(DayNumber d) {
+    return std::llround((d - UnixEpochDayNumber) * 86400.0);
+}
+
 CalendarDate dateFromDayNumber(DayNumber d) {
     double x = d + 0.5;
     double i = std::floor(x);

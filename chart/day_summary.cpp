@@ -17,8 +17,6 @@ using std::chrono::year_month_day;
 constexpr UtcSeconds SecondsPerDay = 86400;
 constexpr UtcSeconds SecondsPerHour = 3600;
 constexpr int ColumnsPerDay = 86400 / ColumnSeconds;
-// The day number of 1970-01-01 00:00 UTC: day numbers count from 1899-12-31 12:00 UT.
-constexpr astronomy::DayNumber UnixEpochDayNumber = 25567.5;
 // The daily run's reference instant of a day, 14:24 UT, after its 0h UT.
 constexpr astronomy::DayNumber ReferenceAfterMidnight = 0.6;
 // A moon near new or full, and near perigee, make a day's base count as reasons.
@@ -27,15 +25,6 @@ constexpr float StrongNearness = 0.8f;
 
 UtcSeconds utcMidnight(year_month_day date) {
     return static_cast<UtcSeconds>(sys_days{date}.time_since_epoch().count()) * SecondsPerDay;
-}
-
-astronomy::DayNumber dayNumberAt(UtcSeconds t) {
-    return UnixEpochDayNumber + static_cast<double>(t) / static_cast<double>(SecondsPerDay);
-}
-
-UtcSeconds secondsAt(astronomy::DayNumber d) {
-    return static_cast<UtcSeconds>(
-        std::llround((d - UnixEpochDayNumber) * static_cast<double>(SecondsPerDay)));
 }
 
 platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
@@ -70,7 +59,8 @@ CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
     CalendarAstronomy day;
     day.zoneHours = static_cast<double>(place.position.timeZone) -
                     (localAt(zone, afternoon).daylight ? 1.0 : 0.0);
-    const astronomy::DayNumber reference = dayNumberAt(utcMidnight(date)) + ReferenceAfterMidnight;
+    const astronomy::DayNumber reference =
+        astronomy::dayNumberOfInstant(utcMidnight(date)) + ReferenceAfterMidnight;
     day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
     day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
     if (localAt(zone, standardMidnight(date, zone)).daylight &&
@@ -351,14 +341,16 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     const UtcSeconds range_start = localMidnight(first, zone);
     const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
     const std::vector<astronomy::MoonTransit> transits =
-        astronomy::moonTransits(dayNumberAt(range_start), dayNumberAt(range_end), east_longitude);
+        astronomy::moonTransits(astronomy::dayNumberOfInstant(range_start),
+                                astronomy::dayNumberOfInstant(range_end), east_longitude);
 
     const std::vector<ColumnTime> clock =
         columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
 
     TideYear tide_year;
     auto transit = transits.begin();
-    double start_elongation = astronomy::moonElongationLongitude(dayNumberAt(range_start));
+    double start_elongation =
+        astronomy::moonElongationLongitude(astronomy::dayNumberOfInstant(range_start));
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
         const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
@@ -373,17 +365,18 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.moonrise =
             eventAt(today, date, today.search.moonRise, day.sky.moonRise, astronomy::NoRise);
         day.moonset = eventAt(today, date, today.search.moonSet, day.sky.moonSet, astronomy::NoSet);
-        for (; transit != transits.end() && secondsAt(transit->time) < day.nextMidnight;
+        for (; transit != transits.end() &&
+               astronomy::instantOfDayNumber(transit->time) < day.nextMidnight;
              ++transit) {
-            const UtcSeconds t = secondsAt(transit->time);
+            const UtcSeconds t = astronomy::instantOfDayNumber(transit->time);
             (transit->kind == astronomy::TransitKind::Upper ? day.moonOverhead : day.moonUnderfoot)
                 .push_back(t);
         }
         // Each midnight's elongation serves the day before and the day after it.
         const double end_elongation =
-            astronomy::moonElongationLongitude(dayNumberAt(day.nextMidnight));
-        const astronomy::MoonDisk noon =
-            astronomy::moonDisk(dayNumberAt((day.midnight + day.nextMidnight) / 2));
+            astronomy::moonElongationLongitude(astronomy::dayNumberOfInstant(day.nextMidnight));
+        const astronomy::MoonDisk noon = astronomy::moonDisk(
+            astronomy::dayNumberOfInstant((day.midnight + day.nextMidnight) / 2));
         day.phase = astronomy::moonPhaseFromElongations(start_elongation, noon.elongationLongitude,
                                                         end_elongation);
         day.litFraction = noon.litFraction;
