@@ -14,9 +14,9 @@ namespace {
 
 using bench_places::concordMidsummer;
 
-void BM_ChartBuild(benchmark::State& state) {
+// Whole chart builds of the request on VGA.
+void buildCharts(benchmark::State& state, const chart::ChartRequest& request) {
     platform::setAdapterOverride(platform::Adapter::Vga);
-    const chart::ChartRequest request = concordMidsummer();
     for (auto _ : state) {
         // The build's pauses are instant without a terminal; a fresh headless console each
         // time, since it stops a program that polls for keys for ever without waiting.
@@ -30,24 +30,18 @@ void BM_ChartBuild(benchmark::State& state) {
     platform::setAdapterOverride(std::nullopt);
     platform::stopHeadless();
 }
+
+void BM_ChartBuild(benchmark::State& state) {
+    buildCharts(state, concordMidsummer());
+}
 BENCHMARK(BM_ChartBuild)->Unit(benchmark::kMillisecond);
 
 // The same for a coastal place in 2026: the tide with the node factors and equilibrium
 // arguments computed for the year, on top of the astronomy.
 void BM_CoastalChartBuild2026(benchmark::State& state) {
-    platform::setAdapterOverride(platform::Adapter::Vga);
     chart::ChartRequest request = concordMidsummer();
     request.place = bench_places::doverPoint();
-    for (auto _ : state) {
-        state.PauseTiming();
-        platform::startHeadless();
-        state.ResumeTiming();
-        const chart::ChartOutcome outcome = chart::renderChart(request);
-        benchmark::DoNotOptimize(outcome);
-        platform::bgi::closegraph();
-    }
-    platform::setAdapterOverride(std::nullopt);
-    platform::stopHeadless();
+    buildCharts(state, request);
 }
 BENCHMARK(BM_CoastalChartBuild2026)->Unit(benchmark::kMillisecond);
 

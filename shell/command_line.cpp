@@ -20,7 +20,7 @@ CommandLine refuse(std::string error) {
 CommandLine parseCommandLine(std::span<const std::string_view> args,
                              const char* environmentProfile) {
     CommandLine line;
-    std::optional<std::string_view> profile;
+    std::optional<std::filesystem::path> profile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "--version") {
@@ -45,15 +45,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> args,
             return refuse("--profile: given twice");
         if (value->empty())
             return refuse("--profile: the file name is empty");
-        profile = value;
+        profile = std::filesystem::path(*value);
     }
-    if (profile)
-        line.profile = std::filesystem::path(*profile);
-    else if (environmentProfile != nullptr && *environmentProfile != '\0')
-        line.profile = environmentProfile;
-    else
-        line.profile = ProfileFileName;
+    line.profile = chosenProfile(profile, environmentProfile);
     return line;
+}
+
+std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& given,
+                                    const char* environmentProfile) {
+    if (given)
+        return *given;
+    if (environmentProfile != nullptr && *environmentProfile != '\0')
+        return environmentProfile;
+    return ProfileFileName;
 }
 
 std::string commandUsage() {

@@ -38,6 +38,11 @@ struct CommandLine {
 CommandLine parseCommandLine(std::span<const std::string_view> args,
                              const char* environmentProfile);
 
+// The profile a run uses: the one given on its command line, else TIDEWICK_PROFILE
+// (environmentProfile, null when unset; empty counts as unset), else ProfileFileName.
+std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& given,
+                                    const char* environmentProfile);
+
 // The usage text of --help (a refusal prints it after the error line).
 std::string commandUsage();
 

@@ -142,11 +142,10 @@ locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& prof
 }
 
 std::filesystem::path profilePath(const Options& options, const char* environmentProfile) {
+    std::optional<std::filesystem::path> given;
     if (options.profilePath)
-        return *options.profilePath;
-    if (environmentProfile != nullptr && *environmentProfile != '\0')
-        return environmentProfile;
-    return shell::ProfileFileName;
+        given = *options.profilePath;
+    return shell::chosenProfile(given, environmentProfile);
 }
 
 ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
