@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <math.h>
+#include <utility>
 
 #include "astronomy/astronomy.h"
 #include "astronomy/detail/moon_series.h"
@@ -52,16 +53,22 @@ constexpr auto LongitudeRows = seriesRows(detail::MoonLongitudeTerms);
 constexpr auto LatitudeRows = seriesRows(detail::MoonLatitudeTerms);
 constexpr auto ParallaxRows = seriesRows(detail::MoonParallaxTerms);
 
-// The row's argument: its parts summed in the order given.
-double argument(const Elements& el, const SeriesRow& row) {
+// The row's argument: its parts summed in the order given. The rows are constants, so every
+// row becomes straight code with its multipliers folded in (the same sums, term for term).
+template <const auto& Rows, std::size_t I, std::size_t... K>
+double argumentParts(const Elements& el, std::index_sequence<K...>) {
     double sum = 0.0;
-    for (std::size_t k = 0; k < row.partCount; ++k)
-        sum += row.multipliers[k] * el.values[row.elements[k]];
+    ((sum += Rows[I].multipliers[K] * el.values[Rows[I].elements[K]]), ...);
     return sum;
 }
 
-double factor(const Elements& el, const SeriesRow& row) {
-    return el.ePowers[row.ePower];
+template <const auto& Rows, std::size_t I> double argument(const Elements& el) {
+    return argumentParts<Rows, I>(el, std::make_index_sequence<Rows[I].partCount>{});
+}
+
+// The row's coefficient times its power of E, as the series multiplies them.
+template <const auto& Rows, std::size_t I> double weight(const Elements& el) {
+    return Rows[I].coefficient * el.ePowers[Rows[I].ePower];
 }
 
 constexpr bool sameArgument(const detail::MoonTerm& a, const detail::MoonTerm& b) {
@@ -101,46 +108,52 @@ struct LongitudeAngles {
     std::array<double, detail::MoonLongitudeTerms.size()> cosines{};
 };
 
-LongitudeAngles longitudeAngles(const Elements& el) {
-    LongitudeAngles angles;
-    for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i) {
-        const double a = argument(el, LongitudeRows[i]);
-        if (LongitudeCosineNeeded[i]) {
-            // One argument reduction for both (the C library's sincos gives sin's and cos's
-            // very values).
-            ::sincos(a, &angles.sines[i], &angles.cosines[i]);
-        } else {
-            angles.sines[i] = std::sin(a);
-        }
+template <std::size_t I> void longitudeAngle(const Elements& el, LongitudeAngles& angles) {
+    const double a = argument<LongitudeRows, I>(el);
+    if constexpr (LongitudeCosineNeeded[I]) {
+        // One argument reduction for both (the C library's sincos gives sin's and cos's very
+        // values).
+        ::sincos(a, &angles.sines[I], &angles.cosines[I]);
+    } else {
+        angles.sines[I] = std::sin(a);
     }
+}
+
+template <std::size_t... I>
+LongitudeAngles longitudeAngles(const Elements& el, std::index_sequence<I...>) {
+    LongitudeAngles angles;
+    (longitudeAngle<I>(el, angles), ...);
     return angles;
 }
 
-double longitudeSeries(const Elements& el, const LongitudeAngles& angles) {
+// Each series sums its terms in table order.
+template <std::size_t... I>
+double longitudeSeries(const Elements& el, const LongitudeAngles& angles,
+                       std::index_sequence<I...>) {
     double sum = 0.0;
-    for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i) {
-        const SeriesRow& row = LongitudeRows[i];
-        sum += row.coefficient * factor(el, row) * angles.sines[i];
-    }
+    ((sum += weight<LongitudeRows, I>(el) * angles.sines[I]), ...);
     return sum;
 }
 
-double latitudeSeries(const Elements& el) {
+template <std::size_t... I> double latitudeSeries(const Elements& el, std::index_sequence<I...>) {
     double sum = 0.0;
-    for (const SeriesRow& row : LatitudeRows)
-        sum += row.coefficient * factor(el, row) * std::sin(argument(el, row));
+    ((sum += weight<LatitudeRows, I>(el) * std::sin(argument<LatitudeRows, I>(el))), ...);
     return sum;
 }
 
-double parallaxSeries(const Elements& el, const LongitudeAngles& angles) {
+template <std::size_t J> double parallaxCosine(const Elements& el, const LongitudeAngles& angles) {
+    constexpr int shared = ParallaxInLongitude[J];
+    if constexpr (shared >= 0)
+        return angles.cosines[static_cast<std::size_t>(shared)];
+    else
+        return std::cos(argument<ParallaxRows, J>(el));
+}
+
+template <std::size_t... J>
+double parallaxSeries(const Elements& el, const LongitudeAngles& angles,
+                      std::index_sequence<J...>) {
     double sum = 0.0;
-    for (std::size_t j = 0; j < detail::MoonParallaxTerms.size(); ++j) {
-        const SeriesRow& row = ParallaxRows[j];
-        const int shared = ParallaxInLongitude[j];
-        const double cosine = shared >= 0 ? angles.cosines[static_cast<std::size_t>(shared)]
-                                          : std::cos(argument(el, row));
-        sum += row.coefficient * factor(el, row) * cosine;
-    }
+    ((sum += weight<ParallaxRows, J>(el) * parallaxCosine<J>(el, angles)), ...);
     return sum;
 }
 
@@ -184,13 +197,16 @@ MoonPosition moonPosition(DayNumber d) {
     el.values[static_cast<std::size_t>(detail::Element::F)] = f * DegToRad;
     el.values[static_cast<std::size_t>(detail::Element::Mp)] = mp * DegToRad;
 
-    const LongitudeAngles angles = longitudeAngles(el);
+    constexpr auto longitude_rows = std::make_index_sequence<LongitudeRows.size()>{};
+    const LongitudeAngles angles = longitudeAngles(el, longitude_rows);
     MoonPosition position;
-    position.longitude =
-        reduceToRange(longitudeSeries(el, angles) * DegToRad + mean_longitude, TwoPi);
-    position.latitude = latitudeSeries(el) * DegToRad *
-                        ((1.0 - 0.0004664 * std::cos(node)) - 7.54e-05 * std::cos(c));
-    position.horizontalParallax = (0.950724 + parallaxSeries(el, angles)) * DegToRad;
+    position.longitude = reduceToRange(
+        longitudeSeries(el, angles, longitude_rows) * DegToRad + mean_longitude, TwoPi);
+    position.latitude = latitudeSeries(el, std::make_index_sequence<LatitudeRows.size()>{}) *
+                        DegToRad * ((1.0 - 0.0004664 * std::cos(node)) - 7.54e-05 * std::cos(c));
+    position.horizontalParallax =
+        (0.950724 + parallaxSeries(el, angles, std::make_index_sequence<ParallaxRows.size()>{})) *
+        DegToRad;
     return position;
 }
 

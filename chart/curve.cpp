@@ -1,6 +1,7 @@
 #include "chart/chart.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace chart {
 
@@ -124,6 +125,29 @@ void tideStep(const SweepInput& input, int c, TideTrack& tide, ActivityCurve& cu
     tide.previous1 = h;
 }
 
+// Two columns at once (the same sum for each, in the same order, as one column alone).
+using ColumnPair = double __attribute__((vector_size(2 * sizeof(double))));
+
+ColumnPair pairAt(const double* p) {
+    ColumnPair pair;
+    std::memcpy(&pair, p, sizeof pair);
+    return pair;
+}
+
+// One smoothing pass over columns 2 ... 637.
+void smoothPass(const double* input, double* output) {
+    static_assert((ChartColumns - 4) % 2 == 0);
+    const ColumnPair tenth = {0.1, 0.1};
+    const ColumnPair fifth = {0.2, 0.2};
+    const ColumnPair centre = {0.4, 0.4};
+    for (std::size_t j = 2; j < ChartColumns - 2; j += 2) {
+        const ColumnPair sum = tenth * pairAt(input + j - 2) + fifth * pairAt(input + j - 1) +
+                               centre * pairAt(input + j) + fifth * pairAt(input + j + 1) +
+                               tenth * pairAt(input + j + 2);
+        std::memcpy(output + j, &sum, sizeof sum);
+    }
+}
+
 } // namespace
 
 std::string_view activityFactorName(ActivityFactor factor) {
@@ -186,21 +210,25 @@ void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
     double factor = curveScale;
     if (mode != ChartMode::CoastalTide)
         factor *= 1.5;
-    // Entries 0, 1, 638 and 639 of the output are never computed and stay 0.
-    std::array<double, ChartColumns> input{};
-    std::array<double, ChartColumns> output{};
-    for (std::size_t i = 0; i < input.size(); ++i)
-        input[i] = curve[i] / 20.0;
+    // Two buffers take turns as a pass's input and output; entries 0, 1, 638 and 639 of every
+    // output are never computed and stay 0.
+    std::array<double, ChartColumns> first{};
+    std::array<double, ChartColumns> second{};
+    for (std::size_t i = 0; i < first.size(); ++i)
+        first[i] = curve[i] / 20.0;
+    const double* input = first.data();
+    double* output = second.data();
     for (int pass = 0; pass < 5; ++pass) {
         if (heartbeat)
             heartbeat();
-        for (std::size_t j = 2; j < ChartColumns - 2; ++j)
-            output[j] = 0.1 * input[j - 2] + 0.2 * input[j - 1] + 0.4 * input[j] +
-                        0.2 * input[j + 1] + 0.1 * input[j + 2];
+        smoothPass(input, output);
+        if (pass == 0)
+            first[0] = first[1] = first[ChartColumns - 2] = first[ChartColumns - 1] = 0.0;
         input = output;
+        output = output == second.data() ? first.data() : second.data();
     }
     for (std::size_t i = 0; i < curve.size(); ++i)
-        curve[i] = static_cast<float>(output[i] * factor);
+        curve[i] = static_cast<float>(input[i] * factor);
     if (heartbeat)
         heartbeat();
 }
