@@ -34,7 +34,7 @@ stop_and_continue() {
 }
 
 menu_as_before() {
-    e2e_screen | cmp -s - "$E2E_DIR/menu.before"
+    e2e_pane_is "$E2E_DIR/menu.before"
 }
 
 e2e_start 80 25
