@@ -281,6 +281,24 @@ MoonPhase moonPhaseOfSpan(DayNumber from, DayNumber to);
 // days shares each midnight's between two days).
 MoonPhase moonPhaseFromElongations(double start, double middle, double end);
 
+// The Moon's apparent right ascension, elongation and lit fraction at nodes every Step days
+// across a range (with two nodes beyond each end), for a run that needs many instants of it:
+// between nodes they follow a cubic through the four nearest, within a few hundredths of a
+// second of transit time and a millionth of the lit fraction.
+struct MoonGrid {
+    static constexpr double Step = 0.5;      // days
+    DayNumber first = 0.0;                   // the first node
+    std::vector<double> rightAscension;      // radians, unwrapped along the grid
+    std::vector<double> elongationLongitude; // radians, unwrapped along the grid
+    std::vector<double> litFraction;
+};
+MoonGrid moonGrid(DayNumber from, DayNumber to);
+// As the functions above, interpolated on the grid (evaluated exactly outside it).
+double moonHourAngle(const MoonGrid& grid, DayNumber d, double east_longitude_rad);
+std::vector<MoonTransit> moonTransits(const MoonGrid& grid, DayNumber from, DayNumber to,
+                                      double east_longitude_rad);
+MoonDisk moonDisk(const MoonGrid& grid, DayNumber d);
+
 // "new", "waxing crescent", "first quarter", ...
 std::string_view moonPhaseName(MoonPhase phase);
 

@@ -33,12 +33,13 @@ double wrapped(double angle) {
 
 // The instant near guess at which the hour angle equals target: one step at the mean rate,
 // then secant steps; usually two evaluations in all.
-DayNumber refineTransit(DayNumber guess, double target, double east_longitude_rad) {
+template <typename HourAngle>
+DayNumber refineTransit(DayNumber guess, double target, const HourAngle& hour_angle) {
     DayNumber t0 = guess;
-    double f0 = wrapped(moonHourAngle(t0, east_longitude_rad) - target);
+    double f0 = wrapped(hour_angle(t0) - target);
     DayNumber t1 = t0 - f0 / HourAngleRate;
     for (int i = 0; i < MaxRefinements; ++i) {
-        const double f1 = wrapped(moonHourAngle(t1, east_longitude_rad) - target);
+        const double f1 = wrapped(hour_angle(t1) - target);
         const double slope = (f1 - f0) / (t1 - t0);
         const DayNumber next =
             t1 - f1 / (std::isfinite(slope) && slope > 0 ? slope : HourAngleRate);
@@ -52,26 +53,16 @@ DayNumber refineTransit(DayNumber guess, double target, double east_longitude_ra
     return t1;
 }
 
-} // namespace
-
-Equatorial moonApparentPosition(DayNumber d) {
-    MoonPosition moon = moonPosition(d);
-    return eclipticToEquatorial(d, moon.longitude + nutation(d).longitude, moon.latitude);
-}
-
-double moonHourAngle(DayNumber d, double east_longitude_rad) {
-    double lst_rad = localSiderealTime(d, east_longitude_rad) * 15.0 * Pi / 180.0;
-    return reduceToRange(lst_rad - moonApparentPosition(d).rightAscension, TwoPi);
-}
-
-std::vector<MoonTransit> moonTransits(DayNumber from, DayNumber to, double east_longitude_rad) {
+// Every transit in [from, to) of an hour angle given as a function of time.
+template <typename HourAngle>
+std::vector<MoonTransit> transitsOf(DayNumber from, DayNumber to, const HourAngle& hour_angle) {
     std::vector<MoonTransit> transits;
     // The first multiple of 12 h the hour angle reaches: underfoot at pi, overhead at 2 pi.
-    const double h = moonHourAngle(from, east_longitude_rad);
+    const double h = hour_angle(from);
     double target = h < Pi ? Pi : TwoPi;
     DayNumber guess = from + (target - h) / HourAngleRate;
     for (;;) {
-        const DayNumber found = refineTransit(guess, target, east_longitude_rad);
+        const DayNumber found = refineTransit(guess, target, hour_angle);
         if (found >= to)
             break;
         if (found >= from)
@@ -83,9 +74,8 @@ std::vector<MoonTransit> moonTransits(DayNumber from, DayNumber to, double east_
     return transits;
 }
 
-MoonDisk moonDisk(DayNumber d) {
-    MoonPosition moon = moonPosition(d);
-    const double nutation_longitude = nutation(d).longitude;
+// The lit disk from a Moon position already computed for d.
+MoonDisk diskOf(DayNumber d, const MoonPosition& moon, double nutation_longitude) {
     const double moon_longitude = moon.longitude + nutation_longitude;
     const double sun_longitude = sunPosition(d);
     MoonDisk disk;
@@ -100,6 +90,110 @@ MoonDisk moonDisk(DayNumber d) {
         std::atan2(SunDistance * std::sin(psi), moon_distance - SunDistance * std::cos(psi));
     disk.litFraction = (1.0 + std::cos(i)) / 2.0;
     return disk;
+}
+
+// An angle brought next to a neighbour: the one of angle + 2 pi k nearest to near.
+double unwrappedNear(double angle, double near) {
+    return near + wrapped(angle - near);
+}
+
+// The cubic through four equally spaced values y[0..3] at s = -1, 0, 1, 2, evaluated at s.
+double cubicThrough(const double* y, double s) {
+    const double c = (y[0] + y[2]) / 2.0 - y[1];
+    const double d = (y[3] - y[0] + 3.0 * (y[1] - y[2])) / 6.0;
+    const double b = y[2] - y[1] - c - d;
+    return y[1] + s * (b + s * (c + s * d));
+}
+
+// The interval of the grid holding d and d's place in it (0 ... 1), or false when d lies
+// outside the part of the grid with a node on either side of its interval.
+bool gridPlace(const MoonGrid& grid, DayNumber d, std::size_t& index, double& s) {
+    if (grid.rightAscension.size() < 4)
+        return false;
+    const double x = (d - grid.first) / MoonGrid::Step;
+    const double cell = std::floor(x);
+    if (!(cell >= 1.0 && cell <= static_cast<double>(grid.rightAscension.size() - 3)))
+        return false;
+    index = static_cast<std::size_t>(cell) - 1;
+    s = x - cell;
+    return true;
+}
+
+} // namespace
+
+MoonGrid moonGrid(DayNumber from, DayNumber to) {
+    MoonGrid grid;
+    // Two nodes beyond each end, so every instant of [from, to] has two on either side.
+    grid.first = from - 2.0 * MoonGrid::Step;
+    const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / MoonGrid::Step)) + 5;
+    grid.rightAscension.reserve(nodes);
+    grid.elongationLongitude.reserve(nodes);
+    grid.litFraction.reserve(nodes);
+    for (std::size_t n = 0; n < nodes; ++n) {
+        const DayNumber d = grid.first + static_cast<double>(n) * MoonGrid::Step;
+        const MoonPosition moon = moonPosition(d);
+        const double nutation_longitude = nutation(d).longitude;
+        const double ra =
+            eclipticToEquatorial(d, moon.longitude + nutation_longitude, moon.latitude)
+                .rightAscension;
+        const MoonDisk disk = diskOf(d, moon, nutation_longitude);
+        // Both angles unwrapped along the grid: each grows by far less than pi a step.
+        const bool later = n > 0;
+        grid.rightAscension.push_back(later ? unwrappedNear(ra, grid.rightAscension.back()) : ra);
+        grid.elongationLongitude.push_back(
+            later ? unwrappedNear(disk.elongationLongitude, grid.elongationLongitude.back())
+                  : disk.elongationLongitude);
+        grid.litFraction.push_back(disk.litFraction);
+    }
+    return grid;
+}
+
+double moonHourAngle(const MoonGrid& grid, DayNumber d, double east_longitude_rad) {
+    std::size_t index = 0;
+    double s = 0.0;
+    if (!gridPlace(grid, d, index, s))
+        return moonHourAngle(d, east_longitude_rad);
+    const double lst_rad = localSiderealTime(d, east_longitude_rad) * 15.0 * Pi / 180.0;
+    return reduceToRange(lst_rad - cubicThrough(&grid.rightAscension[index], s), TwoPi);
+}
+
+std::vector<MoonTransit> moonTransits(const MoonGrid& grid, DayNumber from, DayNumber to,
+                                      double east_longitude_rad) {
+    return transitsOf(from, to, [&grid, east_longitude_rad](DayNumber d) {
+        return moonHourAngle(grid, d, east_longitude_rad);
+    });
+}
+
+MoonDisk moonDisk(const MoonGrid& grid, DayNumber d) {
+    std::size_t index = 0;
+    double s = 0.0;
+    if (!gridPlace(grid, d, index, s))
+        return moonDisk(d);
+    MoonDisk disk;
+    disk.elongationLongitude =
+        reduceToRange(cubicThrough(&grid.elongationLongitude[index], s), TwoPi);
+    disk.litFraction = std::clamp(cubicThrough(&grid.litFraction[index], s), 0.0, 1.0);
+    return disk;
+}
+
+Equatorial moonApparentPosition(DayNumber d) {
+    MoonPosition moon = moonPosition(d);
+    return eclipticToEquatorial(d, moon.longitude + nutation(d).longitude, moon.latitude);
+}
+
+double moonHourAngle(DayNumber d, double east_longitude_rad) {
+    double lst_rad = localSiderealTime(d, east_longitude_rad) * 15.0 * Pi / 180.0;
+    return reduceToRange(lst_rad - moonApparentPosition(d).rightAscension, TwoPi);
+}
+
+std::vector<MoonTransit> moonTransits(DayNumber from, DayNumber to, double east_longitude_rad) {
+    return transitsOf(from, to, [east_longitude_rad](DayNumber d) {
+        return moonHourAngle(d, east_longitude_rad);
+    });
+}
+
+MoonDisk moonDisk(DayNumber d) {
+    return diskOf(d, moonPosition(d), nutation(d).longitude);
 }
 
 double moonElongationLongitude(DayNumber d) {

@@ -340,17 +340,19 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
     const UtcSeconds range_start = localMidnight(first, zone);
     const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
+    // The transits, midnights and noons of the range from one grid of the Moon's place.
+    const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
+    const astronomy::DayNumber range_last = astronomy::dayNumberOfInstant(range_end);
+    const astronomy::MoonGrid moon_grid = astronomy::moonGrid(range_first, range_last);
     const std::vector<astronomy::MoonTransit> transits =
-        astronomy::moonTransits(astronomy::dayNumberOfInstant(range_start),
-                                astronomy::dayNumberOfInstant(range_end), east_longitude);
+        astronomy::moonTransits(moon_grid, range_first, range_last, east_longitude);
 
     const std::vector<ColumnTime> clock =
         columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
 
     TideYear tide_year;
     auto transit = transits.begin();
-    double start_elongation =
-        astronomy::moonElongationLongitude(astronomy::dayNumberOfInstant(range_start));
+    double start_elongation = astronomy::moonDisk(moon_grid, range_first).elongationLongitude;
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
         const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
@@ -374,9 +376,10 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         }
         // Each midnight's elongation serves the day before and the day after it.
         const double end_elongation =
-            astronomy::moonElongationLongitude(astronomy::dayNumberOfInstant(day.nextMidnight));
+            astronomy::moonDisk(moon_grid, astronomy::dayNumberOfInstant(day.nextMidnight))
+                .elongationLongitude;
         const astronomy::MoonDisk noon = astronomy::moonDisk(
-            astronomy::dayNumberOfInstant((day.midnight + day.nextMidnight) / 2));
+            moon_grid, astronomy::dayNumberOfInstant((day.midnight + day.nextMidnight) / 2));
         day.phase = astronomy::moonPhaseFromElongations(start_elongation, noon.elongationLongitude,
                                                         end_elongation);
         day.litFraction = noon.litFraction;

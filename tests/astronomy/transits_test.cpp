@@ -143,5 +143,67 @@ TEST(MoonPhase, PrincipalPhasesFallOnTheDayOfTheirInstant) {
     EXPECT_EQ(moonPhaseName(MoonPhase::LastQuarter), "last quarter");
 }
 
+// The grid stands in for the Moon's exact place across a run of days: its transits, lit
+// fraction, elongation and phases must agree with the exact ones, over whole years.
+TEST(MoonGrid, AgreesWithTheExactMoonAcrossAYear) {
+    for (int year : {1994, 2026, 2100}) {
+        SCOPED_TRACE(year);
+        const DayNumber from = dayNumberFromDate(1, 1.0, year) + 0.2;
+        const DayNumber to = from + 366.0;
+        const MoonGrid grid = moonGrid(from, to);
+        const std::vector<MoonTransit> exact = moonTransits(from, to, ConcordEast);
+        const std::vector<MoonTransit> gridded = moonTransits(grid, from, to, ConcordEast);
+        ASSERT_EQ(gridded.size(), exact.size());
+        double worst_s = 0.0;
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            EXPECT_EQ(gridded[i].kind, exact[i].kind);
+            worst_s = std::max(worst_s, std::fabs(gridded[i].time - exact[i].time) * 86400.0);
+        }
+        EXPECT_LT(worst_s, 1.0);
+        double worst_lit = 0.0, worst_elongation = 0.0;
+        for (DayNumber d = from; d <= to; d += 0.29) {
+            const MoonDisk a = moonDisk(d);
+            const MoonDisk b = moonDisk(grid, d);
+            worst_lit = std::max(worst_lit, std::fabs(a.litFraction - b.litFraction));
+            worst_elongation = std::max(
+                worst_elongation,
+                std::fabs(std::remainder(a.elongationLongitude - b.elongationLongitude, TwoPi)));
+        }
+        EXPECT_LT(worst_lit, 1.0e-4);
+        EXPECT_LT(worst_elongation, 1.0e-5);
+        for (DayNumber midnight = from; midnight + 1.0 <= to; midnight += 1.0)
+            EXPECT_EQ(moonPhaseFromElongations(moonDisk(grid, midnight).elongationLongitude,
+                                               moonDisk(grid, midnight + 0.5).elongationLongitude,
+                                               moonDisk(grid, midnight + 1.0).elongationLongitude),
+                      moonPhaseOfSpan(midnight, midnight + 1.0))
+                << midnight;
+        std::printf("grid %d: transits within %.3f s, lit %.2g, elongation %.2g rad\n", year,
+                    worst_s, worst_lit, worst_elongation);
+    }
+}
+
+TEST(MoonGrid, IsExactOutsideItsRangeAndMatchesTheReferenceTransits) {
+    const MoonGrid grid = moonGrid(Months[0].from, Months[0].to);
+    for (DayNumber d : {Months[0].from - 2.0, Months[0].to + 2.0, Months[1].from}) {
+        EXPECT_EQ(moonDisk(grid, d).litFraction, moonDisk(d).litFraction);
+        EXPECT_EQ(moonHourAngle(grid, d, ConcordEast), moonHourAngle(d, ConcordEast));
+    }
+    EXPECT_EQ(moonTransits(MoonGrid{}, Months[1].from, Months[1].to, ConcordEast).size(),
+              moonTransits(Months[1].from, Months[1].to, ConcordEast).size());
+    std::vector<Reference> references = loadReferences();
+    const std::vector<MoonTransit> transits =
+        moonTransits(grid, Months[0].from, Months[0].to, ConcordEast);
+    std::vector<Reference> expected;
+    for (const Reference& r : references)
+        if ((r.kind == "upper" || r.kind == "lower") && r.time >= Months[0].from &&
+            r.time < Months[0].to)
+            expected.push_back(r);
+    std::sort(expected.begin(), expected.end(),
+              [](const Reference& a, const Reference& b) { return a.time < b.time; });
+    ASSERT_EQ(transits.size(), expected.size());
+    for (std::size_t i = 0; i < transits.size(); ++i)
+        EXPECT_LT(std::fabs(transits[i].time - expected[i].time) * 1440.0, 1.0);
+}
+
 } // namespace
 } // namespace astronomy
