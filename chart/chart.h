@@ -285,6 +285,13 @@ inline constexpr int SunNearnessMinutes = 60;
 // Seconds since 1970-01-01 00:00 UTC.
 using UtcSeconds = std::int64_t;
 
+// The whole minute nearest to t (half a minute rounds up), by floor division so that
+// instants before 1970 round the same way as later ones.
+constexpr UtcSeconds nearestMinute(UtcSeconds t) {
+    const UtcSeconds shifted = t + 30;
+    return (shifted / 60 - (shifted % 60 < 0 ? 1 : 0)) * 60;
+}
+
 enum class PeriodKind { Major, Minor };
 
 struct SolunarPeriod {

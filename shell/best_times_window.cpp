@@ -19,7 +19,7 @@ constexpr std::uint8_t TextAttr = 0x1F, FrameAttr = 0x1E;
 
 std::string clockText(const platform::TimeZone& zone, chart::UtcSeconds t) {
     const platform::LocalTime local =
-        platform::localTime(zone, static_cast<platform::Instant>((t + 30) / 60 * 60));
+        platform::localTime(zone, static_cast<platform::Instant>(chart::nearestMinute(t)));
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
     return text;

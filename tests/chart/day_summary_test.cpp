@@ -291,4 +291,24 @@ TEST(DayRating, PointsAndTheirBoundaries) {
     EXPECT_EQ(chart::ratingName(4), "best");
 }
 
+TEST(DaySummary, NearestMinuteRoundsTheSameBeforeAndAfter1970) {
+    struct Case {
+        chart::UtcSeconds t;
+        chart::UtcSeconds minute;
+    };
+    for (const Case c : {
+             Case{        0,         0},
+             Case{       29,         0},
+             Case{       30,        60},
+             Case{       89,        60},
+             Case{       -1,         0},
+             Case{      -30,         0},
+             Case{      -31,       -60},
+             Case{      -90,       -60},
+             Case{      -91,      -120},
+             Case{-14182970, -14182980}
+    })
+        EXPECT_EQ(chart::nearestMinute(c.t), c.minute) << c.t;
+}
+
 } // namespace

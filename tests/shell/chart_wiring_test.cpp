@@ -113,4 +113,23 @@ TEST(BestTimesWindow, LinesNameEachDayAndFitTheWindow) {
         EXPECT_LE(line.size(), 60U) << line;
 }
 
+TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
+    chart::DaySummary day;
+    day.date = std::chrono::year_month_day{std::chrono::year{1969}, std::chrono::July,
+                                           std::chrono::day{20}};
+    day.rating = 2;
+    chart::BestTime evening;
+    evening.start = -14182970;           // 1969-07-20 20:17:10 UTC: 16:17:10 EDT
+    evening.peak = evening.start + 1770; // 16:46:40
+    evening.end = evening.start + 2580;  // 17:00:10
+    evening.score = 6.0f;
+    evening.reasons = {chart::ActivityFactor::Sunset};
+    day.bestTimes = {evening};
+
+    const std::vector<std::string> lines =
+        shell::bestTimesLines({day}, platform::defaultTimeZone(), 60);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[2], "  16:17  16:47  17:00    6.0  sunset");
+}
+
 } // namespace

@@ -37,8 +37,8 @@ std::optional<int> parseCount(std::string_view text, int lowest, int highest) {
 
 // An instant on the table's clock, rounded to the minute.
 platform::LocalTime clockAt(const Report& report, UtcSeconds t) {
-    const UtcSeconds minute = (t + 30) / 60 * 60 - ((t + 30) % 60 < 0 ? 60 : 0);
-    return platform::localTime(report.zone, static_cast<platform::Instant>(minute));
+    return platform::localTime(report.zone,
+                               static_cast<platform::Instant>(chart::nearestMinute(t)));
 }
 
 std::string hhmm(const Report& report, UtcSeconds t) {
