@@ -139,6 +139,17 @@ std::optional<struct stat> statOf(const std::filesystem::path& path) {
     return st;
 }
 
+// What a write and its check both refuse before touching anything: a name that cannot be
+// looked at (other than a missing one) and a folder. Reads errno as statOf left it.
+std::optional<WriteResult> refusedTarget(const std::filesystem::path& path,
+                                         const std::optional<struct stat>& existing) {
+    if (!existing && errno != ENOENT)
+        return failure(WriteStatus::CannotCreate, path, errno);
+    if (existing && S_ISDIR(existing->st_mode))
+        return failure(WriteStatus::CannotCreate, path, EISDIR);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::size_t writeAll(int fd, std::string_view bytes) {
@@ -175,10 +186,8 @@ std::filesystem::path writeTarget(const std::filesystem::path& path) {
 WriteResult writeFile(const std::filesystem::path& path, std::string_view bytes,
                       const WriteOptions& options) {
     const std::optional<struct stat> existing = statOf(path);
-    if (!existing && errno != ENOENT)
-        return failure(WriteStatus::CannotCreate, path, errno);
-    if (existing && S_ISDIR(existing->st_mode))
-        return failure(WriteStatus::CannotCreate, path, EISDIR);
+    if (std::optional<WriteResult> refused = refusedTarget(path, existing))
+        return *refused;
     if (existing && !S_ISREG(existing->st_mode))
         return writeDirectly(path, bytes, options);
 
@@ -210,10 +219,8 @@ WriteResult writeFile(const std::filesystem::path& path, std::string_view bytes,
 
 WriteResult checkWritable(const std::filesystem::path& path, const WriteOptions& options) {
     const std::optional<struct stat> existing = statOf(path);
-    if (!existing && errno != ENOENT)
-        return failure(WriteStatus::CannotCreate, path, errno);
-    if (existing && S_ISDIR(existing->st_mode))
-        return failure(WriteStatus::CannotCreate, path, EISDIR);
+    if (std::optional<WriteResult> refused = refusedTarget(path, existing))
+        return *refused;
     if (existing && !S_ISREG(existing->st_mode))
         return ::access(path.c_str(), W_OK) == 0 ? WriteResult{}
                                                  : failure(WriteStatus::CannotCreate, path, errno);
