@@ -44,13 +44,7 @@ case "$(e2e_row 2)" in *"► Predictions for "*" on March $DAY, $YEAR ◄"*) ;;
 *) e2e_fail "row 2 reads: $(e2e_row 2)" ;; esac
 
 # 29 February 2028: the calendar shows the leap year's February, the banner the full date.
-e2e_keys B
-e2e_wait_text "Enter the year:"
-e2e_keys 2028 Enter
-e2e_wait_text "Enter the beginning day:"
-e2e_keys Escape
-e2e_wait_gone "Su Mo Tu We Th Fr Sa"
-e2e_keys B
+e2e_open_month 2028 B
 e2e_wait_text "February"
 e2e_wait_text "27 28 29"
 case "$(e2e_row 14)" in *"│        1  2  3  4  5 │"*) ;; *) e2e_fail "the first week row reads: $(e2e_row 14)" ;; esac

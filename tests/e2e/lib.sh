@@ -110,6 +110,22 @@ e2e_steady() {
     cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
 }
 
+# e2e_open_month YEAR LETTER: entry B of the main menu, the year typed (an empty YEAR: Enter
+# keeps the one offered), then the month of that letter from the month list; returns with the
+# month's calendar shown beside its day field.
+e2e_open_month() {
+    e2e_keys B
+    e2e_wait_text "Enter the year:"
+    if [ -n "$1" ]; then e2e_keys "$1" Enter; else e2e_keys Enter; fi
+    e2e_wait_text "Su Mo Tu We Th Fr Sa"
+    # Esc in the day field leaves the month list running; keys sent within the escape delay
+    # would make Esc an Alt prefix, so wait for it to act.
+    e2e_keys Escape
+    e2e_wait_gone "Su Mo Tu We Th Fr Sa"
+    e2e_keys "$2"
+    e2e_wait_text "Su Mo Tu We Th Fr Sa"
+}
+
 # e2e_settled [WHAT]: waits until the pane stops changing; WHAT ("the pane" unless given)
 # names it in the failure.
 e2e_settled() {

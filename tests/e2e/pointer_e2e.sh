@@ -78,14 +78,7 @@ e2e_wait_text "NOAA Stations, New Hampshire"
 # a Wednesday: the 20th is the Monday of the fourth week, row 18, columns 54-55) picks it. The
 # day field offers the clock's day: on a 20th the 13th, a row up, is clicked instead.
 if [ "$(date +%d)" = 20 ]; then CLICKED_DAY=13 CLICKED_ROW=17; else CLICKED_DAY=20 CLICKED_ROW=18; fi
-e2e_keys B
-e2e_wait_text "Enter the year:"
-e2e_keys 2028 Enter
-e2e_wait_text "Enter the beginning day:"
-e2e_keys Escape
-e2e_wait_gone "Su Mo Tu We Th Fr Sa"
-e2e_keys C
-e2e_wait_text "Su Mo Tu We Th Fr Sa"
+e2e_open_month 2028 C
 e2e_wait_text "March"
 click_at 55 "$CLICKED_ROW"
 e2e_wait_gone "Enter the beginning day:"

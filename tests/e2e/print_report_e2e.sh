@@ -42,15 +42,8 @@ chosen=$(e2e_screen | sed -n 's/.* J\. \(F[0-9]\{4\}\.DAT\) .*/\1/p')
 e2e_keys j
 e2e_wait_text "» $chosen ◄"
 
-e2e_keys B
 # The year field comes first; Enter keeps the year.
-e2e_wait_text "Enter the year:"
-e2e_keys Enter
-e2e_wait_text "Su Mo Tu We Th Fr Sa"
-e2e_keys Escape
-e2e_wait_gone "Su Mo Tu We Th Fr Sa"
-e2e_keys C
-e2e_wait_text "Su Mo Tu We Th Fr Sa"
+e2e_open_month "" C
 e2e_keys "$DAY" Enter
 e2e_wait_text " on March $DAY, "
 # The banner shows the port as chosen.
