@@ -292,6 +292,11 @@ constexpr UtcSeconds nearestMinute(UtcSeconds t) {
     return (shifted / 60 - (shifted % 60 < 0 ? 1 : 0)) * 60;
 }
 
+// The clock of a zone at t rounded to the minute, and its "HH:MM": one rule for every time the
+// day table and the best-times window show.
+platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t);
+std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t);
+
 enum class PeriodKind { Major, Minor };
 
 struct SolunarPeriod {

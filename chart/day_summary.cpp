@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace chart {
 
@@ -397,6 +398,17 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         summaries.push_back(std::move(day));
     }
     return summaries;
+}
+
+platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t) {
+    return platform::localTime(zone, static_cast<platform::Instant>(nearestMinute(t)));
+}
+
+std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
+    const platform::LocalTime local = clockAtMinute(zone, t);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
+    return text;
 }
 
 } // namespace chart

@@ -17,14 +17,6 @@ namespace {
 constexpr int Top = 2, Left = 3, Bottom = 22, Right = 76;
 constexpr std::uint8_t TextAttr = 0x1F, FrameAttr = 0x1E;
 
-std::string clockText(const platform::TimeZone& zone, chart::UtcSeconds t) {
-    const platform::LocalTime local =
-        platform::localTime(zone, static_cast<platform::Instant>(chart::nearestMinute(t)));
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
-    return text;
-}
-
 std::string fitted(std::string text, std::size_t width) {
     if (text.size() > width)
         text = text.substr(0, width - 3) + "...";
@@ -58,9 +50,10 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
                     (reasons.empty() ? "" : ", ") + std::string(chart::activityFactorName(reason));
             char row[160];
             std::snprintf(row, sizeof row, "  %s  %s  %s  %5.1f  %s",
-                          clockText(zone, best.start).c_str(), clockText(zone, best.peak).c_str(),
-                          clockText(zone, best.end).c_str(), static_cast<double>(best.score),
-                          reasons.c_str());
+                          chart::minuteClockText(zone, best.start).c_str(),
+                          chart::minuteClockText(zone, best.peak).c_str(),
+                          chart::minuteClockText(zone, best.end).c_str(),
+                          static_cast<double>(best.score), reasons.c_str());
             lines.push_back(fitted(row, width));
         }
     }

@@ -37,15 +37,11 @@ std::optional<int> parseCount(std::string_view text, int lowest, int highest) {
 
 // An instant on the table's clock, rounded to the minute.
 platform::LocalTime clockAt(const Report& report, UtcSeconds t) {
-    return platform::localTime(report.zone,
-                               static_cast<platform::Instant>(chart::nearestMinute(t)));
+    return chart::clockAtMinute(report.zone, t);
 }
 
 std::string hhmm(const Report& report, UtcSeconds t) {
-    const platform::LocalTime local = clockAt(report, t);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
-    return text;
+    return chart::minuteClockText(report.zone, t);
 }
 
 std::string hhmmOrNone(const Report& report, const std::optional<UtcSeconds>& t) {
