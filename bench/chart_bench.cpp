@@ -55,8 +55,8 @@ BENCHMARK(BM_YearFactors)->Unit(benchmark::kMicrosecond);
 
 void BM_SweepAndSmoothing(benchmark::State& state) {
     const chart::ChartRequest request = concordMidsummer();
-    const platform::CivilDate start_day =
-        platform::civilDate(request.year, request.month, request.startDay);
+    const date::CivilDate start_day =
+        date::civilDate(request.year, request.month, request.startDay);
     const platform::Instant first = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone)));
     const auto days =

@@ -8,7 +8,7 @@
 // code-page-437 bytes. An attribute is background * 16 + foreground (bit 3 intensity, bit 7
 // blink).
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 #include "platform/console.h"
 
 #include <array>
@@ -109,7 +109,7 @@ inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = 
 // earlier) and the wheel (a day a notch), asks for the mark first (Redraw), and takes the day
 // a left click names (dayAt). The year field steps its year the same way.
 struct CalendarField {
-    std::function<void(platform::DayMove move)> moveDay;
+    std::function<void(date::DayMove move)> moveDay;
     std::function<int()> startDay;              // the day the calendar shows now
     std::function<int()> daysInMonth;           // length of the month the calendar shows now
     int firstDay = 1;                           // the lowest value the field takes

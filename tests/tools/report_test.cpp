@@ -19,7 +19,7 @@ namespace {
 using testing::HasSubstr;
 
 std::chrono::year_month_day civil(report::MonthDay start) {
-    return platform::civilDate(start.year, start.month, start.day);
+    return date::civilDate(start.year, start.month, start.day);
 }
 
 report::ParseResult parse(std::vector<std::string_view> args) {

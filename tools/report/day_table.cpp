@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "date/calendar.h"
 #include "date/date.h"
-#include "platform/calendar.h"
 #include "platform/local_time.h"
 #include "tools/report/icalendar.h"
 #include "tools/report/report.h"
@@ -281,7 +281,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
 } // namespace
 
 std::chrono::year_month_day tableStart(MonthDay start) {
-    return platform::civilDate(start.year, start.month, start.day);
+    return date::civilDate(start.year, start.month, start.day);
 }
 
 bool wantsDayTable(const Options& options) {
@@ -340,7 +340,7 @@ std::string formatDayTable(const Report& report) {
         std::snprintf(
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
-            date::isoDateText(day.date).c_str(), platform::weekdayAbbreviation(day.date),
+            date::isoDateText(day.date).c_str(), date::weekdayAbbreviation(day.date),
             zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day.sunrise).c_str(),
             hhmmOrNone(report, day.sunset).c_str(), hhmmOrNone(report, day.moonrise).c_str(),
             hhmmOrNone(report, day.moonset).c_str(), hhmmList(report, day.moonOverhead).c_str(),
@@ -404,7 +404,7 @@ std::string formatDayTableJson(const Report& report) {
                       day.litFraction * 100.0, static_cast<double>(day.sky.phasePercent),
                       static_cast<double>(day.sky.moonNearness));
         text += "    {\"date\": \"" + date::isoDateText(day.date) + "\", \"weekday\": \"" +
-                platform::weekdayAbbreviation(day.date) +
+                date::weekdayAbbreviation(day.date) +
                 "\", \"zone\": " + jsonString(zoneAtNoon(report, day)) +
                 ", \"sunrise\": " + timeJsonOrNull(report, day, day.sunrise) +
                 ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
@@ -452,10 +452,10 @@ std::string formatDayTableCsv(const Report& report) {
         char figures[64];
         std::snprintf(figures, sizeof figures, "%.1f,%.2f,%d", day.litFraction * 100.0,
                       static_cast<double>(day.sky.phasePercent), day.rating);
-        std::string row = date::isoDateText(day.date) + "," +
-                          platform::weekdayAbbreviation(day.date) + "," + zoneAtNoon(report, day) +
-                          "," + field(day.sunrise) + "," + field(day.sunset) + "," +
-                          field(day.moonrise) + "," + field(day.moonset) + ",";
+        std::string row = date::isoDateText(day.date) + "," + date::weekdayAbbreviation(day.date) +
+                          "," + zoneAtNoon(report, day) + "," + field(day.sunrise) + "," +
+                          field(day.sunset) + "," + field(day.moonrise) + "," + field(day.moonset) +
+                          ",";
         row += (day.moonOverhead.empty() ? "" : hhmmList(report, day.moonOverhead)) + ",";
         row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day.moonUnderfoot)) + ",";
         row += std::string(astronomy::moonPhaseName(day.phase)) + "," + figures;

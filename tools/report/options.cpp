@@ -105,9 +105,9 @@ ArgumentCheck applyDate(Options& options, std::string_view value) {
     }
     if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1)
         return refused(quoted(value) + " is not a date (YYYY-MM-DD, or MM-DD in the current year)");
-    if (*year < platform::FirstYear || *year > platform::LastYear)
-        return refused(quoted(value) + " is outside " + std::to_string(platform::FirstYear) +
-                       "-01-01 ... " + std::to_string(platform::LastYear) + "-12-31");
+    if (*year < date::FirstYear || *year > date::LastYear)
+        return refused(quoted(value) + " is outside " + std::to_string(date::FirstYear) +
+                       "-01-01 ... " + std::to_string(date::LastYear) + "-12-31");
     const int year_number = static_cast<int>(*year);
     const int month_index = static_cast<int>(*month) - 1;
     if (*day > date::daysInMonth(month_index, year_number))
@@ -277,7 +277,7 @@ std::span<const OptionRow> optionTable() {
 int clockYear() {
     const platform::LocalTime today =
         platform::localTime(platform::timeZoneFromEnvironment(), platform::now());
-    return std::clamp(today.year, platform::FirstYear, platform::LastYear);
+    return std::clamp(today.year, date::FirstYear, date::LastYear);
 }
 
 ParseResult parseArguments(std::span<const std::string_view> args, int current_year) {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "date/calendar.h"
 #include "date/date.h"
-#include "platform/calendar.h"
 #include "tides/tides.h"
 #include "tools/report/report.h"
 
@@ -15,7 +15,7 @@ namespace report {
 namespace {
 
 const char* weekdayName(const CalendarDay& day) {
-    return platform::WeekdayAbbreviations[static_cast<std::size_t>(day.weekday)];
+    return date::WeekdayAbbreviations[static_cast<std::size_t>(day.weekday)];
 }
 
 [[gnu::format(printf, 2, 3)]] void append(std::string& text, const char* format, ...) {
@@ -35,7 +35,7 @@ const char* weekdayName(const CalendarDay& day) {
 }
 
 std::string isoDate(const CalendarDay& day) {
-    return date::isoDateText(platform::civilDate(day.year, day.month, day.day));
+    return date::isoDateText(date::civilDate(day.year, day.month, day.day));
 }
 
 // A packed coordinate read out: 4312 as "43 deg 12 min N".

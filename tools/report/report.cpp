@@ -45,7 +45,7 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
     // astronomy run takes its daylight-saving flags from.
     // Every time is on the place's own clock.
     const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
-    const platform::CivilDate start_day = platform::civilDate(start.year, start.month, start.day);
+    const date::CivilDate start_day = date::civilDate(start.year, start.month, start.day);
     const platform::Instant first_column = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(clock)));
     astronomy::PackedPlace packed{place.latitude, place.longitude, place.timeZone};

@@ -21,8 +21,8 @@
 
 #include "astronomy/astronomy.h"
 #include "chart/chart.h"
+#include "date/calendar.h"
 #include "locations/locations.h"
-#include "platform/calendar.h"
 #include "platform/graphics.h"
 #include "platform/local_time.h"
 #include "platform/result.h"
@@ -37,14 +37,14 @@ namespace report {
 
 // A start date: --date YYYY-MM-DD, or MM-DD in the current year.
 struct MonthDay {
-    int year = platform::FirstYear; // full year
-    int month = 0;                  // 0 = January
+    int year = date::FirstYear; // full year
+    int month = 0;              // 0 = January
     int day = 1;
 };
 
 // Everything the command line can say. Empty optionals were not given.
 struct Options {
-    int currentYear = platform::FirstYear; // the year of --date MM-DD (set by parseArguments)
+    int currentYear = date::FirstYear; // the year of --date MM-DD (set by parseArguments)
     // The place, either by packed coordinates and zone ...
     std::optional<std::int16_t> latitude;          // degrees x 100 + minutes, north positive
     std::optional<std::int16_t> longitude;         // degrees x 100 + minutes, west positive
@@ -117,7 +117,7 @@ struct ParseResult {
     ArgumentCheck check; // refused: one line naming the argument
 };
 
-// The year of today's local date (TZ as set), within platform::FirstYear ... LastYear.
+// The year of today's local date (TZ as set), within date::FirstYear ... LastYear.
 int clockYear();
 
 // Parses the arguments after the program name ("--name VALUE" or "--name=VALUE") and checks

@@ -1,12 +1,13 @@
 #pragma once
-// Gregorian calendar arithmetic and the years of the predictions: pure and constexpr, shared
-// by the date, the tides and the astronomy, which sit side by side above this layer.
+// Gregorian calendar arithmetic and the years of the predictions: pure and constexpr, the
+// `calendar` library (header only, linking nothing), which platform's local time, the text
+// toolkit, the date, the tides and the astronomy share from below them all.
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 
-namespace platform {
+namespace date {
 
 // Predictions can be made for any day of these years.
 inline constexpr int FirstYear = 1900, LastYear = 2100;
@@ -75,4 +76,4 @@ static_assert(weekdayOf(1994, 4, 1) == 0, "1 May 1994 was a Sunday");
 static_assert(daysInMonth(1, 2028) == 29 && daysInMonth(1, 2100) == 28 &&
               daysInMonth(1, 2000) == 29);
 
-} // namespace platform
+} // namespace date
