@@ -3,8 +3,8 @@
 
 #include "bench_places.h"
 #include "chart/chart.h"
+#include "graphics/graphics.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "tides/tides.h"
 

@@ -4,7 +4,7 @@
 
 #include "bench_places.h"
 #include "chart/chart.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/headless.h"
 #include "platform/picture.h"
 

@@ -4,7 +4,7 @@
 #include "chart/detail/drawing.h"
 
 #include "date/date.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 
 #include "chart/detail/drawing.h"
 
+#include "graphics/graphics.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/picture.h"
 
 namespace chart {

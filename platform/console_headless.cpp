@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 
-#include "platform/cp437.h"
+#include "graphics/cp437.h"
 #include "platform/detail/console_device.h"
 #include "platform/headless.h"
 

@@ -3,7 +3,7 @@
 // and UTF-8 text mapped back to code page 437.
 
 #include "platform/detail/console_input.h"
-#include "platform/cp437.h"
+#include "graphics/cp437.h"
 
 #include <algorithm>
 #include <vector>

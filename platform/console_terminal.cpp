@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 
-#include "platform/cp437.h"
+#include "graphics/cp437.h"
 #include "platform/detail/console_device.h"
 #include "platform/detail/console_input.h"
 #include "platform/detail/console_look.h"

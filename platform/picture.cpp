@@ -5,7 +5,6 @@
 
 #include "platform/console.h"
 #include "platform/detail/console_device.h"
-#include "platform/detail/graphics_device.h"
 #include "platform/detail/picture_detail.h"
 
 #include <cctype>
@@ -309,7 +308,7 @@ PictureProtocol activePictureProtocol() {
 void presentFramebuffer() {
     if (!graphicsOpen())
         return;
-    detail::graphicsDevice().close_hook = endPicture; // closegraph hands the terminal back
+    setCloseHook(endPicture); // closegraph hands the terminal back
     Presenter& state = presenter();
     state.lent = false;
     const std::uint64_t generation = framebufferGeneration();

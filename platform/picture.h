@@ -4,7 +4,7 @@
 // as coloured block symbols, which need nothing but colours. Drawing is not shown as it happens:
 // the chart presents a frame once per batch of work or keys.
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <cstdint>
 #include <optional>

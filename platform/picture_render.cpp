@@ -3,8 +3,8 @@
 
 #include "platform/picture.h"
 
+#include "graphics/png_image.h"
 #include "platform/detail/picture_detail.h"
-#include "platform/png_image.h"
 
 #include <chafa.h>
 

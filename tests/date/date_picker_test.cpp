@@ -1,6 +1,6 @@
 #include "date/date.h"
+#include "graphics/cp437.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "textui/textui.h"
 

@@ -1,8 +1,8 @@
 // The terminal backend on a pseudo-terminal: a child process runs a terminal session on the
 // pty and the test reads everything it writes.
 
+#include "graphics/graphics.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/picture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Choosing the printer and port on the headless screen, the banner and the readiness messages.
 
 #include "date/date.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"

@@ -1,6 +1,6 @@
 #include "shell/shell.h"
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/headless.h"
 #include "platform/picture.h"
 

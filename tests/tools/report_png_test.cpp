@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/png_image.h"
+#include "graphics/png_image.h"
 #include "report_file.h"
 
 namespace {

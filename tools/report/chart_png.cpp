@@ -4,8 +4,8 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "platform/graphics.h"
-#include "platform/png_image.h"
+#include "graphics/graphics.h"
+#include "graphics/png_image.h"
 #include "tools/report/report.h"
 
 namespace report {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "printing/printing.h"
 #include "tools/report/report.h"
 

@@ -22,8 +22,8 @@
 #include "astronomy/astronomy.h"
 #include "chart/chart.h"
 #include "date/calendar.h"
+#include "graphics/graphics.h"
 #include "locations/locations.h"
-#include "platform/graphics.h"
 #include "platform/local_time.h"
 #include "platform/result.h"
 

@@ -1,4 +1,4 @@
-#include "platform/png_image.h"
+#include "graphics/png_image.h"
 #include "tests/support/interrupted_write.h"
 
 #include <gtest/gtest.h>

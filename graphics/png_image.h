@@ -3,7 +3,7 @@
 // that every pixel keeps its palette number. Written through platform's file writer, so a failed
 // write never leaves a partial file.
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/result.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Text of the graphics device: the 8x8 bitmap font and the stroke fonts, text styles, sizes,
 // justification and measuring.
 
-#include "platform/detail/graphics_device.h"
-#include "platform/detail/graphics_fonts.h"
-#include "platform/graphics.h"
+#include "graphics/detail/graphics_device.h"
+#include "graphics/detail/graphics_fonts.h"
+#include "graphics/graphics.h"
 
 #include <cmath>
 
@@ -11,8 +11,8 @@ namespace platform {
 
 namespace detail {
 
-#include "platform/font_8x8_table.inc"
-#include "platform/stroke_fonts_table.inc"
+#include "graphics/font_8x8_table.inc"
+#include "graphics/stroke_fonts_table.inc"
 
 std::span<const std::uint8_t, 8> bitmapGlyph(std::uint8_t code) {
     return Font8x8[code];

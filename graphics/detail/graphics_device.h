@@ -1,7 +1,7 @@
 #pragma once
 // The state of the graphics device, shared by the drawing and the text operations.
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,9 +40,8 @@ struct GraphicsDevice {
     int cp_x = 0;
     int cp_y = 0;
     TextSettings text;
-    // What closegraph runs first: the terminal presenter sets it to give the terminal back
-    // to the text screen (null while no picture was shown).
-    void (*close_hook)() = nullptr;
+    // What closegraph runs first (setCloseHook; null while no picture was shown).
+    CloseHook close_hook = nullptr;
 };
 
 GraphicsDevice& graphicsDevice();

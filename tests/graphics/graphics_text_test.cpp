@@ -1,4 +1,4 @@
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@ namespace platform {
 // ---- Table -----------------------------------------------------------------------------------
 
 inline constexpr std::array<char32_t, 256> Cp437ToUnicode = {
-#include "platform/cp437_table.inc"
+#include "graphics/cp437_table.inc"
 };
 static_assert(Cp437ToUnicode.size() == 256);
 

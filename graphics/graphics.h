@@ -82,6 +82,13 @@ int graphicsVideoMode();
 // Whether graphics is open (between initgraph and closegraph).
 bool graphicsOpen();
 
+// ---- Closing ---------------------------------------------------------------------------------
+
+// What closegraph runs first, before the framebuffer goes: whoever shows the framebuffer sets it
+// to give the screen back (the terminal's picture presenter); null runs nothing.
+using CloseHook = void (*)();
+void setCloseHook(CloseHook hook);
+
 } // namespace platform
 
 namespace platform::bgi {
@@ -143,7 +150,7 @@ int graphresult();
 const char* grapherrormsg(int errorcode);
 // Clears the screen to colour 0 and moves the current position to (0, 0).
 void cleardevice();
-// Closes graphics; the presenter gives the terminal back to the text screen.
+// Closes graphics; the close hook (setCloseHook) runs first.
 void closegraph();
 
 // ---- Screen ----------------------------------------------------------------------------------

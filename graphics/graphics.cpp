@@ -1,8 +1,8 @@
 // The graphics device: adapter choice, opening and closing, results, lines, bars and pixels.
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
-#include "platform/detail/graphics_device.h"
+#include "graphics/detail/graphics_device.h"
 
 #include <algorithm>
 #include <cctype>
@@ -261,6 +261,10 @@ int graphicsVideoMode() {
 
 bool graphicsOpen() {
     return detail::graphicsDevice().open;
+}
+
+void setCloseHook(CloseHook hook) {
+    detail::graphicsDevice().close_hook = hook;
 }
 
 namespace bgi {

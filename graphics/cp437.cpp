@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "graphics/cp437.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Writing and reading the framebuffer as a PNG file with libpng's simplified interface.
 
-#include "platform/png_image.h"
+#include "graphics/png_image.h"
 #include "platform/file_writer.h"
 
 #include <png.h>

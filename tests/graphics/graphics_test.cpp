@@ -1,4 +1,4 @@
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +255,28 @@ TEST_F(Graphics, FramebufferGenerationMovesWithDrawing) {
     const auto first = platform::framebufferGeneration();
     putpixel(1, 1, 1);
     EXPECT_NE(platform::framebufferGeneration(), first);
+}
+
+// Whoever shows the framebuffer restores the screen from the close hook: it runs once per
+// closegraph, while the picture is still there, and not at all when graphics is already closed.
+int closeHookRuns = 0;
+int closeHookSawWidth = 0;
+void countCloseHookRun() {
+    ++closeHookRuns;
+    closeHookSawWidth = platform::framebuffer().width;
+}
+
+TEST_F(Graphics, CloseHookRunsOnceBeforeTheFramebufferGoes) {
+    closeHookRuns = 0;
+    platform::setCloseHook(countCloseHookRun);
+    closegraph();
+    closegraph();
+    platform::setCloseHook(nullptr);
+    EXPECT_EQ(closeHookRuns, 1);
+    EXPECT_EQ(closeHookSawWidth, 640);
+    open();
+    closegraph();
+    EXPECT_EQ(closeHookRuns, 1) << "a cleared hook runs nothing";
 }
 
 } // namespace
