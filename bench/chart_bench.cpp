@@ -4,8 +4,8 @@
 #include "bench_places.h"
 #include "chart/chart.h"
 #include "graphics/graphics.h"
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
+#include "terminal/terminal.h"
 #include "tides/tides.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 #include "bench_places.h"
 #include "chart/chart.h"
 #include "graphics/graphics.h"
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "terminal/headless.h"
+#include "terminal/picture.h"
 
 #include <benchmark/benchmark.h>
 

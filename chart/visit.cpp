@@ -3,8 +3,8 @@
 #include "chart/detail/drawing.h"
 
 #include "graphics/graphics.h"
-#include "platform/console.h"
-#include "platform/picture.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 
 namespace chart {
 

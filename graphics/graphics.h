@@ -2,7 +2,8 @@
 // The graphics library the chart draws through: the classic PC graphics-interface operations
 // under their published names, over a 16-colour framebuffer of 640x200 (CGA), 640x350 (EGA) or
 // 640x480 (VGA) held in memory. Drawing never touches the terminal; the picture presenter
-// (picture.h) shows the framebuffer when asked, and the PNG writer and the printer dump read it.
+// (terminal/picture.h) shows the framebuffer when asked, and the PNG writer and the printer dump
+// read it.
 //
 // Coordinates are pixels from the top-left corner, x to the right, y downwards. Everything is
 // clipped at the screen edge. Colours are the 16 palette numbers of the EGA/VGA adapters.

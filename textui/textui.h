@@ -2,14 +2,14 @@
 // The text-mode toolkit: character cells, cursor and attributes, frames, keyboard and mouse
 // input, a stack of overlapping windows that save what they cover, lettered pick lists and
 // numeric fields. Everything in text mode draws through this header; the host is reached only
-// through platform/console.h.
+// through terminal/terminal.h.
 //
 // Screen: rows 0-24, columns 0-79. Cells hold code-page-437 characters; texts passed in are
 // code-page-437 bytes. An attribute is background * 16 + foreground (bit 3 intensity, bit 7
 // blink).
 
 #include "date/calendar.h"
-#include "platform/console.h"
+#include "terminal/terminal.h"
 
 #include <array>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "chart/chart.h"
 #include "graphics/graphics.h"
 #include "locations/locations.h"
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
+#include "terminal/terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "date/date.h"
 #include "graphics/graphics.h"
-#include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
+#include "terminal/headless.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>

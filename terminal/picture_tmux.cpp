@@ -1,7 +1,7 @@
 // Asking the tmux server the program runs under whether pictures may pass through it to the
 // terminal outside, what that terminal is, and where the program's pane sits on it.
 
-#include "platform/picture.h"
+#include "terminal/picture.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,10 +1,10 @@
 // Rendering the framebuffer for the terminal: kitty images as PNG, sixel and iTerm2 images and
 // block symbols through libchafa, each cell made from its own pixels, whole or in strips.
 
-#include "platform/picture.h"
+#include "terminal/picture.h"
 
 #include "graphics/png_image.h"
-#include "platform/detail/picture_detail.h"
+#include "terminal/detail/picture_detail.h"
 
 #include <chafa.h>
 

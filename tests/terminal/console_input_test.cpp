@@ -1,4 +1,4 @@
-#include "platform/detail/console_input.h"
+#include "terminal/detail/console_input.h"
 
 #include <gtest/gtest.h>
 

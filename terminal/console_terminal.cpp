@@ -2,15 +2,15 @@
 // once per batch), the input bytes are read from standard input and decoded here, so that
 // keys, mouse reports and replies to queries share one path.
 
-#include "platform/console.h"
+#include "terminal/terminal.h"
 
 #include "graphics/cp437.h"
-#include "platform/detail/console_device.h"
-#include "platform/detail/console_input.h"
-#include "platform/detail/console_look.h"
-#include "platform/detail/console_terminal.h"
-#include "platform/detail/console_view.h"
 #include "platform/file_writer.h"
+#include "terminal/detail/console_device.h"
+#include "terminal/detail/console_input.h"
+#include "terminal/detail/console_look.h"
+#include "terminal/detail/console_terminal.h"
+#include "terminal/detail/console_view.h"
 
 #include <curses.h>
 

@@ -2,8 +2,8 @@
 // pty and the test reads everything it writes.
 
 #include "graphics/graphics.h"
-#include "platform/console.h"
-#include "platform/picture.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
-// Internal to platform/: where the 80 x 25 screen sits on a terminal of another size. A larger
+// Internal to terminal/: where the 80 x 25 screen sits on a terminal of another size. A larger
 // terminal shows it centred; a terminal of 24 rows shows 24 of its 25 rows, leaving out the
 // bottom row while it is plain (the screen's frame, or blank) and the top row otherwise, so
 // that a window, a message or the cursor on the bottom row is always seen.
 
-#include "platform/console.h"
+#include "terminal/terminal.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/detail/console_look.h"
+#include "terminal/detail/console_look.h"
 
 #include <gtest/gtest.h>
 

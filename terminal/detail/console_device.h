@@ -1,8 +1,8 @@
 #pragma once
-// Internal to platform/: the console device state both backends drive, and the backend
+// Internal to terminal/: the console device state both backends drive, and the backend
 // interface the public console functions dispatch to.
 
-#include "platform/console.h"
+#include "terminal/terminal.h"
 
 #include <array>
 #include <deque>

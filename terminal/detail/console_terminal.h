@@ -1,9 +1,9 @@
 #pragma once
-// Internal to platform/: what the terminal's three parts share. The signal handlers
+// Internal to terminal/: what the terminal's three parts share. The signal handlers
 // (console_signals.cpp) keep process-wide state that the backend (console_terminal.cpp) reads,
 // and the session (console_session.cpp) sets both up and takes them down.
 
-#include "platform/detail/console_device.h"
+#include "terminal/detail/console_device.h"
 
 #include <csignal>
 #include <memory>

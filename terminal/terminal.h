@@ -2,7 +2,7 @@
 // The PC console as the text interface sees it: an 80x25 video memory of code-page-437 cells,
 // the hardware cursor, the keyboard as the BIOS reports it, the mouse driver, the speaker and
 // a millisecond wait. Two backends drive it: the terminal (ncursesw) and a headless one for tests
-// (platform/headless.h). One of them must be installed before any of these calls.
+// (terminal/headless.h). One of them must be installed before any of these calls.
 
 #include <cstdint>
 #include <span>

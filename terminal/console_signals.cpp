@@ -2,8 +2,8 @@
 // continue asks for a repaint, a stop gives the terminal back first, and a crash restores the
 // terminal before the process dies. Handlers only set flags and wake the input wait.
 
-#include "platform/detail/console_terminal.h"
 #include "platform/file_writer.h"
+#include "terminal/detail/console_terminal.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 #pragma once
-// Internal to platform/: turning the bytes a terminal sends into PC keys and mouse reports, as
+// Internal to terminal/: turning the bytes a terminal sends into PC keys and mouse reports, as
 // pure functions so that they are tested without a terminal.
 
-#include "platform/console.h"
-#include "platform/detail/console_device.h"
+#include "terminal/detail/console_device.h"
+#include "terminal/terminal.h"
 
 #include <array>
 #include <cstddef>

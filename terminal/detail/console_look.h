@@ -1,5 +1,5 @@
 #pragma once
-// Internal to platform/: how an attribute byte of video memory is shown on a curses terminal.
+// Internal to terminal/: how an attribute byte of video memory is shown on a curses terminal.
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The terminal session: takes the terminal over (locale, curses screen, raw modes, signal
 // handlers, the terminal backend) and gives it back as it was found.
 
-#include "platform/console.h"
-#include "platform/picture.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 
-#include "platform/detail/console_device.h"
-#include "platform/detail/console_terminal.h"
+#include "terminal/detail/console_device.h"
+#include "terminal/detail/console_terminal.h"
 
 #include <curses.h>
 

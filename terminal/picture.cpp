@@ -1,11 +1,11 @@
 // Showing the framebuffer in the terminal: choosing the protocol and presenting frames (the
 // rendering is in picture_render.cpp).
 
-#include "platform/picture.h"
+#include "terminal/picture.h"
 
-#include "platform/console.h"
-#include "platform/detail/console_device.h"
-#include "platform/detail/picture_detail.h"
+#include "terminal/detail/console_device.h"
+#include "terminal/detail/picture_detail.h"
+#include "terminal/terminal.h"
 
 #include <cctype>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // text. Not part of the program's interface; the program installs the terminal backend
 // through TerminalSession.
 
-#include "platform/console.h"
+#include "terminal/terminal.h"
 
 #include <span>
 #include <string>

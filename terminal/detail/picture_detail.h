@@ -1,5 +1,5 @@
 #pragma once
-// Internal to platform/: what the picture's rendering and presenting share.
+// Internal to terminal/: what the picture's rendering and presenting share.
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 // The console device shared by both backends: video memory, cursor, key buffer, break key and
 // the mouse driver model. The backends only show the cells and feed input in.
 
-#include "platform/console.h"
+#include "terminal/terminal.h"
 
-#include "platform/detail/console_device.h"
-#include "platform/headless.h"
+#include "terminal/detail/console_device.h"
+#include "terminal/headless.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
+#include "terminal/terminal.h"
 
 #include <gtest/gtest.h>
 

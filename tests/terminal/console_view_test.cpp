@@ -1,4 +1,4 @@
-#include "platform/detail/console_view.h"
+#include "terminal/detail/console_view.h"
 
 #include <gtest/gtest.h>
 

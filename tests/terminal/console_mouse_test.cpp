@@ -1,4 +1,4 @@
-#include "platform/detail/console_device.h"
+#include "terminal/detail/console_device.h"
 
 #include <gtest/gtest.h>
 

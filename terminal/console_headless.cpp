@@ -1,10 +1,10 @@
 // The headless backend: a scripted keyboard and mouse, the screen kept only in video memory.
 
-#include "platform/console.h"
+#include "terminal/terminal.h"
 
 #include "graphics/cp437.h"
-#include "platform/detail/console_device.h"
-#include "platform/headless.h"
+#include "terminal/detail/console_device.h"
+#include "terminal/headless.h"
 
 #include <deque>
 #include <stdexcept>

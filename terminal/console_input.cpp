@@ -2,7 +2,7 @@
 // (CSI and SS3 with modifiers), SGR (1006) and X10 mouse reports, ESC-prefixed Alt letters,
 // and UTF-8 text mapped back to code page 437.
 
-#include "platform/detail/console_input.h"
+#include "terminal/detail/console_input.h"
 #include "graphics/cp437.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "terminal/headless.h"
+#include "terminal/picture.h"
 
 #include <gtest/gtest.h>
 
