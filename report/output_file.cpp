@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/file_writer.h"
-#include "tools/report/report.h"
+#include "report/report.h"
 
 namespace report {
 

@@ -2,7 +2,7 @@
 // A test of the report command's file outputs: runs the command with its messages thrown away,
 // and gives it a file of its own to write, removed after each test.
 
-#include "tools/report/report.h"
+#include "report/report.h"
 
 #include <cstdio>
 #include <filesystem>

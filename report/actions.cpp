@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "locations/locations.h"
+#include "report/report.h"
 #include "shell/shell.h"
-#include "tools/report/report.h"
 
 namespace report {
 

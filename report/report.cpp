@@ -1,6 +1,6 @@
 // The computation behind the report: the chart's clock, the daily astronomy and the tide.
 
-#include "tools/report/report.h"
+#include "report/report.h"
 
 #include "chart/chart.h"
 #include "date/date.h"

@@ -7,8 +7,8 @@
 
 #include "date/calendar.h"
 #include "date/date.h"
+#include "report/report.h"
 #include "tides/tides.h"
-#include "tools/report/report.h"
 
 namespace report {
 

@@ -1,4 +1,4 @@
-#include "tools/report/icalendar.h"
+#include "report/icalendar.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "locations/locations.h"
+#include "report/report.h"
 #include "shell/shell.h"
 #include "tides/tides.h"
-#include "tools/report/report.h"
 
 namespace report {
 

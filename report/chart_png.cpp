@@ -6,7 +6,7 @@
 #include "chart/chart.h"
 #include "graphics/graphics.h"
 #include "graphics/png_image.h"
-#include "tools/report/report.h"
+#include "report/report.h"
 
 namespace report {
 

@@ -8,7 +8,7 @@
 
 #include "graphics/graphics.h"
 #include "printing/printing.h"
-#include "tools/report/report.h"
+#include "report/report.h"
 
 namespace report {
 

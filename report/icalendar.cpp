@@ -1,6 +1,6 @@
 // The calendar file's text: content lines, escaping, folding and the events.
 
-#include "tools/report/icalendar.h"
+#include "report/icalendar.h"
 
 #include <cctype>
 #include <chrono>

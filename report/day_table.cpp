@@ -13,8 +13,8 @@
 #include "date/calendar.h"
 #include "date/date.h"
 #include "platform/local_time.h"
-#include "tools/report/icalendar.h"
-#include "tools/report/report.h"
+#include "report/icalendar.h"
+#include "report/report.h"
 
 namespace report {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/report/report.h"
+#include "report/report.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);

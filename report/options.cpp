@@ -9,7 +9,7 @@
 
 #include "date/date.h"
 #include "platform/local_time.h"
-#include "tools/report/report.h"
+#include "report/report.h"
 
 namespace report {
 
