@@ -5,6 +5,7 @@
 #include <string>
 
 #include "locations/locations.h"
+#include "profile/profile.h"
 #include "report/report.h"
 #include "shell/shell.h"
 #include "tides/tides.h"
@@ -135,10 +136,10 @@ std::string closeMatches(std::string_view query, const std::vector<Candidate>& c
 } // namespace
 
 locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
-    const std::optional<std::string> text = shell::readProfileText(profile);
+    const std::optional<std::string> text = profile::readProfileText(profile);
     if (!text)
         return {};
-    return shell::parseProfile(*text, locations::builtInDatabase()).specialPlaces;
+    return profile::parseProfile(*text, locations::builtInDatabase()).specialPlaces;
 }
 
 std::filesystem::path profilePath(const Options& options, const char* environmentProfile) {
@@ -156,7 +157,7 @@ ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
     if (!std::filesystem::is_regular_file(status))
         return refused("the profile '" + profile.string() + "' is not a regular file");
     // Read whole, a file of any size would take its size in memory; no profile comes near this.
-    if (std::filesystem::file_size(profile, error) > shell::MaxProfileBytes)
+    if (std::filesystem::file_size(profile, error) > profile::MaxProfileBytes)
         return refused("the profile '" + profile.string() +
                        "' is larger than a profile can be (1 MB)");
     return {};

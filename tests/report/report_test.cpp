@@ -11,7 +11,7 @@
 
 #include "date/date.h"
 #include "locations/locations.h"
-#include "shell/shell.h"
+#include "profile/profile.h"
 #include "tides/tides.h"
 
 namespace {
@@ -269,11 +269,11 @@ TEST_F(ReportPlaces, SpecialPlacesComeFromTheProfileFile) {
     EXPECT_EQ(report::readSpecialPlaces(file).count, 0);
 
     addSpecial("Home Pond", 4401, 7202, 6);
-    shell::ProfileContents contents;
+    profile::ProfileContents contents;
     contents.specialPlaces = specials;
     {
         std::ofstream out(file, std::ios::binary);
-        out << shell::formatProfile(contents);
+        out << profile::formatProfile(contents);
     }
     locations::SpecialPlaceTable read = report::readSpecialPlaces(file);
     std::filesystem::remove(file);

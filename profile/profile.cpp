@@ -1,7 +1,7 @@
 // The user profile file "userpro.fil": loading it into the shared records, checking at start-up
 // that it can be replaced, and replacing it through platform's file writer at the end.
 
-#include "shell/shell.h"
+#include "profile/profile.h"
 
 #include "platform/file_writer.h"
 #include "platform/printer_port.h"
@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-namespace shell {
+namespace profile {
 namespace {
 
 // The profile is rewritten in place where its folder takes no new file, as the program always
@@ -103,4 +103,4 @@ int removeStaleTemporaries(const std::filesystem::path& profile) {
     return removed;
 }
 
-} // namespace shell
+} // namespace profile

@@ -1,12 +1,12 @@
 // The user profile's text: the pure reader and writer of "userpro.fil" and their checks.
 
-#include "shell/shell.h"
+#include "profile/profile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
-namespace shell {
+namespace profile {
 namespace {
 
 using locations::LocationDatabase;
@@ -281,4 +281,4 @@ std::string formatProfile(const ProfileContents& contents) {
     return text;
 }
 
-} // namespace shell
+} // namespace profile

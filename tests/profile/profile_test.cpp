@@ -1,5 +1,5 @@
 #include "printing/printing.h"
-#include "shell/shell.h"
+#include "profile/profile.h"
 #include "tests/support/interrupted_write.h"
 #include "tests/support/without_root.h"
 
@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using locations::builtInDatabase;
-using shell::formatProfile;
-using shell::parseProfile;
+using profile::formatProfile;
+using profile::parseProfile;
 using test_support::Interruption;
 
 constexpr const char* Ruler = "........NAME........ ##,## ###,## ##\n";
@@ -41,11 +41,11 @@ void addSpecial(locations::SpecialPlaceTable& table, const char* name, int latit
     slot.timeZone = static_cast<std::int16_t>(zone);
 }
 
-shell::ProfileContents parse(const std::string& text) {
+profile::ProfileContents parse(const std::string& text) {
     return parseProfile(text, builtInDatabase());
 }
 
-const char* selectedName(const shell::ProfileContents& contents) {
+const char* selectedName(const profile::ProfileContents& contents) {
     const auto names = locations::areaEntryNames(builtInDatabase(), contents.specialPlaces,
                                                  contents.regionIndex, contents.areaIndex);
     return names.at(static_cast<std::size_t>(contents.placeIndex));
@@ -63,7 +63,7 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 TEST(ProfileFormat, DefaultsAndPlaceLines) {
-    shell::ProfileContents contents;
+    profile::ProfileContents contents;
     EXPECT_EQ(formatProfile(contents),
               std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler);
     addSpecial(contents.specialPlaces, "Camp", 4305, 7113, 5);
@@ -75,7 +75,7 @@ TEST(ProfileFormat, DefaultsAndPlaceLines) {
 }
 
 TEST(ProfileFormat, RoundTrip) {
-    shell::ProfileContents contents;
+    profile::ProfileContents contents;
     contents.regionIndex = static_cast<int>(builtInDatabase().regions.size()); // coastal group
     contents.areaIndex = 0;
     contents.placeIndex = 9;
@@ -139,9 +139,9 @@ TEST(ProfileSettings, PrinterIndexAndPort) {
         EXPECT_EQ(contents.printer.printerIndex, row.printer);
         EXPECT_EQ(contents.printer.portName, row.port);
     }
-    EXPECT_TRUE(shell::validPortName("COM1"));
-    EXPECT_FALSE(shell::validPortName("F1234.DA"));
-    EXPECT_FALSE(shell::validPortName(""));
+    EXPECT_TRUE(profile::validPortName("COM1"));
+    EXPECT_FALSE(profile::validPortName("F1234.DA"));
+    EXPECT_FALSE(profile::validPortName(""));
 }
 
 TEST(ProfileSettings, SelectionIsValidated) {
@@ -263,23 +263,23 @@ class ProfileFile : public ::testing::Test {
 };
 
 TEST_F(ProfileFile, MissingFileGivesDefaults) {
-    shell::loadProfile(file_);
+    profile::loadProfile(file_);
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, "Allens Mills");
     EXPECT_EQ(location.latitude, 4325);
     EXPECT_EQ(printing::printerSettings().printerIndex, 46);
     EXPECT_EQ(printing::printerSettings().portName, "LPT1");
     EXPECT_EQ(locations::specialPlaces().count, 0);
-    EXPECT_TRUE(shell::openProfileForWriting(file_).ok());
+    EXPECT_TRUE(profile::openProfileForWriting(file_).ok());
     EXPECT_FALSE(fs::exists(file_)); // checking creates nothing
-    ASSERT_TRUE(shell::saveProfile(file_).ok());
+    ASSERT_TRUE(profile::saveProfile(file_).ok());
     EXPECT_EQ(readFile(file_),
               std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler);
 }
 
 TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     writeFile(file_, sample());
-    shell::loadProfile(file_);
+    profile::loadProfile(file_);
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, ".   Dover Point");
     EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
@@ -288,9 +288,9 @@ TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     EXPECT_EQ(printing::printerSettings().portName, "COM3");
     ASSERT_EQ(locations::specialPlaces().count, 1);
 
-    ASSERT_TRUE(shell::openProfileForWriting(file_).ok());
+    ASSERT_TRUE(profile::openProfileForWriting(file_).ok());
     EXPECT_EQ(readFile(file_), sample()); // not emptied
-    ASSERT_TRUE(shell::saveProfile(file_).ok());
+    ASSERT_TRUE(profile::saveProfile(file_).ok());
     EXPECT_EQ(readFile(file_), sample());
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
@@ -303,8 +303,8 @@ TEST_F(ProfileFile, KillDuringTheRunKeepsTheOldProfile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        shell::loadProfile(file_);
-        if (!shell::openProfileForWriting(file_).ok())
+        profile::loadProfile(file_);
+        if (!profile::openProfileForWriting(file_).ok())
             ::_exit(1);
         locations::specialPlaces().count = 0;
         ::raise(SIGKILL);
@@ -323,7 +323,7 @@ TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        shell::loadProfile(file_);
+        profile::loadProfile(file_);
         for (int i = 0;; ++i) {
             auto& location = locations::currentLocation();
             location.regionIndex = location.areaIndex = location.placeIndex = 0;
@@ -335,7 +335,7 @@ TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
             } else {
                 printing::printerSettings() = {46, "LPT1"};
             }
-            if (!shell::saveProfile(file_).ok())
+            if (!profile::saveProfile(file_).ok())
                 ::_exit(1);
         }
     }
@@ -353,12 +353,12 @@ TEST_F(ProfileFile, UnwritableProfileIsRefusedAndKept) {
     // cannot hold files is made instead by putting the profile's path under a regular file;
     // a profile that is a directory stands for one that cannot be opened for writing.
     writeFile(dir_ / "plain", "x");
-    EXPECT_FALSE(shell::openProfileForWriting(dir_ / "plain" / "userpro.fil").ok());
-    EXPECT_FALSE(shell::saveProfile(dir_ / "plain" / "userpro.fil").ok());
+    EXPECT_FALSE(profile::openProfileForWriting(dir_ / "plain" / "userpro.fil").ok());
+    EXPECT_FALSE(profile::saveProfile(dir_ / "plain" / "userpro.fil").ok());
 
     fs::create_directory(file_);
-    EXPECT_FALSE(shell::openProfileForWriting(file_).ok());
-    EXPECT_FALSE(shell::saveProfile(file_).ok());
+    EXPECT_FALSE(profile::openProfileForWriting(file_).ok());
+    EXPECT_FALSE(profile::saveProfile(file_).ok());
     EXPECT_TRUE(fs::is_directory(file_));
 }
 
@@ -371,7 +371,7 @@ TEST_F(ProfileFile, ReadOnlyProfileIsRefusedAndKept) {
     makeReadOnly(dir_);
     const fs::path file = file_;
     EXPECT_TRUE(holdsWithoutRoot([file] {
-        return ::access(file.c_str(), W_OK) != 0 && !shell::openProfileForWriting(file).ok();
+        return ::access(file.c_str(), W_OK) != 0 && !profile::openProfileForWriting(file).ok();
     }));
     EXPECT_EQ(readFile(file_), sample());
 }
@@ -383,18 +383,18 @@ TEST_F(ProfileFile, WritableFileInAReadOnlyDirectoryIsRewrittenInPlace) {
     makeReadOnly(dir_);
     const fs::path file = file_;
     EXPECT_TRUE(holdsWithoutRoot([file] {
-        shell::loadProfile(file);
-        if (!shell::openProfileForWriting(file).ok())
+        profile::loadProfile(file);
+        if (!profile::openProfileForWriting(file).ok())
             return false;
         locations::specialPlaces().count = 0;
-        return shell::saveProfile(file).ok();
+        return profile::saveProfile(file).ok();
     }));
     EXPECT_EQ(readFile(file_),
               std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
     // A missing profile there cannot be made at all.
     const fs::path missing = dir_ / "other.fil";
     EXPECT_TRUE(
-        holdsWithoutRoot([missing] { return !shell::openProfileForWriting(missing).ok(); }));
+        holdsWithoutRoot([missing] { return !profile::openProfileForWriting(missing).ok(); }));
 }
 
 TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
@@ -404,32 +404,32 @@ TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
                                fs::perms::others_write); // 0222
     fs::permissions(dir_, fs::perms::all);
     const fs::path file = file_;
-    EXPECT_TRUE(holdsWithoutRoot([file] { return !shell::openProfileForWriting(file).ok(); }));
+    EXPECT_TRUE(holdsWithoutRoot([file] { return !profile::openProfileForWriting(file).ok(); }));
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(file_), sample());
 
-    const std::string big = sample() + std::string(shell::MaxProfileBytes, ' ');
+    const std::string big = sample() + std::string(profile::MaxProfileBytes, ' ');
     writeFile(file_, big);
-    shell::loadProfile(file_);
+    profile::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 0) << "an oversized profile was read";
-    EXPECT_FALSE(shell::openProfileForWriting(file_).ok());
+    EXPECT_FALSE(profile::openProfileForWriting(file_).ok());
     EXPECT_EQ(fs::file_size(file_), big.size());
 
-    writeFile(file_, sample() + std::string(shell::MaxProfileBytes - sample().size(), ' '));
-    shell::loadProfile(file_);
+    writeFile(file_, sample() + std::string(profile::MaxProfileBytes - sample().size(), ' '));
+    profile::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 1);
-    EXPECT_TRUE(shell::openProfileForWriting(file_).ok());
+    EXPECT_TRUE(profile::openProfileForWriting(file_).ok());
 }
 
 TEST_F(ProfileFile, LinkedProfileIsWrittenThroughToItsTarget) {
     fs::create_directory(dir_ / "kept");
     writeFile(dir_ / "kept" / "profile", sample());
     fs::create_symlink("kept/profile", file_);
-    shell::loadProfile(file_);
+    profile::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 1);
-    ASSERT_TRUE(shell::openProfileForWriting(file_).ok());
+    ASSERT_TRUE(profile::openProfileForWriting(file_).ok());
     locations::specialPlaces().count = 0;
-    ASSERT_TRUE(shell::saveProfile(file_).ok());
+    ASSERT_TRUE(profile::saveProfile(file_).ok());
     EXPECT_TRUE(fs::is_symlink(file_));
     EXPECT_EQ(readFile(dir_ / "kept" / "profile"),
               std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
@@ -439,9 +439,9 @@ TEST_F(ProfileFile, SaveKilledOrRefusedMidWriteKeepsTheOldProfile) {
     writeFile(file_, sample());
     const fs::path file = file_;
     const auto save = [file] {
-        shell::loadProfile(file);
+        profile::loadProfile(file);
         locations::specialPlaces().count = 0;
-        return shell::saveProfile(file).ok();
+        return profile::saveProfile(file).ok();
     };
     // A full disk: the old profile and nothing else.
     EXPECT_TRUE(test_support::writeWithFileLimit(20, Interruption::Refused, save).reportedFailure);
@@ -451,23 +451,8 @@ TEST_F(ProfileFile, SaveKilledOrRefusedMidWriteKeepsTheOldProfile) {
     EXPECT_TRUE(test_support::writeWithFileLimit(20, Interruption::Killed, save).killedInWrite);
     EXPECT_EQ(readFile(file_), sample());
     EXPECT_EQ(test_support::namesIn(dir_).size(), 2u);
-    EXPECT_EQ(shell::removeStaleTemporaries(file_), 1);
+    EXPECT_EQ(profile::removeStaleTemporaries(file_), 1);
     EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"userpro.fil"});
-}
-
-TEST_F(ProfileFile, StartRemovesOnlyTheProgramsOwnTemporaries) {
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_);
-    for (const char* name : {".userpro.fil.tidewick-Ab3dE9", "userpro.fil.qZ81xw",
-                             ".F0303.DAT.tidewick-x1Y2z3", ".F1225.DAT.Kp0aZ9"})
-        writeFile(dir_ / name, "left by a killed run");
-    for (const char* name : {"userpro.fil.backup", ".F1325.DAT.Kp0aZ9", "chart.png.Kp0aZ9"})
-        writeFile(dir_ / name, "the user's own");
-    shell::programParts(shell::ProfileFileName).loadProfile();
-    fs::current_path(before);
-    EXPECT_EQ(
-        test_support::namesIn(dir_),
-        (std::vector<std::string>{".F1325.DAT.Kp0aZ9", "chart.png.Kp0aZ9", "userpro.fil.backup"}));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // write to and only special places that pass the checks; writing it and reading it back must
 // give the same profile. Built by `make fuzz` (clang only).
 
-#include "shell/shell.h"
+#include "profile/profile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,7 @@ void check(bool condition) {
         std::abort();
 }
 
-bool sameContents(const shell::ProfileContents& a, const shell::ProfileContents& b) {
+bool sameContents(const profile::ProfileContents& a, const profile::ProfileContents& b) {
     if (a.regionIndex != b.regionIndex || a.areaIndex != b.areaIndex ||
         a.placeIndex != b.placeIndex || a.printer.printerIndex != b.printer.printerIndex ||
         a.printer.portName != b.printer.portName || a.specialPlaces.count != b.specialPlaces.count)
@@ -32,19 +32,19 @@ bool sameContents(const shell::ProfileContents& a, const shell::ProfileContents&
     return true;
 }
 
-void checkProfile(const shell::ProfileContents& contents) {
+void checkProfile(const profile::ProfileContents& contents) {
     const auto& database = locations::builtInDatabase();
     const auto& table = contents.specialPlaces;
     check(table.count >= 0 && table.count <= locations::MaxSpecialPlaces);
     for (int i = 0; i < table.count; ++i) {
         const auto& place = table.slots[i];
-        check(shell::validSpecialPlace(place, database));
+        check(profile::validSpecialPlace(place, database));
         const std::string_view name(place.name.data());
         check(name.empty() || (name.front() != ' ' && name.back() != ' '));
     }
     check(contents.printer.printerIndex >= 0 &&
           contents.printer.printerIndex < printing::PrinterCount);
-    check(shell::validPortName(contents.printer.portName));
+    check(profile::validPortName(contents.printer.portName));
     const int regions = static_cast<int>(database.regions.size());
     check(contents.regionIndex >= 0 && contents.regionIndex <= regions);
     const int areas = contents.regionIndex == regions
@@ -61,10 +61,10 @@ void checkProfile(const shell::ProfileContents& contents) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto contents = shell::parseProfile(text, locations::builtInDatabase());
+    const auto contents = profile::parseProfile(text, locations::builtInDatabase());
     checkProfile(contents);
     const auto again =
-        shell::parseProfile(shell::formatProfile(contents), locations::builtInDatabase());
+        profile::parseProfile(profile::formatProfile(contents), locations::builtInDatabase());
     check(sameContents(contents, again));
     return 0;
 }
