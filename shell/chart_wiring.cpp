@@ -39,8 +39,8 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
     }};
 }
 
-chart::ChartOutcome showChart() {
-    adviseOnPictureSize();
+chart::ChartOutcome showChart(PictureAdvice& advice) {
+    adviseOnPictureSize(advice);
     const chart::ChartRequest request = currentChartRequest();
     return chart::visitChart(request, chartPrinterAccess(request),
                              {[&request] { showBestTimesWindow(request); }});

@@ -91,7 +91,8 @@ struct ProgramParts {
     Action showPrinterLine;
     Action initDateFromClock;
     Action showStatusLines;
-    // Tells the user, once the terminal is given back, that the profile could not be written.
+    // Tells the user, once the terminal is given back, that the profile could not be written
+    // (main keeps the text until the session has ended).
     std::function<void(std::string_view)> reportFailure;
 };
 
@@ -127,8 +128,13 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
 // until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);
-// The main menu's chart action: the visit of the current request with the printer.
-[[nodiscard]] chart::ChartOutcome showChart();
+// Whether the run has advised on the picture's size yet (once a run is enough).
+struct PictureAdvice {
+    bool given = false;
+};
+// The main menu's chart action: the visit of the current request with the printer, after
+// the advice on the picture's size when the run has not had it.
+[[nodiscard]] chart::ChartOutcome showChart(PictureAdvice& advice);
 
 // ---- Status and information screens ----------------------------------------------------------
 //
@@ -192,9 +198,9 @@ inline constexpr int ReadablePictureWidthPx = 640;
 inline constexpr int PictureAdviceMs = 4000;
 // The advice for a picture widthPx pixels wide (at most 78 columns).
 std::string pictureAdviceText(int widthPx);
-// Once a run, before the first chart whose picture would be narrower than
+// Once a run (advice.given), before the first chart whose picture would be narrower than
 // ReadablePictureWidthPx: the advice on the screen's bottom row until a key or
 // PictureAdviceMs pass. The caller restores the screen.
-void adviseOnPictureSize();
+void adviseOnPictureSize(PictureAdvice& advice);
 
 } // namespace shell

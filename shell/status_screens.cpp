@@ -92,12 +92,11 @@ std::string pictureAdviceText(int widthPx) {
                   widthPx);
 }
 
-void adviseOnPictureSize() {
-    static bool advised = false; // once a run is enough
+void adviseOnPictureSize(PictureAdvice& advice) {
     const int width = platform::pictureWidthPixels();
-    if (advised || width <= 0 || width >= ReadablePictureWidthPx)
+    if (advice.given || width <= 0 || width >= ReadablePictureWidthPx)
         return;
-    advised = true;
+    advice.given = true;
     const std::string text = pictureAdviceText(width);
     textui::setCursor(textui::ScreenRows - 1,
                       (textui::ScreenColumns - static_cast<int>(text.size())) / 2);
