@@ -22,9 +22,8 @@ int upperCase(int code) {
 // A message box's answer as a letter in upper case; an extended key is no letter (PgDn has the
 // code of 'Q'), so it gives 0.
 int askLetter(std::string_view message) {
-    int key = 0;
-    showMessageBox(key, message);
-    return textui::lastKeyExtended() ? 0 : upperCase(key);
+    const textui::KeyPress key = showMessageBox(message);
+    return key.extended ? 0 : upperCase(key.code);
 }
 
 std::string displayName(const CurrentLocation& location) {
@@ -41,9 +40,10 @@ double degreesOf(int coordinate) {
 int readDirection(int window, int col, char positive, char negative) {
     for (;;) {
         textui::windowGoto(window, 0, col);
-        const int code = textui::readKey(false);
-        if (textui::lastKeyExtended())
+        const textui::KeyPress key = textui::readKey(false);
+        if (key.extended)
             continue;
+        const int code = key.code;
         if (code == textui::key::Esc)
             return 0;
         const int letter = upperCase(code);
@@ -153,9 +153,8 @@ bool addOnePlace() {
         // A blank name would come back from the profile empty: a place without a name.
         if (*name != '\0' && selectable(name))
             break;
-        int key = 0;
-        showMessageBox(key, *name == '\0' ? " A name may not be blank. "
-                                          : " A name may not begin with '#' or '-'. ");
+        showMessageBox(*name == '\0' ? " A name may not be blank. "
+                                     : " A name may not begin with '#' or '-'. ");
         initial = slot.name.data();
     }
 
@@ -279,9 +278,9 @@ void editSpecialPlaces(const StatusRedraw& showStatusLines) {
         addSpecialPlaces(editor);
     }
     for (;;) {
-        int key = 0;
-        showMessageBox(key, "Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
-        const bool extended = textui::lastKeyExtended();
+        const textui::KeyPress answer = showMessageBox("Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
+        const bool extended = answer.extended;
+        const int key = answer.code;
         int letter = extended ? 0 : upperCase(key);
         if (!extended && (key == textui::key::Enter || key == textui::key::Esc))
             letter = 'Q';
@@ -289,7 +288,7 @@ void editSpecialPlaces(const StatusRedraw& showStatusLines) {
             break;
         if (letter == 'A') {
             if (table.count == MaxSpecialPlaces) {
-                showMessageBox(key, "Sorry, selections are limited to 21 maximum.");
+                showMessageBox("Sorry, selections are limited to 21 maximum.");
             } else {
                 addSpecialPlaces(editor);
             }
@@ -297,7 +296,7 @@ void editSpecialPlaces(const StatusRedraw& showStatusLines) {
             if (table.count > 0)
                 removeSpecialPlaces(editor);
             else
-                showMessageBox(key, "Sorry, there are no places to be removed!");
+                showMessageBox("Sorry, there are no places to be removed!");
         }
     }
     if (editor.list >= 0)

@@ -54,8 +54,9 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
     std::string digits;
     for (;;) {
         PointerAction pointer;
-        int code = calendar != nullptr ? readKeyOrPointer(pointer) : readKey(true);
-        bool extended = pointer.kind == PointerAction::Kind::None && lastKeyExtended();
+        const KeyPress key = calendar != nullptr ? readKeyOrPointer(pointer) : readKey(true);
+        int code = key.code;
+        bool extended = pointer.kind == PointerAction::Kind::None && key.extended;
         if (pointer.kind == PointerAction::Kind::Wheel) {
             wheelDay(*calendar, pointer.wheelSteps);
             digits.clear();

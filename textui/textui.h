@@ -31,7 +31,7 @@ inline constexpr int ScreenRows = platform::ScreenRows;
 inline constexpr int ScreenColumns = platform::ScreenColumns;
 inline constexpr int ScreenCells = ScreenRows * ScreenColumns;
 
-// Key codes as readKey reports them: ordinary keys by their code, extended keys (lastKeyExtended
+// Key codes as readKey reports them: ordinary keys by their code, extended keys (extended
 // true) by their scan code.
 namespace key {
 inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
@@ -171,8 +171,9 @@ std::string trimText(std::string_view src);              // without leading/trai
 // Waits for a key or a mouse action and returns its code. A left click is Enter, a right click
 // Esc; with withMotion, mouse movement past 30 mickeys gives an arrow key (only where the
 // mouse reports no position: a pointer the user sees moves nothing by itself).
-int readKey(bool withMotion);
-bool lastKeyExtended(); // the last readKey result was an extended key's scan code
+// A key with its extended flag: PgDn has the code of 'Q', only the flag tells them apart.
+using platform::KeyPress;
+KeyPress readKey(bool withMotion);
 // What the pointer did, on a terminal that reports where it is.
 struct PointerAction {
     enum class Kind { None, Moved, LeftClick, Wheel };
@@ -183,8 +184,8 @@ struct PointerAction {
 };
 // As readKey(true), for dialogues that know where their items are: on a terminal that reports
 // the pointer's position, a movement, a left click and the wheel come back in pointer (the
-// result is then 0) instead of as arrows and Enter. A right click is Esc, as everywhere.
-int readKeyOrPointer(PointerAction& pointer);
+// result's code is then 0) instead of as arrows and Enter. A right click is Esc, as everywhere.
+KeyPress readKeyOrPointer(PointerAction& pointer);
 // The mouse driver's last recorded event; readers clear conditionMask after looking at it.
 MouseEvent& mouseEvent();
 void clearMouseEvent();
