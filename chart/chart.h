@@ -430,10 +430,10 @@ struct BestTimesAccess {
 inline constexpr std::string_view CompletionText =
     "Complete: arrows move cursor, T toggles, P prints, B best times, others leave";
 
-// Draws the chart into the graphics framebuffer (opened with the detected adapter, see
-// platform::setAdapterOverride) and leaves graphics open for the caller to read and close.
-// No terminal is needed.
-ChartOutcome renderChart(const ChartRequest& request);
+// Draws the chart of request into the graphics framebuffer (opened with the detected adapter,
+// see platform::setAdapterOverride) and leaves graphics open for the caller to read and close;
+// state receives the chart's record. No terminal is needed.
+ChartOutcome renderChart(ChartState& state, const ChartRequest& request);
 
 // The whole visit: break key armed, graphics opened, chart built and shown in the terminal,
 // keys until the user leaves, graphics closed and the break key disarmed on every way out.

@@ -102,8 +102,7 @@ void buildPrediction(ChartState& state) {
 
 } // namespace detail
 
-ChartOutcome renderChart(const ChartRequest& request) {
-    ChartState& state = chartState();
+ChartOutcome renderChart(ChartState& state, const ChartRequest& request) {
     detail::startChart(state, request, {});
     try {
         detail::openGraphics(state);

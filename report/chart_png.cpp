@@ -72,7 +72,8 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
         request.mode = static_cast<chart::ChartMode>(*options.chartMode);
     }
     platform::setAdapterOverride(options.adapter.value_or(platform::Adapter::Vga));
-    const chart::ChartOutcome outcome = chart::renderChart(request);
+    chart::ChartState state; // the report's own: it shows no chart on a screen
+    const chart::ChartOutcome outcome = chart::renderChart(state, request);
     platform::setAdapterOverride(std::nullopt);
     if (!outcome.ok()) {
         std::fprintf(err, "tidewick-report: cannot draw the chart:%s",

@@ -66,7 +66,9 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     parts.actions[static_cast<int>(MenuEntry::SpecialPlaces)] = [statusLines] {
         locations::editSpecialPlaces(statusLines);
     };
-    parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
+    parts.actions[static_cast<int>(MenuEntry::Printer)] = [] {
+        printing::selectPrinter(date::predictionDate().month, date::predictionDate().startDay);
+    };
     // The advice on the picture's size is the run's: it lives as long as the parts.
     parts.showChart = [advice = std::make_shared<PictureAdvice>()] { return showChart(*advice); };
     return parts;

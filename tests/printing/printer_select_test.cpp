@@ -57,7 +57,7 @@ class PrinterSelection : public ::testing::Test {
     // Runs the dialogue until the script runs out; true when it was still waiting for a key.
     static bool runUntilInputEnds() {
         try {
-            printing::selectPrinter();
+            printing::selectPrinter(date::predictionDate().month, date::predictionDate().startDay);
         } catch (const platform::HeadlessInputExhausted&) {
             return true;
         }

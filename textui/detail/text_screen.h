@@ -37,7 +37,7 @@ struct PickSlots {
 };
 
 struct InputState {
-    MouseEvent event; // what the recorder stored, as far as the readers have not cleared it
+    MouseEvent event;   // what the recorder stored, as far as the readers have not cleared it
     bool mouse = false; // a mouse was found by the last installMouse
 };
 
