@@ -184,6 +184,7 @@ struct DayAstronomy {
     double moonSet = NoSet;
     float phasePercent = 0.0F; // elongation as % of 180 degrees: 0 new, 100 full
     float moonNearness = 0.0F; // (parallax - 0.0156) / 0.0023: ~0.04 apogee, ~0.99 perigee
+    bool operator==(const DayAstronomy&) const = default;
 };
 
 // The place as the location records store it.

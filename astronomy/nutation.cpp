@@ -28,9 +28,11 @@ struct TrueObliquityCache {
     double cosine = 1.0;
 };
 
-std::optional<NutationCache> nutation_cache;
-std::optional<ObliquityCache> obliquity_cache;
-std::optional<TrueObliquityCache> true_obliquity_cache;
+// One per thread: the day table computes its days in parallel, and a cache only repeats what
+// the computation gives.
+thread_local std::optional<NutationCache> nutation_cache;
+thread_local std::optional<ObliquityCache> obliquity_cache;
+thread_local std::optional<TrueObliquityCache> true_obliquity_cache;
 
 Nutation computeNutation(DayNumber d) {
     double t = d / 36525.0;

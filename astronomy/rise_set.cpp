@@ -30,7 +30,8 @@ struct LatitudeCache {
     double cosine = 1.0;
     double sine = 0.0;
 };
-LatitudeCache latitude_cache;
+// One per thread, as the days of a table are searched in parallel.
+thread_local LatitudeCache latitude_cache;
 
 void toggleWorking(const AstronomyContext& context) {
     if (context.heartbeat)

@@ -25,7 +25,8 @@ struct SiderealCache {
     DayNumber dayStart = 0.0;
     double offset_h = 0.0;
 };
-std::optional<SiderealCache> sidereal_cache;
+// One per thread, as the days of a table are computed in parallel.
+thread_local std::optional<SiderealCache> sidereal_cache;
 
 } // namespace
 

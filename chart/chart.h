@@ -305,6 +305,7 @@ struct SolunarPeriod {
     UtcSeconds centre = 0;
     UtcSeconds start = 0;
     UtcSeconds end = 0;
+    bool operator==(const SolunarPeriod&) const = default;
 };
 
 struct BestTime {
@@ -313,12 +314,14 @@ struct BestTime {
     UtcSeconds end = 0;
     float score = 0; // the smoothed activity at the peak, in activity units
     std::vector<ActivityFactor> reasons;
+    bool operator==(const BestTime&) const = default;
 };
 
 struct TideExtreme {
     UtcSeconds time = 0;
     float height_ft = 0; // at the place: the station's height times its percentage
     bool high = false;
+    bool operator==(const TideExtreme&) const = default;
 };
 
 struct DaySummary {
@@ -334,6 +337,7 @@ struct DaySummary {
     std::vector<SolunarPeriod> periods; // in time order
     std::vector<BestTime> bestTimes;    // in time order
     std::vector<TideExtreme> tides;     // coastal places only, in time order
+    bool operator==(const DaySummary&) const = default;
 };
 
 // What the day's rating rests on.
@@ -355,10 +359,18 @@ std::string_view ratingName(int rating);
 std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
                                        const platform::TimeZone& zone);
 
+// Calls work(i) for every i below count, a long run (from 16 items a thread) cut into
+// contiguous parts on up to threads threads (0: as many as the machine has cores); work(i)
+// must write only the i-th result, which then does not depend on the number of threads. A
+// short run stays on the calling thread.
+void forEachDayInParallel(int count, const std::function<void(int)>& work, unsigned threads = 0);
+
 // count consecutive days from first at a place, on the clock of zone. The astronomy of each
-// calendar day and the moon's transits are computed once and shared by the overlapping charts.
+// calendar day and the moon's transits are computed once and shared by the overlapping charts;
+// the days are computed on up to threads threads (0: one a core), with the same result.
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
-                                      int count, const platform::TimeZone& zone);
+                                      int count, const platform::TimeZone& zone,
+                                      unsigned threads = 0);
 
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {

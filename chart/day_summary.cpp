@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace chart {
 
@@ -254,6 +255,52 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
     return periods;
 }
 
+// Days a thread takes at the least: a short run (the four days of a chart) stays on the
+// calling thread and starts none.
+constexpr int MinDaysPerThread = 16;
+constexpr unsigned MaxThreads = 16;
+
+// Calls work(index, worker) for every index below count, in contiguous parts on up to
+// MaxThreads threads; worker numbers the part (below the returned count of parts). Each
+// index writes only its own result, so the results do not depend on the number of threads.
+template <class Work> void forEachDay(int count, unsigned parts, const Work& work) {
+    if (parts <= 1) {
+        for (int i = 0; i < count; ++i)
+            work(i, 0u);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    const auto part_begin = [count, parts](unsigned part) {
+        return static_cast<int>(static_cast<long long>(count) * part / parts);
+    };
+    for (unsigned part = 1; part < parts; ++part)
+        threads.emplace_back([&work, part, &part_begin] {
+            for (int i = part_begin(part); i < part_begin(part + 1); ++i)
+                work(i, part);
+        });
+    for (int i = 0; i < part_begin(1); ++i)
+        work(i, 0u);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// How many parts a run of count days is cut into, on up to threads threads (0: a core each).
+unsigned partsFor(int count, unsigned threads) {
+    const unsigned cores =
+        threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    const auto by_work = static_cast<unsigned>(std::max(1, count / MinDaysPerThread));
+    return std::min({cores, by_work, MaxThreads});
+}
+
+} // namespace
+
+void forEachDayInParallel(int count, const std::function<void(int)>& work, unsigned threads) {
+    forEachDay(count, partsFor(count, threads), [&work](int i, unsigned) { work(i); });
+}
+
+namespace {
+
 bool periodNearSun(const DaySummary& day) {
     const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
     for (const std::optional<UtcSeconds>& sun : {day.sunrise, day.sunset}) {
@@ -322,42 +369,57 @@ std::string_view ratingName(int rating) {
 }
 
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day first, int count,
-                                      const platform::TimeZone& tz) {
+                                      const platform::TimeZone& tz, unsigned threads) {
     // Every time is on the place's own clock.
     const platform::TimeZone zone = platform::placeTimeZone(place.position.timeZone, tz);
     std::vector<DaySummary> summaries;
     if (count <= 0)
         return summaries;
-    // Each chart needs the day before its start day and the two after it: compute every
-    // calendar day once, from the day before the first to two days after the last.
     const sys_days start{first};
-    std::vector<CalendarAstronomy> calendar;
-    std::vector<astronomy::DayAstronomy> skies;
-    for (int i = -1; i <= count + 1; ++i) {
-        calendar.push_back(dayAstronomy(place, year_month_day{start + days{i}}, zone));
-        skies.push_back(calendar.back().sky);
-    }
     const double east_longitude =
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
     const UtcSeconds range_start = localMidnight(first, zone);
     const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
-    // The transits, midnights and noons of the range from one grid of the Moon's place.
-    const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
-    const astronomy::DayNumber range_last = astronomy::dayNumberOfInstant(range_end);
-    const astronomy::MoonGrid moon_grid = astronomy::moonGrid(range_first, range_last);
-    const std::vector<astronomy::MoonTransit> transits =
-        astronomy::moonTransits(moon_grid, range_first, range_last, east_longitude);
+    // The transits, midnights and noons of the range from one grid of the Moon's place, and
+    // the columns' clock: neither needs the days' searches, so a long run makes them on a
+    // thread of their own meanwhile.
+    astronomy::MoonGrid moon_grid;
+    std::vector<astronomy::MoonTransit> transits;
+    std::vector<ColumnTime> clock;
+    const auto make_grid_and_clock = [&] {
+        const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
+        const astronomy::DayNumber range_last = astronomy::dayNumberOfInstant(range_end);
+        moon_grid = astronomy::moonGrid(range_first, range_last);
+        transits = astronomy::moonTransits(moon_grid, range_first, range_last, east_longitude);
+        clock = columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
+    };
+    const unsigned calendar_parts = partsFor(count + 3, threads);
+    std::thread grid_thread;
+    if (calendar_parts > 1)
+        grid_thread = std::thread(make_grid_and_clock);
+    else
+        make_grid_and_clock();
+    // Each chart needs the day before its start day and the two after it: compute every
+    // calendar day once, from the day before the first to two days after the last.
+    std::vector<CalendarAstronomy> calendar(static_cast<std::size_t>(count + 3));
+    forEachDay(count + 3, calendar_parts, [&](int k, unsigned) {
+        calendar[static_cast<std::size_t>(k)] =
+            dayAstronomy(place, year_month_day{start + days{k - 1}}, zone);
+    });
+    std::vector<astronomy::DayAstronomy> skies;
+    skies.reserve(calendar.size());
+    for (const CalendarAstronomy& day : calendar)
+        skies.push_back(day.sky);
+    if (grid_thread.joinable())
+        grid_thread.join();
 
-    const std::vector<ColumnTime> clock =
-        columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
-
-    TideYear tide_year;
-    auto transit = transits.begin();
-    double start_elongation = astronomy::moonDisk(moon_grid, range_first).elongationLongitude;
-    for (int i = 0; i < count; ++i) {
+    summaries.resize(static_cast<std::size_t>(count));
+    const unsigned parts = partsFor(count, threads);
+    std::vector<TideYear> tide_years(parts); // one cache a part
+    forEachDay(count, parts, [&](int i, unsigned part) {
         const year_month_day date{start + days{i}};
         const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
-        DaySummary day;
+        DaySummary& day = summaries[static_cast<std::size_t>(i)];
         day.date = date;
         day.midnight = localMidnight(date, zone);
         day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
@@ -368,6 +430,11 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.moonrise =
             eventAt(today, date, today.search.moonRise, day.sky.moonRise, astronomy::NoRise);
         day.moonset = eventAt(today, date, today.search.moonSet, day.sky.moonSet, astronomy::NoSet);
+        // The day's transits: those from its midnight on (the run's are in time order).
+        auto transit = std::partition_point(
+            transits.begin(), transits.end(), [&day](const astronomy::MoonTransit& found) {
+                return astronomy::instantOfDayNumber(found.time) < day.midnight;
+            });
         for (; transit != transits.end() &&
                astronomy::instantOfDayNumber(transit->time) < day.nextMidnight;
              ++transit) {
@@ -375,7 +442,9 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
             (transit->kind == astronomy::TransitKind::Upper ? day.moonOverhead : day.moonUnderfoot)
                 .push_back(t);
         }
-        // Each midnight's elongation serves the day before and the day after it.
+        const double start_elongation =
+            astronomy::moonDisk(moon_grid, astronomy::dayNumberOfInstant(day.midnight))
+                .elongationLongitude;
         const double end_elongation =
             astronomy::moonDisk(moon_grid, astronomy::dayNumberOfInstant(day.nextMidnight))
                 .elongationLongitude;
@@ -384,7 +453,6 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.phase = astronomy::moonPhaseFromElongations(start_elongation, noon.elongationLongitude,
                                                         end_elongation);
         day.litFraction = noon.litFraction;
-        start_elongation = end_elongation;
         day.periods = periodsOf(day);
         day.rating = rateDay({day.sky.phasePercent, day.sky.moonNearness, periodNearSun(day)});
 
@@ -392,11 +460,10 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            zone, tide_year);
+            zone, tide_years[part]);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
-        summaries.push_back(std::move(day));
-    }
+    });
     return summaries;
 }
 
