@@ -6,7 +6,7 @@
 #include "platform/file_writer.h"
 #include "platform/printer_port.h"
 
-#include <fstream>
+#include <cstdio>
 #include <optional>
 
 #include <sys/stat.h>
@@ -35,14 +35,18 @@ bool isOtherThanAFile(const std::filesystem::path& file) {
 std::optional<std::string> readProfileText(const std::filesystem::path& file) {
     if (isOtherThanAFile(file))
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // A C stream, not an ifstream: the report reads the profile on every run, and an ifstream
+    // sets up the C++ locales first, a tenth of a short run's time.
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr)
         return std::nullopt;
     std::string text(MaxProfileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<std::size_t>(in.gcount()) > MaxProfileBytes)
+    const std::size_t got = std::fread(text.data(), 1, text.size(), in);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed || got > MaxProfileBytes)
         return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.resize(got);
     return text;
 }
 
