@@ -233,8 +233,6 @@ class SweepPainter {
     virtual void tideDot(int /*c*/, int /*row*/) {}     // row: offset on the 480-row scale
     virtual void tideRunLine(int /*c*/, int /*row*/) {} // the tide runs fast at c
     virtual void tideTurnMark(int /*c*/) {}             // the tide turned at c
-    // A factor added its bonus to the columns first..last (clipped to the chart).
-    virtual void factor(ActivityFactor /*factor*/, int /*first*/, int /*last*/) {}
 };
 
 struct SweepInput {
@@ -244,8 +242,59 @@ struct SweepInput {
     float tideRowFactor = 0;
 };
 
-// Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
-// flow and ebb, and the moon and sun windows added when a moon or sun run ends.
+// ---- The chart's record ----------------------------------------------------------------------
+//
+// One sweep fills one ChartModel (collect, record, draw): what every column shows, the runs of
+// the moon and the sun, where each factor added its bonus and the rated activity. The screen,
+// the picture files and the printers draw it through drawSweep; the day summary, its best
+// times and the B window read its factor spans and activity. Nothing sweeps twice.
+
+// What the sweep recorded at one column.
+struct SweepColumn {
+    bool moonUp = false;
+    bool sunUp = false;
+    std::int8_t markHour = -1; // an even hour's mark at this column: its hour; -1 none
+    std::int8_t markDay = 0;   // the day index the mark counts in
+    bool tide = false;         // the tide was rated here (CoastalTide)
+    bool tideRuns = false;     // the tide runs fast here: a run line to the base
+    bool turnBefore = false;   // the tide turned at the column before
+    int tideRow = 0;           // the tide's offset on the 480-row scale
+};
+
+// A moon run from column start (opened on day startDay) to column end on day endDay.
+struct MoonRun {
+    int start = 0;
+    int end = 0;
+    int startDay = 0;
+    int endDay = 0;
+};
+// A sun run from column start to column end on day `day`; its texts show when end > 80.
+struct SunRun {
+    int start = 0;
+    int end = 0;
+    int day = 0;
+};
+// A factor added its bonus to the columns first..last (clipped to the chart).
+struct FactorSpan {
+    ActivityFactor factor = ActivityFactor::MoonOverhead;
+    int first = 0;
+    int last = 0;
+};
+
+struct ChartModel {
+    ActivityCurve activity{}; // rated, in activity units (columns 1..638)
+    std::array<SweepColumn, ChartColumns> columns{};
+    std::vector<MoonRun> moonRuns; // in the order they end
+    std::vector<SunRun> sunRuns;   // in the order they end
+    std::vector<FactorSpan> factors;
+};
+
+// Rates columns 1..638 and records what they show: the day's base, the tide's flow and ebb,
+// and the moon and sun windows added when a moon or sun run ends.
+ChartModel sweepChart(const SweepInput& input);
+// Draws a swept chart through painter, hook by hook in the order of the columns.
+void drawSweep(const ChartModel& model, SweepPainter& painter);
+// sweepChart, its activity added to curve (which the caller has zeroed), then drawSweep.
 void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter);
 
 // ---- Moon legend -----------------------------------------------------------------------------
@@ -410,7 +459,8 @@ struct ChartState {
     // The build on screen.
     ChartRequest request;
     astronomy::DayAstronomyRecords days{};
-    ActivityCurve activity{};
+    ChartModel model;                   // what the build's sweep recorded
+    ActivityCurve activity{};           // the model's activity smoothed into pixels
     std::vector<std::string> timeTexts; // per column, held for one build
     // The cursor of the key loop.
     std::int16_t cursorColumn = LastSweepColumn;

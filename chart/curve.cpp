@@ -7,16 +7,16 @@ namespace chart {
 
 namespace {
 
-// Adds amount to the columns first..last that lie within lowest..highest, and tells the
-// painter which factor it was.
-void addWindow(ActivityCurve& curve, int first, int last, float amount, int lowest, int highest,
-               SweepPainter& painter, ActivityFactor factor) {
+// Adds amount to the columns first..last that lie within lowest..highest, and records which
+// factor it was.
+void addWindow(ChartModel& model, int first, int last, float amount, int lowest, int highest,
+               ActivityFactor factor) {
     first = std::max(first, lowest);
     last = std::min(last, highest);
     for (int c = first; c <= last; ++c)
-        curve[static_cast<std::size_t>(c)] += amount;
+        model.activity[static_cast<std::size_t>(c)] += amount;
     if (first <= last)
-        painter.factor(factor, first, last);
+        model.factors.push_back({factor, first, last});
 }
 
 // The open moon and sun runs of a sweep and the end of the previous moon run.
@@ -27,15 +27,14 @@ struct Runs {
     int sunStart = 0;
 };
 
-void moonStep(const SweepInput& input, int c, int d, float t, Runs& runs, ActivityCurve& curve,
-              SweepPainter& painter) {
+void moonStep(const SweepInput& input, int c, int d, float t, Runs& runs, ChartModel& model) {
     const double rise = input.days[d].moonRise;
     const double set = input.days[d].moonSet;
     // From the last column on the moon counts as down, so a run still open ends there.
     const bool up =
         c < LastSweepColumn && (rise < set ? rise <= t && t <= set : t < set || t > rise);
     if (up) {
-        painter.moonBar(c);
+        model.columns[static_cast<std::size_t>(c)].moonUp = true;
         if (runs.moonStart == 0) {
             runs.moonStart = c;
             runs.moonDay = d;
@@ -47,35 +46,33 @@ void moonStep(const SweepInput& input, int c, int d, float t, Runs& runs, Activi
     const int s = runs.moonStart;
     const float ns = input.days[runs.moonDay].moonNearness;
     const float ne = input.days[d].moonNearness;
-    painter.moonRunTexts(s, c, runs.moonDay, d);
+    model.moonRuns.push_back({s, c, runs.moonDay, d});
     // A nearer moon strengthens rise and set and weakens the transits.
-    addWindow(curve, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1, painter,
+    addWindow(model, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1,
               ActivityFactor::Moonrise);
-    addWindow(curve, c - 8, c + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1, painter,
+    addWindow(model, c - 8, c + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1,
               ActivityFactor::Moonset);
     const int upper = (s + c) / 2;
-    addWindow(curve, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1, painter,
+    addWindow(model, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1,
               ActivityFactor::MoonOverhead);
     if (runs.lastMoonEnd != 0) {
         const int lower = (s + runs.lastMoonEnd) / 2;
-        addWindow(curve, lower - 8, lower + 7, (1.0f - ns / 2.0f) * 5.0f, 1, ChartColumns - 1,
-                  painter, ActivityFactor::MoonUnderfoot);
+        addWindow(model, lower - 8, lower + 7, (1.0f - ns / 2.0f) * 5.0f, 1, ChartColumns - 1,
+                  ActivityFactor::MoonUnderfoot);
     }
     runs.moonStart = 0;
     runs.lastMoonEnd = c;
 }
 
-void sunriseWindow(ActivityCurve& curve, int start, SweepPainter& painter) {
-    addWindow(curve, start - 5, start + 5, 5.0f, 0, ChartColumns - 1, painter,
-              ActivityFactor::Sunrise);
+void sunriseWindow(ChartModel& model, int start) {
+    addWindow(model, start - 5, start + 5, 5.0f, 0, ChartColumns - 1, ActivityFactor::Sunrise);
 }
 
-void sunStep(const SweepInput& input, int c, int d, float t, Runs& runs, ActivityCurve& curve,
-             SweepPainter& painter) {
+void sunStep(const SweepInput& input, int c, int d, float t, Runs& runs, ChartModel& model) {
     const double rise = input.days[d].sunRise;
     const double set = input.days[d].sunSet;
     if (rise <= t && t <= set) {
-        painter.sunBar(c);
+        model.columns[static_cast<std::size_t>(c)].sunUp = true;
         if (runs.sunStart == 0)
             runs.sunStart = c;
         return;
@@ -83,12 +80,11 @@ void sunStep(const SweepInput& input, int c, int d, float t, Runs& runs, Activit
     if (runs.sunStart == 0)
         return;
     const int s = runs.sunStart;
-    if (c > 80)
-        painter.sunRunTexts(s, c, d);
+    model.sunRuns.push_back({s, c, d});
     // A run already open at column 1 did not rise on the chart: no sunrise window for it.
     if (s > 1)
-        sunriseWindow(curve, s, painter);
-    addWindow(curve, c - 5, c + 5, 2.0f, 0, ChartColumns - 1, painter, ActivityFactor::Sunset);
+        sunriseWindow(model, s);
+    addWindow(model, c - 5, c + 5, 2.0f, 0, ChartColumns - 1, ActivityFactor::Sunset);
     runs.sunStart = 0;
 }
 
@@ -99,28 +95,28 @@ struct TideTrack {
     float previous2 = 0; // column c - 2
 };
 
-void tideStep(const SweepInput& input, int c, TideTrack& tide, ActivityCurve& curve,
-              SweepPainter& painter) {
+void tideStep(const SweepInput& input, int c, TideTrack& tide, ChartModel& model) {
     const float h = input.tideHeight();
     const int r = static_cast<int>(h * input.tideRowFactor);
+    SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+    column.tide = true;
+    column.tideRow = r;
     // The first 20 columns only feed the turn test: their neighbours are not yet known.
     if (c > 20) {
         if (r - tide.previousRow > 1) { // falling fast (rows grow downwards): the ebb
-            painter.tideRunLine(c, r);
-            curve[static_cast<std::size_t>(c)] += 3.0f;
-            painter.factor(ActivityFactor::TideEbb, c, c);
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += 3.0f;
+            model.factors.push_back({ActivityFactor::TideEbb, c, c});
         } else if (tide.previousRow - r > 1) { // rising fast: the flow
-            painter.tideRunLine(c, r);
-            curve[static_cast<std::size_t>(c)] += 5.0f;
-            painter.factor(ActivityFactor::TideFlow, c, c);
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += 5.0f;
+            model.factors.push_back({ActivityFactor::TideFlow, c, c});
         }
         const float h1 = tide.previous1;
         const float h2 = tide.previous2;
-        if ((h1 > h && h1 > h2) || (h1 < h && h1 < h2))
-            painter.tideTurnMark(c - 1);
+        column.turnBefore = (h1 > h && h1 > h2) || (h1 < h && h1 < h2);
     }
     tide.previousRow = r;
-    painter.tideDot(c, r);
     tide.previous2 = tide.previous1;
     tide.previous1 = h;
 }
@@ -177,32 +173,73 @@ float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight
            static_cast<float>(screenHeight);
 }
 
-void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter) {
+ChartModel sweepChart(const SweepInput& input) {
+    ChartModel model;
     int d = 0;
     float base = dayBaseActivity(input.days[0]);
     Runs runs;
     TideTrack tide;
     for (int c = 1; c <= LastSweepColumn; ++c) {
-        painter.column(c);
-        curve[static_cast<std::size_t>(c)] += base;
+        model.activity[static_cast<std::size_t>(c)] += base;
         const ColumnTime time = input.clock[static_cast<std::size_t>(c)];
         if (input.tideHeight)
-            tideStep(input, c, tide, curve, painter);
+            tideStep(input, c, tide, model);
         if (time.minute == 0 && time.hour % 2 == 0) {
             // The column of the day change has already received the old day's base.
             if (time.hour == 0)
                 d = std::min(d + 1, 3);
-            painter.hourMark(c, time.hour, d);
+            SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+            column.markHour = static_cast<std::int8_t>(time.hour);
+            column.markDay = static_cast<std::int8_t>(d);
             if (time.hour == 0)
                 base = dayBaseActivity(input.days[d]);
         }
         const float t = static_cast<float>(time.hour) + static_cast<float>(time.minute) / 60.0f;
-        moonStep(input, c, d, t, runs, curve, painter);
-        sunStep(input, c, d, t, runs, curve, painter);
+        moonStep(input, c, d, t, runs, model);
+        sunStep(input, c, d, t, runs, model);
     }
     // The sun still up at the last column rose on the chart; this time column 1 counts too.
     if (runs.sunStart != 0)
-        sunriseWindow(curve, runs.sunStart, painter);
+        sunriseWindow(model, runs.sunStart);
+    return model;
+}
+
+void drawSweep(const ChartModel& model, SweepPainter& painter) {
+    auto moon_run = model.moonRuns.begin();
+    auto sun_run = model.sunRuns.begin();
+    for (int c = 1; c <= LastSweepColumn; ++c) {
+        painter.column(c);
+        const SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+        if (column.tide) {
+            if (column.tideRuns)
+                painter.tideRunLine(c, column.tideRow);
+            if (column.turnBefore)
+                painter.tideTurnMark(c - 1);
+            painter.tideDot(c, column.tideRow);
+        }
+        if (column.markHour >= 0)
+            painter.hourMark(c, column.markHour, column.markDay);
+        if (column.moonUp) {
+            painter.moonBar(c);
+        } else if (moon_run != model.moonRuns.end() && moon_run->end == c) {
+            painter.moonRunTexts(moon_run->start, c, moon_run->startDay, moon_run->endDay);
+            ++moon_run;
+        }
+        if (column.sunUp) {
+            painter.sunBar(c);
+        } else if (sun_run != model.sunRuns.end() && sun_run->end == c) {
+            if (c > 80)
+                painter.sunRunTexts(sun_run->start, c, sun_run->day);
+            ++sun_run;
+        }
+    }
+}
+
+void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter) {
+    const ChartModel model = sweepChart(input);
+    for (std::size_t c = 0; c < curve.size(); ++c)
+        curve[c] += model.activity[c];
+    drawSweep(model, painter);
 }
 
 void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,

@@ -93,25 +93,10 @@ std::optional<UtcSeconds> eventAt(const CalendarAstronomy& day, year_month_day d
            static_cast<UtcSeconds>(std::llround((hours + day.zoneHours) * SecondsPerHour));
 }
 
-// Records where the sweep put each factor's bonus.
-class FactorRecorder : public SweepPainter {
-  public:
-    struct Span {
-        ActivityFactor factor;
-        int first;
-        int last;
-    };
-    std::vector<Span> spans;
-    void factor(ActivityFactor factor, int first, int last) override {
-        spans.push_back({factor, first, last});
-    }
-};
-
 // The chart of one start day, swept and smoothed into activity units.
 struct DayChart {
-    UtcSeconds firstColumn = 0; // the instant of column 1
-    ActivityCurve activity{};
-    FactorRecorder factors;
+    UtcSeconds firstColumn = 0;  // the instant of column 1
+    ChartModel model;            // its activity smoothed into activity units
     std::vector<float> tideFeet; // per column 1 ... 638, at the place; empty inland
 };
 
@@ -157,9 +142,9 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
             static_cast<float>(rows.scaleHeight) / chartScaleTop(mode, place);
         input.tideRowFactor = tideRowFactor(place.tideHeightPercent, pixels_per_unit, 479);
     }
-    sweepColumns(input, chart.activity, chart.factors);
+    chart.model = sweepChart(input);
     // A scale of 20 in the tide version undoes smoothCurve's division by 20: activity units.
-    smoothCurve(chart.activity, 20, ChartMode::CoastalTide, {});
+    smoothCurve(chart.model.activity, 20, ChartMode::CoastalTide, {});
     return chart;
 }
 
@@ -176,7 +161,7 @@ std::vector<ActivityFactor> reasonsAt(const DayChart& chart, int c,
         if (std::find(reasons.begin(), reasons.end(), factor) == reasons.end())
             reasons.push_back(factor);
     };
-    for (const FactorRecorder::Span& span : chart.factors.spans)
+    for (const FactorSpan& span : chart.model.factors)
         if (span.first <= c && c <= span.last)
             add(span.factor);
     const float p = sky.phasePercent;
@@ -192,7 +177,7 @@ std::vector<ActivityFactor> reasonsAt(const DayChart& chart, int c,
 // every local peak inside a stretch adds its reasons, so touching peaks merge into one.
 std::vector<BestTime> bestTimesOf(const DayChart& chart, const DaySummary& day) {
     std::vector<BestTime> best;
-    const auto& a = chart.activity;
+    const auto& a = chart.model.activity;
     int c = 2;
     while (c < LastSweepColumn) {
         if (a[static_cast<std::size_t>(c)] < BestTimeThreshold) {
