@@ -191,11 +191,6 @@ std::string timesJson(const Report& report, const DaySummary& day,
 
 // ---- Calendar file -------------------------------------------------------------------------
 
-report::IcsDate icsDate(std::chrono::year_month_day date) {
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(date.day()))};
-}
-
 // DTSTAMP: SOURCE_DATE_EPOCH when it is set to a number, so exports can be reproduced.
 UtcSeconds calendarStamp() {
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
@@ -222,7 +217,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
     const bool alarm = options.alarmMinutes.has_value();
     const std::string tradition = "Solunar periods follow angling tradition, not science.";
     for (const DaySummary& day : report.summaries) {
-        const IcsDate date = icsDate(day.date);
+        const IcsDate date = day.date;
         IcsEvent rating;
         rating.uid = icsUid(uid_place, date, "day");
         rating.summary = "Fishing day " + std::to_string(day.rating) + " of 4 (" +
