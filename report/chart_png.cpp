@@ -57,9 +57,9 @@ bool wantsPng(const Options& options) {
 int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
     chart::ChartRequest request;
     request.place = chartPlaceOf(report.place);
-    request.year = report.start.year;
-    request.month = report.start.month;
-    request.startDay = report.start.day;
+    request.year = date::yearOf(report.start);
+    request.month = date::monthOf(report.start) - 1;
+    request.startDay = date::dayOf(report.start);
     request.zone = platform::timeZoneFromEnvironment();
     if (options.chartMode) {
         // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.

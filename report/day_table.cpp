@@ -275,8 +275,8 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
 
 } // namespace
 
-std::chrono::year_month_day tableStart(MonthDay start) {
-    return date::civilDate(start.year, start.month, start.day);
+std::chrono::year_month_day tableStart(date::CivilDate start) {
+    return start;
 }
 
 bool wantsDayTable(const Options& options) {

@@ -113,7 +113,7 @@ ArgumentCheck applyDate(Options& options, std::string_view value) {
     if (*day > date::daysInMonth(month_index, year_number))
         return refused(quoted(value) + ": " + std::string(date::monthNames[month_index]) + " " +
                        std::to_string(year_number) + " has no day " + std::to_string(*day));
-    return setOnce(options.date, MonthDay{year_number, month_index, static_cast<int>(*day)});
+    return setOnce(options.date, date::civilDate(year_number, month_index, static_cast<int>(*day)));
 }
 
 ArgumentCheck applyPlace(Options& options, std::string_view value) {

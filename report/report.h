@@ -35,13 +35,6 @@ namespace report {
 
 // ---- Options ---------------------------------------------------------------------------------
 
-// A start date: --date YYYY-MM-DD, or MM-DD in the current year.
-struct MonthDay {
-    int year = date::FirstYear; // full year
-    int month = 0;              // 0 = January
-    int day = 1;
-};
-
 // Everything the command line can say. Empty optionals were not given.
 struct Options {
     int currentYear = date::FirstYear; // the year of --date MM-DD (set by parseArguments)
@@ -55,9 +48,9 @@ struct Options {
     std::optional<std::string> placeName;
     std::optional<std::string> areaName; // picks one of several places of the same name
 
-    std::optional<MonthDay> date;
-    bool tides = false; // print the tide of every chart column
-    bool json = false;  // one JSON document instead of text
+    std::optional<date::CivilDate> date; // --date YYYY-MM-DD, or MM-DD in the current year
+    bool tides = false;                  // print the tide of every chart column
+    bool json = false;                   // one JSON document instead of text
     bool help = false;
     bool version = false;
     bool listPlaces = false;                // print the database's place names instead of a report
@@ -170,13 +163,6 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
 
 inline constexpr int DayCount = 4; // day 0 is the day before the start day
 
-struct CalendarDay {
-    int year = 0;
-    int month = 0; // 0 = January
-    int day = 1;
-    int weekday = 0; // 0 = Sunday
-};
-
 struct TideColumn {
     int column = 0;             // the chart sweep's columns 1 ... 638
     platform::LocalTime clock;  // the column's local clock time
@@ -186,8 +172,8 @@ struct TideColumn {
 
 struct Report {
     ReportPlace place;
-    MonthDay start;
-    std::array<CalendarDay, DayCount> days{};
+    date::CivilDate start;
+    std::array<date::CivilDate, DayCount> days{};
     astronomy::DayAstronomyRecords astronomy{};
     bool hasTides = false;
     float tideStartHours = 0; // station hours since 1 January at column 1
@@ -198,11 +184,11 @@ struct Report {
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
-CalendarDay reportDay(MonthDay start, int day_index);
+date::CivilDate reportDay(date::CivilDate start, int day_index);
 
 // Runs the astronomy and, when asked, the tides for the place and start day; zone is the
 // local-time zone of the run (the TZ setting), which gives the chart's clock.
-Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
+Report buildReport(const ReportPlace& place, date::CivilDate start, bool with_tides,
                    const platform::TimeZone& zone);
 
 // The report as text, and as one JSON document.
@@ -218,7 +204,7 @@ std::string jsonString(std::string_view text);
 // The place as the chart takes it.
 chart::ChartPlace chartPlaceOf(const ReportPlace& place);
 // The first day of the table: --date.
-std::chrono::year_month_day tableStart(MonthDay start);
+std::chrono::year_month_day tableStart(date::CivilDate start);
 // Whether the options ask for the day table (--days, --csv or --ical).
 bool wantsDayTable(const Options& options);
 // The day table's days: --days, or the start day alone.
