@@ -16,13 +16,12 @@ void initDateFromClock() {
 }
 
 void drawCalendar() {
-    PredictionDate& date = predictionDate();
-    computeFirstWeekday(date);
-    textui::putTextAt(
-        CalendarNameRow, CalendarColumn,
-        textui::centreText(monthNames.at(static_cast<std::size_t>(date.month)), CalendarWidth));
+    const PredictionDate& date = predictionDate();
+    textui::putTextAt(CalendarNameRow, CalendarColumn,
+                      textui::centreText(monthNames.at(static_cast<std::size_t>(monthOf(date) - 1)),
+                                         CalendarWidth));
     textui::putTextAt(CalendarHeadingRow, CalendarColumn, WeekdayHeading);
-    const auto rows = calendarRows(date.year, date.month);
+    const auto rows = calendarRows(yearOf(date), monthOf(date) - 1);
     for (int week = 0; week < CalendarWeeks; ++week)
         textui::putTextAt(CalendarFirstWeekRow + week, CalendarColumn,
                           rows[static_cast<std::size_t>(week)]);
@@ -30,7 +29,7 @@ void drawCalendar() {
 
 std::string markDay(std::uint8_t attr) {
     const PredictionDate& date = predictionDate();
-    const std::string text = dayText(date.startDay);
+    const std::string text = dayText(dayOf(date));
     textui::setCursor(markRow(date), markColumn(date));
     textui::putText(text, attr);
     return text;
@@ -39,9 +38,9 @@ std::string markDay(std::uint8_t attr) {
 void moveDay(DayMove move, int dayWindow) {
     PredictionDate& date = predictionDate();
     markDay(UnmarkedDayAttr);
-    const int month = date.month;
+    const int month = monthOf(date);
     date = movedDate(date, move);
-    if (date.month != month)
+    if (monthOf(date) != month)
         drawCalendar();
     const std::string text = markDay(MarkedDayAttr);
     if (dayWindow >= 0) {
@@ -62,21 +61,21 @@ bool enterStartDay() {
     const int dayWindow = textui::openShadowWindow(DayWindowTop, DayWindowLeft, DayWindowBottom,
                                                    DayWindowRight, DayWindowFrame);
     textui::windowWriteAt(dayWindow, 0, DayPromptColumn, DayPrompt);
-    date.startDay = std::min(date.startDay, daysInMonth(date.month, date.year));
+    date = withDay(date, std::min(dayOf(date), daysInMonth(monthOf(date) - 1, yearOf(date))));
 
     const textui::CalendarField field{
         [dayWindow](DayMove move) { moveDay(move, dayWindow); },
-        [] { return predictionDate().startDay; },
-        [] { return daysInMonth(predictionDate().month, predictionDate().year); },
+        [] { return dayOf(predictionDate()); },
+        [] { return daysInMonth(monthOf(predictionDate()) - 1, yearOf(predictionDate())); },
         1,
         [](int row, int col) { return calendarDayAt(predictionDate(), row, col); },
         calendar};
-    int day = date.startDay;
+    int day = dayOf(date);
     const int result =
         textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
-                            daysInMonth(date.month, date.year), date.startDay, &field);
+                            daysInMonth(monthOf(date) - 1, yearOf(date)), dayOf(date), &field);
     if (result != textui::NumberEscape)
-        date.startDay = day;
+        date = withDay(date, day);
     textui::closeShadowWindow(dayWindow);
     textui::closeShadowWindow(calendar);
     return result != textui::NumberEscape;
@@ -90,7 +89,7 @@ bool enterYear(int& yearWindow) {
     yearWindow = textui::openShadowWindow(YearWindowTop, YearWindowLeft, YearWindowBottom,
                                           YearWindowRight, YearWindowFrame);
     textui::windowWriteAt(yearWindow, 0, YearPromptColumn, YearPrompt);
-    int shown = date.year;
+    int shown = yearOf(date);
     const int window = yearWindow;
     const auto step = [&shown, window](DayMove move) {
         if (move == DayMove::WeekEarlier || move == DayMove::DayEarlier)
@@ -103,12 +102,12 @@ bool enterYear(int& yearWindow) {
     };
     const textui::CalendarField stepper{
         step, [&shown] { return shown; }, [] { return LastYear; }, FirstYear, {}, -1};
-    int year = date.year;
+    int year = yearOf(date);
     const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
-                                           FirstYear, LastYear, date.year, &stepper);
+                                           FirstYear, LastYear, yearOf(date), &stepper);
     if (result == textui::NumberEscape)
         return false;
-    date.year = year;
+    date = withYear(date, year);
     return true;
 }
 
@@ -138,18 +137,17 @@ void pickDate() {
         return;
     }
     // The first pass picks the current month by itself, so the user lands in the day field.
-    int start = date.month + textui::AutomaticPick;
+    int start = monthOf(date) - 1 + textui::AutomaticPick;
     for (;;) {
         const int choice = textui::runPickList(list, start);
         if (choice < 0 || choice >= 12) {
             date = remembered;
             break;
         }
-        date.month = choice;
-        computeFirstWeekday(date);
+        date = withMonth(date, choice + 1);
         if (enterStartDay())
             break;
-        start = date.month;
+        start = monthOf(date) - 1;
     }
     textui::closePickList(list);
     closeYear(yearWindow);

@@ -3,7 +3,7 @@
 namespace date {
 
 PredictionDate& predictionDate() {
-    static PredictionDate shared;
+    static PredictionDate shared = civilDateOf(FirstYear, 1, 1); // until the clock sets it
     return shared;
 }
 

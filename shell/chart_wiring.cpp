@@ -24,9 +24,10 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
 chart::ChartRequest currentChartRequest() {
     chart::ChartRequest request;
     request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
-    request.year = date::predictionDate().year;
-    request.month = date::predictionDate().month;
-    request.startDay = date::predictionDate().startDay;
+    const date::PredictionDate start = date::predictionDate();
+    request.year = date::yearOf(start);
+    request.month = date::monthOf(start) - 1;
+    request.startDay = date::dayOf(start);
     request.zone = platform::timeZoneFromEnvironment();
     return request;
 }

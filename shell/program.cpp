@@ -67,7 +67,8 @@ ProgramParts programParts(const std::filesystem::path& profile) {
         locations::editSpecialPlaces(statusLines);
     };
     parts.actions[static_cast<int>(MenuEntry::Printer)] = [] {
-        printing::selectPrinter(date::predictionDate().month, date::predictionDate().startDay);
+        const date::PredictionDate start = date::predictionDate();
+        printing::selectPrinter(date::monthOf(start) - 1, date::dayOf(start));
     };
     // The advice on the picture's size is the run's: it lives as long as the parts.
     parts.showChart = [advice = std::make_shared<PictureAdvice>()] { return showChart(*advice); };

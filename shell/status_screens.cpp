@@ -25,10 +25,11 @@ template <class... Args> std::string format(const char* pattern, Args... args) {
 std::string predictionBannerText(const locations::CurrentLocation& location,
                                  const date::PredictionDate& date) {
     const std::string_view name = locations::placeDisplayName(location.placeName);
-    const std::string_view month = date::monthNames.at(static_cast<std::size_t>(date.month));
+    const std::string_view month =
+        date::monthNames.at(static_cast<std::size_t>(date::monthOf(date) - 1));
     return format(" \x10 Predictions for %.*s on %.*s %d, %d \x11 ", static_cast<int>(name.size()),
-                  name.data(), static_cast<int>(month.size()), month.data(), date.startDay,
-                  date.year);
+                  name.data(), static_cast<int>(month.size()), month.data(), date::dayOf(date),
+                  date::yearOf(date));
 }
 
 std::string areaBannerText(const locations::CurrentLocation& location,

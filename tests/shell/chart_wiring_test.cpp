@@ -31,8 +31,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.areaIndex = 0;
     location.placeIndex = 13; // Hampton Harbor
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
-    date::predictionDate().month = 6;
-    date::predictionDate().startDay = 4;
+    date::predictionDate() = date::civilDate(date::yearOf(date::predictionDate()), 6, 4);
     platform::scriptText("\x1b");
     const int frames = platform::framesPresented();
     shell::PictureAdvice advice;
