@@ -56,14 +56,13 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         return args;
     };
     const Case cases[] = {
-        {                                             with({}),"missing --date YYYY-MM-DD"                                                               },
         {  {"--lon", "7132", "--zone", "5", "--date", "06-21"},                                       "missing --lat"},
         {  {"--lat", "4312", "--zone", "5", "--date", "06-21"},                                       "missing --lon"},
         {{"--lat", "4312", "--lon", "7132", "--date", "06-21"},                                      "missing --zone"},
         {                            with({"--date", "02-30"}),        "--date: '02-30': February 1994 has no day 30"},
-        {                            with({"--date", "13-01"}),                       "--date: '13-01' is not a date"},
-        {                             with({"--date", "0621"}),                        "--date: '0621' is not a date"},
-        {                            with({"--date", "06-00"}),                       "--date: '06-00' is not a date"},
+        {                            with({"--date", "13-01"}),                       "--date: 13-01 is not a date (YYYY-MM-DD, MM-DD, today)"},
+        {                             with({"--date", "0621"}),                        "--date: 0621 is not a date (YYYY-MM-DD, MM-DD, today)"},
+        {                            with({"--date", "06-00"}),                       "--date: 06-00 is not a date (YYYY-MM-DD, MM-DD, today)"},
         {           with({"--date", "06-21", "--lat", "4312"}),                                  "--lat: given twice"},
         {                                    {"--lat", "4372"},              "--lat: '4372' is not a packed latitude"},
         {                                    {"--lat", "9100"},              "--lat: '9100' is not a packed latitude"},
