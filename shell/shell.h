@@ -27,21 +27,45 @@ namespace shell {
 
 enum class CommandAction { Run, Help, Version, Refuse };
 
+// What decides where a profile lives when none is named: whether the working folder holds one
+// (the classic layout), and the user's configuration folders (null when unset).
+struct ProfileHome {
+    bool workingFolderHasProfile = false;
+    const char* xdgConfigHome = nullptr; // XDG_CONFIG_HOME
+    const char* home = nullptr;          // HOME, or the account's home folder
+};
+
+// The run's own: the working folder as it is and the environment.
+ProfileHome profileHomeFromEnvironment();
+
+// The profile of the user's configuration folder: $XDG_CONFIG_HOME/tidewick/userpro.fil, with
+// ~/.config for XDG_CONFIG_HOME when it is unset, empty or relative; ProfileFileName when there
+// is no home either.
+std::filesystem::path configProfile(const ProfileHome& where);
+
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     std::filesystem::path profile;
-    std::string error; // for Refuse: one line naming the argument
+    bool profileInConfigFolder = false; // the profile's folder is made when it is missing
+    std::string error;                  // for Refuse: one line naming the argument
 };
 
 // Reads the arguments after the program name ("--profile FILE" or "--profile=FILE");
 // environmentProfile is TIDEWICK_PROFILE's value, or null when it is unset.
 CommandLine parseCommandLine(std::span<const std::string_view> args,
-                             const char* environmentProfile);
+                             const char* environmentProfile,
+                             const ProfileHome& where = profileHomeFromEnvironment());
 
 // The profile a run uses: the one given on its command line, else TIDEWICK_PROFILE
-// (environmentProfile, null when unset; empty counts as unset), else ProfileFileName.
+// (environmentProfile, null when unset; empty counts as unset), else ProfileFileName where the
+// working folder has one, else configProfile.
 std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& given,
-                                    const char* environmentProfile);
+                                    const char* environmentProfile,
+                                    const ProfileHome& where = profileHomeFromEnvironment());
+
+// Makes the configuration folder of a profile (and the folders above it), private to the
+// user as configuration folders are; false when it cannot be made.
+bool makeProfileFolder(const std::filesystem::path& profile);
 
 // The usage text of --help (a refusal prints it after the error line).
 std::string commandUsage();

@@ -19,7 +19,7 @@ case "$CLOCK_BEFORE" in "March 3,"*) DAY=4 ;; esac
 YEAR=$(clock_year)
 
 e2e_start 80 25
-e2e_run
+e2e_run --profile "$E2E_DIR/userpro.fil" # named: the working folder has none yet
 e2e_wait_text "Tidewick's Fishin' Predictions"
 # The banners are drawn before the menu first waits, so they are there with the menu.
 if ! e2e_shows "Predictions for"; then
