@@ -28,6 +28,7 @@ chart::ChartRequest currentChartRequest() {
     request.month = date::predictionDate().month;
     request.startDay = date::predictionDate().startDay;
     request.zone = platform::timeZoneFromEnvironment();
+    request.now = platform::now();
     return request;
 }
 

@@ -63,8 +63,8 @@ bool makeProfileFolder(const std::filesystem::path& profile) {
     return !error;
 }
 
-CommandLine parseCommandLine(std::span<const std::string_view> args,
-                             const char* environmentProfile, const ProfileHome& where) {
+CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
+                             const ProfileHome& where) {
     CommandLine line;
     std::optional<std::filesystem::path> profile;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -52,8 +52,7 @@ struct CommandLine {
 
 // Reads the arguments after the program name ("--profile FILE" or "--profile=FILE");
 // environmentProfile is TIDEWICK_PROFILE's value, or null when it is unset.
-CommandLine parseCommandLine(std::span<const std::string_view> args,
-                             const char* environmentProfile,
+CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
                              const ProfileHome& where = profileHomeFromEnvironment());
 
 // The profile a run uses: the one given on its command line, else TIDEWICK_PROFILE

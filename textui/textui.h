@@ -70,9 +70,9 @@ struct PickList {
     int lastMarked = 0; // item last drawn in the highlight attribute
     int window = -1;    // its TextWindow handle
     int frameStyle = 0;
-    int leftNeighbour = -1;       // the list beside it on the left, whose items a click may take
-    bool outsideClicksIgnored = false; // a left click off the list does nothing (not Esc)
-    std::array<int, 24> hotKey{}; // upper-case letter, or 1: cannot be selected
+    int leftNeighbour = -1; // the list beside it on the left, whose items a click may take
+    bool outsideClicksIgnored = false;      // a left click off the list does nothing (not Esc)
+    std::array<int, 24> hotKey{};           // upper-case letter, or 1: cannot be selected
     std::array<std::string, 24> itemText{}; // displayed form of each item
 };
 

@@ -46,7 +46,7 @@ e2e_keys C
 e2e_wait_gone "$MENU_TEXT"
 e2e_settled
 # A moved cursor must survive the window.
-e2e_keys Left Left Left
+e2e_keys Right Right Right
 e2e_settled
 e2e_screen >"$E2E_DIR/chart.before"
 

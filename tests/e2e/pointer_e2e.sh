@@ -95,14 +95,19 @@ e2e_settled "the chart"
 e2e_screen >"$E2E_DIR/chart.pointed"
 click_at 50 12
 e2e_wait_text "$MENU_TEXT"
-# The same column by the keys: 638 - 47 x 10 - 4 = 164.
+# The same column by the keys. The cursor shows from the start, at the first column of a chart
+# that does not show now: Left does nothing there. Then 1 + 16 x 10 + 3 = 164.
 open_chart
+e2e_screen >"$E2E_DIR/chart.start"
+e2e_keys Left
+sleep 0.5
+e2e_pane_is "$E2E_DIR/chart.start" || e2e_fail "Left moved the cursor from the first column"
 i=0
-while [ "$i" -lt 47 ]; do
-    e2e_keys C-Left
+while [ "$i" -lt 16 ]; do
+    e2e_keys C-Right
     i=$((i + 1))
 done
-e2e_keys Left Left Left Left
+e2e_keys Right Right Right
 e2e_until "the cursor keys' picture of column 164" e2e_pane_is "$E2E_DIR/chart.pointed"
 e2e_keys Escape
 e2e_wait_text "$MENU_TEXT"

@@ -80,14 +80,14 @@ TEST(CommandLine, AProfileOfOnesOwnLivesInTheConfigurationFolder) {
         bool inConfigFolder;
     };
     constexpr Home cases[] = {
-        {false,  "/xdg", "/home/a",  nullptr,          "/xdg/tidewick/userpro.fil",  true},
+        {false,  "/xdg", "/home/a",  nullptr,            "/xdg/tidewick/userpro.fil",  true},
         {false, nullptr, "/home/a",  nullptr, "/home/a/.config/tidewick/userpro.fil",  true},
         {false,      "", "/home/a",  nullptr, "/home/a/.config/tidewick/userpro.fil",  true},
         {false,  "conf", "/home/a",  nullptr, "/home/a/.config/tidewick/userpro.fil",  true},
-        { true,  "/xdg", "/home/a",  nullptr,                        "userpro.fil", false},
-        {false,  "/xdg", "/home/a", "/e.fil",                             "/e.fil", false},
-        {false, nullptr,   nullptr,  nullptr,                        "userpro.fil", false},
-        {false, nullptr,     "rel",  nullptr,                        "userpro.fil", false},
+        { true,  "/xdg", "/home/a",  nullptr,                          "userpro.fil", false},
+        {false,  "/xdg", "/home/a", "/e.fil",                               "/e.fil", false},
+        {false, nullptr,   nullptr,  nullptr,                          "userpro.fil", false},
+        {false, nullptr,     "rel",  nullptr,                          "userpro.fil", false},
     };
     for (const Home& c : cases) {
         SCOPED_TRACE(c.profile);
@@ -116,8 +116,8 @@ TEST(CommandLine, TheConfigurationFolderIsMadeForTheUserAlone) {
     EXPECT_FALSE(std::filesystem::exists(profile)); // the folder only; the profile comes later
     std::filesystem::remove_all(root);
     // A folder that cannot be: below a file.
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("tidewick_file_" + std::to_string(::getpid()));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tidewick_file_" + std::to_string(::getpid()));
     std::ofstream(file.string()) << "x";
     EXPECT_FALSE(shell::makeProfileFolder(file / "tidewick" / "userpro.fil"));
     std::filesystem::remove(file);

@@ -74,20 +74,19 @@ TEST(ReportStartDay, TodayIsThePlacesOwnDay) {
         return more;
     };
     const Case cases[] = {
-        {                      place,   &eastern, {2026, 11, 31}},
-        {                      place, &greenwich,   {2027, 0, 1}},
+        {                       place,   &eastern, {2026, 11, 31}},
+        {                       place, &greenwich,   {2027, 0, 1}},
         {   with({"--date", "today"}),   &eastern, {2026, 11, 31}},
         {with({"--date", "tomorrow"}),   &eastern,   {2027, 0, 1}},
         {      with({"--date", "+0"}),   &eastern, {2026, 11, 31}},
-        {     with({"--date", "+60"}),   &eastern,  {2027, 2, 1}}, // 31 Dec + 60 = 1 March
+        {     with({"--date", "+60"}),   &eastern,   {2027, 2, 1}}, // 31 Dec + 60 = 1 March
         {   with({"--date", "05-04"}),   &eastern,   {2027, 4, 4}}, // MM-DD stays absolute
-        {         with({"--month"}),   &eastern,  {2026, 11, 1}},
-        {  with({"--month", "2027-02"}),   &eastern,   {2027, 1, 1}},
+        {           with({"--month"}),   &eastern,  {2026, 11, 1}},
+        {with({"--month", "2027-02"}),   &eastern,   {2027, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        const report::MonthDay start =
-            report::startDay(parsed(c.args), *c.clock, NewYearsNightUtc);
+        const report::MonthDay start = report::startDay(parsed(c.args), *c.clock, NewYearsNightUtc);
         EXPECT_EQ(start.year, c.expected.year);
         EXPECT_EQ(start.month, c.expected.month);
         EXPECT_EQ(start.day, c.expected.day);
@@ -97,8 +96,8 @@ TEST(ReportStartDay, TodayIsThePlacesOwnDay) {
 TEST(ReportStartDay, RelativeDaysStayInThePredictionYears) {
     const platform::TimeZone eastern = platform::placeTimeZone(5, platform::defaultTimeZone());
     // 2100-12-31 12:00 UTC: tomorrow is past the last year, which ends the table's days.
-    const report::MonthDay start = report::startDay(
-        parsed({"--place", "Concord", "--date", "tomorrow"}), eastern, 4133937600);
+    const report::MonthDay start =
+        report::startDay(parsed({"--place", "Concord", "--date", "tomorrow"}), eastern, 4133937600);
     EXPECT_EQ(start.year, 2100);
     EXPECT_EQ(start.month, 11);
     EXPECT_EQ(start.day, 31);
@@ -110,24 +109,25 @@ TEST(ReportErrors, OneLineAndAPointerToHelp) {
         std::string_view message;
     };
     const Case cases[] = {
-        {{"--place", "Concord", "--date", "2027-13-01"},
-         "tidewick-report: --date: 2027-13-01 is not a date (YYYY-MM-DD, MM-DD, today)"},
-        {{"--place", "Concord", "--date", "+367"},
-         "tidewick-report: --date: +367 is more than 366 days from today"},
-        {{"--place", "Concord", "--date", "yesterday"},
-         "tidewick-report: --date: yesterday is not a date (YYYY-MM-DD, MM-DD, today)"},
-        {{"--place", "Concord", "--month", "2027-13"},
-         "tidewick-report: --month: 2027-13 is not a month (YYYY-MM)"},
-        {{"--place", "Concord", "--month", "1899-12"},
-         "tidewick-report: --month: 1899-12 is outside 1900-01 ... 2100-12"},
-        {{"--place", "Concord", "--month", "2027-01", "--days", "3"},
-         "tidewick-report: --month cannot be combined with --days"},
-        {{"--place", "Concord", "--month", "--date", "today"},
-         "tidewick-report: --month cannot be combined with --date"},
-        {{"--place", "Concord", "--colour"}, "tidewick-report: unknown option '--colour'"},
-        {{"--place", "Nowhere At All"}, "tidewick-report: --place: no place named 'Nowhere At All'"},
+        {              {"--place", "Concord", "--date", "2027-13-01"},
+         "tidewick-report: --date: 2027-13-01 is not a date (YYYY-MM-DD, MM-DD, today)"                            },
+        {                    {"--place", "Concord", "--date", "+367"},
+         "tidewick-report: --date: +367 is more than 366 days from today"                                          },
+        {               {"--place", "Concord", "--date", "yesterday"},
+         "tidewick-report: --date: yesterday is not a date (YYYY-MM-DD, MM-DD, today)"                             },
+        {                {"--place", "Concord", "--month", "2027-13"},
+         "tidewick-report: --month: 2027-13 is not a month (YYYY-MM)"                                              },
+        {                {"--place", "Concord", "--month", "1899-12"},
+         "tidewick-report: --month: 1899-12 is outside 1900-01 ... 2100-12"                                        },
+        { {"--place", "Concord", "--month", "2027-01", "--days", "3"},
+         "tidewick-report: --month cannot be combined with --days"                                                 },
+        {        {"--place", "Concord", "--month", "--date", "today"},
+         "tidewick-report: --month cannot be combined with --date"                                                 },
+        {                          {"--place", "Concord", "--colour"}, "tidewick-report: unknown option '--colour'"},
+        {                               {"--place", "Nowhere At All"},
+         "tidewick-report: --place: no place named 'Nowhere At All'"                                               },
         {{"--place", "Concord", "--png", "/tmp/x.png", "--mode", "3"},
-         "tidewick-report: --mode 3 is for coastal places"},
+         "tidewick-report: --mode 3 is for coastal places"                                                         },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -218,13 +218,13 @@ TEST(ReportDegrees, PackedToDecimalEastAndNorthPositive) {
         std::string_view expected;
     };
     constexpr Case cases[] = {
-        { 4312, false,      "43.2"},
-        { 7132,  true,  "-71.5333"},
-        {-7132,  true,   "71.5333"},
-        {-3330, false,     "-33.5"},
-        {    0,  true,         "0"},
-        { 9000, false,        "90"},
-        {   59,  true, "-0.9833"},
+        { 4312, false,     "43.2"},
+        { 7132,  true, "-71.5333"},
+        {-7132,  true,  "71.5333"},
+        {-3330, false,    "-33.5"},
+        {    0,  true,        "0"},
+        { 9000, false,       "90"},
+        {   59,  true,  "-0.9833"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.packed);
@@ -233,8 +233,8 @@ TEST(ReportDegrees, PackedToDecimalEastAndNorthPositive) {
     const Outcome json = run({"--place", "Dover Point", "--date", "1994-06-21", "--json"});
     EXPECT_THAT(json.out, HasSubstr("\"latitude\": 4307, \"longitude\": 7050, \"timeZone\": 5, "
                                     "\"lat\": 43.1167, \"lon\": -70.8333"));
-    const Outcome table = run({"--place", "Dover Point", "--date", "1994-06-21", "--days", "2",
-                           "--json"});
+    const Outcome table =
+        run({"--place", "Dover Point", "--date", "1994-06-21", "--days", "2", "--json"});
     EXPECT_THAT(table.out, HasSubstr("\"lat\": 43.1167, \"lon\": -70.8333"));
 }
 
@@ -253,7 +253,8 @@ TEST(ReportCsv, TidesInColumnsWithIsoTimes) {
         EXPECT_TRUE(std::regex_search(rows[r], tide));
         EXPECT_EQ(rows[r].find('"'), std::string::npos);
     }
-    const Outcome inland = run({"--place", "Concord", "--date", "1994-06-21", "--days", "1", "--csv"});
+    const Outcome inland =
+        run({"--place", "Concord", "--date", "1994-06-21", "--days", "1", "--csv"});
     EXPECT_THAT(inland.out, Not(HasSubstr("tide")));
 }
 

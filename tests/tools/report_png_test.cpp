@@ -30,8 +30,8 @@ TEST_F(ReportPng, HasNoLineAboutKeys) {
     // The program's chart ends with the keys on its status line; a picture has no keys.
     for (const char* adapter : {"cga", "ega", "vga"}) {
         SCOPED_TRACE(adapter);
-        ASSERT_EQ(run({"--place", "Concord", "--date", "06-21", "--png", path, "--adapter", adapter}),
-                  0);
+        ASSERT_EQ(
+            run({"--place", "Concord", "--date", "06-21", "--png", path, "--adapter", adapter}), 0);
         const platform::PngImage image = platform::readPng(path);
         ASSERT_EQ(image.status, platform::PngStatus::Ok) << image.message;
         const chart::ChartLayout& layout = chart::chartLayout(chart::screenClassFor(image.height));

@@ -103,7 +103,8 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
 
 // A refusal of the arguments: one line saying why, and where the usage is.
 int refuseArguments(const std::string& message, std::FILE* err) {
-    std::fprintf(err, "tidewick-report: %s\n%s\n", message.c_str(), std::string(HelpPointer).c_str());
+    std::fprintf(err, "tidewick-report: %s\n%s\n", message.c_str(),
+                 std::string(HelpPointer).c_str());
     return BadArguments;
 }
 

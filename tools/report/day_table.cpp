@@ -474,11 +474,12 @@ std::string formatDayTableJson(const Report& report) {
 }
 
 std::string formatDayTableCsv(const Report& report) {
-    std::string text = std::string("date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
-                       "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
-                                   "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
-                       "minor_1_end,minor_2_start,minor_2_end") +
-                       tideCsvHeader(report) + "\n";
+    std::string text =
+        std::string("date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
+                    "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
+                    "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
+                    "minor_1_end,minor_2_start,minor_2_end") +
+        tideCsvHeader(report) + "\n";
     auto field = [&report](const std::optional<UtcSeconds>& t) {
         return t ? hhmm(report, *t) : std::string();
     };

@@ -82,7 +82,8 @@ std::string placeLine(const ReportPlace& place) {
 
 // A cell's text padded to CellWidth display columns; symbols count one column each.
 std::string padded(std::string text, int display_width) {
-    return text + std::string(static_cast<std::size_t>(std::max(0, CellWidth - display_width)), ' ');
+    return text +
+           std::string(static_cast<std::size_t>(std::max(0, CellWidth - display_width)), ' ');
 }
 
 std::string dayCell(const DaySummary& day) {
@@ -103,8 +104,8 @@ std::string timeCell(const Report& report, const DaySummary& day) {
 std::string placeJson(const ReportPlace& place) {
     std::string text = "{";
     if (!place.name.empty())
-        text += "\"name\": " + jsonString(place.name) + ", \"area\": " + jsonString(place.areaName) +
-                ", ";
+        text += "\"name\": " + jsonString(place.name) +
+                ", \"area\": " + jsonString(place.areaName) + ", ";
     return text + "\"latitude\": " + std::to_string(place.latitude) +
            ", \"longitude\": " + std::to_string(place.longitude) +
            ", \"timeZone\": " + std::to_string(place.timeZone) +
@@ -122,12 +123,12 @@ ArgumentCheck checkMonthCombination(const Options& options) {
     if (!options.month)
         return {};
     const std::pair<bool, std::string_view> others[] = {
-        {options.date || options.daysFromToday, "--date"},
-        {options.days.has_value(), "--days"},
-        {options.calendarPath.has_value(), "--ical"},
-        {options.tides, "--tides"},
-        {options.pngPath.has_value(), "--png"},
-        {options.printerIndex.has_value(), "--printer"},
+        {options.date || options.daysFromToday,    "--date"},
+        {             options.days.has_value(),    "--days"},
+        {     options.calendarPath.has_value(),    "--ical"},
+        {                        options.tides,   "--tides"},
+        {          options.pngPath.has_value(),     "--png"},
+        {     options.printerIndex.has_value(), "--printer"},
     };
     for (const auto& [given, name] : others)
         if (given)
@@ -138,8 +139,9 @@ ArgumentCheck checkMonthCombination(const Options& options) {
 std::string formatMonthCalendar(const Report& report) {
     std::string text = placeLine(report.place) + ": " + monthTitle(report) + "\n\n";
     for (int weekday = 0; weekday < 7; ++weekday)
-        text += weekday < 6 ? padded(std::string(" ") + platform::WeekdayAbbreviations[weekday], 4) + " "
-                            : std::string(" ") + platform::WeekdayAbbreviations[weekday] + "\n";
+        text += weekday < 6
+                    ? padded(std::string(" ") + platform::WeekdayAbbreviations[weekday], 4) + " "
+                    : std::string(" ") + platform::WeekdayAbbreviations[weekday] + "\n";
     const std::size_t lead = static_cast<std::size_t>(
         platform::weekdayOf(int(report.summaries.front().date.year()),
                             int(unsigned(report.summaries.front().date.month())) - 1, 1));
@@ -150,7 +152,8 @@ std::string formatMonthCalendar(const Report& report) {
             const bool blank = cell < lead;
             const std::string gap = cell % 7 == 0 ? "" : " ";
             days += gap + (blank ? padded("", 0) : dayCell(report.summaries[cell - lead]));
-            times += gap + (blank ? padded("", 0) : timeCell(report, report.summaries[cell - lead]));
+            times +=
+                gap + (blank ? padded("", 0) : timeCell(report, report.summaries[cell - lead]));
         }
         auto trimmed = [](std::string line) {
             line.erase(line.find_last_not_of(' ') + 1);
@@ -184,8 +187,8 @@ std::string formatMonthJson(const Report& report) {
                 ", \"ratingName\": " + jsonString(chart::ratingName(day.rating)) +
                 ", \"phase\": " + jsonString(phase) +
                 ", \"quarter\": " + (isQuarter(day.phase) ? jsonString(phase) : "null") +
-                ", \"bestTime\": " + best + "}" +
-                (i + 1 < report.summaries.size() ? "," : "") + "\n";
+                ", \"bestTime\": " + best + "}" + (i + 1 < report.summaries.size() ? "," : "") +
+                "\n";
     }
     return text + "  ]\n}\n";
 }

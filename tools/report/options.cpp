@@ -165,7 +165,9 @@ ArgumentCheck applyMonth(Options& options, std::string_view value) {
     if (*year < platform::FirstYear || *year > platform::LastYear)
         return refused(shown(value) + " is outside " + std::to_string(platform::FirstYear) +
                        "-01 ... " + std::to_string(platform::LastYear) + "-12");
-    options.month = MonthRequest{MonthDay{static_cast<int>(*year), static_cast<int>(*month) - 1, 1}};
+    options.month = MonthRequest{
+        MonthDay{static_cast<int>(*year), static_cast<int>(*month) - 1, 1}
+    };
     return {};
 }
 
@@ -262,7 +264,9 @@ constexpr std::array<OptionRow, 24> Table = {
      applyPrinterOut},
      {"--profile", "FILE",
      "the profile whose special places --place knows (default userpro.fil)", applyProfile},
-     {"--list-places", "", "print the places --place takes: NAME, AREA, LAT, LON (decimal degrees) by tabs", applyListPlaces},
+     {"--list-places", "",
+     "print the places --place takes: NAME, AREA, LAT, LON (decimal degrees) by tabs",
+     applyListPlaces},
      {"--version", "", "the program's version", applyVersion},
      }
 };

@@ -64,10 +64,10 @@ struct Options {
     std::optional<std::string> areaName; // picks one of several places of the same name
 
     std::optional<MonthDay> date;
-    std::optional<int> daysFromToday; // --date today, tomorrow or +N
+    std::optional<int> daysFromToday;  // --date today, tomorrow or +N
     std::optional<MonthRequest> month; // --month: the month's calendar instead of the report
-    bool tides = false; // print the tide of every chart column
-    bool json = false;  // one JSON document instead of text
+    bool tides = false;                // print the tide of every chart column
+    bool json = false;                 // one JSON document instead of text
     bool help = false;
     bool version = false;
     bool listPlaces = false;                // print the database's places instead of a report
