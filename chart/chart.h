@@ -449,6 +449,10 @@ std::string cursorReadoutText(const CursorReading& reading);
 // "Best" axis reads: 0 at the curve's base, 100 at the scale's top; limited to 0 ... 100.
 int activityOnScale(float curvePixels, const ChartLayout& layout);
 
+// An activity in activity units (a best time's score) on the 0-100 scale of the chart of that
+// version and screen class, where its curve would stand at that activity.
+int activityUnitsOnScale(float units, ChartMode mode, ScreenClass screenClass);
+
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
     "Complete: arrows move cursor, T toggles, P prints, B best times, others leave";

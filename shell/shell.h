@@ -144,9 +144,13 @@ chart::ChartRequest currentChartRequest();
 // text and date (a file port is named after the chart's own date).
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
 // The lines of the 'B' window: per day its rating, phase and lit fraction, then its best times
-// (start, peak, end, score, reasons), each line at most width characters.
-std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
-                                        const platform::TimeZone& zone, std::size_t width);
+// (start, peak, end, score on the 0-100 scale of the chart of that version and screen class,
+// reasons), each line at most width characters: reasons that do not fit go on in the lines
+// below, under the first.
+std::vector<std::string>
+bestTimesLines(const std::vector<chart::DaySummary>& days, const platform::TimeZone& zone,
+               std::size_t width, chart::ChartMode version,
+               chart::ScreenClass screenClass = chart::ScreenClass::Rows480);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
 // until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);
