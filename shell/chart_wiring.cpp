@@ -32,6 +32,17 @@ chart::ChartRequest currentChartRequest() {
     return request;
 }
 
+std::vector<int> currentPlaceRatings(int year, int month) {
+    const chart::ChartPlace place =
+        chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
+    std::vector<int> ratings;
+    for (const chart::DaySummary& day :
+         chart::summarizeDays(place, platform::civilDate(year, month, 1),
+                              date::daysInMonth(month, year), platform::timeZoneFromEnvironment()))
+        ratings.push_back(day.rating);
+    return ratings;
+}
+
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
     return {[month = request.month, day = request.startDay] {
         return printing::printChart(

@@ -74,6 +74,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     parts.showStatusLines = showStatusLines;
     parts.showPrinterLine = [] { printing::showPrinterLine(showBanner); };
     parts.actions[static_cast<int>(MenuEntry::Date)] = [] {
+        date::setMonthRatings(currentPlaceRatings);
         date::pickDate();
         showStatusLines();
     };

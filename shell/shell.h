@@ -140,6 +140,8 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
                                  const locations::LocationDatabase& database);
 // The chart of the current location and the prediction date, in the zone of TZ.
 chart::ChartRequest currentChartRequest();
+// The day ratings (1-4) of a month at the current location, for the date picker's calendar.
+std::vector<int> currentPlaceRatings(int year, int month);
 // 'P' on the chart of request: printing::printChart with the chart's status line, completion
 // text and date (a file port is named after the chart's own date).
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
