@@ -52,6 +52,7 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
 }
 
 chart::ChartOutcome showChart() {
+    adviseOnPictureChoice();
     adviseOnPictureSize();
     const chart::ChartRequest request = currentChartRequest();
     return chart::visitChart(request, chartPrinterAccess(request),

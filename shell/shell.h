@@ -297,5 +297,9 @@ std::string pictureAdviceText(int widthPx);
 // ReadablePictureWidthPx: the advice on the screen's bottom row until a key or
 // PictureAdviceMs pass. The caller restores the screen.
 void adviseOnPictureSize();
+// Once a run, before the first chart, where tmux passes pictures on to a terminal whose kind
+// tells no picture mode: how to choose one (platform::pixelsChoiceAdvice), shown as the advice
+// above.
+void adviseOnPictureChoice();
 
 } // namespace shell

@@ -181,9 +181,8 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
                                         "Portsmouth, Coastal Area"}));
     EXPECT_EQ(itemTexts(locations::findMatches(db, "Boston")),
               (std::vector<std::string>{"Boston MA, NOAA Stations"}));
-    EXPECT_EQ(
-        itemTexts(locations::findMatches(db, "Fort Point")),
-        (std::vector<std::string>{"Fort Point, Coastal Area", "Fort Point, NOAA Stations"}));
+    EXPECT_EQ(itemTexts(locations::findMatches(db, "Fort Point")),
+              (std::vector<std::string>{"Fort Point, Coastal Area", "Fort Point, NOAA Stations"}));
     // Every L-name of the edition fits in one list, in database order.
     const auto lee = locations::findMatches(db, "Lee");
     EXPECT_FALSE(lee.droppedFromFront);
