@@ -250,7 +250,7 @@ inline constexpr std::string_view VersionLabel = "Version:", ReleaseLabel = "Rel
 inline constexpr std::uint8_t CornerLabelAttr = 0x1E, CornerValueAttr = 0x1F;
 
 // The information screen: its lines (the last without a line break), prompt and colours.
-inline constexpr std::array<std::string_view, 13> InformationLines = {
+inline constexpr std::array<std::string_view, 17> InformationLines = {
     "                   Welcome to Tidewick's Fishin' Prediction",
     " This",
     " program finds and graphically displays astronomic data needed to predict",
@@ -264,8 +264,12 @@ inline constexpr std::array<std::string_view, 13> InformationLines = {
     " graphics display, will format the display for the printer and send it to",
     " the selected output. A 'T' toggles the display. Each state has a version.",
     "                           Good Luck Fishin' !",
+    "",
+    " Also: a 'B' on the graphics display lists the best times of its two days",
+    " and their ratings in words. The mouse points and clicks: in the menus it",
+    " chooses, on the graphics display the cursor follows it and a click leaves.",
 };
-static_assert(InformationLines.size() == 13);
+static_assert(InformationLines.size() == 17);
 inline constexpr std::string_view InformationPrompt = "<<< Strike a key when ready to proceed >>>";
 inline constexpr std::uint8_t InformationAttr = 0x1F;
 
