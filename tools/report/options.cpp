@@ -263,7 +263,9 @@ constexpr std::array<OptionRow, 24> Table = {
      {"--out", "FILE", "the file of --printer ('-': standard output, without the report)",
      applyPrinterOut},
      {"--profile", "FILE",
-     "the profile whose special places --place knows (default userpro.fil)", applyProfile},
+     "the profile whose special places --place knows (default: ./userpro.fil where one "
+     "exists, else $XDG_CONFIG_HOME/tidewick/userpro.fil)",
+     applyProfile},
      {"--list-places", "",
      "print the places --place takes: NAME, AREA, LAT, LON (decimal degrees) by tabs",
      applyListPlaces},
