@@ -262,8 +262,9 @@ struct ChartPlace {
     astronomy::PackedPlace position;
     bool tidePlace = false; // a coastal entry: the tide fields below are meaningful
     const tides::TideStation* tideStation = nullptr;
-    int tideTimeOffset = 0;    // hours x 100 + minutes against the station
-    int tideHeightPercent = 0; // of the station's tide
+    int tideTimeOffset = 0;     // hours x 100 + minutes against the station
+    int tideHeightPercent = 0;  // of the station's tide
+    std::int32_t stationId = 0; // a tide station's own place: its NOS number, else 0
 };
 
 // ---- Day summary -----------------------------------------------------------------------------

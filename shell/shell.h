@@ -124,6 +124,15 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
 // (start, peak, end, score, reasons), each line at most width characters.
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
                                         const platform::TimeZone& zone, std::size_t width);
+// The 'B' window's lines of a tide place: a station's number and official name, then per day
+// its highs and lows in unit above the datum, each line at most width characters.
+std::vector<std::string> tideLines(const chart::ChartPlace& place,
+                                   const std::vector<chart::DaySummary>& days,
+                                   const platform::TimeZone& zone, tides::HeightUnit unit,
+                                   std::size_t width);
+// The unit of tide heights the user asked for: TIDEWICK_UNITS=metric gives metres, anything
+// else (or nothing) feet.
+tides::HeightUnit heightUnitSetting(const char* environmentUnits);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
 // until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);

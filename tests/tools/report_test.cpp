@@ -184,6 +184,54 @@ TEST_F(ReportPlaces, CoastalNamesSetTheTideFields) {
     }
 }
 
+TEST_F(ReportPlaces, ANameOfTheEditionAndOfAStationIsTheEditionsUnlessAreaPicks) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* area;
+        std::int32_t station; // 0: the edition's entry
+    };
+    const Case cases[] = {
+        {                                   {"--place", "Fort Point"},"Coastal Area",       0                                                                      },
+        {                                {"--place", "Seavey Island"},   "Coastal Area",       0},
+        {        {"--place", "Fort Point", "--area", "Piscataqua NH"},  "Piscataqua NH", 8423898},
+        {       {"--place", "Fort Point", "--area", "York County ME"}, "York County ME", 8419528},
+        {                            {"--place", "Gloucester Harbor"},    "Cape Ann MA", 8441841},
+        {{"--place", "Hampton Harbor", "--area", "Shoals-Hampton NH"},
+         "Shoals-Hampton NH", 8429489                                                           },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args[1]) + " " + c.area);
+        report::PlaceResult result = resolve(c.args);
+        ASSERT_TRUE(result.place) << result.check.message;
+        EXPECT_EQ(result.place->areaName, c.area);
+        EXPECT_EQ(result.place->stationId, c.station);
+        if (c.station != 0) {
+            EXPECT_EQ(result.place->tideStation, tides::findStationListing(c.station)->tide);
+            EXPECT_EQ(result.place->tideTimeOffset, 0);
+            EXPECT_EQ(result.place->tideHeightPercent, 100);
+            EXPECT_THAT(report::stationJson(*result.place),
+                        HasSubstr("\"id\": " + std::to_string(c.station)));
+        } else {
+            EXPECT_EQ(report::stationJson(*result.place), "");
+        }
+    }
+}
+
+TEST(ReportOptions, UnitsAreFeetOrMetric) {
+    const std::vector<std::string_view> place = {"--lat",  "4312", "--lon",  "7132",
+                                                 "--zone", "5",    "--date", "06-21"};
+    auto with = [&](std::vector<std::string_view> more) {
+        std::vector<std::string_view> args = place;
+        args.insert(args.end(), more.begin(), more.end());
+        return parse(args);
+    };
+    EXPECT_EQ(with({}).options.units, tides::HeightUnit::Feet);
+    EXPECT_EQ(with({"--units", "metric"}).options.units, tides::HeightUnit::Metres);
+    EXPECT_EQ(with({"--units=feet"}).options.units, tides::HeightUnit::Feet);
+    EXPECT_THAT(with({"--units", "furlongs"}).check.message,
+                HasSubstr("--units: 'furlongs' is not a unit of height (feet or metric)"));
+}
+
 TEST_F(ReportPlaces, InlandNamesHaveNoTide) {
     report::PlaceResult result = resolve({"--place", "Concord"});
     ASSERT_TRUE(result.place) << result.check.message;

@@ -151,6 +151,7 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     if (wantsDayTable(options)) {
         // The table's clock is the place's own, as the chart's is.
         report.zone = platform::placeTimeZone(place.place->timeZone, zone);
+        report.units = options.units;
         report.summaries = chart::summarizeDays(
             chartPlaceOf(*place.place), tableStart(*options.date), tableDays(options), zone);
     }

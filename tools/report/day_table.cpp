@@ -120,8 +120,11 @@ std::string tidesText(const Report& report, const DaySummary& day) {
     std::string text;
     for (const chart::TideExtreme& tide : day.tides) {
         char item[48];
-        std::snprintf(item, sizeof item, "%s %s %.1f ft", tide.high ? "high" : "low",
-                      hhmm(report, tide.time).c_str(), static_cast<double>(tide.height_ft));
+        std::snprintf(item, sizeof item, "%s %s %.*f %s", tide.high ? "high" : "low",
+                      hhmm(report, tide.time).c_str(),
+                      report.units == tides::HeightUnit::Metres ? 2 : 1,
+                      tides::inUnit(tide.height_ft, report.units),
+                      std::string(tides::unitSymbol(report.units)).c_str());
         text += (text.empty() ? "" : ", ") + std::string(item);
     }
     return text;
@@ -331,6 +334,12 @@ bool wantsCalendar(const Options& options) {
 
 std::string formatDayTable(const Report& report) {
     std::string text = "place: " + placeTitle(report.place) + "\n";
+    if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
+        text += "station: NOAA " + std::to_string(station->id) + ", " + std::string(station->name) +
+                "\n";
+    if (report.place.tideStation != nullptr)
+        text += "tide heights: " + std::string(tides::unitSymbol(report.units)) + " above " +
+                std::string(tides::HeightDatum) + "\n";
     text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
             "phase            lit% elong% rating  major periods            minor periods\n";
     std::string previous_zone;
@@ -383,6 +392,16 @@ std::string formatDayTable(const Report& report) {
     return text;
 }
 
+// The height in metres too where --units metric asks for them.
+std::string metresJson(const Report& report, float feet) {
+    if (report.units != tides::HeightUnit::Metres)
+        return "";
+    char text[40];
+    std::snprintf(text, sizeof text, ", \"metres\": %.3f",
+                  tides::inUnit(feet, tides::HeightUnit::Metres));
+    return text;
+}
+
 std::string formatDayTableJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
@@ -427,7 +446,7 @@ std::string formatDayTableJson(const Report& report) {
             text += std::string(k ? ", " : "") + "{\"kind\": \"" +
                     (day.tides[k].high ? "high" : "low") +
                     "\", \"time\": " + timeJson(report, day, day.tides[k].time) +
-                    ", \"feet\": " + feet + "}";
+                    ", \"feet\": " + feet + metresJson(report, day.tides[k].height_ft) + "}";
         }
         text += "]}" + std::string(i + 1 < report.summaries.size() ? "," : "") + "\n";
     }

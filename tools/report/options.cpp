@@ -153,6 +153,14 @@ ArgumentCheck applyListPlaces(Options& options, std::string_view) {
     return {};
 }
 
+ArgumentCheck applyUnits(Options& options, std::string_view value) {
+    const std::optional<tides::HeightUnit> unit = tides::heightUnitNamed(value);
+    if (!unit)
+        return refused(quoted(value) + " is not a unit of height (feet or metric)");
+    options.units = *unit;
+    return {};
+}
+
 ArgumentCheck applyProfile(Options& options, std::string_view value) {
     if (value.empty())
         return refused("the file name is empty");
@@ -160,7 +168,7 @@ ArgumentCheck applyProfile(Options& options, std::string_view value) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionRow, 23> Table = {
+constexpr std::array<OptionRow, 24> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -187,6 +195,9 @@ constexpr std::array<OptionRow, 23> Table = {
      {"--ical", "FILE", "also write the day table's periods and best times as a calendar file",
      applyCalendar},
      {"--alarm", "MINUTES", "a reminder MINUTES before each event of --ical", applyAlarm},
+     {"--units", "feet|metric",
+     "the day table's tide heights in feet (the default) or metres above mean lower low water",
+     applyUnits},
      {"--png", "FILE",
      "also draw the chart into FILE as a PNG picture ('-': standard output, without the "
      "report)",
@@ -207,7 +218,7 @@ constexpr std::array<OptionRow, 23> Table = {
      {"--version", "", "the program's version", applyVersion},
      }
 };
-static_assert(Table.size() == 23);
+static_assert(Table.size() == 24);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)

@@ -68,6 +68,7 @@ struct Options {
     bool csv = false;                        // the day table as CSV
     std::optional<std::string> calendarPath; // --ical FILE
     std::optional<int> alarmMinutes;         // a reminder before each period and best time
+    tides::HeightUnit units = tides::HeightUnit::Feet; // of the day table's tide heights
 
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;
@@ -200,6 +201,7 @@ struct Report {
     // The day table: filled when --days, --csv or --ical asks for it.
     std::vector<chart::DaySummary> summaries;
     platform::TimeZone zone = platform::defaultTimeZone(); // the clock the table is shown on
+    tides::HeightUnit units = tides::HeightUnit::Feet;     // of the table's tide heights
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
