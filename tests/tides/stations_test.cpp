@@ -40,8 +40,8 @@ struct ListRow {
     int line = 0;
 };
 
-std::vector<ListRow> stationList() {
-    std::ifstream in(std::string(TIDEWICK_SOURCE_DIR) + "/tides/data/noaa_stations.tsv");
+std::vector<ListRow> stationList(const char* file = "noaa_stations.tsv") {
+    std::ifstream in(std::string(TIDEWICK_SOURCE_DIR) + "/tides/data/" + file);
     std::vector<ListRow> rows;
     std::string line;
     bool header = true;
@@ -172,6 +172,63 @@ TEST(HarmonicStations, EveryTideOfTheYearFitsTheScale) {
         // there the tide reaches 0.65 of the sum of its amplitudes.
         const float reached = station.id == 8418828 ? 0.6f : 2.0f / 3.0f;
         EXPECT_GT(highest, mean_ft + scale_ft * reached);
+    }
+}
+
+TEST(StationListing, TableIsTheListing) {
+    enum Column {
+        Id,
+        Name,
+        State,
+        Latitude,
+        Longitude,
+        Kind,
+        Reference,
+        HighMinutes,
+        LowMinutes,
+        HighLevel,
+        HighKind,
+        LowLevel,
+        LowKind,
+        MeanLevel,
+        Scale,
+        ColumnCount
+    };
+    const std::vector<ListRow> rows = stationList("tide_stations.tsv");
+    ASSERT_EQ(rows.size(), tides::TideStationListing.size());
+    ASSERT_GE(rows.size(), 117u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ListRow& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "tide_stations.tsv line " << row.line);
+        ASSERT_EQ(row.fields.size(), static_cast<std::size_t>(ColumnCount));
+        const tides::StationListing& station = tides::TideStationListing[i];
+        EXPECT_EQ(station.id, std::stol(row.fields[Id]));
+        EXPECT_EQ(station.name, row.fields[Name]);
+        EXPECT_EQ(station.state, row.fields[State]);
+        EXPECT_EQ(station.latitude, packedDegrees(row.fields[Latitude]));
+        EXPECT_EQ(station.longitude, packedDegrees(row.fields[Longitude]));
+        EXPECT_EQ(tides::findStationListing(station.id), &station);
+        if (row.fields[Kind] == "reference") {
+            EXPECT_EQ(station.referenceId, 0);
+            EXPECT_EQ(station.tide, &tides::findHarmonicStation(station.id)->constants);
+            continue;
+        }
+        ASSERT_EQ(row.fields[Kind], "subordinate");
+        EXPECT_EQ(station.referenceId, std::stol(row.fields[Reference]));
+        const tides::SubordinateCorrections* corrections = station.tide->subordinate;
+        ASSERT_NE(corrections, nullptr);
+        EXPECT_EQ(corrections->reference, tides::findHarmonicStation(station.referenceId));
+        EXPECT_EQ(station.tide->meanLevelTenths, scaledHalfUp(row.fields[MeanLevel], 1));
+        EXPECT_EQ(station.tide->scaleTenths, scaledHalfUp(row.fields[Scale], 1));
+        const auto kind = [](const std::string& text) {
+            return text == "add" ? tides::LevelCorrection::Add : tides::LevelCorrection::Ratio;
+        };
+        EXPECT_EQ(corrections->high.minutes, std::stoi(row.fields[HighMinutes]));
+        EXPECT_EQ(corrections->low.minutes, std::stoi(row.fields[LowMinutes]));
+        EXPECT_FLOAT_EQ(corrections->high.level, std::stof(row.fields[HighLevel]));
+        EXPECT_FLOAT_EQ(corrections->low.level, std::stof(row.fields[LowLevel]));
+        EXPECT_EQ(corrections->high.kind, kind(row.fields[HighKind]));
+        EXPECT_EQ(corrections->low.kind, kind(row.fields[LowKind]));
     }
 }
 
