@@ -72,10 +72,10 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
     if (const tides::StationListing* station = tides::findStationListing(place.stationId))
         lines.push_back(fitted(
             "NOAA " + std::to_string(station->id) + ": " + std::string(station->name), width));
+    lines.push_back("highs and lows, " + std::string(tides::unitSymbol(unit)) + " above " +
+                    std::string(tides::HeightDatum) + ":");
     for (const chart::DaySummary& day : days) {
-        std::string line = std::string(platform::weekdayAbbreviation(day.date)) + " tides, " +
-                           std::string(tides::unitSymbol(unit)) + " above " +
-                           std::string(tides::HeightDatum) + ":";
+        std::string line = "  " + std::string(platform::weekdayAbbreviation(day.date));
         for (const chart::TideExtreme& tide : day.tides) {
             char item[48];
             std::snprintf(item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",

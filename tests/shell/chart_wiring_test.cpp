@@ -149,14 +149,14 @@ TEST(BestTimesWindow, TideLinesNameTheStationTheUnitAndTheDatum) {
     const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
     // the report's day table of this day: high 06:00 2.62 m, low 12:42 0.15 m, high 18:36
     const auto feet = shell::tideLines(place, days, zone, tides::HeightUnit::Feet, 70);
-    ASSERT_EQ(feet.size(), 3u);
+    ASSERT_EQ(feet.size(), 4u);
     EXPECT_EQ(feet[0], "NOAA 8429489: Hampton Harbor, New Hampshire");
-    EXPECT_EQ(feet[1].rfind("Fri tides, ft above MLLW: high 06:00 8.6 low 12:42 0.5 high 18:36", 0),
-              0u)
-        << feet[1];
+    EXPECT_EQ(feet[1], "highs and lows, ft above MLLW:");
+    EXPECT_EQ(feet[2].rfind("  Fri high 06:00 8.6 low 12:42 0.5 high 18:36", 0), 0u) << feet[2];
+    EXPECT_EQ(feet[3], "");
     const auto metres = shell::tideLines(place, days, zone, tides::HeightUnit::Metres, 70);
-    EXPECT_EQ(metres[1].rfind("Fri tides, m above MLLW: high 06:00 2.62 low 12:42 0.15", 0), 0u)
-        << metres[1];
+    EXPECT_EQ(metres[1], "highs and lows, m above MLLW:");
+    EXPECT_EQ(metres[2].rfind("  Fri high 06:00 2.62 low 12:42 0.15", 0), 0u) << metres[2];
     chart::ChartPlace inland;
     EXPECT_TRUE(shell::tideLines(inland, days, zone, tides::HeightUnit::Feet, 70).empty());
 
