@@ -142,7 +142,7 @@ inline constexpr int ColumnSeconds = 360; // six minutes a column
 
 // Seconds since 1970 UTC of local standard midnight starting the start day, for a zone
 // zoneOffsetSeconds behind Greenwich.
-platform::Instant startDayMidnight(platform::CivilDate startDay, int zoneOffsetSeconds);
+platform::Instant startDayMidnight(date::CivilDate startDay, int zoneOffsetSeconds);
 // The instant of column 1: 16:00 local standard time on the day before the start day.
 constexpr platform::Instant firstColumnInstant(platform::Instant startMidnight) {
     return startMidnight - 8 * 3600;
@@ -364,8 +364,8 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {
     ChartPlace place;
-    int year = platform::FirstYear; // full year
-    int month = 0;                  // 0 = January
+    int year = date::FirstYear; // full year
+    int month = 0;              // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.

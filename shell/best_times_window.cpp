@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "chart/chart.h"
+#include "date/calendar.h"
 #include "date/date.h"
-#include "platform/calendar.h"
 #include "textui/textui.h"
 #include "tides/tides.h"
 
@@ -35,7 +35,7 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
             lines.emplace_back();
         char heading[128];
         std::snprintf(heading, sizeof heading, "%s %s  rating %d of 4 (%s), %s, %.0f%% lit",
-                      platform::weekdayAbbreviation(day.date), date::isoDateText(day.date).c_str(),
+                      date::weekdayAbbreviation(day.date), date::isoDateText(day.date).c_str(),
                       day.rating, std::string(chart::ratingName(day.rating)).c_str(),
                       std::string(astronomy::moonPhaseName(day.phase)).c_str(),
                       day.litFraction * 100.0);
@@ -99,7 +99,7 @@ tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
 void showBestTimesWindow(const chart::ChartRequest& request) {
     // The two days the chart shows by day: the start day and the next.
     const std::chrono::year_month_day start =
-        platform::civilDate(request.year, request.month, request.startDay);
+        date::civilDate(request.year, request.month, request.startDay);
     const std::vector<chart::DaySummary> days =
         chart::summarizeDays(request.place, start, 2, request.zone);
 

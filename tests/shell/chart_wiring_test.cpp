@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
-#include "platform/graphics.h"
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "graphics/graphics.h"
+#include "terminal/headless.h"
+#include "terminal/picture.h"
 
 #include <gtest/gtest.h>
 
