@@ -75,7 +75,7 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
     lines.push_back("highs and lows, " + std::string(tides::unitSymbol(unit)) + " above " +
                     std::string(tides::HeightDatum) + ":");
     for (const chart::DaySummary& day : days) {
-        std::string line = "  " + std::string(platform::weekdayAbbreviation(day.date));
+        std::string line = "  " + std::string(date::weekdayAbbreviation(day.date));
         for (const chart::TideExtreme& tide : day.tides) {
             char item[48];
             std::snprintf(item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",
