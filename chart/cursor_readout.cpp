@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 
 namespace chart {
 
@@ -24,7 +24,7 @@ std::string cursorReadoutText(const CursorReading& reading) {
     char text[96];
     int length = std::snprintf(
         text, sizeof text, "%s %02d:%02d \xFA activity %d",
-        platform::WeekdayAbbreviations[static_cast<std::size_t>(std::clamp(reading.weekday, 0, 6))],
+        date::WeekdayAbbreviations[static_cast<std::size_t>(std::clamp(reading.weekday, 0, 6))],
         reading.clock.hour, reading.clock.minute, reading.activity);
     if (reading.tide_ft && length > 0)
         std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),

@@ -2,9 +2,9 @@
 
 #include "chart/detail/drawing.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/picture.h"
+#include "graphics/graphics.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 
 namespace chart {
 
@@ -52,8 +52,8 @@ std::vector<std::string> cursorReadouts(const ChartState& state) {
     const ChartPlace& place = state.request.place;
     std::vector<float> tide(ChartColumns + 1, 0.0f);
     if (place.tidePlace && place.tideStation != nullptr) {
-        const platform::CivilDate start_day =
-            platform::civilDate(state.request.year, state.request.month, state.request.startDay);
+        const date::CivilDate start_day =
+            date::civilDate(state.request.year, state.request.month, state.request.startDay);
         tides::TideWork work =
             tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
         // Column c's height is entry c; one more shows whether the tide still rises there.
@@ -70,7 +70,7 @@ std::vector<std::string> cursorReadouts(const ChartState& state) {
             state.request.zone,
             state.chartClock + static_cast<platform::Instant>(c - 1) * ColumnSeconds);
         CursorReading reading;
-        reading.weekday = platform::weekdayOf(local.year, local.month, local.day);
+        reading.weekday = date::weekdayOf(local.year, local.month, local.day);
         reading.clock = clock[i];
         reading.activity = activityOnScale(state.activity[i], chartLayout(state.screenClass));
         if (place.tidePlace && place.tideStation != nullptr) {

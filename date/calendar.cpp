@@ -9,8 +9,8 @@
 namespace date {
 
 PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
-    const platform::CivilDate today =
-        platform::clampToPredictionYears(platform::civilDate(local.year, local.month, local.day));
+    const date::CivilDate today =
+        date::clampToPredictionYears(date::civilDate(local.year, local.month, local.day));
     PredictionDate date;
     date.year = static_cast<int>(today.year());
     date.month = static_cast<int>(static_cast<unsigned>(today.month())) - 1;
@@ -38,7 +38,7 @@ std::uint8_t ratedDayAttr(int rating) {
     return RatingDayAttrs[static_cast<std::size_t>(rating - 1)];
 }
 
-std::string isoDateText(platform::CivilDate date) {
+std::string isoDateText(date::CivilDate date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));

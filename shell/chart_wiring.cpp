@@ -17,6 +17,7 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
         place.tideStation = location.tideStation;
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
+        place.stationId = location.stationId;
     }
     return place;
 }
@@ -37,7 +38,7 @@ std::vector<int> currentPlaceRatings(int year, int month) {
         chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
     std::vector<int> ratings;
     for (const chart::DaySummary& day :
-         chart::summarizeDays(place, platform::civilDate(year, month, 1),
+         chart::summarizeDays(place, date::civilDate(year, month, 1),
                               date::daysInMonth(month, year), platform::timeZoneFromEnvironment()))
         ratings.push_back(day.rating);
     return ratings;

@@ -1,5 +1,6 @@
 // The program's command line: the profile's path, help and version.
 
+#include "profile/profile.h"
 #include "shell/shell.h"
 
 #include <cstdlib>
@@ -29,7 +30,7 @@ ProfileHome profileHomeFromEnvironment() {
     std::error_code error;
     // A link, FIFO or folder by that name counts too: the profile checks refuse it by name.
     where.workingFolderHasProfile =
-        std::filesystem::exists(std::filesystem::symlink_status(ProfileFileName, error));
+        std::filesystem::exists(std::filesystem::symlink_status(profile::ProfileFileName, error));
     where.xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
     where.home = std::getenv("HOME");
     if (where.home == nullptr || *where.home == '\0') {
@@ -47,8 +48,8 @@ std::filesystem::path configProfile(const ProfileHome& where) {
     else if (where.home != nullptr && where.home[0] == '/')
         folder = std::filesystem::path(where.home) / ".config";
     else
-        return ProfileFileName;
-    return folder / "tidewick" / ProfileFileName;
+        return profile::ProfileFileName;
+    return folder / "tidewick" / profile::ProfileFileName;
 }
 
 bool makeProfileFolder(const std::filesystem::path& profile) {
@@ -95,7 +96,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args, const char*
     }
     line.profile = chosenProfile(profile, environmentProfile, where);
     line.profileInConfigFolder =
-        line.profile != ProfileFileName && line.profile == configProfile(where);
+        line.profile != profile::ProfileFileName && line.profile == configProfile(where);
     return line;
 }
 
@@ -106,7 +107,7 @@ std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& 
     if (environmentProfile != nullptr && *environmentProfile != '\0')
         return environmentProfile;
     if (where.workingFolderHasProfile)
-        return ProfileFileName;
+        return profile::ProfileFileName;
     return configProfile(where);
 }
 

@@ -102,7 +102,7 @@ TEST_F(Keys, CursorMovesWithinItsLimits) {
 // The instant of a column of the 1994 chart of 21 June on Eastern time.
 platform::Instant instantOfColumn(int column, int seconds_in = 0) {
     return chart::firstColumnInstant(
-               chart::startDayMidnight(platform::civilDate(1994, 5, 21), 5 * 3600)) +
+               chart::startDayMidnight(date::civilDate(1994, 5, 21), 5 * 3600)) +
            (column - 1) * chart::ColumnSeconds + seconds_in;
 }
 
