@@ -255,6 +255,13 @@ TEST(ReportCsv, TidesInColumnsWithIsoTimes) {
         EXPECT_TRUE(std::regex_search(rows[r], tide));
         EXPECT_EQ(rows[r].find('"'), std::string::npos);
     }
+    // In metres the height's columns say so.
+    const Outcome metres = run(
+        {"--place", "Dover Point", "--date", "1994-06-21", "--days", "1", "--csv", "--units", "m"});
+    ASSERT_EQ(metres.status, 0) << metres.err;
+    EXPECT_THAT(metres.out, HasSubstr(",tide_1_kind,tide_1_time,tide_1_m,"));
+    EXPECT_TRUE(std::regex_search(
+        metres.out, std::regex(R"((high|low),1994-06-21T[0-9:]+-04:00,-?\d+\.\d\d)")));
     const Outcome inland =
         run({"--place", "Concord", "--date", "1994-06-21", "--days", "1", "--csv"});
     EXPECT_THAT(inland.out, Not(HasSubstr("tide")));
