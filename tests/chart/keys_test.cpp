@@ -260,8 +260,9 @@ TEST_F(Keys, ExclusiveOrCursorLeavesTheImageAsItWas) {
     // The cursor from 1 to 2 changed only those two columns between plotTop and curveBase, the
     // readout box and the status line; back at 1, only the status line differs from the start.
     const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
-    const auto statusLine = [&layout](int y) {
-        return y >= layout.statusTop && y <= layout.statusBottom;
+    const auto statusLine = [](int y) {
+        const chart::ChartLayout& rows = chart::chartLayout(chart::ScreenClass::Rows480);
+        return y >= rows.statusTop && y <= rows.statusBottom;
     };
     int changed = 0;
     for (int y = 0; y < before.height; ++y)
