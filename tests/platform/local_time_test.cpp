@@ -146,8 +146,8 @@ TEST(LocalTime, MalformedPosixStrings) {
 class Zoneinfo : public testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York"))
-            GTEST_SKIP() << "no time-zone database (package tzdata)";
+        ASSERT_TRUE(std::filesystem::exists("/usr/share/zoneinfo/America/New_York"))
+            << "no time-zone database (package tzdata)";
     }
 };
 

@@ -213,8 +213,8 @@ def main():
     else:
         dump_text = dump_tcd(args.tcd)
         if dump_text is None:
-            print("restore_tide_db or %s not found; skipped" % args.tcd)
-            sys.exit(77)
+            sys.exit("restore_tide_db or %s not found (Debian packages tcd-utils, xtide-data)"
+                     % args.tcd)
     text = render(dump_text)
     if args.check:
         if OUTPUT.read_text(encoding="utf-8") != text:
