@@ -2,10 +2,13 @@
 // calendar and the day field, whose arrow keys move the start day across the calendar.
 
 #include "date/date.h"
+
+#include "date/detail/date_records.h"
 #include "platform/local_time.h"
 #include "textui/textui.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace date {
 
@@ -15,16 +18,73 @@ void initDateFromClock() {
     predictionDate() = dateFromLocalTime(local);
 }
 
+namespace {
+
+using detail::RatingsSource;
+
+RatingsSource& ratingsSource() {
+    return detail::dateRecords().ratings;
+}
+
+// The ratings of the date's month, asked for once per month drawn.
+const std::vector<int>& monthRatings(const PredictionDate& date) {
+    RatingsSource& source = ratingsSource();
+    const int year = yearOf(date);
+    const int month = monthOf(date) - 1; // 0-11, as the ratings are asked for
+    if (source.year != year || source.month != month) {
+        source.shown = source.ratings ? source.ratings(year, month) : std::vector<int>{};
+        source.year = year;
+        source.month = month;
+    }
+    return source.shown;
+}
+
+// The attribute of the date's start day when it is not marked.
+std::uint8_t unmarkedAttr(const PredictionDate& date) {
+    const std::vector<int>& ratings = monthRatings(date);
+    const auto day = static_cast<std::size_t>(dayOf(date) - 1);
+    return ratedDayAttr(day < ratings.size() ? ratings[day] : 0);
+}
+
+// The ratings' colours on the calendar's bottom frame: "poor fair good best".
+void drawRatingKey() {
+    constexpr std::array<std::string_view, 4> Names = {"poor", "fair", "good", "best"};
+    int col = CalendarLeft + (CalendarRight - CalendarLeft + 1 - 21) / 2;
+    for (std::size_t r = 0; r < Names.size(); ++r) {
+        textui::setCursor(CalendarBottom, col);
+        textui::putText(" " + std::string(Names[r]), RatingDayAttrs[r]);
+        col += static_cast<int>(Names[r].size()) + 1;
+    }
+    textui::setCursor(CalendarBottom, col);
+    textui::putText(" ", RatingDayAttrs.back());
+}
+
+} // namespace
+
+void setMonthRatings(MonthRatings ratings) {
+    ratingsSource() = {std::move(ratings), 0, -1, {}};
+}
+
 void drawCalendar() {
     const PredictionDate& date = predictionDate();
-    textui::putTextAt(CalendarNameRow, CalendarColumn,
-                      textui::centreText(monthNames.at(static_cast<std::size_t>(monthOf(date) - 1)),
-                                         CalendarWidth));
+    textui::putTextAt(
+        CalendarNameRow, CalendarColumn,
+        textui::centreText(calendarTitle(yearOf(date), monthOf(date) - 1), CalendarWidth));
     textui::putTextAt(CalendarHeadingRow, CalendarColumn, WeekdayHeading);
     const auto rows = calendarRows(yearOf(date), monthOf(date) - 1);
     for (int week = 0; week < CalendarWeeks; ++week)
         textui::putTextAt(CalendarFirstWeekRow + week, CalendarColumn,
                           rows[static_cast<std::size_t>(week)]);
+    const std::vector<int>& ratings = monthRatings(date);
+    if (ratings.empty())
+        return;
+    const int days = daysInMonth(monthOf(date) - 1, yearOf(date));
+    for (int d = 1; d <= days && static_cast<std::size_t>(d) <= ratings.size(); ++d) {
+        const PredictionDate day = withDay(date, d);
+        textui::setCursor(markRow(day), markColumn(day));
+        textui::putText(dayText(d), unmarkedAttr(day));
+    }
+    drawRatingKey();
 }
 
 std::string markDay(std::uint8_t attr) {
@@ -37,7 +97,7 @@ std::string markDay(std::uint8_t attr) {
 
 void moveDay(DayMove move, int dayWindow) {
     PredictionDate& date = predictionDate();
-    markDay(UnmarkedDayAttr);
+    markDay(unmarkedAttr(date));
     const int month = monthOf(date);
     date = movedDate(date, move);
     if (monthOf(date) != month)
@@ -105,6 +165,9 @@ bool enterYear(int& yearWindow) {
     int year = yearOf(date);
     const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
                                            FirstYear, LastYear, yearOf(date), &stepper);
+    // An " Out of Range, Rekey " on the frame was wiped with a single line: the box's own frame
+    // comes back, as it stays open beside the month and the day.
+    textui::windowSetFrame(yearWindow, YearWindowFrame);
     if (result == textui::NumberEscape)
         return false;
     date = withYear(date, year);
@@ -119,6 +182,7 @@ void closeYear(int yearWindow) {
 } // namespace
 
 void pickDate() {
+    ratingsSource().month = -1; // the place may have changed since the last visit
     PredictionDate& date = predictionDate();
     const PredictionDate remembered = date;
     int yearWindow = -1;

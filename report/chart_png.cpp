@@ -54,7 +54,8 @@ bool wantsPng(const Options& options) {
     return options.pngPath.has_value();
 }
 
-int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
+int drawReportChart(const Options& options, const Report& report, std::FILE* err,
+                    chart::ChartState& state) {
     chart::ChartRequest request;
     request.place = chartPlaceOf(report.place);
     request.year = date::yearOf(report.start);
@@ -72,7 +73,6 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
         request.mode = static_cast<chart::ChartMode>(*options.chartMode);
     }
     platform::setAdapterOverride(options.adapter.value_or(platform::Adapter::Vga));
-    chart::ChartState state; // the report's own: it shows no chart on a screen
     const chart::ChartOutcome outcome = chart::renderChart(state, request);
     platform::setAdapterOverride(std::nullopt);
     if (!outcome.ok()) {
@@ -85,8 +85,11 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
 }
 
 int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
-    if (const int status = drawReportChart(options, report, err); status != 0)
+    chart::ChartState state; // the report's own: it shows no chart on a screen
+    if (const int status = drawReportChart(options, report, err, state); status != 0)
         return status;
+    // A picture has no keys: the status line that tells how to use them stays empty.
+    chart::showStatus(state, "");
     const std::optional<std::string> bytes = platform::encodePng(platform::framebuffer());
     platform::bgi::closegraph();
     if (!bytes) {

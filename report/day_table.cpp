@@ -120,8 +120,11 @@ std::string tidesText(const Report& report, const DaySummary& day) {
     std::string text;
     for (const chart::TideExtreme& tide : day.tides) {
         char item[48];
-        std::snprintf(item, sizeof item, "%s %s %.1f ft", tide.high ? "high" : "low",
-                      hhmm(report, tide.time).c_str(), static_cast<double>(tide.height_ft));
+        std::snprintf(item, sizeof item, "%s %s %.*f %s", tide.high ? "high" : "low",
+                      hhmm(report, tide.time).c_str(),
+                      report.units == tides::HeightUnit::Metres ? 2 : 1,
+                      tides::inUnit(tide.height_ft, report.units),
+                      std::string(tides::unitSymbol(report.units)).c_str());
         text += (text.empty() ? "" : ", ") + std::string(item);
     }
     return text;
@@ -187,6 +190,41 @@ std::string timesJson(const Report& report, const DaySummary& day,
     for (UtcSeconds t : times)
         text += (text.size() > 1 ? ", " : "") + timeJson(report, day, t);
     return text + "]";
+}
+
+// The most tides a day of the table has: the CSV's tide columns.
+std::size_t tideColumnCount(const Report& report) {
+    std::size_t most = 0;
+    for (const DaySummary& day : report.summaries)
+        most = std::max(most, day.tides.size());
+    return most;
+}
+
+std::string tideCsvHeader(const Report& report) {
+    std::string header;
+    for (std::size_t k = 1; k <= tideColumnCount(report); ++k) {
+        const std::string tide = ",tide_" + std::to_string(k);
+        // The height's column names its unit: tide_1_ft, or tide_1_m with --units m.
+        header += tide + "_kind" + tide + "_time" + tide +
+                  (report.units == tides::HeightUnit::Metres ? "_m" : "_ft");
+    }
+    return header;
+}
+
+// The day's highs and lows, three fields each, left empty past the day's last.
+std::string tideCsvFields(const Report& report, const DaySummary& day) {
+    std::string fields;
+    for (const chart::TideExtreme& tide : day.tides) {
+        char height[32];
+        std::snprintf(height, sizeof height, "%.*f",
+                      report.units == tides::HeightUnit::Metres ? 2 : 1,
+                      static_cast<double>(tides::inUnit(tide.height_ft, report.units)));
+        fields += std::string(",") + (tide.high ? "high" : "low") + "," +
+                  isoTime(report, tide.time) + "," + height;
+    }
+    for (std::size_t k = day.tides.size(); k < tideColumnCount(report); ++k)
+        fields += ",,,";
+    return fields;
 }
 
 // ---- Calendar file -------------------------------------------------------------------------
@@ -326,6 +364,12 @@ bool wantsCalendar(const Options& options) {
 
 std::string formatDayTable(const Report& report) {
     std::string text = "place: " + placeTitle(report.place) + "\n";
+    if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
+        text += "station: NOAA " + std::to_string(station->id) + ", " + std::string(station->name) +
+                "\n";
+    if (report.place.tideStation != nullptr)
+        text += "tide heights: " + std::string(tides::unitSymbol(report.units)) + " above " +
+                std::string(tides::HeightDatum) + "\n";
     text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
             "phase            lit% elong% rating  major periods            minor periods\n";
     // The rows are made in parallel (each asks the zone for a dozen times), then joined in order.
@@ -385,6 +429,16 @@ std::string formatDayTable(const Report& report) {
     return text;
 }
 
+// The height in metres too where --units metric asks for them.
+std::string metresJson(const Report& report, float feet) {
+    if (report.units != tides::HeightUnit::Metres)
+        return "";
+    char text[40];
+    std::snprintf(text, sizeof text, ", \"metres\": %.3f",
+                  tides::inUnit(feet, tides::HeightUnit::Metres));
+    return text;
+}
+
 std::string formatDayTableJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
@@ -393,7 +447,9 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"area\": " + jsonString(place.areaName) + ", ";
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
-            ", \"timeZone\": " + std::to_string(place.timeZone) + "},\n";
+            ", \"timeZone\": " + std::to_string(place.timeZone) +
+            ", \"lat\": " + decimalDegreesText(place.latitude, false) +
+            ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) + "},\n";
     char threshold[32];
     std::snprintf(threshold, sizeof threshold, "%.1f",
                   static_cast<double>(chart::BestTimeThreshold));
@@ -429,7 +485,7 @@ std::string formatDayTableJson(const Report& report) {
             text += std::string(k ? ", " : "") + "{\"kind\": \"" +
                     (day.tides[k].high ? "high" : "low") +
                     "\", \"time\": " + timeJson(report, day, day.tides[k].time) +
-                    ", \"feet\": " + feet + "}";
+                    ", \"feet\": " + feet + metresJson(report, day.tides[k].height_ft) + "}";
         }
         text += "]}" + std::string(i + 1 < report.summaries.size() ? "," : "") + "\n";
     }
@@ -443,10 +499,12 @@ std::string formatDayTableJson(const Report& report) {
 }
 
 std::string formatDayTableCsv(const Report& report) {
-    std::string text = "date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
-                       "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
-                       "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
-                       "minor_1_end,minor_2_start,minor_2_end,tides\n";
+    std::string text =
+        std::string("date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
+                    "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
+                    "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
+                    "minor_1_end,minor_2_start,minor_2_end") +
+        tideCsvHeader(report) + "\n";
     auto field = [&report](const std::optional<UtcSeconds>& t) {
         return t ? hhmm(report, *t) : std::string();
     };
@@ -472,10 +530,7 @@ std::string formatDayTableCsv(const Report& report) {
             for (; written < 2; ++written)
                 row += ",,";
         }
-        // The tides text holds commas: quoted as CSV quotes a field.
-        const std::string tides = tidesText(report, day);
-        row += "," + (tides.empty() ? std::string() : "\"" + tides + "\"");
-        text += row + "\n";
+        text += row + tideCsvFields(report, day) + "\n";
     }
     return text;
 }

@@ -129,14 +129,28 @@ std::string formatTideColumns(const Report& report) {
     return text;
 }
 
+std::string stationJson(const ReportPlace& place) {
+    const tides::StationListing* station = tides::findStationListing(place.stationId);
+    if (station == nullptr)
+        return "";
+    std::string text = ", \"station\": {\"id\": " + std::to_string(station->id) +
+                       ", \"name\": " + jsonString(station->name) +
+                       ", \"state\": " + jsonString(station->state) + ", \"reference\": ";
+    text += station->referenceId == 0 ? "null" : std::to_string(station->referenceId);
+    return text + ", \"datum\": \"MLLW\"}";
+}
+
 std::string formatJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
     if (!place.name.empty())
         text += "\"name\": " + jsonString(place.name) +
                 ", \"area\": " + jsonString(place.areaName) + ", ";
-    append(text, "\"latitude\": %d, \"longitude\": %d, \"timeZone\": %d", place.latitude,
-           place.longitude, place.timeZone);
+    append(text, "\"latitude\": %d, \"longitude\": %d, \"timeZone\": %d, \"lat\": %s, \"lon\": %s",
+           place.latitude, place.longitude, place.timeZone,
+           decimalDegreesText(place.latitude, false).c_str(),
+           decimalDegreesText(place.longitude, true).c_str());
+    text += stationJson(place);
     if (report.hasTides)
         append(text, ", \"tideTimeOffset\": %d, \"tideHeightPercent\": %d", place.tideTimeOffset,
                place.tideHeightPercent);

@@ -35,6 +35,14 @@ namespace report {
 
 // ---- Options ---------------------------------------------------------------------------------
 
+// --month: a month (day 1), or the current month on the place's clock.
+struct MonthRequest {
+    std::optional<date::CivilDate> first;
+};
+
+// --date +N takes at most this many days from today.
+inline constexpr int MaxDaysAhead = 366;
+
 // Everything the command line can say. Empty optionals were not given.
 struct Options {
     int currentYear = date::FirstYear; // the year of --date MM-DD (set by parseArguments)
@@ -49,11 +57,13 @@ struct Options {
     std::optional<std::string> areaName; // picks one of several places of the same name
 
     std::optional<date::CivilDate> date; // --date YYYY-MM-DD, or MM-DD in the current year
+    std::optional<int> daysFromToday;    // --date today, tomorrow or +N
+    std::optional<MonthRequest> month;   // --month: the month's calendar instead of the report
     bool tides = false;                  // print the tide of every chart column
     bool json = false;                   // one JSON document instead of text
     bool help = false;
     bool version = false;
-    bool listPlaces = false;                // print the database's place names instead of a report
+    bool listPlaces = false;                // print the database's places instead of a report
     std::optional<std::string> profilePath; // the special places' profile (default userpro.fil)
 
     // The day table and best times of a range of days (day_table.cpp).
@@ -61,6 +71,7 @@ struct Options {
     bool csv = false;                        // the day table as CSV
     std::optional<std::string> calendarPath; // --ical FILE
     std::optional<int> alarmMinutes;         // a reminder before each period and best time
+    tides::HeightUnit units = tides::HeightUnit::Feet; // of the day table's tide heights
 
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;
@@ -120,6 +131,15 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
 // The usage text built from the option table.
 std::string usageText();
 
+// The line that follows every refusal of the arguments, in place of the usage text.
+inline constexpr std::string_view HelpPointer = "Try 'tidewick-report --help'.";
+
+// The start day the options ask for, on the place's clock (placeClock) at the instant now:
+// --date, else today moved on by --date +N (within the prediction years); for --month, the
+// month's first day.
+date::CivilDate startDay(const Options& options, const platform::TimeZone& placeClock,
+                         platform::Instant now);
+
 // ---- Place -----------------------------------------------------------------------------------
 
 // The place a report is made for, as the current location would hold it.
@@ -132,7 +152,12 @@ struct ReportPlace {
     const tides::TideStation* tideStation = nullptr; // set for a coastal place
     std::int16_t tideTimeOffset = 0;
     std::int16_t tideHeightPercent = 100;
+    std::int32_t stationId = 0; // a tide station's NOS number; 0 for every other place
 };
+
+// The place's tide station for a JSON place record: ", \"station\": {...}" with its NOS
+// number, official name, state, reference and datum; empty for a place that is no station.
+std::string stationJson(const ReportPlace& place);
 
 struct PlaceResult {
     std::optional<ReportPlace> place;
@@ -151,7 +176,8 @@ std::filesystem::path profilePath(const Options& options, const char* environmen
 // device by that name is refused rather than opened.
 ArgumentCheck profileRefusal(const std::filesystem::path& profile);
 
-// The names --place takes from the place database, one per line, each once, in database order.
+// The places --place takes from the place database, one per line in database order:
+// NAME<TAB>AREA<TAB>LAT<TAB>LON, in decimal degrees, north and east positive.
 std::string placeNameList(const locations::LocationDatabase& database);
 
 // The place of the options: the coordinates given, or the database or special place named.
@@ -181,6 +207,7 @@ struct Report {
     // The day table: filled when --days, --csv or --ical asks for it.
     std::vector<chart::DaySummary> summaries;
     platform::TimeZone zone = platform::defaultTimeZone(); // the clock the table is shown on
+    tides::HeightUnit units = tides::HeightUnit::Feet;     // of the table's tide heights
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
@@ -224,6 +251,22 @@ ArgumentCheck checkDayTableCombination(const Options& options);
 bool wantsCalendar(const Options& options);
 int writeCalendarFile(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
 
+// ---- Month calendar (month_calendar.cpp) ----------------------------------------------------
+
+ArgumentCheck checkMonthCombination(const Options& options);
+// The number of days of the month that starts on first.
+int monthDays(date::CivilDate first);
+
+// The month of report.summaries as a week grid (Sunday first): each day's number, rating as
+// stars, the phase symbol on the day of a principal phase and the peak of its best time.
+std::string formatMonthCalendar(const Report& report);
+// The same days as records.
+std::string formatMonthJson(const Report& report);
+std::string formatMonthCsv(const Report& report);
+
+// A place's packed coordinate as decimal degrees, east and north positive ("43.2", "-71.5333").
+std::string decimalDegreesText(std::int16_t packed, bool west_positive);
+
 // ---- Actions ---------------------------------------------------------------------------------
 
 // The command's exit statuses besides 0.
@@ -263,8 +306,9 @@ ArgumentCheck checkPngCombination(const Options& options);
 bool wantsPng(const Options& options);
 int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
 // Draws the report's chart into the framebuffer as --mode and --adapter ask and leaves graphics
-// open; 0, or the exit status after a message to err.
-int drawReportChart(const Options& options, const Report& report, std::FILE* err);
+// open, state holding the chart's record; 0, or the exit status after a message to err.
+int drawReportChart(const Options& options, const Report& report, std::FILE* err,
+                    chart::ChartState& state);
 
 // The options and the action of the printer file (chart_printer.cpp).
 ArgumentCheck applyPrinter(Options& options, std::string_view value);

@@ -17,6 +17,7 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
         place.tideStation = location.tideStation;
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
+        place.stationId = location.stationId;
     }
     return place;
 }
@@ -29,7 +30,19 @@ chart::ChartRequest currentChartRequest() {
     request.month = date::monthOf(start) - 1;
     request.startDay = date::dayOf(start);
     request.zone = platform::timeZoneFromEnvironment();
+    request.now = platform::now();
     return request;
+}
+
+std::vector<int> currentPlaceRatings(int year, int month) {
+    const chart::ChartPlace place =
+        chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
+    std::vector<int> ratings;
+    for (const chart::DaySummary& day :
+         chart::summarizeDays(place, date::civilDate(year, month, 1),
+                              date::daysInMonth(month, year), platform::timeZoneFromEnvironment()))
+        ratings.push_back(day.rating);
+    return ratings;
 }
 
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
@@ -41,6 +54,7 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
 }
 
 chart::ChartOutcome showChart(PictureAdvice& advice) {
+    adviseOnPictureChoice(advice);
     adviseOnPictureSize(advice);
     const chart::ChartRequest request = currentChartRequest();
     return chart::visitChart(request, chartPrinterAccess(request),

@@ -56,38 +56,37 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         return args;
     };
     const Case cases[] = {
-        {                                             with({}),"missing --date YYYY-MM-DD"                                                               },
-        {  {"--lon", "7132", "--zone", "5", "--date", "06-21"},                                       "missing --lat"},
-        {  {"--lat", "4312", "--zone", "5", "--date", "06-21"},                                       "missing --lon"},
-        {{"--lat", "4312", "--lon", "7132", "--date", "06-21"},                                      "missing --zone"},
-        {                            with({"--date", "02-30"}),        "--date: '02-30': February 1994 has no day 30"},
-        {                            with({"--date", "13-01"}),                       "--date: '13-01' is not a date"},
-        {                             with({"--date", "0621"}),                        "--date: '0621' is not a date"},
-        {                            with({"--date", "06-00"}),                       "--date: '06-00' is not a date"},
-        {           with({"--date", "06-21", "--lat", "4312"}),                                  "--lat: given twice"},
-        {                                    {"--lat", "4372"},              "--lat: '4372' is not a packed latitude"},
-        {                                    {"--lat", "9100"},              "--lat: '9100' is not a packed latitude"},
-        {                                    {"--lat", "43.2"},              "--lat: '43.2' is not a packed latitude"},
-        {                                   {"--lon", "18060"},            "--lon: '18060' is not a packed longitude"},
-        {                                     {"--zone", "13"},                     "--zone: '13' is not a time zone"},
-        {                             {"--tide-offset", "190"},      "--tide-offset: '190' is not a tide time offset"},
-        {                              {"--tide-percent", "0"}, "--tide-percent: '0' is not a tide height percentage"},
-        {                                          {"--bogus"},                            "unknown option '--bogus'"},
-        {                                             {"4312"},                          "unexpected argument '4312'"},
-        {                                            {"--lat"},                          "--lat needs a value PACKED"},
-        {                                      {"--tides=yes"},                              "--tides takes no value"},
-        {                {"--place", "Laconia", "--zone", "5"},              "--zone cannot be combined with --place"},
-        {           {"--area", "Belknap I-N", "--lat", "4312"},                                "--area needs --place"},
+        {  {"--lon", "7132", "--zone", "5", "--date", "06-21"},"missing --lat"                                                               },
+        {  {"--lat", "4312", "--zone", "5", "--date", "06-21"},                                          "missing --lon"},
+        {{"--lat", "4312", "--lon", "7132", "--date", "06-21"},                                         "missing --zone"},
+        {                            with({"--date", "02-30"}),           "--date: '02-30': February 1994 has no day 30"},
+        {                            with({"--date", "13-01"}), "--date: 13-01 is not a date (YYYY-MM-DD, MM-DD, today)"},
+        {                             with({"--date", "0621"}),  "--date: 0621 is not a date (YYYY-MM-DD, MM-DD, today)"},
+        {                            with({"--date", "06-00"}), "--date: 06-00 is not a date (YYYY-MM-DD, MM-DD, today)"},
+        {           with({"--date", "06-21", "--lat", "4312"}),                                     "--lat: given twice"},
+        {                                    {"--lat", "4372"},                 "--lat: '4372' is not a packed latitude"},
+        {                                    {"--lat", "9100"},                 "--lat: '9100' is not a packed latitude"},
+        {                                    {"--lat", "43.2"},                 "--lat: '43.2' is not a packed latitude"},
+        {                                   {"--lon", "18060"},               "--lon: '18060' is not a packed longitude"},
+        {                                     {"--zone", "13"},                        "--zone: '13' is not a time zone"},
+        {                             {"--tide-offset", "190"},         "--tide-offset: '190' is not a tide time offset"},
+        {                              {"--tide-percent", "0"},    "--tide-percent: '0' is not a tide height percentage"},
+        {                                          {"--bogus"},                               "unknown option '--bogus'"},
+        {                                             {"4312"},                             "unexpected argument '4312'"},
+        {                                            {"--lat"},                             "--lat needs a value PACKED"},
+        {                                      {"--tides=yes"},                                 "--tides takes no value"},
+        {                {"--place", "Laconia", "--zone", "5"},                 "--zone cannot be combined with --place"},
+        {           {"--area", "Belknap I-N", "--lat", "4312"},                                   "--area needs --place"},
         {                    {"--lat", "-9223372036854775808"},
-         "--lat: '-9223372036854775808' is not a packed latitude"                                                    },
+         "--lat: '-9223372036854775808' is not a packed latitude"                                                       },
         {                    {"--lon", "99999999999999999999"},
-         "--lon: '99999999999999999999' is not a packed longitude"                                                   },
-        {                            {"--zone", "-4294967291"},            "--zone: '-4294967291' is not a time zone"},
-        {                            {"--tide-offset", "2400"},     "--tide-offset: '2400' is not a tide time offset"},
-        {                     {"--tide-percent", "4294967396"},   "--tide-percent: '4294967396' is not a tide height"},
+         "--lon: '99999999999999999999' is not a packed longitude"                                                      },
+        {                            {"--zone", "-4294967291"},               "--zone: '-4294967291' is not a time zone"},
+        {                            {"--tide-offset", "2400"},        "--tide-offset: '2400' is not a tide time offset"},
+        {                     {"--tide-percent", "4294967396"},      "--tide-percent: '4294967396' is not a tide height"},
  // Control characters typed into an argument come back escaped, never raw.
-        {                                 {"--colour\x1b[31m"},                  "unknown option '--colour\\x1b[31m'"},
-        {                             {"--date", "06-2\x07\\"},               "--date: '06-2\\x07\\\\' is not a date"},
+        {                                 {"--colour\x1b[31m"},                     "unknown option '--colour\\x1b[31m'"},
+        {                             {"--date", "06-2\x07\\"},                  "--date: '06-2\\x07\\\\' is not a date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -180,6 +179,54 @@ TEST_F(ReportPlaces, CoastalNamesSetTheTideFields) {
         EXPECT_EQ(result.place->tideHeightPercent, 70);
         EXPECT_EQ(result.place->tideStation, &tides::BuiltInStation);
     }
+}
+
+TEST_F(ReportPlaces, ANameOfTheEditionAndOfAStationIsTheEditionsUnlessAreaPicks) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* area;
+        std::int32_t station; // 0: the edition's entry
+    };
+    const Case cases[] = {
+        {                                   {"--place", "Fort Point"},"Coastal Area",       0                                                                      },
+        {                                {"--place", "Seavey Island"},   "Coastal Area",       0},
+        {        {"--place", "Fort Point", "--area", "Piscataqua NH"},  "Piscataqua NH", 8423898},
+        {       {"--place", "Fort Point", "--area", "York County ME"}, "York County ME", 8419528},
+        {                            {"--place", "Gloucester Harbor"},    "Cape Ann MA", 8441841},
+        {{"--place", "Hampton Harbor", "--area", "Shoals-Hampton NH"},
+         "Shoals-Hampton NH", 8429489                                                           },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args[1]) + " " + c.area);
+        report::PlaceResult result = resolve(c.args);
+        ASSERT_TRUE(result.place) << result.check.message;
+        EXPECT_EQ(result.place->areaName, c.area);
+        EXPECT_EQ(result.place->stationId, c.station);
+        if (c.station != 0) {
+            EXPECT_EQ(result.place->tideStation, tides::findStationListing(c.station)->tide);
+            EXPECT_EQ(result.place->tideTimeOffset, 0);
+            EXPECT_EQ(result.place->tideHeightPercent, 100);
+            EXPECT_THAT(report::stationJson(*result.place),
+                        HasSubstr("\"id\": " + std::to_string(c.station)));
+        } else {
+            EXPECT_EQ(report::stationJson(*result.place), "");
+        }
+    }
+}
+
+TEST(ReportOptions, UnitsAreFeetOrMetric) {
+    const std::vector<std::string_view> place = {"--lat",  "4312", "--lon",  "7132",
+                                                 "--zone", "5",    "--date", "06-21"};
+    auto with = [&](std::vector<std::string_view> more) {
+        std::vector<std::string_view> args = place;
+        args.insert(args.end(), more.begin(), more.end());
+        return parse(args);
+    };
+    EXPECT_EQ(with({}).options.units, tides::HeightUnit::Feet);
+    EXPECT_EQ(with({"--units", "metric"}).options.units, tides::HeightUnit::Metres);
+    EXPECT_EQ(with({"--units=feet"}).options.units, tides::HeightUnit::Feet);
+    EXPECT_THAT(with({"--units", "furlongs"}).check.message,
+                HasSubstr("--units: 'furlongs' is not a unit of height (feet or metric)"));
 }
 
 TEST_F(ReportPlaces, InlandNamesHaveNoTide) {
