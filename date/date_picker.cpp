@@ -131,14 +131,14 @@ bool enterStartDay() {
         [](int row, int col) { return calendarDayAt(predictionDate(), row, col); },
         calendar};
     int day = dayOf(date);
-    const int result =
+    const std::optional<int> result =
         textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
                             daysInMonth(monthOf(date) - 1, yearOf(date)), dayOf(date), &field);
-    if (result != textui::NumberEscape)
+    if (result)
         date = withDay(date, day);
     textui::closeShadowWindow(dayWindow);
     textui::closeShadowWindow(calendar);
-    return result != textui::NumberEscape;
+    return result.has_value();
 }
 
 // The year field, offered with the date's year: false on Esc. The arrows step the year shown
@@ -163,12 +163,13 @@ bool enterYear(int& yearWindow) {
     const textui::CalendarField stepper{
         step, [&shown] { return shown; }, [] { return LastYear; }, FirstYear, {}, -1};
     int year = yearOf(date);
-    const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
-                                           FirstYear, LastYear, yearOf(date), &stepper);
+    const std::optional<int> result =
+        textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year, FirstYear,
+                            LastYear, yearOf(date), &stepper);
     // An " Out of Range, Rekey " on the frame was wiped with a single line: the box's own frame
     // comes back, as it stays open beside the month and the day.
     textui::windowSetFrame(yearWindow, YearWindowFrame);
-    if (result == textui::NumberEscape)
+    if (!result)
         return false;
     date = withYear(date, year);
     return true;

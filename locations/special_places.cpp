@@ -83,7 +83,7 @@ bool askMiles(int window, const SpecialPlace& slot, const CurrentLocation& locat
     textui::windowWriteAt(window, 0, 1, question + from);
     textui::windowGoto(window, 0, length + 15);
     textui::putText(latitude ? "N/S" : "E/W", textui::FieldAttr);
-    int distance = -1; // stays so on Esc: a typed 127 and Esc give the same result
+    int distance = -1; // stays so on Esc
     textui::enterNumber(window, 0, length + 5, 3, distance, 0, 999, 0);
     if (distance < 0)
         return false;
@@ -133,8 +133,8 @@ bool askDegrees(int window, SpecialPlace& slot) {
         if (i == 4)
             textui::windowClear(window);
         textui::windowWriteAt(window, 0, 1, q.text);
-        if (textui::enterNumber(window, 0, 54, q.width, answers[i], q.minimum, q.maximum,
-                                q.fallback) == textui::NumberEscape)
+        if (!textui::enterNumber(window, 0, 54, q.width, answers[i], q.minimum, q.maximum,
+                                 q.fallback))
             return false;
     }
     slot.timeZone = static_cast<std::int16_t>(answers[0]);

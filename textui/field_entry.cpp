@@ -125,8 +125,8 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
     }
 }
 
-int enterNumber(int window, int row, int col, int width, int& value, int min, int max,
-                int defaultValue, const CalendarField* calendar) {
+std::optional<int> enterNumber(int window, int row, int col, int width, int& value, int min,
+                               int max, int defaultValue, const CalendarField* calendar) {
     if (min == max) {
         value = defaultValue;
         return defaultValue;
@@ -139,7 +139,7 @@ int enterNumber(int window, int row, int col, int width, int& value, int min, in
         if (messageShown)
             windowSetFrame(window, frame::Single); // wipes the message off the frame
         if (result == key::Esc)
-            return NumberEscape;
+            return std::nullopt;
         const bool inRange = calendar != nullptr ? entered >= calendar->firstDay &&
                                                        entered <= calendar->daysInMonth()
                                                  : entered >= min && entered <= max;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,9 +96,8 @@ struct PickPoint {
     int item = -1;
 };
 
-// Number fields: what enterNumber returns on Esc, and the field's colour (white on brown),
-// which every field and its echo use (the day field, the direction letters).
-inline constexpr int NumberEscape = 127;
+// Number fields' colour (white on brown), which every field and its echo use (the day field,
+// the direction letters).
 inline constexpr std::uint8_t FieldAttr = 0x6F;
 
 // The arrows beside a list with neighbours (the location picker's lists, the printer pages):
@@ -264,10 +264,10 @@ const PickList* findPickList(int handle); // the open list's record, or nullptr
 
 // Reads a number of up to width digits at inside (row, col) of window, showing defaultValue
 // first, until one in min..max (in calendar mode firstDay..daysInMonth() of calendar) or Esc.
-// Returns it and stores it in value, or NumberEscape on Esc (value unchanged). min == max takes
-// no input.
-int enterNumber(int window, int row, int col, int width, int& value, int min, int max,
-                int defaultValue, const CalendarField* calendar = nullptr);
+// Returns it and stores it in value, or nothing on Esc (value unchanged). min == max takes no
+// input.
+std::optional<int> enterNumber(int window, int row, int col, int width, int& value, int min,
+                               int max, int defaultValue, const CalendarField* calendar = nullptr);
 // One editing pass without the limit check: 0 with the number in entered, or key::Esc.
 int editNumberField(int window, int row, int col, int width, int& entered, int defaultValue,
                     const CalendarField* calendar = nullptr);
