@@ -290,7 +290,11 @@ struct MoonGrid {
     std::vector<double> elongationLongitude; // radians, unwrapped along the grid
     std::vector<double> litFraction;
 };
-MoonGrid moonGrid(DayNumber from, DayNumber to);
+// Runs work(i) for every i below count, in any order and on any threads (the caller's choice).
+using ForEachIndex = std::function<void(int count, const std::function<void(int)>& work)>;
+// The grid of [from, to]; its nodes are computed through forEachNode when given (the result
+// is the same either way).
+MoonGrid moonGrid(DayNumber from, DayNumber to, const ForEachIndex& forEachNode = {});
 // As the functions above, interpolated on the grid (evaluated exactly outside it).
 double moonHourAngle(const MoonGrid& grid, DayNumber d, double east_longitude_rad);
 std::vector<MoonTransit> moonTransits(const MoonGrid& grid, DayNumber from, DayNumber to,

@@ -409,12 +409,6 @@ std::string_view ratingName(int rating);
 std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
                                        const platform::TimeZone& zone);
 
-// Calls work(i) for every i below count, a long run (from 16 items a thread) cut into
-// contiguous parts on up to threads threads (0: as many as the machine has cores); work(i)
-// must write only the i-th result, which then does not depend on the number of threads. A
-// short run stays on the calling thread.
-void forEachDayInParallel(int count, const std::function<void(int)>& work, unsigned threads = 0);
-
 // count consecutive days from first at a place, on the clock of zone. The astronomy of each
 // calendar day and the moon's transits are computed once and shared by the overlapping charts;
 // the days are computed on up to threads threads (0: one a core), with the same result.

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace chart {
@@ -245,30 +248,88 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
 constexpr int MinDaysPerThread = 16;
 constexpr unsigned MaxThreads = 16;
 
-// Calls work(index, worker) for every index below count, in contiguous parts on up to
-// MaxThreads threads; worker numbers the part (below the returned count of parts). Each
-// index writes only its own result, so the results do not depend on the number of threads.
-template <class Work> void forEachDay(int count, unsigned parts, const Work& work) {
-    if (parts <= 1) {
-        for (int i = 0; i < count; ++i)
-            work(i, 0u);
-        return;
+// A team of threads for the phases of one run: starting threads costs tens of microseconds
+// each, so a run starts them once. run() cuts a count into the team's contiguous parts, works
+// the first on the calling thread and returns when every part is done.
+class DayWorkers {
+  public:
+    explicit DayWorkers(unsigned parts) : parts_(std::max(1u, parts)) {
+        threads_.reserve(parts_ - 1);
+        for (unsigned part = 1; part < parts_; ++part)
+            threads_.emplace_back([this, part] { serve(part); });
     }
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    const auto part_begin = [count, parts](unsigned part) {
-        return static_cast<int>(static_cast<long long>(count) * part / parts);
-    };
-    for (unsigned part = 1; part < parts; ++part)
-        threads.emplace_back([&work, part, &part_begin] {
-            for (int i = part_begin(part); i < part_begin(part + 1); ++i)
-                work(i, part);
-        });
-    for (int i = 0; i < part_begin(1); ++i)
-        work(i, 0u);
-    for (std::thread& thread : threads)
-        thread.join();
-}
+    ~DayWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        start_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    DayWorkers(const DayWorkers&) = delete;
+    DayWorkers& operator=(const DayWorkers&) = delete;
+
+    unsigned parts() const { return parts_; }
+
+    // Calls work(index, part) for every index below count.
+    void run(int count, const std::function<void(int, unsigned)>& work) {
+        if (parts_ == 1) {
+            for (int i = 0; i < count; ++i)
+                work(i, 0u);
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            work_ = &work;
+            count_ = count;
+            pending_ = parts_ - 1;
+            ++generation_;
+        }
+        start_.notify_all();
+        runPart(work, count, 0);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+    }
+
+  private:
+    void runPart(const std::function<void(int, unsigned)>& work, int count, unsigned part) const {
+        const auto begin = [count, this](unsigned p) {
+            return static_cast<int>(static_cast<long long>(count) * p / parts_);
+        };
+        for (int i = begin(part); i < begin(part + 1); ++i)
+            work(i, part);
+    }
+
+    void serve(unsigned part) {
+        std::uint64_t seen = 0;
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            start_.wait(lock, [this, seen] { return stopping_ || generation_ != seen; });
+            if (stopping_)
+                return;
+            seen = generation_;
+            const std::function<void(int, unsigned)>& work = *work_;
+            const int count = count_;
+            lock.unlock();
+            runPart(work, count, part);
+            lock.lock();
+            if (--pending_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    const unsigned parts_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    const std::function<void(int, unsigned)>* work_ = nullptr;
+    int count_ = 0;
+    unsigned pending_ = 0;
+    std::uint64_t generation_ = 0;
+    bool stopping_ = false;
+};
 
 // How many parts a run of count days is cut into, on up to threads threads (0: a core each).
 unsigned partsFor(int count, unsigned threads) {
@@ -277,14 +338,6 @@ unsigned partsFor(int count, unsigned threads) {
     const auto by_work = static_cast<unsigned>(std::max(1, count / MinDaysPerThread));
     return std::min({cores, by_work, MaxThreads});
 }
-
-} // namespace
-
-void forEachDayInParallel(int count, const std::function<void(int)>& work, unsigned threads) {
-    forEachDay(count, partsFor(count, threads), [&work](int i, unsigned) { work(i); });
-}
-
-namespace {
 
 bool periodNearSun(const DaySummary& day) {
     const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
@@ -365,29 +418,22 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
     const UtcSeconds range_start = localMidnight(first, zone);
     const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
-    // The transits, midnights and noons of the range from one grid of the Moon's place, and
-    // the columns' clock: neither needs the days' searches, so a long run makes them on a
-    // thread of their own meanwhile.
-    astronomy::MoonGrid moon_grid;
-    std::vector<astronomy::MoonTransit> transits;
+    // The columns' clock needs none of the astronomy: a long run makes it on a thread of its
+    // own meanwhile.
     std::vector<ColumnTime> clock;
-    const auto make_grid_and_clock = [&] {
-        const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
-        const astronomy::DayNumber range_last = astronomy::dayNumberOfInstant(range_end);
-        moon_grid = astronomy::moonGrid(range_first, range_last);
-        transits = astronomy::moonTransits(moon_grid, range_first, range_last, east_longitude);
+    const auto make_clock = [&] {
         clock = columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
     };
-    const unsigned calendar_parts = partsFor(count + 3, threads);
-    std::thread grid_thread;
-    if (calendar_parts > 1)
-        grid_thread = std::thread(make_grid_and_clock);
+    DayWorkers workers(partsFor(count + 3, threads));
+    std::thread clock_thread;
+    if (workers.parts() > 1)
+        clock_thread = std::thread(make_clock);
     else
-        make_grid_and_clock();
+        make_clock();
     // Each chart needs the day before its start day and the two after it: compute every
     // calendar day once, from the day before the first to two days after the last.
     std::vector<CalendarAstronomy> calendar(static_cast<std::size_t>(count + 3));
-    forEachDay(count + 3, calendar_parts, [&](int k, unsigned) {
+    workers.run(count + 3, [&](int k, unsigned) {
         calendar[static_cast<std::size_t>(k)] =
             dayAstronomy(place, year_month_day{start + days{k - 1}}, zone);
     });
@@ -395,13 +441,22 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     skies.reserve(calendar.size());
     for (const CalendarAstronomy& day : calendar)
         skies.push_back(day.sky);
-    if (grid_thread.joinable())
-        grid_thread.join();
+    // The transits, midnights and noons of the range from one grid of the Moon's place, its
+    // nodes computed in parts as the days are.
+    const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
+    const astronomy::DayNumber range_last = astronomy::dayNumberOfInstant(range_end);
+    const astronomy::MoonGrid moon_grid = astronomy::moonGrid(
+        range_first, range_last, [&workers](int nodes, const std::function<void(int)>& work) {
+            workers.run(nodes, [&work](int n, unsigned) { work(n); });
+        });
+    const std::vector<astronomy::MoonTransit> transits =
+        astronomy::moonTransits(moon_grid, range_first, range_last, east_longitude);
+    if (clock_thread.joinable())
+        clock_thread.join();
 
     summaries.resize(static_cast<std::size_t>(count));
-    const unsigned parts = partsFor(count, threads);
-    std::vector<TideYear> tide_years(parts); // one cache a part
-    forEachDay(count, parts, [&](int i, unsigned part) {
+    std::vector<TideYear> tide_years(workers.parts()); // one cache a part
+    workers.run(count, [&](int i, unsigned part) {
         const year_month_day date{start + days{i}};
         const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
         DaySummary& day = summaries[static_cast<std::size_t>(i)];

@@ -372,15 +372,9 @@ std::string formatDayTable(const Report& report) {
                 std::string(tides::HeightDatum) + "\n";
     text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
             "phase            lit% elong% rating  major periods            minor periods\n";
-    // The rows are made in parallel (each asks the zone for a dozen times), then joined in order.
-    const std::vector<DaySummary>& days = report.summaries;
-    std::vector<std::string> rows(days.size());
-    chart::forEachDayInParallel(static_cast<int>(days.size()), [&](int i) {
-        const DaySummary& day = days[static_cast<std::size_t>(i)];
+    std::string previous_zone;
+    for (const DaySummary& day : report.summaries) {
         const std::string zone = zoneAtNoon(report, day);
-        const std::string previous_zone =
-            i == 0 ? std::string() : zoneAtNoon(report, days[static_cast<std::size_t>(i - 1)]);
-        std::string& line = rows[static_cast<std::size_t>(i)];
         char row[512];
         std::snprintf(
             row, sizeof row,
@@ -395,12 +389,11 @@ std::string formatDayTable(const Report& report) {
             std::string(chart::ratingName(day.rating)).c_str(),
             periodsText(report, day, chart::PeriodKind::Major).c_str(),
             periodsText(report, day, chart::PeriodKind::Minor).c_str());
-        line = row;
-        if (!day.tides.empty())
-            line += "           tides: " + tidesText(report, day) + "\n";
-    });
-    for (const std::string& row : rows)
         text += row;
+        if (!day.tides.empty())
+            text += "           tides: " + tidesText(report, day) + "\n";
+        previous_zone = zone;
+    }
 
     char heading[160];
     std::snprintf(heading, sizeof heading,

@@ -334,15 +334,4 @@ TEST(DaySummary, ARunIsTheSameOnAnyNumberOfThreads) {
         }
     }
 }
-
-TEST(DaySummary, EveryDayOfAParallelRunIsVisitedOnce) {
-    for (unsigned threads : {1U, 2U, 16U}) {
-        SCOPED_TRACE(threads);
-        std::vector<int> visits(367, 0);
-        chart::forEachDayInParallel(
-            367, [&visits](int i) { ++visits[static_cast<std::size_t>(i)]; }, threads);
-        EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), 367);
-    }
-}
-
 } // namespace
