@@ -247,7 +247,9 @@ ArgumentCheck checkCombination(const Options& options) {
         return png;
     if (ArgumentCheck dayTable = checkDayTableCombination(options); !dayTable.ok())
         return dayTable;
-    return checkPrinterCombination(options);
+    if (ArgumentCheck printer = checkPrinterCombination(options); !printer.ok())
+        return printer;
+    return checkOutputCombination(options);
 }
 
 } // namespace
