@@ -67,6 +67,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     };
     parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
     parts.saveProfile = [profile] { return saveProfile(profile); };
+    parts.profileNotice = [profile] { return profileNotice(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
@@ -111,11 +112,20 @@ int runProgram(const ProgramParts& parts) {
                                           textui::frame::Double);
     RunState state = RunState::Running;
     chart::ChartOutcome failure; // no graphics: the program ends with status 1
-    if (parts.openProfileForWriting && !parts.openProfileForWriting().ok())
-        state = RunState::ProfileNotWritable;
+    std::string_view notWritable = ProfileNotWritableMessage;
+    if (parts.openProfileForWriting) {
+        if (const platform::WriteResult opened = parts.openProfileForWriting(); !opened.ok()) {
+            state = RunState::ProfileNotWritable;
+            if (opened.message == ProfileTooLargeMessage)
+                notWritable = ProfileTooLargeMessage;
+        }
+    }
     // Start-up finishes either way: an unwritable profile skips only the menu.
     run(parts.initDateFromClock);
     run(parts.showStatusLines);
+    if (parts.profileNotice)
+        if (const std::string notice = parts.profileNotice(); !notice.empty())
+            showBanner(notice, LocatedBannerRow); // until the status lines are next drawn
     if (state == RunState::Running) {
         if (menu >= 0)
             failure = runMenuLoop(menu, parts);
@@ -134,7 +144,7 @@ int runProgram(const ProgramParts& parts) {
         state == RunState::QuitChosen && (!parts.saveProfile || parts.saveProfile().ok());
     if (!saved) {
         if (parts.reportFailure)
-            parts.reportFailure(ProfileNotWritableMessage);
+            parts.reportFailure(notWritable);
         return 1;
     }
     if (!failure.ok()) {
