@@ -150,7 +150,8 @@ int lockedTemporary(std::string& name, const std::filesystem::path& target) {
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
             return -1;
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 &&
             ::stat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
             held.st_dev == named.st_dev)
@@ -191,9 +192,11 @@ struct PendingWriteAccess {
         return {failure(status, path, error), {}};
     }
     static PreparedWrite refuse(const std::filesystem::path& path, std::string_view reason) {
-        return {{WriteStatus::CannotCreate, "cannot create " + path.string() + ": " +
-                                                std::string(reason)},
-                {}};
+        return {
+            {WriteStatus::CannotCreate,
+             "cannot create " + path.string() + ": " + std::string(reason)},
+            {                                    }
+        };
     }
     static PreparedWrite opened(PendingWrite::Kind kind, int fd, const std::filesystem::path& path,
                                 const std::filesystem::path& target,
@@ -432,7 +435,8 @@ bool isTemporaryName(std::string_view name, const std::function<bool(std::string
 
 int removeStaleTemporaries(const std::filesystem::path& folder,
                            const std::function<bool(std::string_view)>& isTarget) {
-    return removeUnheld(folder, [&](std::string_view name) { return isTemporaryName(name, isTarget); });
+    return removeUnheld(folder,
+                        [&](std::string_view name) { return isTemporaryName(name, isTarget); });
 }
 
 } // namespace platform

@@ -242,7 +242,8 @@ bool validSpecialPlace(const SpecialPlace& place, const LocationDatabase& databa
 
 ProfileContents parseProfile(std::string_view text, const LocationDatabase& database) {
     const auto lines = splitLines(text);
-    const std::optional<Settings> read = readSettings(lines.empty() ? std::string_view{} : lines[0]);
+    const std::optional<Settings> read =
+        readSettings(lines.empty() ? std::string_view{} : lines[0]);
     const Settings settings = read.value_or(Settings{});
     ProfileContents contents;
     if (!read && !lines.empty())
@@ -325,8 +326,8 @@ ProfileContents mergeProfile(const ProfileContents& loaded, const ProfileContent
     locations::SpecialPlaceTable kept;
     for (int i = 0; i < table.count; ++i) {
         const SpecialPlace& place = table.slots[i];
-        const bool removedHere = holds(loaded.specialPlaces, place) &&
-                                 !holds(current.specialPlaces, place);
+        const bool removedHere =
+            holds(loaded.specialPlaces, place) && !holds(current.specialPlaces, place);
         if (!removedHere && !holds(kept, place))
             kept.slots[kept.count++] = place;
     }

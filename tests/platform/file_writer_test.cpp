@@ -311,16 +311,16 @@ TEST_F(FileWriter, BadTargetsAreRefusedBeforeAnythingChanges) {
         std::string reason;
     };
     const Case cases[] = {
-        {dir_ / "no-such-folder" / "file", "No such file or directory"},
-        {dir_ / "into-nowhere", "No such file or directory"},
-        {dir_ / "read-only", "Permission denied"},
-        {dir_ / "locked" / "writable", "Permission denied"},
-        {dir_ / "locked" / "new", "Permission denied"},
-        {dir_ / "fifo", "no process reads this FIFO"},
-        {dir_ / "no-driver", "No such device or address"},
-        {dir_ / "disk", "a disk device is not an output file"},
-        {dir_ / std::string(256, 'n'), "File name too long"},
-        {dir_ / "read-only" / "file", "Not a directory"},
+        {dir_ / "no-such-folder" / "file",           "No such file or directory"},
+        {           dir_ / "into-nowhere",           "No such file or directory"},
+        {              dir_ / "read-only",                   "Permission denied"},
+        {    dir_ / "locked" / "writable",                   "Permission denied"},
+        {         dir_ / "locked" / "new",                   "Permission denied"},
+        {                   dir_ / "fifo",          "no process reads this FIFO"},
+        {              dir_ / "no-driver",           "No such device or address"},
+        {                   dir_ / "disk", "a disk device is not an output file"},
+        {          dir_ / std::string(256,                                  'n'),"File name too long"},
+        {     dir_ / "read-only" / "file",                     "Not a directory"                                     },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());

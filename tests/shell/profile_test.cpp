@@ -131,10 +131,10 @@ TEST(ProfileSettings, PrinterIndexAndPort) {
         { "A A A   7 LPT1.txt    LAT    LON  TimeZone ",   7,      "LPT1"},
         { "A A A   7 com2        LAT    LON  TimeZone ",   7,      "LPT1"},
         {                              "A A A   9 COM4",   9,      "COM4"},
-        // Not a settings line: the defaults of a missing profile.
+ // Not a settings line: the defaults of a missing profile.
         { "A A A  xx LPT2        LAT    LON  TimeZone ",  46,      "LPT1"},
         {                                            "",  46,      "LPT1"},
-        {                       "garbage\x01\x02 12 LPT2",  46,      "LPT1"},
+        {                     "garbage\x01\x02 12 LPT2",  46,      "LPT1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -479,8 +479,8 @@ TEST(ProfileMerge, OnlyThisRunsChangesAreAppliedToWhatIsOnDisk) {
                                           "Lake                 43,30  71,30  5\n");
     struct Case {
         const char* what;
-        std::function<void(shell::ProfileContents&)> thisRun;  // from loaded
-        std::function<void(shell::ProfileContents&)> another;  // saved meanwhile, from loaded
+        std::function<void(shell::ProfileContents&)> thisRun; // from loaded
+        std::function<void(shell::ProfileContents&)> another; // saved meanwhile, from loaded
         std::function<void(const shell::ProfileContents&)> check;
     };
     const auto names = [](const shell::ProfileContents& c) {
@@ -495,45 +495,39 @@ TEST(ProfileMerge, OnlyThisRunsChangesAreAppliedToWhatIsOnDisk) {
         --t.count;
     };
     const Case cases[] = {
-        {"one's printer, the other's places",
-         [](auto& c) { c.printer.printerIndex = 12; },
+        {               "one's printer, the other's places",[](auto& c) { c.printer.printerIndex = 12; },
          [](auto& c) { addSpecial(c.specialPlaces, "Pond", 4400, 7200, 5); },
          [&](const auto& m) {
-             EXPECT_EQ(m.printer.printerIndex, 12);
-             EXPECT_EQ(names(m), (std::vector<std::string>{"Camp", "Lake", "Pond"}));
-         }},
-        {"both add places",
-         [](auto& c) { addSpecial(c.specialPlaces, "Brook", 4310, 7110, 5); },
+         EXPECT_EQ(m.printer.printerIndex, 12);
+         EXPECT_EQ(names(m), (std::vector<std::string>{"Camp", "Lake", "Pond"}));
+         }             },
+        {                                 "both add places", [](auto& c) { addSpecial(c.specialPlaces, "Brook", 4310, 7110, 5); },
          [](auto& c) { addSpecial(c.specialPlaces, "Pond", 4400, 7200, 5); },
          [&](const auto& m) {
-             EXPECT_EQ(names(m), (std::vector<std::string>{"Camp", "Lake", "Pond", "Brook"}));
-             EXPECT_EQ(m.printer.printerIndex, 46);
-         }},
-        {"this run removes one, the other changes the port",
-         removeFirst,
+         EXPECT_EQ(names(m), (std::vector<std::string>{"Camp", "Lake", "Pond", "Brook"}));
+         EXPECT_EQ(m.printer.printerIndex, 46);
+         }             },
+        {"this run removes one, the other changes the port",                                                          removeFirst,
          [](auto& c) { c.printer.portName = "COM2"; },
          [&](const auto& m) {
-             EXPECT_EQ(names(m), std::vector<std::string>{"Lake"});
-             EXPECT_EQ(m.printer.portName, "COM2");
-         }},
-        {"the other removed one this run kept",
-         [](auto& c) { c.printer.printerIndex = 3; },
-         removeFirst,
-         [&](const auto& m) {
-             EXPECT_EQ(names(m), std::vector<std::string>{"Lake"});
-             EXPECT_EQ(m.printer.printerIndex, 3);
-         }},
-        {"this run's place follows its slot",
+         EXPECT_EQ(names(m), std::vector<std::string>{"Lake"});
+         EXPECT_EQ(m.printer.portName, "COM2");
+         }             },
+        {             "the other removed one this run kept",                          [](auto& c) { c.printer.printerIndex = 3; },
+         removeFirst, [&](const auto& m) {
+ EXPECT_EQ(names(m), std::vector<std::string>{"Lake"});
+ EXPECT_EQ(m.printer.printerIndex, 3);
+ }},
+        {               "this run's place follows its slot",
          [](auto& c) {
-             c.regionIndex = 0;
-             c.areaIndex = static_cast<int>(builtInDatabase().regions[0].areas.size());
-             c.placeIndex = 1; // Lake
-         },
-         removeFirst,
+         c.regionIndex = 0;
+         c.areaIndex = static_cast<int>(builtInDatabase().regions[0].areas.size());
+         c.placeIndex = 1; // Lake
+         }, removeFirst,
          [&](const auto& m) {
-             EXPECT_STREQ(selectedName(m), "Lake");
-             EXPECT_EQ(m.placeIndex, 0);
-         }},
+         EXPECT_STREQ(selectedName(m), "Lake");
+         EXPECT_EQ(m.placeIndex, 0);
+         }             },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -549,18 +543,18 @@ TEST(ProfileMerge, UnusableLinesAreCounted) {
     const std::string first = "A A A  46 LPT1\n";
     std::string full = first + Ruler;
     for (int i = 0; i < 22; ++i)
-        full += "Place " + std::string(1, static_cast<char>('a' + i)) +
-                std::string(14, ' ') + " 43,05  71,13  5\n";
+        full += "Place " + std::string(1, static_cast<char>('a' + i)) + std::string(14, ' ') +
+                " 43,05  71,13  5\n";
     struct Case {
         std::string text;
         int dropped;
     };
     const Case cases[] = {
-        {first + Ruler + "Camp                 43,05  71,13  5\n", 0},
-        {first + Ruler + "Camp                 43,05  71,13  5\n\n", 0},
-        {first + Ruler + "Camp                 43,75  71,13  5\n", 1}, // minutes 75
-        {first + Ruler + "Camp                 43,05  71,13  5\nLake                 43,0", 1},
-        {full, 1}, // the 22nd
+        {                            first + Ruler + "Camp                 43,05  71,13  5\n", 0},
+        {                          first + Ruler + "Camp                 43,05  71,13  5\n\n", 0},
+        {                            first + Ruler + "Camp                 43,75  71,13  5\n", 1}, // minutes 75
+        {   first + Ruler + "Camp                 43,05  71,13  5\nLake                 43,0", 1},
+        {                                                                                full, 1}, // the 22nd
         {"\x01\x02 corrupt\n" + std::string(Ruler) + "Camp                 43,05  71,13  5\n", 1},
     };
     for (const Case& c : cases) {
@@ -620,7 +614,8 @@ TEST_F(ProfileFile, TwoInstancesKeepEachOthersChanges) {
         ::close(fds[0]);
         ::close(fds[1]);
     }
-    EXPECT_EQ(readFile(file_), std::string("D A J  99 COM3        LAT    LON  TimeZone \n") + Ruler +
+    EXPECT_EQ(readFile(file_), std::string("D A J  99 COM3        LAT    LON  TimeZone \n") +
+                                   Ruler +
                                    "Camp                 43,05  71,13  5\n"
                                    "Pond                 44,00  72,00  5\n"
                                    "Brook                43,10  71,10  5\n");

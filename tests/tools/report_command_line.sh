@@ -101,6 +101,28 @@ expect 0 "" --list-places
 [ "$(sort "$work/out" | uniq -d)" = "" ] || fail "--list-places lists names twice"
 grep -qx 'Dover Point' "$work/out" || fail "--list-places misses Dover Point"
 grep -qx 'Allens Mills' "$work/out" || fail "--list-places misses Allens Mills"
+# Options --list-places would ignore are refused in one line.
+for other in "--place Concord" "--date 06-21" "--json" "--profile x.fil"; do
+    # shellcheck disable=SC2086
+    "$report" --list-places $other >"$work/other.out" 2>"$work/other.err"
+    [ $? -eq 2 ] || fail "--list-places $other was not refused"
+    [ "$(cat "$work/other.err")" = "tidewick-report: --list-places cannot be combined with ${other%% *}" ] ||
+        fail "--list-places $other: '$(cat "$work/other.err")'"
+    [ -s "$work/other.out" ] && fail "--list-places $other printed names"
+done
+
+# A TZ that is no zone (a 100 KB name, a name of 17 letters, a zone file that is not one) is
+# said once and each place keeps its own rules; the long name never reaches the table.
+long=$(head -c 102400 /dev/zero | tr '\0' A)
+for tz in "${long}5" "ABCDEFGHIJKLMNOPQ5" "Not/A_Zone"; do
+    TZ=$tz "$report" --place Concord --date 2026-06-21 --days 1 >"$work/other.out" 2>"$work/other.err" ||
+        fail "TZ=${tz%"${tz#????????????????????}"}...: exit $?"
+    [ "$(grep -c 'TZ is not a usable time zone' "$work/other.err")" -eq 1 ] || fail "TZ=${tz%"${tz#????????????????????}"}...: no single warning"
+    grep -q '^2026-06-21 Sun EDT  05:07' "$work/other.out" || fail "TZ=${tz%"${tz#????????????????????}"}...: not Concord's own clock: $(sed -n 3p "$work/other.out")"
+    [ "$(wc -c <"$work/other.out")" -lt 4000 ] || fail "TZ=${tz%"${tz#????????????????????}"}...: the table holds the zone name"
+done
+TZ=EST5EDT,M3.2.0,M11.1.0 "$report" --place Concord --date 2026-06-21 --days 1 >"$work/other.out" 2>"$work/other.err"
+[ -s "$work/other.err" ] && fail "a usable TZ was warned about: $(cat "$work/other.err")"
 cp "$work/out" "$work/names"
 for name in "$(head -n 1 "$work/names")" "$(sed -n 150p "$work/names")" "$(tail -n 1 "$work/names")"; do
     "$report" --place "$name" --date 1994-06-21 >/dev/null 2>"$work/err" ||

@@ -70,8 +70,12 @@ DrawnChart drawnChart(const std::vector<std::string_view>& args) {
         report::buildReport(*place.place, *parsed.options.date, false, zone);
     EXPECT_EQ(report::drawReportChart(parsed.options, built, stderr), 0);
     const platform::FramebufferView screen = platform::framebuffer();
-    DrawnChart drawn{screen.width, screen.height, platform::graphicsVideoMode(),
-                     {screen.pixels.begin(), screen.pixels.end()}};
+    DrawnChart drawn{
+        screen.width,
+        screen.height,
+        platform::graphicsVideoMode(),
+        {screen.pixels.begin(), screen.pixels.end()}
+    };
     platform::bgi::closegraph();
     return drawn;
 }
@@ -96,7 +100,11 @@ TEST_F(ReportPrinter, EveryModelPrintsEveryVersionOnEveryAdapter) {
     };
     // Versions 0 and 1 are inland charts, 2 and 3 coastal ones.
     const Version versions[] = {
-        {"Concord", "0"}, {"Concord", "1"}, {"Dover Point", "2"}, {"Dover Point", "3"}};
+        {    "Concord", "0"},
+        {    "Concord", "1"},
+        {"Dover Point", "2"},
+        {"Dover Point", "3"}
+    };
     for (const Version& version : versions)
         for (std::string_view adapter : {"cga", "ega", "vga"}) {
             const DrawnChart chart =
@@ -104,7 +112,8 @@ TEST_F(ReportPrinter, EveryModelPrintsEveryVersionOnEveryAdapter) {
                             "--adapter", adapter, "--printer", "0", "--out", "unused.prn"});
             std::set<const printing::PrinterTemplate*> done; // models sharing a template
             for (int index = 0; index < printing::PrinterCount; ++index) {
-                if (!done.insert(printing::PrinterCatalogue[static_cast<std::size_t>(index)].printer)
+                if (!done.insert(
+                             printing::PrinterCatalogue[static_cast<std::size_t>(index)].printer)
                          .second)
                     continue;
                 SCOPED_TRACE(std::string(printing::printerName(index)) + " mode " +

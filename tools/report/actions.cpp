@@ -77,7 +77,7 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     ParseResult parsed = parseArguments(args);
     if (!parsed.check.ok()) {
         std::fprintf(err, "tidewick-report: %s\n%s", parsed.check.message.c_str(),
-                     usageText().c_str());
+                     parsed.showUsage ? usageText().c_str() : "");
         return BadArguments;
     }
     const Options& options = parsed.options;
@@ -121,6 +121,15 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return OutputFailed;
     }
 
+    // An unusable TZ (a malformed rule, a zone name beyond MaxZoneNameLength, a file that is
+    // not a zone) is said once and left out: every clock is then the place's own rules.
+    if (const char* tz = std::getenv("TZ"); tz != nullptr && !platform::usableTz(tz)) {
+        std::fprintf(err,
+                     "tidewick-report: TZ is not a usable time zone (a rule with names of "
+                     "3-%zu letters, or a zone file); using the place's own rules\n",
+                     platform::MaxZoneNameLength);
+        ::unsetenv("TZ");
+    }
     platform::TimeZone zone = platform::timeZoneFromEnvironment();
     Report report = buildReport(*place.place, *options.date, options.tides, zone);
     if (wantsDayTable(options)) {

@@ -285,6 +285,7 @@ int clockYear() {
 ParseResult parseArguments(std::span<const std::string_view> args, int current_year) {
     ParseResult result;
     result.options.currentYear = current_year;
+    std::optional<std::string_view> firstReportOption; // besides --help, --version, --list-places
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
@@ -321,6 +322,18 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
             result.check = refused(std::string(name) + ": " + check.message);
             return result;
         }
+        if (name != "--help" && name != "--version" && name != "--list-places" &&
+            !firstReportOption)
+            firstReportOption = option->name;
+    }
+    // --list-places prints the database's names and nothing else: what else was asked for
+    // would be silently ignored.
+    if (result.options.listPlaces && !result.options.help && !result.options.version &&
+        firstReportOption) {
+        result.check =
+            refused("--list-places cannot be combined with " + std::string(*firstReportOption));
+        result.showUsage = false;
+        return result;
     }
     result.check = checkCombination(result.options);
     return result;

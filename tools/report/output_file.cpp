@@ -26,9 +26,11 @@ struct NamedOutput {
 };
 
 std::array<NamedOutput, 3> namedOutputs(const Options& options) {
-    return {{{"--png", &options.pngPath},
-             {"--out", &options.printerOutPath},
-             {"--ical", &options.calendarPath}}};
+    return {
+        {{"--png", &options.pngPath},
+         {"--out", &options.printerOutPath},
+         {"--ical", &options.calendarPath}}
+    };
 }
 
 // The file a path leads to: its device and inode when it exists (so that links and other

@@ -118,6 +118,9 @@ std::span<const OptionRow> optionTable();
 struct ParseResult {
     Options options;
     ArgumentCheck check; // refused: one line naming the argument
+    // Whether the usage follows the refusal: not for options that each make sense but
+    // contradict each other, where the line says all there is to say.
+    bool showUsage = true;
 };
 
 // The year of today's local date (TZ as set), within platform::FirstYear ... LastYear.
@@ -240,7 +243,7 @@ ArgumentCheck applyAlarm(Options& options, std::string_view value);
 ArgumentCheck checkDayTableCombination(const Options& options);
 bool wantsCalendar(const Options& options);
 int writeCalendarFile(const Options& options, const Report& report, OutputFiles& outputs,
-                  std::FILE* err);
+                      std::FILE* err);
 
 // ---- Actions ---------------------------------------------------------------------------------
 
@@ -254,8 +257,7 @@ struct Action {
     bool (*wanted)(const Options& options);
     // Makes the action's output and stores it in outputs; returns the exit status (0 =
     // success). Messages go to err.
-    int (*run)(const Options& options, const Report& report, OutputFiles& outputs,
-               std::FILE* err);
+    int (*run)(const Options& options, const Report& report, OutputFiles& outputs, std::FILE* err);
 };
 
 std::span<const Action> actionTable();
@@ -317,7 +319,7 @@ ArgumentCheck applyPrinterOut(Options& options, std::string_view value);
 ArgumentCheck checkPrinterCombination(const Options& options);
 bool wantsPrinterFile(const Options& options);
 int writeChartPrinterFile(const Options& options, const Report& report, OutputFiles& outputs,
-                  std::FILE* err);
+                          std::FILE* err);
 
 // The whole command: exit status 0, 2 for bad arguments, or an action's failure status.
 int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err);
