@@ -43,6 +43,10 @@ struct WriteOptions {
 // Dropped without commit, it removes its temporary and leaves the target as it was.
 class PendingWrite {
   public:
+    // How the content gets there: a temporary renamed over the target, the target rewritten
+    // in place, or the bytes sent to a FIFO or device.
+    enum class Kind { Replace, InPlace, Direct };
+
     PendingWrite() = default;
     PendingWrite(PendingWrite&& other) noexcept;
     PendingWrite& operator=(PendingWrite&& other) noexcept;
@@ -51,16 +55,13 @@ class PendingWrite {
     ~PendingWrite();
 
     bool isOpen() const { return fd_ >= 0; }
+    Kind kind() const { return kind_; }
     // Writes the whole new content: into the temporary (synced), or held for a FIFO or device.
     WriteResult store(std::string_view bytes);
     // Puts the stored content in place: renames the temporary over the target, or sends it.
     WriteResult commit();
     // Removes the temporary; the target stays as it was.
     void abandon();
-
-    // How the content gets there: a temporary renamed over the target, the target rewritten
-    // in place, or the bytes sent to a FIFO or device.
-    enum class Kind { Replace, InPlace, Direct };
 
   private:
     friend struct PendingWriteAccess;

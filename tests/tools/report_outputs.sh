@@ -61,6 +61,17 @@ run --png "$work/t/fifo" || fail "--png to a FIFO with a reader: $(cat "$work/er
 wait $reader
 head -c 8 "$work/heard" | od -An -c | grep -q 'P   N   G' || fail "the FIFO's reader got no PNG"
 
+# A device that refuses the bytes (a full one, a node of our own: a writer at fault would
+# replace a shared one for the whole machine) fails before the report is printed, and the
+# other outputs stay unmade.
+mknod "$work/full" c 1 7
+rm -f "$work/with-full.ics"
+run --png "$work/full" --ical "$work/with-full.ics" --days 1
+[ $? -eq 1 ] || fail "--png to a full device did not fail"
+[ -s "$work/out" ] && fail "--png to a full device: the report was printed"
+[ -e "$work/with-full.ics" ] && fail "--png to a full device: the calendar was left behind"
+[ -c "$work/full" ] || fail "the full device was replaced"
+
 # A legal long name is written, and its temporary fits beside it.
 name=$(printf '%0250d' 7)
 run --png "$work/$name.png" --ical "$work/$name" || fail "a 250-character name: $(cat "$work/err")"

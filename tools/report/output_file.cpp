@@ -112,6 +112,23 @@ int OutputFiles::store(const std::string& path, std::string_view bytes, std::FIL
 }
 
 int OutputFiles::commit(std::FILE* out, std::FILE* err) {
+    // What cannot be taken back goes first, each step only when all before it succeeded: the
+    // FIFOs and devices (a full device refuses here, before anything is printed), then
+    // standard output, then the renames of the files, which do not fail in practice.
+    const auto commitFiles = [&](bool direct) {
+        for (File& file : files_) {
+            if ((file.write.kind() == platform::PendingWrite::Kind::Direct) != direct)
+                continue;
+            if (const platform::WriteResult written = file.write.commit(); !written.ok()) {
+                std::fprintf(err, "tidewick-report: %s\n", written.message.c_str());
+                files_.clear();
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!commitFiles(true))
+        return OutputFailed;
     if (!standardOutput_.empty() &&
         (std::fflush(out) != 0 ||
          platform::writeAll(::fileno(out), standardOutput_) != standardOutput_.size())) {
@@ -120,14 +137,9 @@ int OutputFiles::commit(std::FILE* out, std::FILE* err) {
         files_.clear();
         return OutputFailed;
     }
-    int status = 0;
-    for (File& file : files_)
-        if (const platform::WriteResult written = file.write.commit(); !written.ok()) {
-            std::fprintf(err, "tidewick-report: %s\n", written.message.c_str());
-            status = OutputFailed;
-        }
+    const bool committed = commitFiles(false);
     files_.clear();
-    return status;
+    return committed ? 0 : OutputFailed;
 }
 
 } // namespace report

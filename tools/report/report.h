@@ -288,8 +288,10 @@ class OutputFiles {
     // Holds bytes as the whole output named path ("-": standard output); 0, or OutputFailed
     // after a message to err.
     int store(const std::string& path, std::string_view bytes, std::FILE* err);
-    // Sends standard output's bytes to out, then puts every file in place; 0, or OutputFailed
-    // after a message to err (nothing is put in place when standard output fails).
+    // Sends the bytes of FIFOs and devices, then standard output's to out, then puts every
+    // file in place; 0, or OutputFailed after a message to err (a failed step leaves the later
+    // ones undone: nothing printed when a device refuses, no file replaced when standard
+    // output fails).
     int commit(std::FILE* out, std::FILE* err);
 
   private:
