@@ -243,6 +243,13 @@ void PendingWrite::abandon() {
     held_.clear();
 }
 
+bool PendingWrite::reaches(int fd) const {
+    struct stat mine {
+    }, other{};
+    return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(fd, &other) == 0 &&
+           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
 WriteResult PendingWrite::store(std::string_view bytes) {
     if (fd_ < 0)
         return failure(WriteStatus::WriteFailed, path_, EBADF);

@@ -56,6 +56,9 @@ class PendingWrite {
 
     bool isOpen() const { return fd_ >= 0; }
     Kind kind() const { return kind_; }
+    // Whether the write goes to the file that fd is open on (a pipe or device that is also
+    // standard output, named by /dev/stdout).
+    bool reaches(int fd) const;
     // Writes the whole new content: into the temporary (synced), or held for a FIFO or device.
     WriteResult store(std::string_view bytes);
     // Puts the stored content in place: renames the temporary over the target, or sends it.

@@ -4,6 +4,7 @@
 #include "date/date.h"
 #include "locations/locations.h"
 #include "printing/printing.h"
+#include "profile/profile.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
@@ -62,12 +63,12 @@ void drawMainScreen() {
 ProgramParts programParts(const std::filesystem::path& profile) {
     ProgramParts parts;
     parts.loadProfile = [profile] {
-        removeStaleTemporaries(profile);
-        loadProfile(profile);
+        profile::removeStaleTemporaries(profile);
+        profile::loadProfile(profile);
     };
-    parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
-    parts.saveProfile = [profile] { return saveProfile(profile); };
-    parts.profileNotice = [profile] { return profileNotice(profile); };
+    parts.openProfileForWriting = [profile] { return profile::openProfileForWriting(profile); };
+    parts.saveProfile = [profile] { return profile::saveProfile(profile); };
+    parts.profileNotice = [profile] { return profile::profileNotice(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
@@ -116,8 +117,8 @@ int runProgram(const ProgramParts& parts) {
     if (parts.openProfileForWriting) {
         if (const platform::WriteResult opened = parts.openProfileForWriting(); !opened.ok()) {
             state = RunState::ProfileNotWritable;
-            if (opened.message == ProfileTooLargeMessage)
-                notWritable = ProfileTooLargeMessage;
+            if (opened.message == profile::ProfileTooLargeMessage)
+                notWritable = profile::ProfileTooLargeMessage;
         }
     }
     // Start-up finishes either way: an unwritable profile skips only the menu.

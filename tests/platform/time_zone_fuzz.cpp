@@ -25,7 +25,7 @@ void checkZone(const platform::TimeZone& zone) {
         platform::EarliestInstant,
         -2208988800, // 1900
         0,
-        772761600, // 1994-06-27
+        772761600,  // 1994-06-27
         4133980799, // 2100-12-31
         platform::LatestInstant,
         std::numeric_limits<platform::Instant>::max(),
