@@ -95,8 +95,16 @@ constexpr std::size_t MaxNameBytes = NAME_MAX;
 // How long the writer waits for a process to open a FIFO for reading before refusing it.
 constexpr auto ReaderWait = std::chrono::milliseconds(500);
 
+// The longest name the target's folder takes (the folder's file system may allow fewer bytes).
+std::size_t nameLimitOf(const std::filesystem::path& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? std::min(static_cast<std::size_t>(limit), MaxNameBytes) : MaxNameBytes;
+}
+
 std::string temporaryPattern(const std::filesystem::path& target) {
-    return (folderOf(target) / (temporaryStem(target.filename().string()) + "XXXXXX")).string();
+    const std::filesystem::path folder = folderOf(target);
+    return (folder / (temporaryStem(target.filename().string(), nameLimitOf(folder)) + "XXXXXX"))
+        .string();
 }
 
 // The rename is durable only once the folder's own entry list is on disk; a folder that
@@ -341,7 +349,7 @@ PreparedWrite prepareWrite(const std::filesystem::path& path, const WriteOptions
     }
 
     // Only this program's own pattern here: an older-style name could be any user's file.
-    const std::string targetStem = temporaryStem(target.filename().string());
+    const std::string targetStem = temporaryStem(target.filename().string(), nameLimitOf(folder));
     removeUnheld(folder, [&](std::string_view name) {
         return name.size() == targetStem.size() + RandomLength && name.starts_with(targetStem) &&
                isRandomPart(name.substr(targetStem.size()));
@@ -412,8 +420,9 @@ WriteResult checkWritable(const std::filesystem::path& path, const WriteOptions&
     return prepareWrite(path, options).result;
 }
 
-std::string temporaryStem(std::string_view targetName) {
-    const std::size_t room = MaxNameBytes - 1 - TemporaryMark.size() - RandomLength;
+std::string temporaryStem(std::string_view targetName, std::size_t maxNameBytes) {
+    const std::size_t fixed = 1 + TemporaryMark.size() + RandomLength;
+    const std::size_t room = maxNameBytes > fixed ? maxNameBytes - fixed : 1;
     std::size_t keep = std::min(targetName.size(), room);
     // Never half a UTF-8 character: step back over continuation bytes.
     while (keep > 0 && keep < targetName.size() &&

@@ -107,7 +107,7 @@ std::filesystem::path writeTarget(const std::filesystem::path& path);
 
 // The name of a temporary for target, without its random part: ".NAME.tidewick-", with NAME
 // shortened (at a character boundary) where the whole would not fit in a folder's entry.
-std::string temporaryStem(std::string_view targetName);
+std::string temporaryStem(std::string_view targetName, std::size_t maxNameBytes = 255);
 
 // Whether name is a temporary writeFile makes (or an older version of the program made) for a
 // file whose name isTarget accepts; a shortened temporary is offered to isTarget as its stem.

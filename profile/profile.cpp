@@ -154,8 +154,9 @@ std::string profileNotice(const std::filesystem::path& file) {
     const int dropped = loadedProfile().droppedLines;
     if (dropped == 0)
         return {};
-    const std::string lines = std::to_string(dropped) + (dropped == 1 ? " line" : " lines") +
-                              " of " + file.filename().string() + " cannot be used: ";
+    const std::string lines = std::to_string(dropped) +
+                              (dropped == 1 ? " bad line in " : " bad lines in ") +
+                              file.filename().string() + ": ";
     if (!platform::checkWritable(backupOf(file), ProfileWrite).ok())
         return lines + "dropped at the end";
     return lines + "kept in " + backupOf(file).filename().string();

@@ -126,7 +126,7 @@ int runProgram(const ProgramParts& parts) {
     run(parts.showStatusLines);
     if (parts.profileNotice)
         if (const std::string notice = parts.profileNotice(); !notice.empty())
-            showBanner(notice, LocatedBannerRow); // until the status lines are next drawn
+            showStatusNotice(notice);
     if (state == RunState::Running) {
         if (menu >= 0)
             failure = runMenuLoop(menu, parts);

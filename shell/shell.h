@@ -192,6 +192,10 @@ void showBanner(std::string_view text, int row);
 // The banners of rows 2, 5 and 22 and the corner texts, from the current location and the
 // prediction date.
 void showStatusLines();
+// A notice in the bottom banner's place until the status lines are drawn again; at most
+// StatusNoticeMaxLength characters, to leave the corner labels room.
+inline constexpr std::size_t StatusNoticeMaxLength = 54;
+void showStatusNotice(std::string_view text);
 
 // The information screen; returns after one key or mouse click.
 void showInformation();

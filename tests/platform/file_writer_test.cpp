@@ -353,6 +353,9 @@ TEST_F(FileWriter, ALongLegalNameIsWrittenThroughAShortenedTemporary) {
     const std::string stem = platform::temporaryStem(std::string(236, 'a') + "\xc3\xa9\xc3\xa9");
     EXPECT_EQ(stem, "." + std::string(236, 'a') + "\xc3\xa9" + ".tidewick-");
     EXPECT_LE(stem.size() + 6, 255u);
+    // A folder that takes shorter names gets shorter temporaries.
+    EXPECT_EQ(platform::temporaryStem(std::string(40, 'x'), 30),
+              "." + std::string(13, 'x') + ".tidewick-");
 }
 
 TEST_F(FileWriter, TemporariesOfDeadWritersGoAtTheNextWriteAndHeldOnesStay) {

@@ -558,9 +558,8 @@ TEST_F(ProfileFile, ASaveThatDropsLinesKeepsTheOldFileAsABackup) {
     const std::string old = sample() + "Bad Place            99,99  71,13  5\n";
     writeFile(file_, old);
     profile::loadProfile(file_);
-    EXPECT_EQ(profile::profileNotice(file_), "1 line of " + file_.filename().string() +
-                                                 " cannot be used: kept in " +
-                                                 file_.filename().string() + ".bak");
+    EXPECT_EQ(profile::profileNotice(file_), "1 bad line in " + file_.filename().string() +
+                                                 ": kept in " + file_.filename().string() + ".bak");
     ASSERT_TRUE(profile::saveProfile(file_).ok());
     EXPECT_EQ(readFile(file_), sample());
     EXPECT_EQ(readFile(file_.string() + ".bak"), old);
