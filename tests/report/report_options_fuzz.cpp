@@ -1,6 +1,6 @@
 // libFuzzer target for the report's command line: the input split at NUL bytes into
 // arguments (options, dates, place and area names, file names). Parsing never crashes; an
-// accepted command names one place and one date in range, and the place it names resolves or
+// accepted command's date, when it names one, is in range, and the place it names resolves or
 // is refused with a message. Nothing is written. Built by `make fuzz` (clang only).
 
 #include "report/report.h"
@@ -35,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const report::Options& options = parsed.options;
     if (options.help || options.version || options.listPlaces)
         return 0;
-    check(options.date.has_value());
-    check(options.date->year >= date::FirstYear && options.date->year <= date::LastYear);
-    check(options.date->month >= 0 && options.date->month < 12 && options.date->day >= 1 &&
-          options.date->day <= 31);
+    // Without --date (or with today, tomorrow, +N) the day is taken from the clock later.
+    if (options.date) {
+        check(options.date->year >= date::FirstYear && options.date->year <= date::LastYear);
+        check(options.date->month >= 0 && options.date->month < 12 && options.date->day >= 1 &&
+              options.date->day <= 31);
+    }
     const report::PlaceResult place =
         report::resolvePlace(options, locations::builtInDatabase(), {});
     check(place.place.has_value() || !place.check.message.empty());
