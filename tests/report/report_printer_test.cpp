@@ -65,9 +65,9 @@ DrawnChart drawnChart(const std::vector<std::string_view>& args) {
     const report::PlaceResult place =
         report::resolvePlace(parsed.options, locations::builtInDatabase(), {});
     EXPECT_TRUE(place.place) << place.check.message;
-    const platform::TimeZone zone = platform::placeTimeZone(place.place->timeZone, {});
-    const report::Report built =
-        report::buildReport(*place.place, *parsed.options.date, false, zone);
+    // The run's own zone, as the command takes it: the chart's clock follows TZ.
+    const report::Report built = report::buildReport(*place.place, *parsed.options.date, false,
+                                                     platform::timeZoneFromEnvironment());
     EXPECT_EQ(report::drawReportChart(parsed.options, built, stderr), 0);
     const platform::FramebufferView screen = platform::framebuffer();
     DrawnChart drawn{
@@ -125,9 +125,10 @@ TEST_F(ReportPrinter, EveryModelPrintsEveryVersionOnEveryAdapter) {
             }
         }
     // And through the whole command, the model that once had a bad command.
-    ASSERT_EQ(run({"--place", "Concord", "--date", "06-21", "--printer", "85", "--out", path}), 0);
-    EXPECT_EQ(written(), printed(drawnChart({"--place", "Concord", "--date", "06-21", "--printer",
-                                             "85", "--out", "unused.prn"}),
+    ASSERT_EQ(run({"--place", "Concord", "--date", "2026-06-21", "--printer", "85", "--out", path}),
+              0);
+    EXPECT_EQ(written(), printed(drawnChart({"--place", "Concord", "--date", "2026-06-21",
+                                             "--printer", "85", "--out", "unused.prn"}),
                                  85));
 }
 
