@@ -60,7 +60,7 @@ void BM_SweepAndSmoothing(benchmark::State& state) {
     const platform::Instant first = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone)));
     const auto days =
-        astronomy::computeDailyAstronomy(request.place.position, start_day, first, request.zone);
+        astronomy::computeDailyAstronomy(request.place.position, start_day, request.zone);
     const auto clock = chart::columnClock(first, request.zone);
     chart::SweepPainter noDrawing;
     for (auto _ : state) {

@@ -326,8 +326,8 @@ struct DaySummary {
     UtcSeconds midnight = 0;     // the local midnight that starts the day
     UtcSeconds nextMidnight = 0; // and the one that ends it (23 to 25 hours later)
     astronomy::DayAstronomy sky; // the chart's figures of the day
-    std::optional<UtcSeconds> sunrise, sunset, moonrise, moonset;
-    std::vector<UtcSeconds> moonOverhead, moonUnderfoot; // none, one or (rarely) two each
+    std::optional<UtcSeconds> sunrise, sunset, moonrise, moonset; // the first; sky has all
+    std::vector<UtcSeconds> moonOverhead, moonUnderfoot;          // none, one or (rarely) two each
     astronomy::MoonPhase phase = astronomy::MoonPhase::New;
     double litFraction = 0;             // of the moon's disk at local noon, 0 ... 1
     int rating = 1;                     // 1 poor ... 4 best, see rateDay

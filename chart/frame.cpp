@@ -51,9 +51,8 @@ void buildChartFrame(ChartState& state) {
     labelTextStyle(state);
     showStatus(state, "Performing Astronomy Calculations ...");
     if (!state.astronomyDone)
-        state.days =
-            astronomy::computeDailyAstronomy(request.place.position, start_day, state.chartClock,
-                                             request.zone, [&state] { toggleWorking(state); });
+        state.days = astronomy::computeDailyAstronomy(
+            request.place.position, start_day, request.zone, [&state] { toggleWorking(state); });
     drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
         showStatus(state, "Calculating Oceanographics and Plotting ...");

@@ -291,10 +291,10 @@ TEST(ReportBuild, SummerDaysOfConcord) {
     report::Report result =
         report::buildReport(concord, {1994, 5, 21}, false, platform::defaultTimeZone());
     const astronomy::DayAstronomy& day0 = result.astronomy[0];
-    EXPECT_NEAR(day0.sunRise, 5.104, 0.002);
-    EXPECT_NEAR(day0.sunSet, 20.485, 0.002);
-    EXPECT_NEAR(day0.moonRise, 17.50, 0.01);
-    EXPECT_NEAR(day0.moonSet, 2.58, 0.01);
+    EXPECT_NEAR(day0.sunRise, 5.1006, 0.002);
+    EXPECT_NEAR(day0.sunSet, 20.4884, 0.002);
+    EXPECT_NEAR(day0.moonRise, 17.53, 0.01);
+    EXPECT_NEAR(day0.moonSet, 2.557, 0.01);
     EXPECT_NEAR(day0.phasePercent, 78.0, 0.1);
     EXPECT_NEAR(day0.moonNearness, 0.844, 0.002);
     EXPECT_NEAR(result.astronomy[3].phasePercent, 97.9, 0.1);
@@ -351,7 +351,8 @@ TEST(ReportFormat, SentinelsAreNoneInTextAndNullInJson) {
     result.start = {1994, 5, 21};
     for (int i = 0; i < report::DayCount; ++i)
         result.days[static_cast<std::size_t>(i)] = report::reportDay(result.start, i);
-    result.astronomy[1] = {astronomy::NoRise, 20.4851, 13.25, astronomy::NoSet, 85.5f, 0.5f};
+    result.astronomy[1] = {
+        astronomy::NoRise, 20.4851, 13.25, astronomy::NoSet, 85.5f, 0.5f, {}, {}, {}, {}};
 
     std::string text = report::formatText(result);
     EXPECT_THAT(text, HasSubstr("latitude:  4312 (43 deg 12 min N)"));
