@@ -6,7 +6,8 @@
 //
 // Everything is pure computation apart from a few caches keyed by their inputs (sidereal time
 // per day start, nutation and obliquity per day number, the closed formula's latitude), which
-// never change a result, and the "Working" heartbeat hook that the chart may set.
+// never change a result and are kept per thread, and the "Working" heartbeat hook that the
+// chart may set.
 
 #include <array>
 #include <cstdint>

@@ -32,13 +32,13 @@ constexpr double Tolerance = 0.5 / 86400.0; // days
 constexpr int MaxRefinements = 60;
 constexpr double GoldenFraction = 0.3819660112501051;
 
-// The solver's cosine and sine of the latitude last seen.
+// The closed formula's cosine and sine of the latitude last seen (one per thread).
 struct LatitudeCache {
     double latitude = 0.0;
     double cosine = 1.0;
     double sine = 0.0;
 };
-LatitudeCache latitude_cache;
+thread_local LatitudeCache latitude_cache;
 
 double wrapped(double angle) {
     angle = std::remainder(angle, TwoPi);

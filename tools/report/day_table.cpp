@@ -44,10 +44,6 @@ std::string hhmm(const Report& report, UtcSeconds t) {
     return chart::minuteClockText(report.zone, t);
 }
 
-std::string hhmmOrNone(const Report& report, const std::optional<UtcSeconds>& t) {
-    return t ? hhmm(report, *t) : "-";
-}
-
 std::string hhmmList(const Report& report, const std::vector<UtcSeconds>& times) {
     if (times.empty())
         return "-";
@@ -341,9 +337,9 @@ std::string formatDayTable(const Report& report) {
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
             date::isoDateText(day.date).c_str(), platform::weekdayAbbreviation(day.date),
-            zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day.sunrise).c_str(),
-            hhmmOrNone(report, day.sunset).c_str(), hhmmOrNone(report, day.moonrise).c_str(),
-            hhmmOrNone(report, day.moonset).c_str(), hhmmList(report, day.moonOverhead).c_str(),
+            zone == previous_zone ? "" : zone.c_str(), hhmmList(report, day.sky.sunRises).c_str(),
+            hhmmList(report, day.sky.sunSets).c_str(), hhmmList(report, day.sky.moonRises).c_str(),
+            hhmmList(report, day.sky.moonSets).c_str(), hhmmList(report, day.moonOverhead).c_str(),
             hhmmList(report, day.moonUnderfoot).c_str(),
             std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0,
             static_cast<double>(day.sky.phasePercent), day.rating,
@@ -410,6 +406,10 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
                 ", \"moonrise\": " + timeJsonOrNull(report, day, day.moonrise) +
                 ", \"moonset\": " + timeJsonOrNull(report, day, day.moonset) +
+                ", \"sunrises\": " + timesJson(report, day, day.sky.sunRises) +
+                ", \"sunsets\": " + timesJson(report, day, day.sky.sunSets) +
+                ", \"moonrises\": " + timesJson(report, day, day.sky.moonRises) +
+                ", \"moonsets\": " + timesJson(report, day, day.sky.moonSets) +
                 ", \"moonOverhead\": " + timesJson(report, day, day.moonOverhead) +
                 ", \"moonUnderfoot\": " + timesJson(report, day, day.moonUnderfoot) +
                 ", \"phase\": " + jsonString(astronomy::moonPhaseName(day.phase)) + ", " + figures +
@@ -445,8 +445,9 @@ std::string formatDayTableCsv(const Report& report) {
                        "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
                        "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
                        "minor_1_end,minor_2_start,minor_2_end,tides\n";
-    auto field = [&report](const std::optional<UtcSeconds>& t) {
-        return t ? hhmm(report, *t) : std::string();
+    // Every event of a kind, "05:06" or "00:01/23:59"; empty where the day has none.
+    auto field = [&report](const std::vector<UtcSeconds>& times) {
+        return times.empty() ? std::string() : hhmmList(report, times);
     };
     for (const DaySummary& day : report.summaries) {
         char figures[64];
@@ -454,8 +455,8 @@ std::string formatDayTableCsv(const Report& report) {
                       static_cast<double>(day.sky.phasePercent), day.rating);
         std::string row = date::isoDateText(day.date) + "," +
                           platform::weekdayAbbreviation(day.date) + "," + zoneAtNoon(report, day) +
-                          "," + field(day.sunrise) + "," + field(day.sunset) + "," +
-                          field(day.moonrise) + "," + field(day.moonset) + ",";
+                          "," + field(day.sky.sunRises) + "," + field(day.sky.sunSets) + "," +
+                          field(day.sky.moonRises) + "," + field(day.sky.moonSets) + ",";
         row += (day.moonOverhead.empty() ? "" : hhmmList(report, day.moonOverhead)) + ",";
         row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day.moonUnderfoot)) + ",";
         row += std::string(astronomy::moonPhaseName(day.phase)) + "," + figures;

@@ -44,6 +44,7 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
     // The chart's first column is 16:00 local standard time on day 0. Every time is on the
     // place's own clock.
     const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
+    report.zone = clock;
     const platform::CivilDate start_day = platform::civilDate(start.year, start.month, start.day);
     const platform::Instant first_column = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(clock)));
