@@ -70,13 +70,14 @@ std::vector<Row> readCorpus() {
             continue;
         Row row;
         row.line = line;
-        row.date = platform::civilDate(number(fields[0].substr(0, 4)),
-                                       number(fields[0].substr(5, 2)) - 1,
-                                       number(fields[0].substr(8, 2)));
+        row.date =
+            platform::civilDate(number(fields[0].substr(0, 4)), number(fields[0].substr(5, 2)) - 1,
+                                number(fields[0].substr(8, 2)));
         row.place = {static_cast<std::int16_t>(number(fields[2])),
                      static_cast<std::int16_t>(number(fields[3])), 5};
         for (int k = 0; k < KindCount; ++k)
-            row.events[static_cast<std::size_t>(k)] = secondsList(fields[4 + static_cast<std::size_t>(k)]);
+            row.events[static_cast<std::size_t>(k)] =
+                secondsList(fields[4 + static_cast<std::size_t>(k)]);
         row.lit = std::stod(fields[10]);
         rows.push_back(std::move(row));
     }
@@ -101,7 +102,8 @@ void compare(const std::vector<int>& reference, const std::vector<int>& ours, Ta
     for (const int r : reference) {
         std::size_t best = ours.size();
         for (std::size_t i = 0; i < ours.size(); ++i)
-            if (!used[i] && (best == ours.size() || std::abs(ours[i] - r) < std::abs(ours[best] - r)))
+            if (!used[i] &&
+                (best == ours.size() || std::abs(ours[i] - r) < std::abs(ours[best] - r)))
                 best = i;
         if (best < ours.size() && std::abs(ours[best] - r) <= 10 * EventLimitSeconds) {
             used[best] = true;
@@ -136,8 +138,8 @@ std::vector<int> secondsAfter(platform::Instant midnight,
 double median(std::vector<double> values) {
     if (values.empty())
         return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                     values.end());
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 
@@ -206,9 +208,9 @@ TEST(ReferenceCorpus, EveryEventWithinAMinuteAndTheLitFraction) {
             magnitudes.push_back(std::fabs(e));
         const double largest =
             magnitudes.empty() ? 0.0 : *std::max_element(magnitudes.begin(), magnitudes.end());
-        std::printf("%-15s %7zu %7d %7d %6d %13.1f %10.1f %10.1f\n", KindNames[k],
-                    t.errors.size(), t.missing, t.extra, t.nearMidnight, median(t.errors),
-                    median(magnitudes), largest);
+        std::printf("%-15s %7zu %7d %7d %6d %13.1f %10.1f %10.1f\n", KindNames[k], t.errors.size(),
+                    t.missing, t.extra, t.nearMidnight, median(t.errors), median(magnitudes),
+                    largest);
         SCOPED_TRACE(KindNames[k]);
         EXPECT_GT(t.errors.size(), rows.size() * 8 / 10);
         EXPECT_LE(largest, EventLimitSeconds);

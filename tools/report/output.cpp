@@ -176,19 +176,19 @@ std::string formatJson(const Report& report) {
         const astronomy::DayAstronomy& sky = report.astronomy[i];
         append(text,
                "    {\"day\": %zu, \"date\": \"%s\", \"weekday\": \"%s\", \"sunRise\": %s, "
-               "\"sunSet\": %s, \"moonRise\": %s, \"moonSet\": %s, \"sunRises\": %s, "
-               "\"sunSets\": %s, \"moonRises\": %s, \"moonSets\": %s, \"phasePercent\": %.2f, "
-               "\"moonNearness\": %.3f}%s\n",
+               "\"sunSet\": %s, \"moonRise\": %s, \"moonSet\": %s, \"phasePercent\": %.2f, "
+               "\"moonNearness\": %.3f, \"sunRises\": %s, \"sunSets\": %s, \"moonRises\": %s, "
+               "\"moonSets\": %s}%s\n",
                i, isoDate(day).c_str(), weekdayName(day),
                hoursJson(sky.sunRise, astronomy::NoRise).c_str(),
                hoursJson(sky.sunSet, astronomy::NoSet).c_str(),
                hoursJson(sky.moonRise, astronomy::NoRise).c_str(),
-               hoursJson(sky.moonSet, astronomy::NoSet).c_str(),
+               hoursJson(sky.moonSet, astronomy::NoSet).c_str(), sky.phasePercent, sky.moonNearness,
                eventsJson(report, sky.sunRise, astronomy::NoRise, sky.sunRises).c_str(),
                eventsJson(report, sky.sunSet, astronomy::NoSet, sky.sunSets).c_str(),
                eventsJson(report, sky.moonRise, astronomy::NoRise, sky.moonRises).c_str(),
                eventsJson(report, sky.moonSet, astronomy::NoSet, sky.moonSets).c_str(),
-               sky.phasePercent, sky.moonNearness, i + 1 < report.days.size() ? "," : "");
+               i + 1 < report.days.size() ? "," : "");
     }
     text += "  ]";
     if (report.hasTides) {
