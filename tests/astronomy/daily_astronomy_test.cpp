@@ -24,8 +24,8 @@ TEST(DailyAstronomy, HeartbeatDuringTheSearches) {
     const DayAstronomyRecords beating =
         computeDailyAstronomy(Concord, platform::civilDate(Year, 5, 21),
                               platform::defaultTimeZone(), [&beats] { ++beats; });
-    // Four days, two bodies, a rise and a set search of at least two iterations each.
-    EXPECT_GE(beats, 4 * 2 * 2 * 2 * 2);
+    // Four days, two bodies, at least four exact places of each in a day, two beats each.
+    EXPECT_GE(beats, 4 * 2 * 4 * 2);
     EXPECT_EQ(beats % 2, 0);
     for (std::size_t i = 0; i < quiet.size(); ++i) {
         EXPECT_EQ(beating[i].sunRise, quiet[i].sunRise);
@@ -133,6 +133,34 @@ TEST(DailyAstronomy, NoSunriseLostFarFromTheZoneMeridian) {
     ASSERT_GE(rises.size(), 7U);
     for (std::size_t i = 1; i < rises.size(); ++i)
         EXPECT_NEAR(static_cast<double>(rises[i] - rises[i - 1]), 86400.0 + 60.0, 60.0) << i;
+}
+
+TEST(DailyAstronomy, AYearAtConcordSkipsAMoonriseAndAMoonsetAboutMonthly) {
+    // The moon comes back about 50 minutes later each day, so about once a month a calendar day
+    // has no moonrise and once no moonset; never two of a kind at this latitude, and the sun
+    // always rises and sets.
+    const platform::TimeZone eastern = platform::defaultTimeZone();
+    int no_rise = 0;
+    int no_set = 0;
+    for (int month = 0; month < 12; ++month) {
+        for (int d = 1; d <= platform::daysInMonth(month, Year); ++d) {
+            SCOPED_TRACE(testing::Message() << month + 1 << "/" << d);
+            const DayAstronomy day =
+                computeDayAstronomy(Concord, platform::civilDate(Year, month, d), eastern);
+            EXPECT_EQ(day.sunRises.size(), 1U);
+            EXPECT_EQ(day.sunSets.size(), 1U);
+            EXPECT_LE(day.moonRises.size(), 1U);
+            EXPECT_LE(day.moonSets.size(), 1U);
+            EXPECT_EQ(day.moonRise == NoRise, day.moonRises.empty());
+            EXPECT_EQ(day.moonSet == NoSet, day.moonSets.empty());
+            no_rise += day.moonRises.empty() ? 1 : 0;
+            no_set += day.moonSets.empty() ? 1 : 0;
+        }
+    }
+    EXPECT_GE(no_rise, 11);
+    EXPECT_LE(no_rise, 14);
+    EXPECT_GE(no_set, 11);
+    EXPECT_LE(no_set, 14);
 }
 
 TEST(DailyAstronomy, PhaseIsSymmetricAboutFullMoon) {
