@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 #include "platform/local_time.h"
 
 namespace astronomy {
@@ -221,20 +221,20 @@ struct LocalDay {
     platform::Instant midnight = 0;
     platform::Instant nextMidnight = 0;
 };
-LocalDay localDay(platform::CivilDate date, const platform::TimeZone& clock);
+LocalDay localDay(date::CivilDate date, const platform::TimeZone& clock);
 
 // One calendar day at the place on clock (the place's own, platform::placeTimeZone of its zone):
 // every rise and set from the day's midnight to the next, found by instants, so that days near
 // a clock switch or far from the zone's meridian lose none. phasePercent is taken at 14:24 UT
 // of the date; moonNearness from the Moon's parallax at the day's first moonset (at the day's
 // end when it has none). heartbeat is the searches' "Working" heartbeat.
-DayAstronomy computeDayAstronomy(const PackedPlace& place, platform::CivilDate date,
+DayAstronomy computeDayAstronomy(const PackedPlace& place, date::CivilDate date,
                                  const platform::TimeZone& clock,
                                  const std::function<void()>& heartbeat = {});
 
 // The four days of the chart for a place and a start date: the day before it and three from
 // it, on the place's own clock (platform::placeTimeZone of its zone and zone).
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, date::CivilDate startDay,
                                           const platform::TimeZone& zone,
                                           const std::function<void()>& heartbeat = {});
 

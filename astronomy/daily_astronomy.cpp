@@ -19,16 +19,16 @@ constexpr DayNumber PhaseReference = 0.6;
 // A clock is never more than this many hours off UT.
 constexpr platform::Instant FarthestOffset = 16 * 3600;
 
-platform::Instant utcMidnight(platform::CivilDate date) {
+platform::Instant utcMidnight(date::CivilDate date) {
     return static_cast<platform::Instant>(std::chrono::sys_days{date}.time_since_epoch().count()) *
            SecondsPerDay;
 }
 
 // Seconds the clock shows at t past 0:00 of date (negative on the day before).
-platform::Instant secondsPastMidnightOf(platform::CivilDate date, const platform::TimeZone& clock,
+platform::Instant secondsPastMidnightOf(date::CivilDate date, const platform::TimeZone& clock,
                                         platform::Instant t) {
     const platform::LocalTime local = platform::localTime(clock, t);
-    const platform::CivilDate shown = platform::civilDate(local.year, local.month, local.day);
+    const date::CivilDate shown = date::civilDate(local.year, local.month, local.day);
     return utcMidnight(shown) - utcMidnight(date) + local.hour * 3600 + local.minute * 60 +
            local.second;
 }
@@ -80,10 +80,10 @@ double moonPhasePercent(DayNumber d) {
     return elongation / Pi * 100.0;
 }
 
-LocalDay localDay(platform::CivilDate date, const platform::TimeZone& clock) {
+LocalDay localDay(date::CivilDate date, const platform::TimeZone& clock) {
     // The first instant whose clock shows the date (or a later one), by bisection over the
     // span every clock's midnight falls in.
-    auto firstInstantOf = [&clock](platform::CivilDate d) {
+    auto firstInstantOf = [&clock](date::CivilDate d) {
         platform::Instant low = utcMidnight(d) - FarthestOffset;
         platform::Instant high = utcMidnight(d) + FarthestOffset;
         // The usual answer first: the offset in force near midnight.
@@ -99,11 +99,11 @@ LocalDay localDay(platform::CivilDate date, const platform::TimeZone& clock) {
         }
         return high;
     };
-    const platform::CivilDate next{std::chrono::sys_days{date} + std::chrono::days{1}};
+    const date::CivilDate next{std::chrono::sys_days{date} + std::chrono::days{1}};
     return {firstInstantOf(date), firstInstantOf(next)};
 }
 
-DayAstronomy computeDayAstronomy(const PackedPlace& place, platform::CivilDate date,
+DayAstronomy computeDayAstronomy(const PackedPlace& place, date::CivilDate date,
                                  const platform::TimeZone& clock,
                                  const std::function<void()>& heartbeat) {
     const HorizonSite site{degreesFromPacked(place.latitude) * Pi / 180.0,
@@ -133,14 +133,14 @@ DayAstronomy computeDayAstronomy(const PackedPlace& place, platform::CivilDate d
     return day;
 }
 
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, date::CivilDate startDay,
                                           const platform::TimeZone& zone,
                                           const std::function<void()>& heartbeat) {
     const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
     DayAstronomyRecords days{};
     std::chrono::sys_days date = std::chrono::sys_days{startDay} - std::chrono::days{1};
     for (auto& day : days) {
-        day = computeDayAstronomy(place, platform::CivilDate{date}, clock, heartbeat);
+        day = computeDayAstronomy(place, date::CivilDate{date}, clock, heartbeat);
         date += std::chrono::days{1};
     }
     return days;

@@ -10,8 +10,7 @@ void BM_ComputeDailyAstronomy(benchmark::State& state) {
     const astronomy::PackedPlace concord{4312, 7132, 5};
     const platform::TimeZone zone = platform::defaultTimeZone();
     for (auto _ : state) {
-        auto days =
-            astronomy::computeDailyAstronomy(concord, platform::civilDate(2026, 5, 21), zone);
+        auto days = astronomy::computeDailyAstronomy(concord, date::civilDate(2026, 5, 21), zone);
         benchmark::DoNotOptimize(days);
     }
 }

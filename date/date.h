@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 
 namespace platform {
 struct LocalTime;
@@ -16,10 +18,8 @@ namespace date {
 
 // ---- Constants -------------------------------------------------------------------------------
 
-// The years of the predictions and the calendar arithmetic live in platform/calendar.h, below
-// the subsystems that share them.
-using platform::FirstYear;
-using platform::LastYear;
+// The years of the predictions and the calendar arithmetic are in date/calendar.h (its own
+// small library, below the subsystems that share them).
 
 inline constexpr std::array<std::string_view, 12> monthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -35,19 +35,12 @@ struct PredictionDate {
 };
 
 // The prediction date as a civil date.
-constexpr platform::CivilDate civilDate(const PredictionDate& date) {
-    return platform::civilDate(date.year, date.month, date.startDay);
+constexpr date::CivilDate civilDate(const PredictionDate& date) {
+    return date::civilDate(date.year, date.month, date.startDay);
 }
 
 // The one prediction date of the run (set from the clock at start-up, changed by pickDate).
 PredictionDate& predictionDate();
-
-// ---- Calendar --------------------------------------------------------------------------------
-
-using platform::dayOfYear;
-using platform::daysInMonth;
-using platform::isLeapYear;
-using platform::weekdayOf;
 
 // ---- Date picker: screen places --------------------------------------------------------------
 
@@ -75,9 +68,6 @@ inline constexpr int YearPromptColumn = 2, YearFieldColumn = 18, YearFieldWidth 
 // The start day's calendar cell, marked and not (the day field has the toolkit's field colour).
 inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70;
 
-// The moves of the day field's arrow keys (platform/calendar.h).
-using platform::DayMove;
-
 // ---- Calendar computations -------------------------------------------------------------------
 
 // The prediction date of a local date, clamped to FirstYear ... LastYear.
@@ -93,7 +83,7 @@ std::array<std::string, CalendarWeeks> calendarRows(int year, int month);
 std::string dayText(int day);
 
 // A date as the day table and the best times show it: YYYY-MM-DD.
-std::string isoDateText(platform::CivilDate date);
+std::string isoDateText(date::CivilDate date);
 
 // The date moved by one of the directions above, within its year; firstWeekday follows the
 // month.
@@ -107,13 +97,29 @@ int calendarDayAt(const PredictionDate& date, int row, int col);
 int markRow(const PredictionDate& date);
 int markColumn(const PredictionDate& date);
 
+// The calendar's title: the month's name and its year ("January 1994").
+std::string calendarTitle(int year, int month);
+
+// The colours of unmarked days by their rating, 1 (poor) to 4 (best), on the calendar's grey:
+// dark grey, blue, green, light red.
+inline constexpr std::array<std::uint8_t, 4> RatingDayAttrs = {0x78, 0x71, 0x72, 0x7C};
+// The attribute of an unmarked day of that rating: its colour, UnmarkedDayAttr for none (0).
+std::uint8_t ratedDayAttr(int rating);
+
 // ---- Date picker -----------------------------------------------------------------------------
+
+// The ratings (1-4) of the days of a month (entry 0 for day 1; month 0 = January), for the
+// calendar's colours; none (an empty list) when they are not known. The program sets it, since
+// the ratings depend on the current place.
+using MonthRatings = std::function<std::vector<int>(int year, int month)>;
+void setMonthRatings(MonthRatings ratings);
 
 // Sets the shared prediction date from the local date of the system clock (TZ as set).
 void initDateFromClock();
 
-// Writes the month name, the heading and the week rows of the shared date's month (after
-// computeFirstWeekday) in the current text attribute.
+// Writes the month's name and year, the heading and the week rows of the shared date's month
+// (after computeFirstWeekday) in the current text attribute, each day in its rating's colour
+// where the ratings are known, with their key on the bottom frame.
 void drawCalendar();
 
 // Redraws the start day's calendar cell in attr; returns its two characters.

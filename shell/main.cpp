@@ -1,8 +1,8 @@
 // Program entry: reads the command line, checks for a terminal, takes it over for the run and
 // gives it back.
 
-#include "platform/console.h"
 #include "shell/shell.h"
+#include "terminal/terminal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
         std::fputs("tidewick: standard input and output must be a terminal\n", stderr);
         return 2;
     }
+    // A profile of one's own lives in the configuration folder, made on the first run; when it
+    // cannot be made, the profile's check tells so as for any profile that cannot be written.
+    if (line.profileInConfigFolder)
+        shell::makeProfileFolder(line.profile);
     int status = 0;
     int signal = 0;
     {

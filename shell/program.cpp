@@ -4,6 +4,7 @@
 #include "date/date.h"
 #include "locations/locations.h"
 #include "printing/printing.h"
+#include "profile/profile.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
@@ -62,11 +63,11 @@ void drawMainScreen() {
 ProgramParts programParts(const std::filesystem::path& profile) {
     ProgramParts parts;
     parts.loadProfile = [profile] {
-        removeStaleTemporaries(profile);
-        loadProfile(profile);
+        profile::removeStaleTemporaries(profile);
+        profile::loadProfile(profile);
     };
-    parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
-    parts.saveProfile = [profile] { return saveProfile(profile); };
+    parts.openProfileForWriting = [profile] { return profile::openProfileForWriting(profile); };
+    parts.saveProfile = [profile] { return profile::saveProfile(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
@@ -74,6 +75,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     parts.showStatusLines = showStatusLines;
     parts.showPrinterLine = [] { printing::showPrinterLine(showBanner); };
     parts.actions[static_cast<int>(MenuEntry::Date)] = [] {
+        date::setMonthRatings(currentPlaceRatings);
         date::pickDate();
         showStatusLines();
     };
@@ -109,6 +111,8 @@ int runProgram(const ProgramParts& parts) {
     textui::setPickColours(MenuItemAttr, MenuFrameAttr, MenuHighlightAttr);
     const int menu = textui::openPickList(MenuRow, MenuColumn, MainMenuTitle, MainMenuTexts,
                                           textui::frame::Double);
+    // The screen around the menu answers no click: a stray click does not end the program.
+    textui::ignoreOutsideClicks(menu);
     RunState state = RunState::Running;
     chart::ChartOutcome failure; // no graphics: the program ends with status 1
     if (parts.openProfileForWriting && !parts.openProfileForWriting().ok())

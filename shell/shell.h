@@ -27,21 +27,44 @@ namespace shell {
 
 enum class CommandAction { Run, Help, Version, Refuse };
 
+// What decides where a profile lives when none is named: whether the working folder holds one
+// (the classic layout), and the user's configuration folders (null when unset).
+struct ProfileHome {
+    bool workingFolderHasProfile = false;
+    const char* xdgConfigHome = nullptr; // XDG_CONFIG_HOME
+    const char* home = nullptr;          // HOME, or the account's home folder
+};
+
+// The run's own: the working folder as it is and the environment.
+ProfileHome profileHomeFromEnvironment();
+
+// The profile of the user's configuration folder: $XDG_CONFIG_HOME/tidewick/userpro.fil, with
+// ~/.config for XDG_CONFIG_HOME when it is unset, empty or relative; profile::ProfileFileName when
+// there is no home either.
+std::filesystem::path configProfile(const ProfileHome& where);
+
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     std::filesystem::path profile;
-    std::string error; // for Refuse: one line naming the argument
+    bool profileInConfigFolder = false; // the profile's folder is made when it is missing
+    std::string error;                  // for Refuse: one line naming the argument
 };
 
 // Reads the arguments after the program name ("--profile FILE" or "--profile=FILE");
 // environmentProfile is TIDEWICK_PROFILE's value, or null when it is unset.
-CommandLine parseCommandLine(std::span<const std::string_view> args,
-                             const char* environmentProfile);
+CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
+                             const ProfileHome& where = profileHomeFromEnvironment());
 
 // The profile a run uses: the one given on its command line, else TIDEWICK_PROFILE
-// (environmentProfile, null when unset; empty counts as unset), else ProfileFileName.
+// (environmentProfile, null when unset; empty counts as unset), else profile::ProfileFileName where
+// the working folder has one, else configProfile.
 std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& given,
-                                    const char* environmentProfile);
+                                    const char* environmentProfile,
+                                    const ProfileHome& where = profileHomeFromEnvironment());
+
+// Makes the configuration folder of a profile (and the folders above it), private to the
+// user as configuration folders are; false when it cannot be made.
+bool makeProfileFolder(const std::filesystem::path& profile);
 
 // The usage text of --help (a refusal prints it after the error line).
 std::string commandUsage();
@@ -117,90 +140,33 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
                                  const locations::LocationDatabase& database);
 // The chart of the current location and the prediction date, in the zone of TZ.
 chart::ChartRequest currentChartRequest();
+// The day ratings (1-4) of a month at the current location, for the date picker's calendar.
+std::vector<int> currentPlaceRatings(int year, int month);
 // 'P' on the chart of request: printing::printChart with the chart's status line, completion
 // text and date (a file port is named after the chart's own date).
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
 // The lines of the 'B' window: per day its rating, phase and lit fraction, then its best times
-// (start, peak, end, score, reasons), each line at most width characters.
-std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
-                                        const platform::TimeZone& zone, std::size_t width);
+// (start, peak, end, score on the 0-100 scale of the chart of that version and screen class,
+// reasons), each line at most width characters: reasons that do not fit go on in the lines
+// below, under the first.
+std::vector<std::string>
+bestTimesLines(const std::vector<chart::DaySummary>& days, const platform::TimeZone& zone,
+               std::size_t width, chart::ChartMode version,
+               chart::ScreenClass screenClass = chart::ScreenClass::Rows480);
+// The 'B' window's lines of a tide place: a station's number and official name, then per day
+// its highs and lows in unit above the datum, each line at most width characters.
+std::vector<std::string> tideLines(const chart::ChartPlace& place,
+                                   const std::vector<chart::DaySummary>& days,
+                                   const platform::TimeZone& zone, tides::HeightUnit unit,
+                                   std::size_t width);
+// The unit of tide heights the user asked for: TIDEWICK_UNITS=metric gives metres, anything
+// else (or nothing) feet.
+tides::HeightUnit heightUnitSetting(const char* environmentUnits);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
 // until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);
 // The main menu's chart action: the visit of the current request with the printer.
 [[nodiscard]] chart::ChartOutcome showChart();
-
-// ---- User profile ----------------------------------------------------------------------------
-//
-// The settings that outlive a run (the current location as its three selection indexes, the
-// printer and port, the special places) live in the text file "userpro.fil" of the current
-// directory. Line 1 "%c %c %c %3d %-12s%-7s%-5s%-9s" (indexes as letters 'A' + i, printer index,
-// port name, then the column titles "LAT", "LON", "TimeZone"); line 2 a fixed ruler; then one
-// line "%-20s %2d,%02d %3d,%02d %2d" per special place (name, latitude and longitude as
-// degrees, minutes, time zone).
-//
-// The file is replaced, never emptied: start-up only checks that it can be written, and the end
-// writes it through platform's file writer (a temporary file beside it renamed over the old
-// one), so a run that ends abnormally leaves the previous profile as it was. A profile that is
-// a symbolic link is written through to the link's target; a profile in a folder that takes no
-// new file is rewritten in place.
-
-inline constexpr const char* ProfileFileName = "userpro.fil";
-// A profile holds at most 21 short lines besides its two first: anything larger than this is
-// not one, and is neither read nor replaced.
-inline constexpr std::size_t MaxProfileBytes = 1 << 20;
-
-// What a profile holds. The defaults are those of a missing file.
-struct ProfileContents {
-    int regionIndex = 0;
-    int areaIndex = 0;
-    int placeIndex = 0;
-    printing::PrinterSettings printer; // printer 46 ("Epson MX-80") on "LPT1"
-    locations::SpecialPlaceTable specialPlaces;
-};
-
-// Reads a profile's text (pure: no files, no shared records). The selection is validated
-// against the database and the places read, the printer index against the catalogue, the port
-// against the port names the program can write to; special-place lines that are malformed, out
-// of the state, in a time zone outside 5-10, or beyond the table's 21 slots are dropped.
-ProfileContents parseProfile(std::string_view text, const locations::LocationDatabase& database);
-
-// The file's text for these contents, byte for byte the format above.
-std::string formatProfile(const ProfileContents& contents);
-
-// Whether a port name is one the program writes to: "LPT1"-"LPT3", "COM1"-"COM4", or a file of
-// the pattern "F%02d%02d.DAT".
-bool validPortName(std::string_view name);
-
-// Whether a special place passes the profile's checks (and so survives a save and a load).
-bool validSpecialPlace(const locations::SpecialPlace& place,
-                       const locations::LocationDatabase& database);
-
-// Loads the profile file (defaults when it is missing) into the shared records: the current
-// location (ending with applySelection), the special-place table and printing's settings.
-void loadProfile(const std::filesystem::path& file = ProfileFileName);
-
-// The profile's text; none when it is not a regular file, cannot be read, or is larger than
-// MaxProfileBytes.
-std::optional<std::string> readProfileText(const std::filesystem::path& file);
-
-// Whether the run may go on to replace the profile at its end: the file, when it exists, is a
-// regular file that can be read (and is no larger than MaxProfileBytes) and written, and a new
-// file can be made beside it or, failing that, the file rewritten in place. The file is left
-// unchanged. A refusal says why.
-platform::WriteResult openProfileForWriting(const std::filesystem::path& file = ProfileFileName);
-
-// Writes the shared records to the profile through platform's file writer; a failure (the old
-// file kept) says why.
-platform::WriteResult saveProfile(const std::filesystem::path& file = ProfileFileName);
-
-// Removes what a killed run may have left: temporaries of the profile (beside it, and beside
-// the file it links to) and of the file port's "F%02d%02d.DAT" files in the current directory.
-// Returns how many were removed.
-int removeStaleTemporaries(const std::filesystem::path& profile = ProfileFileName);
-
-// The shared records' current contents as a profile holds them.
-ProfileContents currentProfileContents();
 
 // ---- Status and information screens ----------------------------------------------------------
 //
@@ -221,7 +187,7 @@ inline constexpr std::string_view VersionLabel = "Version:", ReleaseLabel = "Rel
 inline constexpr std::uint8_t CornerLabelAttr = 0x1E, CornerValueAttr = 0x1F;
 
 // The information screen: its lines (the last without a line break), prompt and colours.
-inline constexpr std::array<std::string_view, 13> InformationLines = {
+inline constexpr std::array<std::string_view, 17> InformationLines = {
     "                   Welcome to Tidewick's Fishin' Prediction",
     " This",
     " program finds and graphically displays astronomic data needed to predict",
@@ -235,8 +201,12 @@ inline constexpr std::array<std::string_view, 13> InformationLines = {
     " graphics display, will format the display for the printer and send it to",
     " the selected output. A 'T' toggles the display. Each state has a version.",
     "                           Good Luck Fishin' !",
+    "",
+    " Also: a 'B' on the graphics display lists the best times of its two days",
+    " and their ratings in words. The mouse points and clicks: in the menus it",
+    " chooses, on the graphics display the cursor follows it and a click leaves.",
 };
-static_assert(InformationLines.size() == 13);
+static_assert(InformationLines.size() == 17);
 inline constexpr std::string_view InformationPrompt = "<<< Strike a key when ready to proceed >>>";
 inline constexpr std::uint8_t InformationAttr = 0x1F;
 
@@ -268,5 +238,9 @@ std::string pictureAdviceText(int widthPx);
 // ReadablePictureWidthPx: the advice on the screen's bottom row until a key or
 // PictureAdviceMs pass. The caller restores the screen.
 void adviseOnPictureSize();
+// Once a run, before the first chart, where tmux passes pictures on to a terminal whose kind
+// tells no picture mode: how to choose one (platform::pixelsChoiceAdvice), shown as the advice
+// above.
+void adviseOnPictureChoice();
 
 } // namespace shell

@@ -1,9 +1,10 @@
 // The status banners around the main menu and the information screen.
 
-#include "platform/console.h"
-#include "platform/picture.h"
 #include "shell/shell.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 #include "textui/textui.h"
+#include "tides/tides.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,10 @@ std::string predictionBannerText(const locations::CurrentLocation& location,
 
 std::string areaBannerText(const locations::CurrentLocation& location,
                            const locations::LocationDatabase& database) {
+    // A tide station is named as the tide service names it, with its number.
+    if (const tides::StationListing* station = tides::findStationListing(location.stationId))
+        return format(" NOAA %d: %.*s ", static_cast<int>(station->id),
+                      static_cast<int>(station->name.size()), station->name.data());
     return format(" %s, %s ", location.areaName, database.stateName);
 }
 
@@ -92,20 +97,37 @@ std::string pictureAdviceText(int widthPx) {
                   widthPx);
 }
 
+namespace {
+
+// An advice on the screen's bottom row until a key (which the chart does not take) or a few
+// seconds.
+void showAdvice(const std::string& text) {
+    textui::setCursor(textui::ScreenRows - 1,
+                      (textui::ScreenColumns - static_cast<int>(text.size())) / 2);
+    textui::putText(text, BannerTextAttr);
+    platform::waitForInput(PictureAdviceMs);
+    if (platform::keyWaiting())
+        platform::readKeyPress();
+}
+
+} // namespace
+
 void adviseOnPictureSize() {
     static bool advised = false; // once a run is enough
     const int width = platform::pictureWidthPixels();
     if (advised || width <= 0 || width >= ReadablePictureWidthPx)
         return;
     advised = true;
-    const std::string text = pictureAdviceText(width);
-    textui::setCursor(textui::ScreenRows - 1,
-                      (textui::ScreenColumns - static_cast<int>(text.size())) / 2);
-    textui::putText(text, BannerTextAttr);
-    // Until a key (which the chart does not take) or a few seconds.
-    platform::waitForInput(PictureAdviceMs);
-    if (platform::keyWaiting())
-        platform::readKeyPress();
+    showAdvice(pictureAdviceText(width));
+}
+
+void adviseOnPictureChoice() {
+    static bool advised = false; // once a run is enough
+    if (advised)
+        return;
+    advised = true;
+    if (const std::optional<std::string> advice = platform::activePixelsChoiceAdvice())
+        showAdvice(*advice);
 }
 
 } // namespace shell

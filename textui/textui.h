@@ -2,14 +2,14 @@
 // The text-mode toolkit: character cells, cursor and attributes, frames, keyboard and mouse
 // input, a stack of overlapping windows that save what they cover, lettered pick lists and
 // numeric fields. Everything in text mode draws through this header; the host is reached only
-// through platform/console.h.
+// through terminal/terminal.h.
 //
 // Screen: rows 0-24, columns 0-79. Cells hold code-page-437 characters; texts passed in are
 // code-page-437 bytes. An attribute is background * 16 + foreground (bit 3 intensity, bit 7
 // blink).
 
-#include "platform/calendar.h"
-#include "platform/console.h"
+#include "date/calendar.h"
+#include "terminal/terminal.h"
 
 #include <array>
 #include <cstdint>
@@ -70,8 +70,9 @@ struct PickList {
     int lastMarked = 0; // item last drawn in the highlight attribute
     int window = -1;    // its TextWindow handle
     int frameStyle = 0;
-    int leftNeighbour = -1;       // the list beside it on the left, whose items a click may take
-    std::array<int, 24> hotKey{}; // upper-case letter, or 1: cannot be selected
+    int leftNeighbour = -1; // the list beside it on the left, whose items a click may take
+    bool outsideClicksIgnored = false;      // a left click off the list does nothing (not Esc)
+    std::array<int, 24> hotKey{};           // upper-case letter, or 1: cannot be selected
     std::array<std::string, 24> itemText{}; // displayed form of each item
 };
 
@@ -109,7 +110,7 @@ inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = 
 // earlier) and the wheel (a day a notch), asks for the mark first (Redraw), and takes the day
 // a left click names (dayAt). The year field steps its year the same way.
 struct CalendarField {
-    std::function<void(platform::DayMove move)> moveDay;
+    std::function<void(date::DayMove move)> moveDay;
     std::function<int()> startDay;              // the day the calendar shows now
     std::function<int()> daysInMonth;           // length of the month the calendar shows now
     int firstDay = 1;                           // the lowest value the field takes
@@ -249,6 +250,9 @@ int runPickList(int handle, int start);
 PickPoint clickedPick(); // the item clicked in the last run that returned SidewaysPick
 // Makes neighbour the list on the left of handle (-1: none) for the clicks of sideways runs.
 void setLeftNeighbour(int handle, int neighbour);
+// A left click off the list does nothing instead of leaving it as Esc does: for a list on a
+// background that answers no click (the main menu).
+void ignoreOutsideClicks(int handle);
 void closePickList(int handle);            // closes its window and shadow; frees the slot
 void unmarkPickItem(int handle, int item); // redraws the item in the item attribute
 // Limits the mouse pointer to the area of a list with that corner and those items.

@@ -13,7 +13,7 @@ constexpr int Year = 1994; // the regression year
 constexpr PackedPlace Concord{4312, 7132, 5};
 
 DayAstronomyRecords runConcord(int month, int day) {
-    return computeDailyAstronomy(Concord, platform::civilDate(Year, month - 1, day),
+    return computeDailyAstronomy(Concord, date::civilDate(Year, month - 1, day),
                                  platform::defaultTimeZone());
 }
 
@@ -21,9 +21,8 @@ DayAstronomyRecords runConcord(int month, int day) {
 TEST(DailyAstronomy, HeartbeatDuringTheSearches) {
     int beats = 0;
     const DayAstronomyRecords quiet = runConcord(6, 21);
-    const DayAstronomyRecords beating =
-        computeDailyAstronomy(Concord, platform::civilDate(Year, 5, 21),
-                              platform::defaultTimeZone(), [&beats] { ++beats; });
+    const DayAstronomyRecords beating = computeDailyAstronomy(
+        Concord, date::civilDate(Year, 5, 21), platform::defaultTimeZone(), [&beats] { ++beats; });
     // Four days, two bodies, at least four exact places of each in a day, two beats each.
     EXPECT_GE(beats, 4 * 2 * 4 * 2);
     EXPECT_EQ(beats % 2, 0);
@@ -93,7 +92,7 @@ TEST(DailyAstronomy, EventsNearTheSwitchesKeepTheClockOfTheirInstant) {
     // switch (06:19 UTC), not at a "2:19" the clock never shows that night.
     const platform::TimeZone eastern = platform::defaultTimeZone();
     auto run = [&](int month, int day, int year = Year) {
-        return computeDailyAstronomy(Concord, platform::civilDate(year, month - 1, day), eastern);
+        return computeDailyAstronomy(Concord, date::civilDate(year, month - 1, day), eastern);
     };
     const DayAstronomyRecords spring = run(4, 3);
     EXPECT_NEAR(spring[1].moonRise, 1.310, 0.005);
@@ -122,8 +121,7 @@ TEST(DailyAstronomy, NoSunriseLostFarFromTheZoneMeridian) {
     std::vector<platform::Instant> rises;
     int missing = 0;
     for (int day = 15; day <= 22; ++day) {
-        const DayAstronomy d =
-            computeDayAstronomy(far_zone, platform::civilDate(Year, 7, day), clock);
+        const DayAstronomy d = computeDayAstronomy(far_zone, date::civilDate(Year, 7, day), clock);
         EXPECT_TRUE(d.sunRise == NoRise || d.sunRise > 23.85 || d.sunRise < 0.15) << day;
         EXPECT_NEAR(d.sunSet, 13.9, 0.12);
         missing += d.sunRise == NoRise ? 1 : 0;
@@ -143,10 +141,10 @@ TEST(DailyAstronomy, AYearAtConcordSkipsAMoonriseAndAMoonsetAboutMonthly) {
     int no_rise = 0;
     int no_set = 0;
     for (int month = 0; month < 12; ++month) {
-        for (int d = 1; d <= platform::daysInMonth(month, Year); ++d) {
+        for (int d = 1; d <= date::daysInMonth(month, Year); ++d) {
             SCOPED_TRACE(testing::Message() << month + 1 << "/" << d);
             const DayAstronomy day =
-                computeDayAstronomy(Concord, platform::civilDate(Year, month, d), eastern);
+                computeDayAstronomy(Concord, date::civilDate(Year, month, d), eastern);
             EXPECT_EQ(day.sunRises.size(), 1U);
             EXPECT_EQ(day.sunSets.size(), 1U);
             EXPECT_LE(day.moonRises.size(), 1U);

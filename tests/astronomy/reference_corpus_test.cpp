@@ -32,7 +32,7 @@ constexpr int DaySeconds = 86400;
 
 struct Row {
     std::string line;
-    platform::CivilDate date;
+    date::CivilDate date;
     PackedPlace place;
     std::array<std::vector<int>, KindCount> events; // seconds after local midnight
     double lit = 0;
@@ -71,8 +71,8 @@ std::vector<Row> readCorpus() {
         Row row;
         row.line = line;
         row.date =
-            platform::civilDate(number(fields[0].substr(0, 4)), number(fields[0].substr(5, 2)) - 1,
-                                number(fields[0].substr(8, 2)));
+            date::civilDate(number(fields[0].substr(0, 4)), number(fields[0].substr(5, 2)) - 1,
+                            number(fields[0].substr(8, 2)));
         row.place = {static_cast<std::int16_t>(number(fields[2])),
                      static_cast<std::int16_t>(number(fields[3])), 5};
         for (int k = 0; k < KindCount; ++k)

@@ -139,7 +139,7 @@ TEST(DayAstronomyAtConcord, MoonCanSkipACalendarDay) {
     const PackedPlace concord{4312, 7132, 5};
     const platform::TimeZone eastern = platform::timeZoneFromTz("EST5");
     auto day = [&](int month, int d) {
-        return computeDayAstronomy(concord, platform::civilDate(1994, month - 1, d), eastern);
+        return computeDayAstronomy(concord, date::civilDate(1994, month - 1, d), eastern);
     };
     const DayAstronomy jan3 = day(1, 3), jan4 = day(1, 4), jan5 = day(1, 5), jan19 = day(1, 19);
     EXPECT_NEAR(jan3.moonRise, 23.0 + 16.0 / 60.0, 1.0 / 60.0); // 23:16

@@ -39,7 +39,7 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
              { 1,  1}
     }) {
         SCOPED_TRACE(testing::Message() << m << "/" << d);
-        const platform::CivilDate start = platform::civilDate(1994, m - 1, d);
+        const date::CivilDate start = date::civilDate(1994, m - 1, d);
         astronomy::DayAstronomyRecords run =
             astronomy::computeDailyAstronomy(place.position, start, Eastern);
         std::vector<chart::DaySummary> days = chart::summarizeDays(

@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
-#include "platform/graphics.h"
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "graphics/graphics.h"
+#include "terminal/headless.h"
+#include "terminal/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,16 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
 
-    // A station of the second coastal area draws the tide of its own constants on its scale.
-    location.areaIndex = 1;
-    location.placeIndex = 7; // Boston MA
+    // A station of the stations' region draws the tide of its own constants on its scale.
+    const auto boston = locations::stationEntry(locations::builtInDatabase(), 8443970);
+    ASSERT_TRUE(boston.has_value());
+    location.regionIndex = static_cast<std::int16_t>(boston->regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(boston->areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(boston->placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
     EXPECT_TRUE(shell::showChart().ok());
-    EXPECT_EQ(chart::chartState().request.place.name, "Boston MA");
+    EXPECT_EQ(chart::chartState().request.place.name, "Boston");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,
               &tides::findHarmonicStation(8443970)->constants);
@@ -99,18 +102,29 @@ TEST(BestTimesWindow, LinesNameEachDayAndFitTheWindow) {
                     chart::ActivityFactor::Nearness};
     busy.bestTimes = {dawn};
 
-    const std::vector<std::string> lines =
-        shell::bestTimesLines({quiet, busy}, platform::defaultTimeZone(), 60);
-    ASSERT_EQ(lines.size(), 6U);
+    const std::vector<std::string> lines = shell::bestTimesLines(
+        {quiet, busy}, platform::defaultTimeZone(), 60, chart::ChartMode::CoastalTide);
+    ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0], "Sun 2026-06-21  rating 1 of 4 (poor), first quarter, 50% lit");
     EXPECT_EQ(lines[1], "  no best time reaches the threshold");
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "Mon 2026-06-22  rating 4 of 4 (best), first quarter, 50% lit");
     EXPECT_EQ(lines[4], "  start  peak   end    score  reasons");
-    // Too long for the window: cut with an ellipsis.
-    EXPECT_EQ(lines[5], "  03:20  03:50  04:20    9.3  sunrise, moonset, moon over...");
+    // The score on the chart's scale: 9.3 units are 9.3 x 366 / 20 = 170 rows of the VGA tide
+    // chart, of its 366 from the curve's base to the scale's top: 47. Reasons too long for the
+    // window go on below, under the first.
+    EXPECT_EQ(lines[5], "  03:20  03:50  04:20     47  sunrise, moonset,");
+    EXPECT_EQ(lines[6], "                              moon overhead,");
+    EXPECT_EQ(lines[7], "                              new or full moon,");
+    EXPECT_EQ(lines[8], "                              moon near perigee");
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), 60U) << line;
+    // Inland, the curve stands 1.5 times as high: 70. With room, the reasons take one line.
+    const std::vector<std::string> wide = shell::bestTimesLines({busy}, platform::defaultTimeZone(),
+                                                                100, chart::ChartMode::InlandPlain);
+    ASSERT_EQ(wide.size(), 3U);
+    EXPECT_EQ(wide[2], "  03:20  03:50  04:20     70  sunrise, moonset, moon overhead, new or full "
+                       "moon, moon near perigee");
 }
 
 TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
@@ -126,10 +140,40 @@ TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
     evening.reasons = {chart::ActivityFactor::Sunset};
     day.bestTimes = {evening};
 
-    const std::vector<std::string> lines =
-        shell::bestTimesLines({day}, platform::defaultTimeZone(), 60);
+    const std::vector<std::string> lines = shell::bestTimesLines({day}, platform::defaultTimeZone(),
+                                                                 60, chart::ChartMode::CoastalTide);
     ASSERT_EQ(lines.size(), 3U);
-    EXPECT_EQ(lines[2], "  16:17  16:47  17:00    6.0  sunset");
+    EXPECT_EQ(lines[2], "  16:17  16:47  17:00     30  sunset");
+}
+
+TEST(BestTimesWindow, TideLinesNameTheStationTheUnitAndTheDatum) {
+    const auto& database = locations::builtInDatabase();
+    const auto hampton = locations::stationEntry(database, 8429489);
+    ASSERT_TRUE(hampton.has_value());
+    locations::CurrentLocation location;
+    location.regionIndex = static_cast<std::int16_t>(hampton->regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(hampton->areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(hampton->placeIndex);
+    locations::applySelection(location, database, locations::specialPlaces());
+    const chart::ChartPlace place = shell::chartPlaceFrom(location, database);
+    const auto zone = platform::placeTimeZone(5, platform::defaultTimeZone());
+    const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
+    // the report's day table of this day: high 06:00 2.62 m, low 12:42 0.15 m, high 18:36
+    const auto feet = shell::tideLines(place, days, zone, tides::HeightUnit::Feet, 70);
+    ASSERT_EQ(feet.size(), 4u);
+    EXPECT_EQ(feet[0], "NOAA 8429489: Hampton Harbor, New Hampshire");
+    EXPECT_EQ(feet[1], "highs and lows, ft above MLLW:");
+    EXPECT_EQ(feet[2].rfind("  Fri high 06:00 8.6 low 12:42 0.5 high 18:36", 0), 0u) << feet[2];
+    EXPECT_EQ(feet[3], "");
+    const auto metres = shell::tideLines(place, days, zone, tides::HeightUnit::Metres, 70);
+    EXPECT_EQ(metres[1], "highs and lows, m above MLLW:");
+    EXPECT_EQ(metres[2].rfind("  Fri high 06:00 2.62 low 12:42 0.15", 0), 0u) << metres[2];
+    chart::ChartPlace inland;
+    EXPECT_TRUE(shell::tideLines(inland, days, zone, tides::HeightUnit::Feet, 70).empty());
+
+    EXPECT_EQ(shell::heightUnitSetting(nullptr), tides::HeightUnit::Feet);
+    EXPECT_EQ(shell::heightUnitSetting("metric"), tides::HeightUnit::Metres);
+    EXPECT_EQ(shell::heightUnitSetting("furlongs"), tides::HeightUnit::Feet);
 }
 
 } // namespace
