@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "astronomy/astronomy.h"
+#include "currents/currents.h"
 #include "platform/local_time.h"
 #include "platform/result.h"
 #include "tides/tides.h"
@@ -192,12 +193,26 @@ void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
 // every hour of daylight beyond ten.
 float dayBaseActivity(const astronomy::DayAstronomy& day);
 
+// A current runs strongly enough for the flow or ebb bonus above these speeds (knots, both
+// positive): a third of the station's mean strongest flood and ebb of the year.
+struct CurrentBonusSpeeds {
+    float floodKnots = 0;
+    float ebbKnots = 0;
+};
+CurrentBonusSpeeds currentBonusSpeeds(const currents::CurrentStation& station, int year);
+
 struct ChartPlace;
-// The top value of the chart's scale: the place's highest tide in feet in CoastalTide, else 100.
+// The top value of the chart's scale: the place's highest tide in feet in CoastalTide (for a
+// current station the fastest it can run, in whole knots), else 100.
 float chartScaleTop(ChartMode mode, const ChartPlace& place);
 
 // The tide's row factor: heights in feet times this give row offsets on a 480-row scale.
 float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight);
+
+// A current station's speed at columns 1 ... LastSweepColumn of a chart whose column 1 is at
+// firstColumn (UTC seconds), in knots, flood positive.
+std::vector<float> currentColumnKnots(const currents::CurrentStation& station,
+                                      std::int64_t firstColumn);
 
 // What raises the activity of a column: the sweep's windows and tide bonuses, and the day's
 // base from a moon near new or full and near perigee.
@@ -242,6 +257,11 @@ struct SweepInput {
     std::span<const ColumnTime, ChartColumns> clock;  // local clock of columns 1..638
     std::function<float()> tideHeight; // feet at the next column; empty outside CoastalTide
     float tideRowFactor = 0;
+    // A current station's chart: knots at the next column (flood positive) in place of the
+    // tide, and the speeds above which the flood and the ebb earn their bonus.
+    std::function<float()> currentKnots;
+    float currentRowFactor = 0; // knots times this give row offsets on a 480-row scale
+    CurrentBonusSpeeds bonusSpeeds;
 };
 
 // Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
@@ -264,6 +284,11 @@ struct ChartPlace {
     const tides::TideStation* tideStation = nullptr;
     int tideTimeOffset = 0;    // hours x 100 + minutes against the station
     int tideHeightPercent = 0; // of the station's tide
+    // A current station (also a tidePlace, without a tide station): its current is charted.
+    const currents::CurrentStation* currentStation = nullptr;
+    // A tide place within currents::NearbyCurrentKm of a current station: that station, for its
+    // slacks.
+    const currents::CurrentStation* nearbyCurrent = nullptr;
 };
 
 // ---- Day summary -----------------------------------------------------------------------------
@@ -334,6 +359,9 @@ struct DaySummary {
     std::vector<SolunarPeriod> periods; // in time order
     std::vector<BestTime> bestTimes;    // in time order
     std::vector<TideExtreme> tides;     // coastal places only, in time order
+    // A current station's slacks and strongest floods and ebbs; a tide place's nearby current
+    // station's slacks. In time order.
+    std::vector<currents::CurrentEvent> currents;
 };
 
 // What the day's rating rests on.

@@ -177,6 +177,39 @@ const CurrentStation* findCurrentStation(std::string_view id) {
     return nullptr;
 }
 
+const CurrentStation* nearestCurrentStation(double latitude, double longitude, double max_km) {
+    constexpr double EarthRadiusKm = 6371.0088;
+    const CurrentStation* nearest = nullptr;
+    double nearest_km = max_km;
+    for (const CurrentStation& s : CurrentStations) {
+        const double d_lat = (s.latitude - latitude) * RadiansPerDegree;
+        const double d_lon = (s.longitude - longitude) * RadiansPerDegree;
+        const double h =
+            std::pow(std::sin(d_lat / 2), 2) + std::cos(latitude * RadiansPerDegree) *
+                                                   std::cos(s.latitude * RadiansPerDegree) *
+                                                   std::pow(std::sin(d_lon / 2), 2);
+        const double km = 2.0 * EarthRadiusKm * std::asin(std::sqrt(h));
+        if (km <= nearest_km) {
+            nearest = &s;
+            nearest_km = km;
+        }
+    }
+    return nearest;
+}
+
+double speedScaleKnots(const CurrentStation& station) {
+    const CurrentStation& reference = referenceOf(station);
+    double bound = std::abs(reference.meanFlowThousandths / 1000.0);
+    for (const CurrentConstant& c :
+         CurrentReferenceConstants[static_cast<std::size_t>(reference.constantsIndex)])
+        bound += c.amplitude_thousandths_kn / 1000.0;
+    if (station.kind == CurrentStationKind::Subordinate)
+        bound *= std::max(station.corrections.floodRatioHundredths,
+                          station.corrections.ebbRatioHundredths) /
+                 100.0;
+    return std::ceil(bound);
+}
+
 const CurrentStation& referenceOf(const CurrentStation& station) {
     if (station.kind == CurrentStationKind::Subordinate)
         return CurrentStations[static_cast<std::size_t>(station.referenceIndex)];

@@ -102,10 +102,22 @@ struct StrongestMeans {
     double ebbKnots = 0;
 };
 
+// A tide place this close to a current station names it and lists its slacks.
+inline constexpr double NearbyCurrentKm = 5.0;
+
 // ---- Operations ------------------------------------------------------------------------------
 
 // The station with NOAA id, or nullptr.
 const CurrentStation* findCurrentStation(std::string_view id);
+
+// The current station nearest to a position (decimal degrees, east positive) if it lies within
+// max_km on the sphere, else nullptr.
+const CurrentStation* nearestCurrentStation(double latitude, double longitude, double max_km);
+
+// The height of a chart's speed scale: the mean flow plus every amplitude, times a
+// subordinate's larger ratio, rounded up to a whole knot. All constituents never peak together,
+// so the station runs well inside it.
+double speedScaleKnots(const CurrentStation& station);
 
 // The reference station a station is predicted from: itself for a reference.
 const CurrentStation& referenceOf(const CurrentStation& station);

@@ -61,7 +61,7 @@ class Sweep : public ::testing::Test {
 
     void run(std::function<float()> tide = {}, float factor = 0) {
         curve.fill(0.0f);
-        chart::sweepColumns({days, clock, std::move(tide), factor}, curve, painter);
+        chart::sweepColumns({days, clock, std::move(tide), factor, {}, 0.0f, {}}, curve, painter);
     }
     // The curve minus the base of 0.5 a column (columns 1..638).
     float extra(int c) const {
