@@ -172,26 +172,35 @@ int firstSelectable(const std::vector<const char*>& names) {
     return 0;
 }
 
+// The previous release listed eight stations as a second area of the coastal group, whose
+// special places came third. Its special places are today's second coastal item. Its station
+// p ("D B p") reads as today's special place p, as every earlier release wrote it, or, where
+// the profile has no such place, as the coastal group's first entry.
+constexpr int PreviousSpecialArea = 2;
+
+void migratePreviousRelease(ProfileContents& contents, const LocationDatabase& database) {
+    if (contents.regionIndex == locations::coastalRegionIndex(database) &&
+        database.coastalAreas.size() == 1 && contents.areaIndex == PreviousSpecialArea)
+        contents.areaIndex = PreviousSpecialArea - 1;
+}
+
 // Turns the indexes read into a selection that names a real, selectable entry.
 void validateSelection(ProfileContents& contents, const LocationDatabase& database) {
     const int regionCount = static_cast<int>(database.regions.size());
-    const int coastalCount = static_cast<int>(database.coastalAreas.size());
-    auto areaCount = [&](int r) { return static_cast<int>(database.regions[r].areas.size()); };
+    auto areaCount = [&](int r) {
+        return r < regionCount ? static_cast<int>(database.regions[r].areas.size())
+                               : static_cast<int>(locations::tideAreas(database, r).size());
+    };
     int& r = contents.regionIndex;
     int& a = contents.areaIndex;
     int& p = contents.placeIndex;
+    migratePreviousRelease(contents, database);
     if (a < 0)
         a = 0;
-    if (r < 0 || r > regionCount)
+    if (r < 0 || r >= locations::regionListCount(database))
         r = 0;
-    if (r == regionCount && coastalCount == 0)
-        r = 0;
-    if (r == regionCount) {
-        if (a > coastalCount)
-            a = 0;
-    } else if (a > areaCount(r)) {
+    if (a > areaCount(r))
         a = 0;
-    }
     auto names = locations::areaEntryNames(database, contents.specialPlaces, r, a);
     const int length = static_cast<int>(names.size());
     if (p < 0 || p >= length)

@@ -40,13 +40,16 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
 
-    // A station of the second coastal area draws the tide of its own constants on its scale.
-    location.areaIndex = 1;
-    location.placeIndex = 7; // Boston MA
+    // A station of the stations' region draws the tide of its own constants on its scale.
+    const auto boston = locations::stationEntry(locations::builtInDatabase(), 8443970);
+    ASSERT_TRUE(boston.has_value());
+    location.regionIndex = static_cast<std::int16_t>(boston->regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(boston->areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(boston->placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
     EXPECT_TRUE(shell::showChart().ok());
-    EXPECT_EQ(chart::chartState().request.place.name, "Boston MA");
+    EXPECT_EQ(chart::chartState().request.place.name, "Boston");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,
               &tides::findHarmonicStation(8443970)->constants);

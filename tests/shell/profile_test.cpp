@@ -153,20 +153,26 @@ TEST(ProfileSettings, SelectionIsValidated) {
         const char* name;
     };
     const Row rows[] = {
-        {"D C A", false, coastal,  0, 1,    ".   Jaffrey Point"}, // empty special places
-        {"D A A", false, coastal,  0, 1,    ".   Jaffrey Point"}, // entry 0 is a heading
-        {"D A H", false, coastal,  0, 8, ".   Atlantic Heights"},
-        {"D B H", false, coastal,  1, 7,            "Boston MA"}, // the stations' area
-        {"D C A",  true, coastal,  2, 0,                 "Camp"},
-        {"D C B",  true, coastal,  2, 0,                 "Camp"}, // beyond the table
-        {"A R A", false,       0,  0, 0,         "Allens Mills"}, // region 0's special places, none
-        {"A R A",  true,       0, 17, 0,                 "Camp"},
-        {"A S A", false,       0,  0, 0,         "Allens Mills"}, // area beyond the special places
-        {"E A A", false,       0,  0, 0,         "Allens Mills"}, // region beyond the coastal group
-        {"a a a", false,       0,  0, 0,         "Allens Mills"},
-        {"@ A A", false,       0,  0, 0,         "Allens Mills"}, // negative region
-        {"B A B", false,       1,  0, 1,                nullptr},
-        {"A A Z", false,       0,  0, 0,         "Allens Mills"}, // past the area's places
+        {"D B A", false,     coastal,  0, 1,      ".   Jaffrey Point"}, // empty special places
+        {"D A A", false,     coastal,  0, 1,      ".   Jaffrey Point"}, // entry 0 is a heading
+        {"D A H", false,     coastal,  0, 8,   ".   Atlantic Heights"},
+        {"D B A",  true,     coastal,  1, 0,                   "Camp"},
+        {"D B B",  true,     coastal,  1, 0,                   "Camp"}, // beyond the table
+  // the previous release: its stations' area, then its special places
+        {"D B H", false,     coastal,  0, 1,      ".   Jaffrey Point"},
+        {"D C A",  true,     coastal,  1, 0,                   "Camp"},
+        {"D D A", false,     coastal,  0, 1,      ".   Jaffrey Point"}, // beyond the special places
+        {"E A C", false, coastal + 1,  0, 2,              "Wiscasset"}, // the stations
+        {"E M A",  true, coastal + 1, 12, 0,                   "Camp"}, // their special places
+        {"E N A", false, coastal + 1,  0, 0, "Sheepscot (blw rapids)"}, // area beyond them
+        {"F A A", false,           0,  0, 0,           "Allens Mills"}, // region beyond the stations
+        {"A R A", false,           0,  0, 0,           "Allens Mills"}, // region 0's special places, none
+        {"A R A",  true,           0, 17, 0,                   "Camp"},
+        {"A S A", false,           0,  0, 0,           "Allens Mills"}, // area beyond the special places
+        {"a a a", false,           0,  0, 0,           "Allens Mills"},
+        {"@ A A", false,           0,  0, 0,           "Allens Mills"}, // negative region
+        {"B A B", false,           1,  0, 1,                  nullptr},
+        {"A A Z", false,           0,  0, 0,           "Allens Mills"}, // past the area's places
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.letters) + (row.withSpecial ? " with a place" : ""));

@@ -391,7 +391,7 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"area\": " + jsonString(place.areaName) + ", ";
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
-            ", \"timeZone\": " + std::to_string(place.timeZone) + "},\n";
+            ", \"timeZone\": " + std::to_string(place.timeZone) + stationJson(place) + "},\n";
     char threshold[32];
     std::snprintf(threshold, sizeof threshold, "%.1f",
                   static_cast<double>(chart::BestTimeThreshold));

@@ -129,6 +129,17 @@ std::string formatTideColumns(const Report& report) {
     return text;
 }
 
+std::string stationJson(const ReportPlace& place) {
+    const tides::StationListing* station = tides::findStationListing(place.stationId);
+    if (station == nullptr)
+        return "";
+    std::string text = ", \"station\": {\"id\": " + std::to_string(station->id) +
+                       ", \"name\": " + jsonString(station->name) +
+                       ", \"state\": " + jsonString(station->state) + ", \"reference\": ";
+    text += station->referenceId == 0 ? "null" : std::to_string(station->referenceId);
+    return text + ", \"datum\": \"MLLW\"}";
+}
+
 std::string formatJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
@@ -137,6 +148,7 @@ std::string formatJson(const Report& report) {
                 ", \"area\": " + jsonString(place.areaName) + ", ";
     append(text, "\"latitude\": %d, \"longitude\": %d, \"timeZone\": %d", place.latitude,
            place.longitude, place.timeZone);
+    text += stationJson(place);
     if (report.hasTides)
         append(text, ", \"tideTimeOffset\": %d, \"tideHeightPercent\": %d", place.tideTimeOffset,
                place.tideHeightPercent);

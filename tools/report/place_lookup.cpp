@@ -132,6 +132,18 @@ std::string closeMatches(std::string_view query, const std::vector<Candidate>& c
     return text;
 }
 
+// A name that is both an entry of the edition and a tide station's is the edition's entry,
+// unless --area picks the station.
+void preferEditionEntries(std::vector<locations::CurrentLocation>& matches,
+                          const Options& options) {
+    const auto isStation = [](const locations::CurrentLocation& match) {
+        return match.stationId != 0;
+    };
+    if (options.areaName || std::all_of(matches.begin(), matches.end(), isStation))
+        return;
+    matches.erase(std::remove_if(matches.begin(), matches.end(), isStation), matches.end());
+}
+
 } // namespace
 
 locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
@@ -211,6 +223,7 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
             break;
     }
 
+    preferEditionEntries(matches, options);
     if (matches.empty() && !named.empty()) {
         // The name is known, in other areas than the one asked for: list those.
         result.check = refused("--place: no place named " + report::quoted(query) + " in area " +
@@ -222,7 +235,16 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
     }
     if (matches.empty()) {
         result.check = refused("--place: no place named " + report::quoted(query));
-        if (std::string close = closeMatches(folded(query), candidates); !close.empty())
+        // The edition's names come first, as in a lookup; the stations' only where none is close.
+        const int stations = locations::stationRegionIndex(database);
+        std::vector<Candidate> edition;
+        std::vector<Candidate> stationNames;
+        for (const Candidate& candidate : candidates)
+            (candidate.entry.regionIndex == stations ? stationNames : edition).push_back(candidate);
+        std::string close = closeMatches(folded(query), edition);
+        if (close.empty())
+            close = closeMatches(folded(query), stationNames);
+        if (!close.empty())
             result.check.message += "; close matches: " + close;
         return result;
     }
@@ -255,6 +277,7 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         place.tideStation = location.tideStation;
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
+        place.stationId = location.stationId;
     }
     result.place = place;
     return result;

@@ -139,7 +139,12 @@ struct ReportPlace {
     const tides::TideStation* tideStation = nullptr; // set for a coastal place
     std::int16_t tideTimeOffset = 0;
     std::int16_t tideHeightPercent = 100;
+    std::int32_t stationId = 0; // a tide station's NOS number; 0 for every other place
 };
+
+// The place's tide station for a JSON place record: ", \"station\": {...}" with its NOS
+// number, official name, state, reference and datum; empty for a place that is no station.
+std::string stationJson(const ReportPlace& place);
 
 struct PlaceResult {
     std::optional<ReportPlace> place;
