@@ -291,6 +291,24 @@ struct ChartPlace {
     const currents::CurrentStation* nearbyCurrent = nullptr;
 };
 
+// The current station within currents::NearbyCurrentKm of a place, the nearest, or nullptr.
+const currents::CurrentStation* currentStationNear(const astronomy::PackedPlace& position);
+
+// How a current's speed is written: knots ("kn"), or metres per second ("m/s").
+enum class SpeedUnit { Knots, MetresPerSecond };
+inline constexpr double MetresPerSecondPerKnot = 1852.0 / 3600.0;
+
+// A speed in knots in the unit (its size; the sign is the caller's).
+double speedIn(SpeedUnit unit, double knots);
+std::string_view speedUnitText(SpeedUnit unit); // "kn", "m/s"
+
+// One event as the day table and the best-times window list it: "slack 07:30" or "ebb 3.1 kn
+// 102° at 10:22" (the speed unsigned, the direction the station's flood or ebb direction).
+// degree is the degree sign in the text's character set.
+std::string currentEventText(const currents::CurrentStation& station,
+                             const currents::CurrentEvent& event, const std::string& clock,
+                             SpeedUnit unit, std::string_view degree);
+
 // ---- Day summary -----------------------------------------------------------------------------
 //
 // The answer to "when should I go?" as data rather than a picture: per calendar day the sun and

@@ -23,10 +23,52 @@ std::string fitted(std::string text, std::size_t width) {
     return text;
 }
 
+// The CP437 degree sign of the text screen.
+constexpr std::string_view DegreeSign = "\xF8";
+
+// items joined by ", " after a lead, in lines of at most width; continued lines indented.
+void appendWrapped(std::vector<std::string>& lines, const std::string& lead,
+                   const std::vector<std::string>& items, std::size_t width) {
+    std::string line = lead;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (line.size() + 1 + item.size() > width && line.size() > lead.size()) {
+            lines.push_back(line);
+            line = std::string(4, ' ');
+        }
+        line += (line.back() == ' ' ? "" : " ") + item;
+    }
+    lines.push_back(fitted(line, width));
+}
+
 } // namespace
 
+std::vector<std::string> currentLines(const chart::ChartPlace& place, const chart::DaySummary& day,
+                                      const platform::TimeZone& zone, std::size_t width) {
+    std::vector<std::string> lines;
+    std::vector<std::string> items;
+    if (place.currentStation != nullptr) {
+        for (const currents::CurrentEvent& event : day.currents)
+            items.push_back(chart::currentEventText(
+                *place.currentStation, event,
+                chart::minuteClockText(zone, event.time.time_since_epoch().count()),
+                chart::SpeedUnit::Knots, DegreeSign));
+        appendWrapped(lines, "  current " + std::string(place.currentStation->id) + ":", items,
+                      width);
+    } else if (place.nearbyCurrent != nullptr) {
+        for (const currents::CurrentEvent& event : day.currents)
+            items.push_back(chart::minuteClockText(zone, event.time.time_since_epoch().count()));
+        const currents::CurrentStation& s = *place.nearbyCurrent;
+        appendWrapped(lines,
+                      "  slack water at " + std::string(s.name) + " (" + std::string(s.id) + "):",
+                      items.empty() ? std::vector<std::string>{"none"} : items, width);
+    }
+    return lines;
+}
+
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
-                                        const platform::TimeZone& zone, std::size_t width) {
+                                        const platform::TimeZone& zone, std::size_t width,
+                                        const chart::ChartPlace* place) {
     std::vector<std::string> lines;
     for (const chart::DaySummary& day : days) {
         if (!lines.empty())
@@ -38,6 +80,9 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
                       std::string(astronomy::moonPhaseName(day.phase)).c_str(),
                       day.litFraction * 100.0);
         lines.push_back(fitted(heading, width));
+        if (place != nullptr)
+            for (std::string& line : currentLines(*place, day, zone, width))
+                lines.push_back(std::move(line));
         if (day.bestTimes.empty()) {
             lines.emplace_back("  no best time reaches the threshold");
             continue;
@@ -80,7 +125,7 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     const int rows = textui::windowLastRow(window) + 1;
     std::vector<std::string> lines =
         bestTimesLines(days, platform::placeTimeZone(request.place.position.timeZone, request.zone),
-                       static_cast<std::size_t>(width - 1));
+                       static_cast<std::size_t>(width - 1), &request.place);
     if (static_cast<int>(lines.size()) > rows) {
         lines.resize(static_cast<std::size_t>(rows));
         lines.back() = "  ...";

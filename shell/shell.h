@@ -120,10 +120,16 @@ chart::ChartRequest currentChartRequest();
 // 'P' on the chart of request: printing::printChart with the chart's status line, completion
 // text and date (a file port is named after the chart's own date).
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
-// The lines of the 'B' window: per day its rating, phase and lit fraction, then its best times
-// (start, peak, end, score, reasons), each line at most width characters.
+// The lines of the 'B' window: per day its rating, phase and lit fraction, the current of a
+// place's (current station's slacks and strongest currents, or a tide place's nearby current
+// station's slacks), then its best times (start, peak, end, score, reasons), each line at most
+// width characters.
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
-                                        const platform::TimeZone& zone, std::size_t width);
+                                        const platform::TimeZone& zone, std::size_t width,
+                                        const chart::ChartPlace* place = nullptr);
+// A day's current lines of the 'B' window for a place; none for a place without a current.
+std::vector<std::string> currentLines(const chart::ChartPlace& place, const chart::DaySummary& day,
+                                      const platform::TimeZone& zone, std::size_t width);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
 // until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);

@@ -82,6 +82,7 @@ const locations::LocationDatabase& fixture() {
                                                       Regions,
                                                       locations::builtInDatabase().coastalAreas,
                                                       locations::builtInDatabase().stateBounds,
+                                                      {},
                                                       {}};
     return database;
 }

@@ -83,7 +83,8 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
     if (options.chartMode && (options.pngPath || options.printerIndex)) {
         // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
         const bool coastalMode = *options.chartMode >= 2;
-        if (coastalMode != (place.tideStation != nullptr))
+        const bool coastalPlace = place.tideStation != nullptr || place.currentStation != nullptr;
+        if (coastalMode != coastalPlace)
             return {BadArguments, "--mode " + std::to_string(*options.chartMode) + " is for " +
                                       (coastalMode ? "coastal" : "inland") + " places"};
     }
@@ -151,6 +152,8 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     if (wantsDayTable(options)) {
         // The table's clock is the place's own, as the chart's is.
         report.zone = platform::placeTimeZone(place.place->timeZone, zone);
+        report.speedUnit = options.units == Units::Metric ? chart::SpeedUnit::MetresPerSecond
+                                                          : chart::SpeedUnit::Knots;
         report.summaries = chart::summarizeDays(
             chartPlaceOf(*place.place), tableStart(*options.date), tableDays(options), zone);
     }

@@ -127,6 +127,90 @@ std::string tidesText(const Report& report, const DaySummary& day) {
     return text;
 }
 
+// The day's current: a current station's slacks and strongest currents ("slack 07:30, ebb
+// 3.1 kn 102° at 10:22"), or a tide place's nearby current station's slack times.
+std::string currentsText(const Report& report, const DaySummary& day) {
+    const ReportPlace& place = report.place;
+    std::string text;
+    for (const currents::CurrentEvent& event : day.currents) {
+        const std::string clock = hhmm(report, event.time.time_since_epoch().count());
+        text +=
+            (text.empty() ? "" : ", ") +
+            (place.currentStation != nullptr ? chart::currentEventText(*place.currentStation, event,
+                                                                       clock, report.speedUnit, "°")
+                                             : clock);
+    }
+    return text;
+}
+
+// What the day table's current line starts with.
+std::string currentsLead(const ReportPlace& place) {
+    if (place.currentStation != nullptr)
+        return "currents: ";
+    const currents::CurrentStation& s = *place.nearbyCurrent;
+    return "slack water at " + std::string(s.name) + " (" + std::string(s.id) + "): ";
+}
+
+bool listsCurrents(const ReportPlace& place) {
+    return place.currentStation != nullptr || place.nearbyCurrent != nullptr;
+}
+
+std::string eventKindName(currents::CurrentEventKind kind) {
+    switch (kind) {
+    case currents::CurrentEventKind::SlackBeforeFlood:
+        return "slack before flood";
+    case currents::CurrentEventKind::StrongestFlood:
+        return "strongest flood";
+    case currents::CurrentEventKind::SlackBeforeEbb:
+        return "slack before ebb";
+    case currents::CurrentEventKind::StrongestEbb:
+        return "strongest ebb";
+    }
+    return "";
+}
+
+// 2027-01-01T06:17:23Z
+std::string utcSecondText(const currents::CurrentEvent& event) {
+    const auto t = event.time;
+    const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(t);
+    const std::chrono::hh_mm_ss clock{t - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%sT%02d:%02d:%02dZ",
+                  date::isoDateText(std::chrono::year_month_day{day}).c_str(),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return text;
+}
+
+// ", \"currents\": [...]" of a day, or nothing for a place without a current.
+std::string currentsJson(const Report& report, const DaySummary& day) {
+    const ReportPlace& place = report.place;
+    if (!listsCurrents(place))
+        return "";
+    const currents::CurrentStation& station =
+        place.currentStation != nullptr ? *place.currentStation : *place.nearbyCurrent;
+    std::string text = ", \"currents\": [";
+    for (std::size_t k = 0; k < day.currents.size(); ++k) {
+        const currents::CurrentEvent& event = day.currents[k];
+        char figures[128];
+        std::snprintf(figures, sizeof figures,
+                      ", \"speed\": %.2f, \"unit\": \"%s\", \"direction\": %.1f",
+                      chart::speedIn(report.speedUnit, std::abs(event.knots)),
+                      std::string(chart::speedUnitText(report.speedUnit)).c_str(),
+                      currents::directionDeg(station, event.kind));
+        text += std::string(k ? ", " : "") + "{\"event\": \"" +
+                (currents::isSlack(event.kind)                              ? "slack"
+                 : event.kind == currents::CurrentEventKind::StrongestFlood ? "flood"
+                                                                            : "ebb") +
+                "\", \"kind\": \"" + eventKindName(event.kind) +
+                "\", \"station\": " + jsonString(station.id) +
+                ", \"time\": " + timeJson(report, day, event.time.time_since_epoch().count()) +
+                ", \"utc\": \"" + utcSecondText(event) + "\"" + figures + "}";
+    }
+    return text + "]";
+}
+
 std::string placeTitle(const ReportPlace& place) {
     char text[64];
     std::snprintf(text, sizeof text, "%d %d", place.latitude, place.longitude);
@@ -208,6 +292,31 @@ UtcSeconds calendarStamp() {
     return platform::now();
 }
 
+// A current station's slacks and strongest currents, each an event of no length.
+void addCurrentEvents(IcsCalendar& calendar, const Report& report, const DaySummary& day,
+                      const std::string& uid_place, bool alarm) {
+    const currents::CurrentStation* station = report.place.currentStation;
+    if (station == nullptr)
+        return;
+    const IcsDate date = icsDate(day.date);
+    int count = 0;
+    for (const currents::CurrentEvent& event : day.currents) {
+        const UtcSeconds t = event.time.time_since_epoch().count();
+        IcsEvent entry;
+        entry.uid = icsUid(uid_place, date, "current-" + std::to_string(++count));
+        std::string text =
+            chart::currentEventText(*station, event, hhmm(report, t), report.speedUnit, "°");
+        entry.summary = "Current " + std::string(station->id) + ": " + text;
+        entry.description = eventKindName(event.kind) + " at " + std::string(station->name) +
+                            " (NOAA " + std::string(station->id) + ")";
+        entry.category = "Current";
+        entry.start_s = t;
+        entry.end_s = t;
+        entry.alarm = alarm;
+        calendar.events.push_back(entry);
+    }
+}
+
 IcsCalendar dayCalendar(const Report& report, const Options& options) {
     IcsCalendar calendar;
     const ReportPlace& place = report.place;
@@ -274,6 +383,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
             event.alarm = alarm;
             calendar.events.push_back(event);
         }
+        addCurrentEvents(calendar, report, day, uid_place, alarm);
     }
     return calendar;
 }
@@ -353,6 +463,8 @@ std::string formatDayTable(const Report& report) {
         text += row;
         if (!day.tides.empty())
             text += "           tides: " + tidesText(report, day) + "\n";
+        if (!day.currents.empty())
+            text += "           " + currentsLead(report.place) + currentsText(report, day) + "\n";
         previous_zone = zone;
     }
 
@@ -391,7 +503,8 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"area\": " + jsonString(place.areaName) + ", ";
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
-            ", \"timeZone\": " + std::to_string(place.timeZone) + stationJson(place) + "},\n";
+            ", \"timeZone\": " + std::to_string(place.timeZone) + stationJson(place) +
+            currentStationJson(place) + "},\n";
     char threshold[32];
     std::snprintf(threshold, sizeof threshold, "%.1f",
                   static_cast<double>(chart::BestTimeThreshold));
@@ -429,7 +542,8 @@ std::string formatDayTableJson(const Report& report) {
                     "\", \"time\": " + timeJson(report, day, day.tides[k].time) +
                     ", \"feet\": " + feet + "}";
         }
-        text += "]}" + std::string(i + 1 < report.summaries.size() ? "," : "") + "\n";
+        text += "]" + currentsJson(report, day) + "}" +
+                std::string(i + 1 < report.summaries.size() ? "," : "") + "\n";
     }
     text += "  ],\n  \"rankedBestTimes\": [\n";
     const std::vector<Ranked> ranked = rankBestTimes(report);
@@ -444,7 +558,9 @@ std::string formatDayTableCsv(const Report& report) {
     std::string text = "date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
                        "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
                        "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
-                       "minor_1_end,minor_2_start,minor_2_end,tides\n";
+                       "minor_1_end,minor_2_start,minor_2_end,tides";
+    // A place with a current has one more column; every other keeps its columns.
+    text += listsCurrents(report.place) ? ",currents\n" : "\n";
     auto field = [&report](const std::optional<UtcSeconds>& t) {
         return t ? hhmm(report, *t) : std::string();
     };
@@ -473,6 +589,10 @@ std::string formatDayTableCsv(const Report& report) {
         // The tides text holds commas: quoted as CSV quotes a field.
         const std::string tides = tidesText(report, day);
         row += "," + (tides.empty() ? std::string() : "\"" + tides + "\"");
+        if (listsCurrents(report.place)) {
+            const std::string current = currentsText(report, day);
+            row += "," + (current.empty() ? std::string() : "\"" + current + "\"");
+        }
         text += row + "\n";
     }
     return text;

@@ -133,6 +133,14 @@ ArgumentCheck applyTides(Options& options, std::string_view) {
     return {};
 }
 
+ArgumentCheck applyUnits(Options& options, std::string_view value) {
+    if (value == "imperial")
+        return setOnce(options.units, Units::Imperial);
+    if (value == "metric")
+        return setOnce(options.units, Units::Metric);
+    return refused(quoted(value) + " is neither imperial nor metric");
+}
+
 ArgumentCheck applyJson(Options& options, std::string_view) {
     options.json = true;
     return {};
@@ -160,7 +168,7 @@ ArgumentCheck applyProfile(Options& options, std::string_view value) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionRow, 23> Table = {
+constexpr std::array<OptionRow, 24> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -178,6 +186,9 @@ constexpr std::array<OptionRow, 23> Table = {
      "the start day of the chart: YYYY-MM-DD (2026-06-21), or MM-DD this year", applyDate},
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
+     {"--units", "imperial|metric",
+     "a current's speeds in knots (imperial, the default) or metres per second (metric)",
+     applyUnits},
      {"--help", "", "this text (also -h)", applyHelp},
      {"--days", "N",
      "the day table of N days (1-366) from --date with the ranked best times, instead of the "
@@ -207,7 +218,7 @@ constexpr std::array<OptionRow, 23> Table = {
      {"--version", "", "the program's version", applyVersion},
      }
 };
-static_assert(Table.size() == 23);
+static_assert(Table.size() == 24);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)

@@ -258,11 +258,13 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
 
     const locations::CurrentLocation& location = matches.front();
     bool coastal = locations::isTidePlace(location, database);
-    if (options.tides && !coastal) {
-        result.check = refused("--tides: " + report::quoted(query) + " is not a coastal place");
+    if (options.tides && (!coastal || location.currentStation != nullptr)) {
+        result.check = refused(
+            "--tides: " + report::quoted(query) +
+            (coastal ? " is a current station, without a tide" : " is not a coastal place"));
         return result;
     }
-    if (coastal && location.tideStation == nullptr) {
+    if (coastal && location.tideStation == nullptr && location.currentStation == nullptr) {
         result.check = refused("--place: the coastal area of " + report::quoted(query) +
                                " has no tide station");
         return result;
@@ -278,6 +280,10 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
+        place.currentStation = location.currentStation;
+        if (place.tideStation != nullptr)
+            place.nearbyCurrent =
+                chart::currentStationNear({place.latitude, place.longitude, place.timeZone});
     }
     result.place = place;
     return result;

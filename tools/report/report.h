@@ -30,6 +30,9 @@
 namespace tides {
 struct TideStation;
 } // namespace tides
+namespace currents {
+struct CurrentStation;
+} // namespace currents
 
 namespace report {
 
@@ -41,6 +44,9 @@ struct MonthDay {
     int month = 0;                  // 0 = January
     int day = 1;
 };
+
+// --units: imperial (the default) or metric.
+enum class Units { Imperial, Metric };
 
 // Everything the command line can say. Empty optionals were not given.
 struct Options {
@@ -56,8 +62,9 @@ struct Options {
     std::optional<std::string> areaName; // picks one of several places of the same name
 
     std::optional<MonthDay> date;
-    bool tides = false; // print the tide of every chart column
-    bool json = false;  // one JSON document instead of text
+    bool tides = false;         // print the tide of every chart column
+    std::optional<Units> units; // of a current's speeds: knots, or with metric m/s
+    bool json = false;          // one JSON document instead of text
     bool help = false;
     bool version = false;
     bool listPlaces = false;                // print the database's place names instead of a report
@@ -140,7 +147,17 @@ struct ReportPlace {
     std::int16_t tideTimeOffset = 0;
     std::int16_t tideHeightPercent = 100;
     std::int32_t stationId = 0; // a tide station's NOS number; 0 for every other place
+    // A current station: the place is the station (no tide station then).
+    const currents::CurrentStation* currentStation = nullptr;
+    // A tide place's current station within currents::NearbyCurrentKm, whose slacks it lists.
+    const currents::CurrentStation* nearbyCurrent = nullptr;
 };
+
+// The place's current station for a JSON place record: ", \"currentStation\": {...}" with its
+// NOAA id, name, kind, reference, flood and ebb directions and licence, or for a tide place
+// ", \"nearbyCurrentStation\": {...}" with the id and name of the station near it; empty for
+// any other place.
+std::string currentStationJson(const ReportPlace& place);
 
 // The place's tide station for a JSON place record: ", \"station\": {...}" with its NOS
 // number, official name, state, reference and datum; empty for a place that is no station.
@@ -200,6 +217,7 @@ struct Report {
     // The day table: filled when --days, --csv or --ical asks for it.
     std::vector<chart::DaySummary> summaries;
     platform::TimeZone zone = platform::defaultTimeZone(); // the clock the table is shown on
+    chart::SpeedUnit speedUnit = chart::SpeedUnit::Knots;  // of a current's speeds
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
