@@ -24,9 +24,10 @@ std::string currentEventText(const currents::CurrentStation& station,
     const bool flood = event.kind == currents::CurrentEventKind::StrongestFlood;
     char text[96];
     std::snprintf(text, sizeof text, "%s %.1f %.*s %.0f%.*s at %s", flood ? "flood" : "ebb",
-                  speedIn(unit, std::abs(event.knots)), static_cast<int>(speedUnitText(unit).size()),
-                  speedUnitText(unit).data(), currents::directionDeg(station, event.kind),
-                  static_cast<int>(degree.size()), degree.data(), clock.c_str());
+                  speedIn(unit, std::abs(event.knots)),
+                  static_cast<int>(speedUnitText(unit).size()), speedUnitText(unit).data(),
+                  currents::directionDeg(station, event.kind), static_cast<int>(degree.size()),
+                  degree.data(), clock.c_str());
     return text;
 }
 

@@ -191,7 +191,7 @@ TEST(Database, StationRegionListsEachStationOnceUncorrected) {
     const auto& database = builtInDatabase();
     const int region = locations::stationRegionIndex(database);
     EXPECT_EQ(region, regionCount() + 1);
-    EXPECT_EQ(locations::regionListCount(database), regionCount() + 2);
+    EXPECT_EQ(locations::regionListCount(database), regionCount() + 3);
     EXPECT_STREQ(locations::regionName(database, region), "Tide Stations");
     EXPECT_STREQ(locations::regionName(database, regionCount()), "Coastal Area");
     ASSERT_EQ(locations::tideAreas(database, region).size(), database.stationAreas.size());
@@ -371,7 +371,13 @@ TEST(Helpers, EnumerationOrder) {
     expected += builtInDatabase().coastalAreas[0].entries.size();
     for (const auto& area : builtInDatabase().stationAreas)
         expected += area.entries.size();
+    const std::size_t before_currents = expected;
+    for (const auto& area : builtInDatabase().currentAreas)
+        expected += area.entries.size();
     ASSERT_EQ(entries.size(), expected);
+    EXPECT_EQ(entries[before_currents].regionIndex,
+              locations::currentRegionIndex(builtInDatabase()));
+    EXPECT_STREQ(entries[before_currents].areaName, "Kennebec");
     EXPECT_STREQ(entries[0].name, "Allens Mills");
     EXPECT_EQ(entries[0].regionIndex, 0);
     EXPECT_STREQ(entries[inland].name, "#Portsmouth Harbor ...");
@@ -383,7 +389,9 @@ TEST(Helpers, EnumerationOrder) {
     EXPECT_EQ(entries[inland + 14].regionIndex, regionCount() + 1);
     EXPECT_EQ(entries[inland + 14].areaIndex, 0);
     EXPECT_EQ(entries[inland + 14].placeIndex, 0);
-    EXPECT_STREQ(entries.back().areaName, "Providence RI");
+    EXPECT_STREQ(entries[before_currents - 1].areaName, "Providence RI");
+    // then the current stations, by waterway from the north-east
+    EXPECT_STREQ(entries.back().areaName, "Narragansett Bay");
     for (std::size_t i = 1; i < entries.size(); ++i) { // triples strictly increase
         const auto& a = entries[i - 1];
         const auto& b = entries[i];
