@@ -143,7 +143,7 @@ inline constexpr int ColumnSeconds = 360; // six minutes a column
 
 // Seconds since 1970 UTC of local standard midnight starting the start day, for a zone
 // zoneOffsetSeconds behind Greenwich.
-platform::Instant startDayMidnight(platform::CivilDate startDay, int zoneOffsetSeconds);
+platform::Instant startDayMidnight(date::CivilDate startDay, int zoneOffsetSeconds);
 // The instant of column 1: 16:00 local standard time on the day before the start day.
 constexpr platform::Instant firstColumnInstant(platform::Instant startMidnight) {
     return startMidnight - 8 * 3600;
@@ -282,8 +282,9 @@ struct ChartPlace {
     astronomy::PackedPlace position;
     bool tidePlace = false; // a coastal entry: the tide fields below are meaningful
     const tides::TideStation* tideStation = nullptr;
-    int tideTimeOffset = 0;    // hours x 100 + minutes against the station
-    int tideHeightPercent = 0; // of the station's tide
+    int tideTimeOffset = 0;     // hours x 100 + minutes against the station
+    int tideHeightPercent = 0;  // of the station's tide
+    std::int32_t stationId = 0; // a tide station's own place: its NOS number, else 0
     // A current station (also a tidePlace, without a tide station): its current is charted.
     const currents::CurrentStation* currentStation = nullptr;
     // A tide place within currents::NearbyCurrentKm of a current station: that station, for its
@@ -297,6 +298,11 @@ const currents::CurrentStation* currentStationNear(const astronomy::PackedPlace&
 // How a current's speed is written: knots ("kn"), or metres per second ("m/s").
 enum class SpeedUnit { Knots, MetresPerSecond };
 inline constexpr double MetresPerSecondPerKnot = 1852.0 / 3600.0;
+
+// The speed unit that goes with a unit of height: metres give metres per second.
+constexpr SpeedUnit speedUnitFor(tides::HeightUnit unit) {
+    return unit == tides::HeightUnit::Metres ? SpeedUnit::MetresPerSecond : SpeedUnit::Knots;
+}
 
 // A speed in knots in the unit (its size; the sign is the caller's).
 double speedIn(SpeedUnit unit, double knots);
@@ -409,8 +415,8 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {
     ChartPlace place;
-    int year = platform::FirstYear; // full year
-    int month = 0;                  // 0 = January
+    int year = date::FirstYear; // full year
+    int month = 0;              // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.

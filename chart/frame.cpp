@@ -4,7 +4,7 @@
 #include "chart/detail/drawing.h"
 
 #include "date/date.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <cstdio>
 
@@ -35,8 +35,8 @@ void buildChartFrame(ChartState& state) {
     bgi::rectangle(0, state.screenClass == ScreenClass::Rows200 ? 8 : 10, state.screenWidth,
                    state.screenHeight);
 
-    const platform::CivilDate start_day =
-        platform::civilDate(request.year, request.month, request.startDay);
+    const date::CivilDate start_day =
+        date::civilDate(request.year, request.month, request.startDay);
     const platform::Instant midnight =
         startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone));
     state.dayLabels = dayCaptions(midnight, request.zone);

@@ -3,11 +3,13 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "chart/chart.h"
+#include "date/calendar.h"
 #include "date/date.h"
-#include "platform/calendar.h"
 #include "textui/textui.h"
+#include "tides/tides.h"
 
 namespace shell {
 
@@ -44,15 +46,16 @@ void appendWrapped(std::vector<std::string>& lines, const std::string& lead,
 } // namespace
 
 std::vector<std::string> currentLines(const chart::ChartPlace& place, const chart::DaySummary& day,
-                                      const platform::TimeZone& zone, std::size_t width) {
+                                      const platform::TimeZone& zone, chart::SpeedUnit unit,
+                                      std::size_t width) {
     std::vector<std::string> lines;
     std::vector<std::string> items;
     if (place.currentStation != nullptr) {
         for (const currents::CurrentEvent& event : day.currents)
             items.push_back(chart::currentEventText(
                 *place.currentStation, event,
-                chart::minuteClockText(zone, event.time.time_since_epoch().count()),
-                chart::SpeedUnit::Knots, DegreeSign));
+                chart::minuteClockText(zone, event.time.time_since_epoch().count()), unit,
+                DegreeSign));
         appendWrapped(lines, "  current " + std::string(place.currentStation->id) + ":", items,
                       width);
     } else if (place.nearbyCurrent != nullptr) {
@@ -68,20 +71,27 @@ std::vector<std::string> currentLines(const chart::ChartPlace& place, const char
 
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
                                         const platform::TimeZone& zone, std::size_t width,
-                                        const chart::ChartPlace* place) {
+                                        const chart::ChartPlace* place, chart::SpeedUnit unit) {
     std::vector<std::string> lines;
+    if (place != nullptr && place->currentStation != nullptr) {
+        const currents::CurrentStation& s = *place->currentStation;
+        lines.push_back(fitted("NOAA " + std::string(s.id) + ": " + std::string(s.name) +
+                                   ", tidal current in " + std::string(chart::speedUnitText(unit)),
+                               width));
+        lines.emplace_back();
+    }
     for (const chart::DaySummary& day : days) {
-        if (!lines.empty())
+        if (!lines.empty() && !lines.back().empty())
             lines.emplace_back();
         char heading[128];
         std::snprintf(heading, sizeof heading, "%s %s  rating %d of 4 (%s), %s, %.0f%% lit",
-                      platform::weekdayAbbreviation(day.date), date::isoDateText(day.date).c_str(),
+                      date::weekdayAbbreviation(day.date), date::isoDateText(day.date).c_str(),
                       day.rating, std::string(chart::ratingName(day.rating)).c_str(),
                       std::string(astronomy::moonPhaseName(day.phase)).c_str(),
                       day.litFraction * 100.0);
         lines.push_back(fitted(heading, width));
         if (place != nullptr)
-            for (std::string& line : currentLines(*place, day, zone, width))
+            for (std::string& line : currentLines(*place, day, zone, unit, width))
                 lines.push_back(std::move(line));
         if (day.bestTimes.empty()) {
             lines.emplace_back("  no best time reaches the threshold");
@@ -105,10 +115,44 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
     return lines;
 }
 
+std::vector<std::string> tideLines(const chart::ChartPlace& place,
+                                   const std::vector<chart::DaySummary>& days,
+                                   const platform::TimeZone& zone, tides::HeightUnit unit,
+                                   std::size_t width) {
+    std::vector<std::string> lines;
+    if (!place.tidePlace || place.currentStation != nullptr)
+        return lines;
+    if (const tides::StationListing* station = tides::findStationListing(place.stationId))
+        lines.push_back(fitted(
+            "NOAA " + std::to_string(station->id) + ": " + std::string(station->name), width));
+    lines.push_back("highs and lows, " + std::string(tides::unitSymbol(unit)) + " above " +
+                    std::string(tides::HeightDatum) + ":");
+    for (const chart::DaySummary& day : days) {
+        std::string line = "  " + std::string(date::weekdayAbbreviation(day.date));
+        for (const chart::TideExtreme& tide : day.tides) {
+            char item[48];
+            std::snprintf(item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",
+                          chart::minuteClockText(zone, tide.time).c_str(),
+                          unit == tides::HeightUnit::Metres ? 2 : 1,
+                          tides::inUnit(tide.height_ft, unit));
+            line += item;
+        }
+        lines.push_back(fitted(line, width));
+    }
+    lines.emplace_back();
+    return lines;
+}
+
+tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
+    const std::optional<tides::HeightUnit> unit =
+        tides::heightUnitNamed(environmentUnits ? environmentUnits : "");
+    return unit.value_or(tides::HeightUnit::Feet);
+}
+
 void showBestTimesWindow(const chart::ChartRequest& request) {
     // The two days the chart shows by day: the start day and the next.
     const std::chrono::year_month_day start =
-        platform::civilDate(request.year, request.month, request.startDay);
+        date::civilDate(request.year, request.month, request.startDay);
     const std::vector<chart::DaySummary> days =
         chart::summarizeDays(request.place, start, 2, request.zone);
 
@@ -123,9 +167,14 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     textui::windowTitleBottom(window, " Esc or B: back to the chart ");
     const int width = textui::windowLastColumn(window) + 1;
     const int rows = textui::windowLastRow(window) + 1;
+    const platform::TimeZone zone =
+        platform::placeTimeZone(request.place.position.timeZone, request.zone);
+    const tides::HeightUnit unit = heightUnitSetting(std::getenv("TIDEWICK_UNITS"));
     std::vector<std::string> lines =
-        bestTimesLines(days, platform::placeTimeZone(request.place.position.timeZone, request.zone),
-                       static_cast<std::size_t>(width - 1), &request.place);
+        tideLines(request.place, days, zone, unit, static_cast<std::size_t>(width - 1));
+    const std::vector<std::string> best = bestTimesLines(
+        days, zone, static_cast<std::size_t>(width - 1), &request.place, chart::speedUnitFor(unit));
+    lines.insert(lines.end(), best.begin(), best.end());
     if (static_cast<int>(lines.size()) > rows) {
         lines.resize(static_cast<std::size_t>(rows));
         lines.back() = "  ...";

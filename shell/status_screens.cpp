@@ -1,9 +1,9 @@
 // The status banners around the main menu and the information screen.
 
 #include "currents/currents.h"
-#include "platform/console.h"
-#include "platform/picture.h"
 #include "shell/shell.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 #include "textui/textui.h"
 #include "tides/tides.h"
 

@@ -188,3 +188,15 @@ std::vector<TideTurn> findTideTurns(std::span<const float> heights) {
 }
 
 } // namespace tides
+
+namespace tides {
+
+std::optional<HeightUnit> heightUnitNamed(std::string_view name) {
+    if (name == "feet" || name == "ft")
+        return HeightUnit::Feet;
+    if (name == "metric" || name == "metres" || name == "meters" || name == "m")
+        return HeightUnit::Metres;
+    return std::nullopt;
+}
+
+} // namespace tides

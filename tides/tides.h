@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -291,6 +292,28 @@ void nextTideHeights(TideWork& work, std::span<float> heights);
 
 // The cosine table entry and sign for a phase in table units (0 <= phase < 8192).
 CosineRead cosineRead(float phase);
+
+// ---- Units ---------------------------------------------------------------------------------
+
+// Every height of the tables is in feet above the station's datum, mean lower low water; a
+// user may read them in metres.
+enum class HeightUnit : std::uint8_t { Feet, Metres };
+inline constexpr std::string_view HeightDatum = "MLLW";
+inline constexpr double MetresPerFoot = 0.3048;
+
+// A height in feet in the unit asked for.
+constexpr double inUnit(double feet, HeightUnit unit) {
+    return unit == HeightUnit::Metres ? feet * MetresPerFoot : feet;
+}
+
+// "ft" or "m".
+constexpr std::string_view unitSymbol(HeightUnit unit) {
+    return unit == HeightUnit::Metres ? "m" : "ft";
+}
+
+// The unit a name gives: "feet" (or "ft") and "metric" (or "metres", "meters", "m"); nullopt
+// for any other.
+std::optional<HeightUnit> heightUnitNamed(std::string_view name);
 
 // ---- Highs and lows --------------------------------------------------------------------------
 

@@ -39,7 +39,7 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
              { 1,  1}
     }) {
         SCOPED_TRACE(testing::Message() << m << "/" << d);
-        const platform::CivilDate start = platform::civilDate(1994, m - 1, d);
+        const date::CivilDate start = date::civilDate(1994, m - 1, d);
         const platform::Instant first = chart::firstColumnInstant(
             chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
         astronomy::DayAstronomyRecords run =

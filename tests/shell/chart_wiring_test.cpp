@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
-#include "platform/graphics.h"
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "graphics/graphics.h"
+#include "terminal/headless.h"
+#include "terminal/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +133,36 @@ TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
         shell::bestTimesLines({day}, platform::defaultTimeZone(), 60);
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines[2], "  16:17  16:47  17:00    6.0  sunset");
+}
+
+TEST(BestTimesWindow, TideLinesNameTheStationTheUnitAndTheDatum) {
+    const auto& database = locations::builtInDatabase();
+    const auto hampton = locations::stationEntry(database, 8429489);
+    ASSERT_TRUE(hampton.has_value());
+    locations::CurrentLocation location;
+    location.regionIndex = static_cast<std::int16_t>(hampton->regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(hampton->areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(hampton->placeIndex);
+    locations::applySelection(location, database, locations::specialPlaces());
+    const chart::ChartPlace place = shell::chartPlaceFrom(location, database);
+    const auto zone = platform::placeTimeZone(5, platform::defaultTimeZone());
+    const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
+    // the report's day table of this day: high 06:00 2.62 m, low 12:42 0.15 m, high 18:36
+    const auto feet = shell::tideLines(place, days, zone, tides::HeightUnit::Feet, 70);
+    ASSERT_EQ(feet.size(), 4u);
+    EXPECT_EQ(feet[0], "NOAA 8429489: Hampton Harbor, New Hampshire");
+    EXPECT_EQ(feet[1], "highs and lows, ft above MLLW:");
+    EXPECT_EQ(feet[2].rfind("  Fri high 06:00 8.6 low 12:42 0.5 high 18:36", 0), 0u) << feet[2];
+    EXPECT_EQ(feet[3], "");
+    const auto metres = shell::tideLines(place, days, zone, tides::HeightUnit::Metres, 70);
+    EXPECT_EQ(metres[1], "highs and lows, m above MLLW:");
+    EXPECT_EQ(metres[2].rfind("  Fri high 06:00 2.62 low 12:42 0.15", 0), 0u) << metres[2];
+    chart::ChartPlace inland;
+    EXPECT_TRUE(shell::tideLines(inland, days, zone, tides::HeightUnit::Feet, 70).empty());
+
+    EXPECT_EQ(shell::heightUnitSetting(nullptr), tides::HeightUnit::Feet);
+    EXPECT_EQ(shell::heightUnitSetting("metric"), tides::HeightUnit::Metres);
+    EXPECT_EQ(shell::heightUnitSetting("furlongs"), tides::HeightUnit::Feet);
 }
 
 } // namespace
