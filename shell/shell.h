@@ -166,7 +166,7 @@ inline constexpr std::string_view VersionLabel = "Version:", ReleaseLabel = "Rel
 inline constexpr std::uint8_t CornerLabelAttr = 0x1E, CornerValueAttr = 0x1F;
 
 // The information screen: its lines (the last without a line break), prompt and colours.
-inline constexpr std::array<std::string_view, 13> InformationLines = {
+inline constexpr std::array<std::string_view, 17> InformationLines = {
     "                   Welcome to Tidewick's Fishin' Prediction",
     " This",
     " program finds and graphically displays astronomic data needed to predict",
@@ -179,9 +179,13 @@ inline constexpr std::array<std::string_view, 13> InformationLines = {
     " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the",
     " graphics display, will format the display for the printer and send it to",
     " the selected output. A 'T' toggles the display. Each state has a version.",
+    " At a Tidal Currents station the chart plots the current's speed in knots,",
+    " flood above the middle line and ebb below. Its FLOOD and EBB count while",
+    " the current runs at more than a third of the station's mean strongest",
+    " flood or ebb. Currents: NOAA, public domain, via the Neaps tide database.",
     "                           Good Luck Fishin' !",
 };
-static_assert(InformationLines.size() == 13);
+static_assert(InformationLines.size() == 17);
 inline constexpr std::string_view InformationPrompt = "<<< Strike a key when ready to proceed >>>";
 inline constexpr std::uint8_t InformationAttr = 0x1F;
 
