@@ -198,10 +198,14 @@ std::string currentsJson(const Report& report, const DaySummary& day) {
         const currents::CurrentEvent& event = day.currents[k];
         char figures[128];
         std::snprintf(figures, sizeof figures,
-                      ", \"speed\": %.2f, \"unit\": \"%s\", \"direction\": %.1f",
+                      ", \"speed\": %.2f, \"unit\": \"%s\", \"direction\": ",
                       chart::speedIn(report.speedUnit, std::abs(event.knots)),
-                      std::string(chart::speedUnitText(report.speedUnit)).c_str(),
-                      currents::directionDeg(station, event.kind));
+                      std::string(chart::speedUnitText(report.speedUnit)).c_str());
+        // Slack water runs nowhere.
+        char direction[16] = "null";
+        if (!currents::isSlack(event.kind))
+            std::snprintf(direction, sizeof direction, "%.1f",
+                          currents::directionDeg(station, event.kind));
         text += std::string(k ? ", " : "") + "{\"event\": \"" +
                 (currents::isSlack(event.kind)                              ? "slack"
                  : event.kind == currents::CurrentEventKind::StrongestFlood ? "flood"
@@ -209,7 +213,7 @@ std::string currentsJson(const Report& report, const DaySummary& day) {
                 "\", \"kind\": \"" + eventKindName(event.kind) +
                 "\", \"station\": " + jsonString(station.id) +
                 ", \"time\": " + timeJson(report, day, event.time.time_since_epoch().count()) +
-                ", \"utc\": \"" + utcSecondText(event) + "\"" + figures + "}";
+                ", \"utc\": \"" + utcSecondText(event) + "\"" + figures + direction + "}";
     }
     return text + "]";
 }
