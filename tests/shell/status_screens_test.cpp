@@ -1,3 +1,4 @@
+#include "currents/currents.h"
 #include "profile/profile.h"
 #include "screen_text.h"
 #include "shell/shell.h"
@@ -56,6 +57,10 @@ TEST(StatusBanners, Texts) {
                                                "05' W; Time Zone 5 ");
     EXPECT_EQ(shell::areaBannerText(portsmouth(), locations::builtInDatabase()),
               std::string(" Seacoast, ") + locations::builtInDatabase().stateName + " ");
+    locations::CurrentLocation bridge = portsmouth();
+    bridge.currentStation = currents::findCurrentStation("PIR0705");
+    EXPECT_EQ(shell::areaBannerText(bridge, locations::builtInDatabase()),
+              " NOAA PIR0705: Memorial Bridge ");
 }
 
 TEST_F(StatusScreens, BannerIsCentredInItsFrame) {
