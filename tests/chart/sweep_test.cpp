@@ -279,9 +279,13 @@ TEST_F(Sweep, ACurrentEarnsItsFlowAndEbbAboveAThirdOfItsMeanStrongest) {
     for (int c = 1; c <= chart::LastSweepColumn; ++c)
         knots.push_back(2.0f * std::sin(2.0f * 3.14159265f * static_cast<float>(c) / 124.0f));
     std::size_t next = 0;
+    const std::function<float()> current = [&knots, &next] { return knots[next++]; };
+    const chart::SweepInput input{
+        days, clock, {   },
+          0.0f, current, -10.0f, { 0.6f,0.9f}
+    };
     curve.fill(0.0f);
-    chart::sweepColumns({days, clock, {}, 0.0f, [&] { return knots[next++]; }, -10.0f, {0.6f, 0.9f}},
-                        curve, painter);
+    chart::sweepColumns(input, curve, painter);
     EXPECT_EQ(next, knots.size());
     int flood_columns = 0;
     int ebb_columns = 0;

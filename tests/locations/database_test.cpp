@@ -1,5 +1,5 @@
-#include "locations/locations.h"
 #include "currents/currents.h"
+#include "locations/locations.h"
 #include "tides/tides.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +260,9 @@ TEST(Database, CurrentRegionListsEveryCurrentStationOnceByWaterway) {
             EXPECT_EQ(entry.tideStation, nullptr);
             EXPECT_EQ(entry.stationId, 0);
             // The station's position to the minute (degrees x 100 + minutes, west positive).
-            const auto minutes = [](std::int16_t packed) { return packed / 100 * 60 + packed % 100; };
+            const auto minutes = [](std::int16_t packed) {
+                return packed / 100 * 60 + packed % 100;
+            };
             EXPECT_NEAR(minutes(entry.latitude), entry.currentStation->latitude * 60, 0.51);
             EXPECT_NEAR(minutes(entry.longitude), -entry.currentStation->longitude * 60, 0.51);
             listed.push_back(entry.currentStation);
@@ -284,9 +286,9 @@ TEST(Database, CurrentRegionListsEveryCurrentStationOnceByWaterway) {
               area_names.end());
 
     // A place is chosen by the name the data gives it; a tide place leaves the field empty.
-    const auto bridge = std::find_if(database.currentAreas[2].entries.begin(),
-                                     database.currentAreas[2].entries.end(),
-                                     [](const auto& e) { return std::strcmp(e.name, "Memorial Bridge") == 0; });
+    const auto bridge = std::find_if(
+        database.currentAreas[2].entries.begin(), database.currentAreas[2].entries.end(),
+        [](const auto& e) { return std::strcmp(e.name, "Memorial Bridge") == 0; });
     ASSERT_NE(bridge, database.currentAreas[2].entries.end());
     EXPECT_EQ(bridge->currentStation->id, "PIR0705");
     EXPECT_EQ(select(regionCount(), 0, 1, select(region, 2, 0)).currentStation, nullptr);

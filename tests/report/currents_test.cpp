@@ -60,8 +60,8 @@ TEST_F(ReportCurrents, DayTableListsEachSlackAndStrongestCurrent) {
 }
 
 TEST_F(ReportCurrents, JsonCarriesTheStationAndEveryEvent) {
-    const std::string json = output(
-        {"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--json"});
+    const std::string json =
+        output({"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--json"});
     EXPECT_THAT(json, HasSubstr("\"currentStation\": {\"id\": \"PIR0705\", \"name\": \"Memorial "
                                 "Bridge\", \"waterway\": \"Piscataqua\", \"kind\": \"reference\""));
     EXPECT_THAT(json, HasSubstr("\"licence\": \"public domain\""));
@@ -89,13 +89,14 @@ TEST_F(ReportCurrents, ASubordinateStationListsItsCorrectedEvents) {
     EXPECT_THAT(json, HasSubstr("\"kind\": \"subordinate\", \"reference\": \"PIR0701\""));
     for (const char* kind :
          {"slack before flood", "strongest flood", "slack before ebb", "strongest ebb"})
-        EXPECT_THAT(json, HasSubstr(std::string("\"kind\": \"") + kind + "\", \"station\": "
-                                                                          "\"ACT0756\""));
+        EXPECT_THAT(json, HasSubstr(std::string("\"kind\": \"") + kind +
+                                    "\", \"station\": "
+                                    "\"ACT0756\""));
 }
 
 TEST_F(ReportCurrents, MetricGivesMetresPerSecond) {
-    const std::string text = output({"--place", "Memorial Bridge", "--date", "2027-01-01",
-                                     "--days", "1", "--units", "metric"});
+    const std::string text = output(
+        {"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--units", "metric"});
     // 3.1 kn is 1.6 m/s.
     EXPECT_THAT(text, HasSubstr("ebb 1.6 m/s 102° at 10:2"));
     EXPECT_THAT(output({"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1",
@@ -115,8 +116,8 @@ TEST_F(ReportCurrents, CsvHasACurrentsColumnOnlyWhereThereIsACurrent) {
 }
 
 TEST_F(ReportCurrents, ATidePlaceNearACurrentStationListsItsSlacks) {
-    const std::string text = output({"--place", "Portsmouth", "--area", "Coastal Area", "--date",
-                                     "2027-01-01", "--days", "1"});
+    const std::string text = output(
+        {"--place", "Portsmouth", "--area", "Coastal Area", "--date", "2027-01-01", "--days", "1"});
     EXPECT_THAT(text, HasSubstr("tides: high "));
     EXPECT_THAT(text,
                 HasSubstr("slack water at Memorial Bridge (PIR0705): 01:15, 07:30, 13:58, 19:56"));
@@ -130,9 +131,9 @@ TEST_F(ReportCurrents, ATidePlaceNearACurrentStationListsItsSlacks) {
 }
 
 TEST_F(ReportCurrents, CalendarHasAnEventForEachSlackAndStrongestCurrent) {
-    ASSERT_EQ(run({"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--ical",
-                   path}),
-              0);
+    ASSERT_EQ(
+        run({"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--ical", path}),
+        0);
     const std::string ics = file();
     EXPECT_THAT(ics, HasSubstr("SUMMARY:Current PIR0705: slack 07:30\r\n"));
     EXPECT_THAT(ics, HasSubstr("SUMMARY:Current PIR0705: ebb 3.1 kn 102° at 10:2"));
@@ -149,7 +150,8 @@ TEST_F(ReportCurrents, ACurrentStationHasNoTideColumns) {
     const std::string message =
         output({"--place", "Memorial Bridge", "--date", "2027-01-01", "--tides"}, &status);
     EXPECT_EQ(status, 2);
-    EXPECT_THAT(message, HasSubstr("--tides: 'Memorial Bridge' is a current station, without a tide"));
+    EXPECT_THAT(message,
+                HasSubstr("--tides: 'Memorial Bridge' is a current station, without a tide"));
 }
 
 } // namespace

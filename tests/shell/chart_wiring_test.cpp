@@ -184,9 +184,8 @@ locations::CurrentLocation chosenEntry(int region, const char* name) {
 
 TEST(BestTimesWindow, ACurrentStationListsItsSlacksAndStrongestCurrents) {
     const auto& database = locations::builtInDatabase();
-    const chart::ChartPlace place =
-        shell::chartPlaceFrom(chosenEntry(locations::currentRegionIndex(database), "Memorial Bridge"),
-                              database);
+    const chart::ChartPlace place = shell::chartPlaceFrom(
+        chosenEntry(locations::currentRegionIndex(database), "Memorial Bridge"), database);
     ASSERT_NE(place.currentStation, nullptr);
     EXPECT_TRUE(place.tidePlace);
     EXPECT_EQ(place.tideStation, nullptr);
