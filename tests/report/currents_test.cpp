@@ -12,7 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "chart/chart.h"
 #include "currents/currents.h"
+#include "graphics/png_image.h"
 #include "report_file.h"
 
 namespace {
@@ -152,6 +154,34 @@ TEST_F(ReportCurrents, ACurrentStationHasNoTideColumns) {
     EXPECT_EQ(status, 2);
     EXPECT_THAT(message,
                 HasSubstr("--tides: 'Memorial Bridge' is a current station, without a tide"));
+}
+
+class ReportCurrentChart : public report_test::ReportFile {
+  protected:
+    ReportCurrentChart() : ReportFile("report_current_chart_test", ".png") {}
+};
+
+// The tide version's picture with the current in place of the tide: its light-blue dots run
+// above the slack line while the flood runs and below it in the ebb.
+TEST_F(ReportCurrentChart, FloodAboveTheSlackLineEbbBelow) {
+    ASSERT_EQ(run({"--place", "Memorial Bridge", "--date", "2027-01-01", "--png", path}), 0);
+    const platform::PngImage image = platform::readPng(path);
+    ASSERT_EQ(image.status, platform::PngStatus::Ok) << image.message;
+    const int zero = chart::chartLayout(chart::ScreenClass::Rows480).scaleZeroY;
+    constexpr int LightBlue = 9;
+    // Column by column the highest light-blue pixel: the curve's dot, or the top of a run line.
+    int above = 0;
+    int below = 0;
+    for (int x = 30; x < 630; ++x) {
+        for (int y = 60; y < 440; ++y) {
+            if (image.view().at(x, y) != LightBlue)
+                continue;
+            (y < zero ? above : below) += 1;
+            break;
+        }
+    }
+    EXPECT_GT(above, 150); // floods
+    EXPECT_GT(below, 150); // ebbs
 }
 
 } // namespace

@@ -79,6 +79,7 @@ function licenceOf(station) {
   return type;
 }
 
+// NOAA's records only: the program names every station by its NOAA id.
 const nearby = stations
   .filter((s) => s.kind === "current")
   .filter((s) => distanceKm(s.latitude, s.longitude) <= radiusKm)
@@ -91,6 +92,16 @@ for (const s of nearby) {
   const reference = s.current.offsets.reference;
   if (!chosen.has(reference) || stationsById.get(reference).type !== "reference")
     throw new Error(`${s.id}: its reference ${reference} is not a listed reference station`);
+}
+
+// A CC BY record may be passed on only with its attribution: SOURCE.md must carry it.
+const sourceText = readFileSync(join(root, "currents/data/SOURCE.md"), "utf8");
+for (const s of nearby) {
+  if (licenceOf(s) === "public domain") continue;
+  const attribution = s.attribution ?? s.source?.name;
+  if (!attribution || !sourceText.includes(attribution))
+    throw new Error(`${s.id} is ${licenceOf(s)}: add its attribution ` +
+                    `${JSON.stringify(attribution)} to currents/data/SOURCE.md`);
 }
 
 const stationHeader = ["id", "type", "name", "waterway", "latitude", "longitude",
