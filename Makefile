@@ -15,7 +15,7 @@ PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev
             hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
             clang-format console-data console-setup-linux \
             python3-icalendar xtide-data tcd-utils \
-            dpkg-dev file mandoc groff-base
+            dpkg-dev file mandoc groff-base faketime
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR := $(if $(CI),ON,OFF)

@@ -280,6 +280,92 @@ std::string timesJson(const Report& report, const DaySummary& day,
     return text + "]";
 }
 
+// The most tides a day of the table has: the CSV's tide columns.
+std::size_t tideColumnCount(const Report& report) {
+    std::size_t most = 0;
+    for (const DaySummary& day : report.summaries)
+        most = std::max(most, day.tides.size());
+    return most;
+}
+
+std::string tideCsvHeader(const Report& report) {
+    std::string header;
+    for (std::size_t k = 1; k <= tideColumnCount(report); ++k) {
+        const std::string tide = ",tide_" + std::to_string(k);
+        // The height's column names its unit: tide_1_ft, or tide_1_m with --units m.
+        header += tide + "_kind" + tide + "_time" + tide +
+                  (report.units == tides::HeightUnit::Metres ? "_m" : "_ft");
+    }
+    return header;
+}
+
+// The day's highs and lows, three fields each, left empty past the day's last.
+std::string tideCsvFields(const Report& report, const DaySummary& day) {
+    std::string fields;
+    for (const chart::TideExtreme& tide : day.tides) {
+        char height[32];
+        std::snprintf(height, sizeof height, "%.*f",
+                      report.units == tides::HeightUnit::Metres ? 2 : 1,
+                      static_cast<double>(tides::inUnit(tide.height_ft, report.units)));
+        fields += std::string(",") + (tide.high ? "high" : "low") + "," +
+                  isoTime(report, tide.time) + "," + height;
+    }
+    for (std::size_t k = day.tides.size(); k < tideColumnCount(report); ++k)
+        fields += ",,,";
+    return fields;
+}
+
+// The most current events a day of the table has: the CSV's current columns (none for a
+// place without a current).
+std::size_t currentColumnCount(const Report& report) {
+    std::size_t most = 0;
+    for (const DaySummary& day : report.summaries)
+        most = std::max(most, day.currents.size());
+    return most;
+}
+
+std::string currentCsvHeader(const Report& report) {
+    std::string header;
+    for (std::size_t k = 1; k <= currentColumnCount(report); ++k) {
+        const std::string current = ",current_" + std::to_string(k);
+        // The speed's column names its unit: current_1_kn, or current_1_ms with --units m.
+        header += current + "_kind" + current + "_time" + current +
+                  (report.speedUnit == chart::SpeedUnit::MetresPerSecond ? "_ms" : "_kn") +
+                  current + "_direction";
+    }
+    return header;
+}
+
+// The day's slacks (kind "slack", speed 0, no direction) and strongest floods and ebbs, four
+// fields each, left empty past the day's last.
+std::string currentCsvFields(const Report& report, const DaySummary& day) {
+    const ReportPlace& place = report.place;
+    std::string fields;
+    for (const currents::CurrentEvent& event : day.currents) {
+        const currents::CurrentStation& station =
+            place.currentStation != nullptr ? *place.currentStation : *place.nearbyCurrent;
+        const bool slack = currents::isSlack(event.kind);
+        char figures[48];
+        std::snprintf(figures, sizeof figures, "%.2f,",
+                      chart::speedIn(report.speedUnit, std::abs(event.knots)));
+        std::string direction;
+        if (!slack) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.0f", currents::directionDeg(station, event.kind));
+            direction = text;
+        }
+        fields += std::string(",") +
+                  (slack                                                      ? "slack"
+                   : event.kind == currents::CurrentEventKind::StrongestFlood ? "flood"
+                                                                              : "ebb") +
+                  "," + isoTime(report, event.time.time_since_epoch().count()) + "," + figures +
+                  direction;
+    }
+    for (std::size_t k = day.currents.size(); k < currentColumnCount(report); ++k)
+        fields += ",,,,";
+    return fields;
+}
+
 // ---- Calendar file -------------------------------------------------------------------------
 
 report::IcsDate icsDate(std::chrono::year_month_day date) {
@@ -526,7 +612,9 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"area\": " + jsonString(place.areaName) + ", ";
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
-            ", \"timeZone\": " + std::to_string(place.timeZone) + stationJson(place) +
+            ", \"timeZone\": " + std::to_string(place.timeZone) +
+            ", \"lat\": " + decimalDegreesText(place.latitude, false) +
+            ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) +
             currentStationJson(place) + "},\n";
     char threshold[32];
     std::snprintf(threshold, sizeof threshold, "%.1f",
@@ -578,12 +666,12 @@ std::string formatDayTableJson(const Report& report) {
 }
 
 std::string formatDayTableCsv(const Report& report) {
-    std::string text = "date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
-                       "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
-                       "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
-                       "minor_1_end,minor_2_start,minor_2_end,tides";
-    // A place with a current has one more column; every other keeps its columns.
-    text += listsCurrents(report.place) ? ",currents\n" : "\n";
+    std::string text =
+        std::string("date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
+                    "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
+                    "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
+                    "minor_1_end,minor_2_start,minor_2_end") +
+        tideCsvHeader(report) + currentCsvHeader(report) + "\n";
     auto field = [&report](const std::optional<UtcSeconds>& t) {
         return t ? hhmm(report, *t) : std::string();
     };
@@ -609,14 +697,7 @@ std::string formatDayTableCsv(const Report& report) {
             for (; written < 2; ++written)
                 row += ",,";
         }
-        // The tides text holds commas: quoted as CSV quotes a field.
-        const std::string tides = tidesText(report, day);
-        row += "," + (tides.empty() ? std::string() : "\"" + tides + "\"");
-        if (listsCurrents(report.place)) {
-            const std::string current = currentsText(report, day);
-            row += "," + (current.empty() ? std::string() : "\"" + current + "\"");
-        }
-        text += row + "\n";
+        text += row + tideCsvFields(report, day) + currentCsvFields(report, day) + "\n";
     }
     return text;
 }

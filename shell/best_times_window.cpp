@@ -15,8 +15,9 @@ namespace shell {
 
 namespace {
 
-// The window: framed, shadowed, above the status lines of the text screen.
-constexpr int Top = 2, Left = 3, Bottom = 22, Right = 76;
+// The window: framed, shadowed, above the status lines of the text screen, as wide as the
+// screen lets it be with its shadow.
+constexpr int Top = 2, Left = 0, Bottom = 22, Right = 77;
 constexpr std::uint8_t TextAttr = 0x1F, FrameAttr = 0x1E;
 
 std::string fitted(std::string text, std::size_t width) {
@@ -25,63 +26,89 @@ std::string fitted(std::string text, std::size_t width) {
     return text;
 }
 
+// The reasons after a row's lead, broken after a comma where they would pass width; the lines
+// after the first start with as many blanks as the lead has characters.
+void appendWrapped(std::vector<std::string>& lines, const std::string& lead,
+                   const std::vector<chart::ActivityFactor>& reasons, std::size_t width) {
+    std::string line = lead;
+    bool first_on_line = true;
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        const std::string word = std::string(chart::activityFactorName(reasons[i])) +
+                                 (i + 1 < reasons.size() ? "," : "");
+        if (!first_on_line && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line = std::string(lead.size(), ' ');
+            first_on_line = true;
+        }
+        line += (first_on_line ? "" : " ") + word;
+        first_on_line = false;
+    }
+    lines.push_back(fitted(line, width));
+}
+
 // The CP437 degree sign of the text screen.
 constexpr std::string_view DegreeSign = "\xF8";
 
-// items joined by ", " after a lead, in lines of at most width; continued lines indented.
-void appendWrapped(std::vector<std::string>& lines, const std::string& lead,
-                   const std::vector<std::string>& items, std::size_t width) {
+// items after a lead, joined by ", " and broken after a comma where they would pass width; the
+// lines after the first start with as many blanks as the lead has characters.
+void appendItems(std::vector<std::string>& lines, const std::string& lead,
+                 const std::vector<std::string>& items, std::size_t width) {
     std::string line = lead;
+    bool first_on_line = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
-        if (line.size() + 1 + item.size() > width && line.size() > lead.size()) {
+        const std::string word = items[i] + (i + 1 < items.size() ? "," : "");
+        if (!first_on_line && line.size() + 1 + word.size() > width) {
             lines.push_back(line);
-            line = std::string(4, ' ');
+            line = std::string(lead.size(), ' ');
+            first_on_line = true;
         }
-        line += (line.back() == ' ' ? "" : " ") + item;
+        line += (first_on_line ? "" : " ") + word;
+        first_on_line = false;
     }
     lines.push_back(fitted(line, width));
 }
 
 } // namespace
 
-std::vector<std::string> currentLines(const chart::ChartPlace& place, const chart::DaySummary& day,
+std::vector<std::string> currentLines(const chart::ChartPlace& place,
+                                      const std::vector<chart::DaySummary>& days,
                                       const platform::TimeZone& zone, chart::SpeedUnit unit,
                                       std::size_t width) {
     std::vector<std::string> lines;
-    std::vector<std::string> items;
-    if (place.currentStation != nullptr) {
-        for (const currents::CurrentEvent& event : day.currents)
-            items.push_back(chart::currentEventText(
-                *place.currentStation, event,
-                chart::minuteClockText(zone, event.time.time_since_epoch().count()), unit,
-                DegreeSign));
-        appendWrapped(lines, "  current " + std::string(place.currentStation->id) + ":", items,
-                      width);
-    } else if (place.nearbyCurrent != nullptr) {
-        for (const currents::CurrentEvent& event : day.currents)
-            items.push_back(chart::minuteClockText(zone, event.time.time_since_epoch().count()));
-        const currents::CurrentStation& s = *place.nearbyCurrent;
-        appendWrapped(lines,
-                      "  slack water at " + std::string(s.name) + " (" + std::string(s.id) + "):",
-                      items.empty() ? std::vector<std::string>{"none"} : items, width);
+    const currents::CurrentStation* station =
+        place.currentStation != nullptr ? place.currentStation : place.nearbyCurrent;
+    if (station == nullptr)
+        return lines;
+    const std::string name = std::string(station->name) + " (" + std::string(station->id) + ")";
+    if (place.currentStation != nullptr)
+        lines.push_back(fitted("NOAA " + std::string(station->id) + ": " +
+                                   std::string(station->name) + ", tidal current in " +
+                                   std::string(chart::speedUnitText(unit)) + ":",
+                               width));
+    else
+        lines.push_back(fitted("slack water at " + name + ":", width));
+    for (const chart::DaySummary& day : days) {
+        std::vector<std::string> items;
+        for (const currents::CurrentEvent& event : day.currents) {
+            const std::string clock =
+                chart::minuteClockText(zone, event.time.time_since_epoch().count());
+            items.push_back(place.currentStation != nullptr
+                                ? chart::currentEventText(*station, event, clock, unit, DegreeSign)
+                                : clock);
+        }
+        appendItems(lines, "  " + std::string(date::weekdayAbbreviation(day.date)) + " ",
+                    items.empty() ? std::vector<std::string>{"none"} : items, width);
     }
+    lines.emplace_back();
     return lines;
 }
 
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
                                         const platform::TimeZone& zone, std::size_t width,
-                                        const chart::ChartPlace* place, chart::SpeedUnit unit) {
+                                        chart::ChartMode version, chart::ScreenClass screenClass) {
     std::vector<std::string> lines;
-    if (place != nullptr && place->currentStation != nullptr) {
-        const currents::CurrentStation& s = *place->currentStation;
-        lines.push_back(fitted("NOAA " + std::string(s.id) + ": " + std::string(s.name) +
-                                   ", tidal current in " + std::string(chart::speedUnitText(unit)),
-                               width));
-        lines.emplace_back();
-    }
     for (const chart::DaySummary& day : days) {
-        if (!lines.empty() && !lines.back().empty())
+        if (!lines.empty())
             lines.emplace_back();
         char heading[128];
         std::snprintf(heading, sizeof heading, "%s %s  rating %d of 4 (%s), %s, %.0f%% lit",
@@ -90,26 +117,19 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
                       std::string(astronomy::moonPhaseName(day.phase)).c_str(),
                       day.litFraction * 100.0);
         lines.push_back(fitted(heading, width));
-        if (place != nullptr)
-            for (std::string& line : currentLines(*place, day, zone, unit, width))
-                lines.push_back(std::move(line));
         if (day.bestTimes.empty()) {
             lines.emplace_back("  no best time reaches the threshold");
             continue;
         }
         lines.emplace_back("  start  peak   end    score  reasons");
         for (const chart::BestTime& best : day.bestTimes) {
-            std::string reasons;
-            for (chart::ActivityFactor reason : best.reasons)
-                reasons +=
-                    (reasons.empty() ? "" : ", ") + std::string(chart::activityFactorName(reason));
-            char row[160];
-            std::snprintf(row, sizeof row, "  %s  %s  %s  %5.1f  %s",
+            char lead[64];
+            std::snprintf(lead, sizeof lead, "  %s  %s  %s  %5d  ",
                           chart::minuteClockText(zone, best.start).c_str(),
                           chart::minuteClockText(zone, best.peak).c_str(),
                           chart::minuteClockText(zone, best.end).c_str(),
-                          static_cast<double>(best.score), reasons.c_str());
-            lines.push_back(fitted(row, width));
+                          chart::activityUnitsOnScale(best.score, version, screenClass));
+            appendWrapped(lines, lead, best.reasons, width);
         }
     }
     return lines;
@@ -163,7 +183,8 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     textui::setDefaultAttrs(text_attr, frame_attr);
     if (window < 0)
         return;
-    textui::windowTitleTop(window, " Best times: " + request.place.name + " ");
+    textui::windowTitleTop(window, " Best times: " + request.place.name +
+                                       ", scores on the chart's 0-100 scale ");
     textui::windowTitleBottom(window, " Esc or B: back to the chart ");
     const int width = textui::windowLastColumn(window) + 1;
     const int rows = textui::windowLastRow(window) + 1;
@@ -172,8 +193,14 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     const tides::HeightUnit unit = heightUnitSetting(std::getenv("TIDEWICK_UNITS"));
     std::vector<std::string> lines =
         tideLines(request.place, days, zone, unit, static_cast<std::size_t>(width - 1));
-    const std::vector<std::string> best = bestTimesLines(
-        days, zone, static_cast<std::size_t>(width - 1), &request.place, chart::speedUnitFor(unit));
+    const std::vector<std::string> current = currentLines(
+        request.place, days, zone, chart::speedUnitFor(unit), static_cast<std::size_t>(width - 1));
+    lines.insert(lines.end(), current.begin(), current.end());
+    // The scores as the chart on screen reads them.
+    const chart::ChartState& chart_on_screen = chart::chartState();
+    const std::vector<std::string> best =
+        bestTimesLines(days, zone, static_cast<std::size_t>(width - 1), chart_on_screen.mode,
+                       chart_on_screen.screenClass);
     lines.insert(lines.end(), best.begin(), best.end());
     if (static_cast<int>(lines.size()) > rows) {
         lines.resize(static_cast<std::size_t>(rows));

@@ -46,9 +46,9 @@ e2e_keys B
 e2e_wait_text "$WINDOW_TEXT"
 e2e_settled
 e2e_screen >"$E2E_DIR/window"
-grep -q "NOAA PIR0705: Memorial Bridge, tidal current in kn" "$E2E_DIR/window" ||
+grep -q "NOAA PIR0705: Memorial Bridge, tidal current in kn:" "$E2E_DIR/window" ||
     e2e_fail "the window does not name the station"
-grep -q "current PIR0705: slack [0-2][0-9]:[0-5][0-9], \(flood\|ebb\) [0-9]\.[0-9] kn [0-9]*° at " \
+grep -q "  [A-Z][a-z][a-z] slack [0-2][0-9]:[0-5][0-9], \(flood\|ebb\) [0-9]\.[0-9] kn [0-9]*° at " \
     "$E2E_DIR/window" || e2e_fail "the window lists no slack and strongest current"
 grep -q "highs and lows" "$E2E_DIR/window" && e2e_fail "a current station shows tide lines"
 e2e_keys Escape

@@ -19,7 +19,7 @@ case "$CLOCK_BEFORE" in "March 3,"*) DAY=4 ;; esac
 YEAR=$(clock_year)
 
 e2e_start 80 25
-e2e_run
+e2e_run --profile "$E2E_DIR/userpro.fil" # named: the working folder has none yet
 e2e_wait_text "Tidewick's Fishin' Predictions"
 # The banners are drawn before the menu first waits, so they are there with the menu.
 if ! e2e_shows "Predictions for"; then
@@ -47,6 +47,15 @@ case "$(e2e_row 2)" in *"► Predictions for "*" on March $DAY, $YEAR ◄"*) ;;
 e2e_open_month 2028 B
 e2e_wait_text "February"
 e2e_wait_text "27 28 29"
+# The calendar names its year, shows each day in its rating's colour and their key below.
+case "$(e2e_row 12)" in *"│    February 2028     │"*) ;; *) e2e_fail "the calendar's title reads: $(e2e_row 12)" ;; esac
+case "$(e2e_row 20)" in *"poor fair good best"*) ;; *) e2e_fail "no ratings key under the calendar: $(e2e_row 20)" ;; esac
+key_colours=$(e2e_tmux capture-pane -p -e -t e2e | sed -n 21p |
+    grep -o "$(printf '\033')\[[0-9;]*m *\(poor\|fair\|good\|best\)" | sed 's/m *[a-z]*$//' | sort -u | wc -l)
+[ "$key_colours" -eq 4 ] || e2e_fail "the ratings key shows $key_colours colours, expected 4"
+day_colours=$(e2e_tmux capture-pane -p -e -t e2e | sed -n '15,19p' | cut -c1-400 |
+    grep -o "$(printf '\033')\[[0-9;]*m *[0-9]" | sed 's/m *[0-9]$//' | sort -u | wc -l)
+[ "$day_colours" -ge 3 ] || e2e_fail "the days show $day_colours colours: no ratings"
 case "$(e2e_row 14)" in *"│        1  2  3  4  5 │"*) ;; *) e2e_fail "the first week row reads: $(e2e_row 14)" ;; esac
 case "$(e2e_row 18)" in *"│ 27 28 29             │"*) ;; *) e2e_fail "the last week row reads: $(e2e_row 18)" ;; esac
 e2e_keys 29 Enter

@@ -4,7 +4,7 @@
 #   . "$(dirname "$0")/lib.sh"
 #   e2e_init "$@"                 # $1: the program; exits 77 (skipped) without tmux
 #   e2e_start 80 25               # a shell in an 80 x 25 pane, its terminal modes noted
-#   e2e_run                       # starts the program from that shell
+#   e2e_run [ARGS...]             # starts the program from that shell, with ARGS
 #   e2e_wait_text "Tidewick"      # waits until the pane shows the text (fails after a timeout)
 #   e2e_wait_gone "Month ?"       # waits until it no longer does
 #   e2e_settled "the chart"       # waits until the pane stops changing
@@ -157,7 +157,10 @@ e2e_until() {
 # status, when it ends, to $E2E_DIR/status.
 e2e_run() {
     rm -f "$E2E_DIR/pid" "$E2E_DIR/status"
-    e2e_keys "sh -c 'echo \$\$ >\"$E2E_DIR/pid\"; exec \"$E2E_PROGRAM\"'; \
+    # Arguments are passed on, each in double quotes (no quotes or $ of their own).
+    e2e_args=""
+    for e2e_arg in "$@"; do e2e_args="$e2e_args \"$e2e_arg\""; done
+    e2e_keys "sh -c 'echo \$\$ >\"$E2E_DIR/pid\"; exec \"$E2E_PROGRAM\"$e2e_args'; \
 echo \$? >'$E2E_DIR/status'" Enter
     e2e_until "the program to start" test -s "$E2E_DIR/pid"
     E2E_PID=$(cat "$E2E_DIR/pid")

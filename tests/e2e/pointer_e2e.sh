@@ -4,8 +4,8 @@
 # under it, a click on a list beside the running one in the location picker goes to that list
 # and takes the item, a click on a day of the date picker's calendar picks it, and on the chart
 # the cursor goes to the column under the pointer (the same picture as the cursor keys give for
-# that column) and a click leaves. A click off the main menu does what Esc does there: the
-# program ends.
+# that column) and a click leaves. A click off the main menu does nothing: the menu stays, and
+# Esc ends the program.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -95,22 +95,35 @@ e2e_settled "the chart"
 e2e_screen >"$E2E_DIR/chart.pointed"
 click_at 50 12
 e2e_wait_text "$MENU_TEXT"
-# The same column by the keys: 638 - 47 x 10 - 4 = 164.
+# The same column by the keys. The cursor shows from the start, at the first column of a chart
+# that does not show now: Left does nothing there. Then 1 + 16 x 10 + 3 = 164.
 open_chart
+e2e_screen >"$E2E_DIR/chart.start"
+e2e_keys Left
+sleep 0.5
+e2e_pane_is "$E2E_DIR/chart.start" || e2e_fail "Left moved the cursor from the first column"
 i=0
-while [ "$i" -lt 47 ]; do
-    e2e_keys C-Left
+while [ "$i" -lt 16 ]; do
+    e2e_keys C-Right
     i=$((i + 1))
 done
-e2e_keys Left Left Left Left
+e2e_keys Right Right Right
 e2e_until "the cursor keys' picture of column 164" e2e_pane_is "$E2E_DIR/chart.pointed"
 e2e_keys Escape
 e2e_wait_text "$MENU_TEXT"
 
-# Off the menu: Esc's rule, the program ends normally.
+# Off the menu, on the main screen's background and on its status lines: nothing happens.
 e2e_settled "the menu"
+e2e_screen >"$E2E_DIR/menu.before"
 click_at 3 2
+click_at 70 20
+click_at 40 25
+sleep 0.5
+[ ! -s "$E2E_DIR/status" ] || e2e_fail "the program ended on a click off the menu"
+e2e_pane_is "$E2E_DIR/menu.before" || e2e_fail "a click off the menu changed the screen"
+# The way out is still Esc.
+e2e_keys Escape
 e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after a click off the menu"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
 e2e_check_shell_back
 echo "PASS"

@@ -90,7 +90,7 @@ const locations::LocationDatabase& fixture() {
 std::vector<std::string> itemTexts(const locations::SearchMatches& found) {
     std::vector<std::string> items;
     for (const auto& match : found.matches)
-        items.push_back(std::string(match.name) + ", " + match.areaName);
+        items.push_back(locations::searchItemText(match));
     return items;
 }
 
@@ -149,7 +149,7 @@ TEST(SearchMatches, ExamplesOnTheFixture) {
     EXPECT_EQ(itemTexts(locations::findMatches(fixture(), "Portsmouth")),
               (std::vector<std::string>{
                   "Portsmouth, Rockingham P-R", "Portsmouth Plains, Rockingham P-R",
-                  "#Portsmouth Harbor ..., Coastal Area", ".   Portsmouth, Coastal Area"}));
+                  "#Portsmouth Harbor ..., Coastal Area", "Portsmouth, Coastal Area"}));
     EXPECT_TRUE(locations::findMatches(fixture(), "Pfister").matches.empty());
 
     // The pass at the second letter drops names without 'e' there, in database order, and stops
@@ -182,7 +182,7 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
     EXPECT_EQ(itemTexts(locations::findMatches(db, "Portsmouth")),
               (std::vector<std::string>{
                   "Portsmouth, Rockingham P-R", "#Portsmouth Harbor ..., Coastal Area",
-                  ".   Portsmouth, Coastal Area", "Portsmouth, Piscataqua NH",
+                  "Portsmouth, Coastal Area", "Portsmouth, Piscataqua NH",
                   "Portsmouth Harbor, Piscataqua", "Portsmouth Hbr Entrance, Piscataqua"}));
     EXPECT_EQ(
         itemTexts(locations::findMatches(db, "Boston")),
@@ -191,16 +191,18 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
                                   "Boston Hbr (Deer I. Lig, Boston Harbor B-C",
                                   "Boston Light, Boston Harbor B-C"}));
     EXPECT_EQ(itemTexts(locations::findMatches(db, "Fort Point")),
-              (std::vector<std::string>{".   Fort Point, Coastal Area", "Fort Popham, Kennebec ME",
+              (std::vector<std::string>{"Fort Point, Coastal Area", "Fort Popham, Kennebec ME",
                                         "Fort Point, York County ME", "Fort Point, Piscataqua NH",
                                         "Fort Point, Piscataqua", "Fort Pickering, Salem Sound"}));
-    // Every K-name of the database fits in one list, in database order.
+    // Every K-name of the database fits in one list, in database order (the L-names of the
+    // current stations no longer do).
     const auto lee = locations::findMatches(db, "Kay");
     EXPECT_FALSE(lee.droppedFromFront);
     std::vector<std::string> expected;
     locations::forEachEntry(db, [&](const locations::EntryRef& entry) {
-        if (locations::placeDisplayName(entry.name).front() == 'K')
-            expected.push_back(std::string(entry.name) + ", " + entry.areaName);
+        const std::string_view shown = locations::placeDisplayName(entry.name);
+        if (shown.front() == 'K')
+            expected.push_back(std::string(shown) + ", " + entry.areaName);
     });
     ASSERT_LE(expected.size(), static_cast<std::size_t>(locations::MaxListItems));
     EXPECT_EQ(itemTexts(lee), expected);
@@ -226,6 +228,17 @@ TEST_F(Search, ChoosingAMatchMakesItCurrent) {
     EXPECT_EQ(location.latitude, 4312);
     EXPECT_EQ(location.longitude, 7132);
     EXPECT_EQ(statusRedraws, 1);
+}
+
+// The coastal entries are listed by their names, without the indentation that sets them
+// under their heading in the picker.
+TEST_F(Search, CoastalEntriesAreListedWithoutTheirIndentation) {
+    platform::scriptText("Portsmouth\r");
+    ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
+    EXPECT_TRUE(screenShows("D. Portsmouth, Coastal Area"));
+    EXPECT_TRUE(screenShows("C. Portsmouth Harbor ..., Coastal Area"));
+    EXPECT_FALSE(screenShows(".   Portsmouth"));
+    abandonDialogue();
 }
 
 TEST_F(Search, HeadingIsShownDisabled) {

@@ -106,15 +106,26 @@ TEST_F(ReportCurrents, MetricGivesMetresPerSecond) {
                 HasSubstr("\"unit\": \"m/s\""));
 }
 
-TEST_F(ReportCurrents, CsvHasACurrentsColumnOnlyWhereThereIsACurrent) {
+TEST_F(ReportCurrents, CsvHasCurrentColumnsOnlyWhereThereIsACurrent) {
     const std::string csv =
         output({"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--csv"});
-    EXPECT_THAT(csv, HasSubstr(",tides,currents\n"));
-    EXPECT_THAT(csv, HasSubstr(",,\"slack 01:15, flood 2.6 kn 282° at 04:07, "));
+    // Four fields an event: kind, time, speed in the unit, direction (none at a slack).
+    EXPECT_THAT(csv, HasSubstr(",minor_2_end,current_1_kind,current_1_time,current_1_kn,"
+                               "current_1_direction,current_2_kind,"));
+    EXPECT_THAT(csv, HasSubstr(",current_8_direction\n"));
+    EXPECT_THAT(csv, HasSubstr(",slack,2027-01-01T01:15:00-05:00,0.00,,flood,"
+                               "2027-01-01T04:07:00-05:00,2.58,282,slack,"));
+    const std::string metric = output({"--place", "Memorial Bridge", "--date", "2027-01-01",
+                                       "--days", "1", "--csv", "--units", "metric"});
+    EXPECT_THAT(metric, HasSubstr(",current_1_ms,"));
+    EXPECT_THAT(metric, HasSubstr("2027-01-01T04:07:00-05:00,1.33,282,"));
     const std::string inland =
         output({"--place", "Concord", "--date", "2027-01-01", "--days", "1", "--csv"});
-    EXPECT_THAT(inland, HasSubstr(",tides\n"));
-    EXPECT_THAT(inland, Not(HasSubstr("currents")));
+    EXPECT_THAT(inland, Not(HasSubstr("current")));
+    // A tide place near a current station lists the station's slacks after its tides.
+    EXPECT_THAT(output({"--place", "Portsmouth", "--area", "Coastal Area", "--date", "2027-01-01",
+                        "--days", "1", "--csv"}),
+                HasSubstr(",tide_3_ft,current_1_kind,"));
 }
 
 TEST_F(ReportCurrents, ATidePlaceNearACurrentStationListsItsSlacks) {

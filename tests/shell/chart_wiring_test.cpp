@@ -102,18 +102,29 @@ TEST(BestTimesWindow, LinesNameEachDayAndFitTheWindow) {
                     chart::ActivityFactor::Nearness};
     busy.bestTimes = {dawn};
 
-    const std::vector<std::string> lines =
-        shell::bestTimesLines({quiet, busy}, platform::defaultTimeZone(), 60);
-    ASSERT_EQ(lines.size(), 6U);
+    const std::vector<std::string> lines = shell::bestTimesLines(
+        {quiet, busy}, platform::defaultTimeZone(), 60, chart::ChartMode::CoastalTide);
+    ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0], "Sun 2026-06-21  rating 1 of 4 (poor), first quarter, 50% lit");
     EXPECT_EQ(lines[1], "  no best time reaches the threshold");
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "Mon 2026-06-22  rating 4 of 4 (best), first quarter, 50% lit");
     EXPECT_EQ(lines[4], "  start  peak   end    score  reasons");
-    // Too long for the window: cut with an ellipsis.
-    EXPECT_EQ(lines[5], "  03:20  03:50  04:20    9.3  sunrise, moonset, moon over...");
+    // The score on the chart's scale: 9.3 units are 9.3 x 366 / 20 = 170 rows of the VGA tide
+    // chart, of its 366 from the curve's base to the scale's top: 47. Reasons too long for the
+    // window go on below, under the first.
+    EXPECT_EQ(lines[5], "  03:20  03:50  04:20     47  sunrise, moonset,");
+    EXPECT_EQ(lines[6], "                              moon overhead,");
+    EXPECT_EQ(lines[7], "                              new or full moon,");
+    EXPECT_EQ(lines[8], "                              moon near perigee");
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), 60U) << line;
+    // Inland, the curve stands 1.5 times as high: 70. With room, the reasons take one line.
+    const std::vector<std::string> wide = shell::bestTimesLines({busy}, platform::defaultTimeZone(),
+                                                                100, chart::ChartMode::InlandPlain);
+    ASSERT_EQ(wide.size(), 3U);
+    EXPECT_EQ(wide[2], "  03:20  03:50  04:20     70  sunrise, moonset, moon overhead, new or full "
+                       "moon, moon near perigee");
 }
 
 TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
@@ -129,10 +140,10 @@ TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
     evening.reasons = {chart::ActivityFactor::Sunset};
     day.bestTimes = {evening};
 
-    const std::vector<std::string> lines =
-        shell::bestTimesLines({day}, platform::defaultTimeZone(), 60);
+    const std::vector<std::string> lines = shell::bestTimesLines({day}, platform::defaultTimeZone(),
+                                                                 60, chart::ChartMode::CoastalTide);
     ASSERT_EQ(lines.size(), 3U);
-    EXPECT_EQ(lines[2], "  16:17  16:47  17:00    6.0  sunset");
+    EXPECT_EQ(lines[2], "  16:17  16:47  17:00     30  sunset");
 }
 
 TEST(BestTimesWindow, TideLinesNameTheStationTheUnitAndTheDatum) {
@@ -191,24 +202,30 @@ TEST(BestTimesWindow, ACurrentStationListsItsSlacksAndStrongestCurrents) {
     EXPECT_EQ(place.tideStation, nullptr);
     const auto zone = platform::placeTimeZone(5, platform::defaultTimeZone());
     const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
-    const auto lines = shell::bestTimesLines(days, zone, 70, &place, chart::SpeedUnit::Knots);
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "NOAA PIR0705: Memorial Bridge, tidal current in kn");
+    const auto lines = shell::currentLines(place, days, zone, chart::SpeedUnit::Knots, 70);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "NOAA PIR0705: Memorial Bridge, tidal current in kn:");
     // The report's day table of this day: slack 01:15, flood 2.6 kn 282° at 04:07, slack 07:30,
     // ebb 3.1 kn 102° at 10:23, ... in lines of the window's width, the degree sign of CP437.
-    EXPECT_EQ(lines[3].rfind("  current PIR0705: slack 01:15, flood 2.6 kn 282\xF8 at 04:07,", 0),
-              0u)
-        << lines[3];
-    EXPECT_NE((lines[3] + lines[4]).find("slack 07:30, ebb 3.1 kn 102\xF8 at 10:23"),
-              std::string::npos);
+    EXPECT_EQ(lines[1].rfind("  Fri slack 01:15, flood 2.6 kn 282\xF8 at 04:07,", 0), 0u)
+        << lines[1];
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    EXPECT_NE(all.find("slack 07:30,"), std::string::npos) << all;
+    EXPECT_NE(all.find("ebb 3.1 kn 102\xF8 at 10:23,"), std::string::npos) << all;
+    // A line that goes on starts under the first event.
+    EXPECT_EQ(lines[2].rfind("      ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines.back(), "");
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), 70u) << line;
     const auto metric =
-        shell::bestTimesLines(days, zone, 70, &place, chart::SpeedUnit::MetresPerSecond);
-    EXPECT_EQ(metric[0], "NOAA PIR0705: Memorial Bridge, tidal current in m/s");
-    EXPECT_NE(metric[3].find("flood 1.3 m/s 282\xF8"), std::string::npos) << metric[3];
-    // No tide lines for a current station.
+        shell::currentLines(place, days, zone, chart::SpeedUnit::MetresPerSecond, 70);
+    EXPECT_EQ(metric[0], "NOAA PIR0705: Memorial Bridge, tidal current in m/s:");
+    EXPECT_NE(metric[1].find("flood 1.3 m/s 282\xF8"), std::string::npos) << metric[1];
+    // No tide lines for a current station, and no current lines inland.
     EXPECT_TRUE(shell::tideLines(place, days, zone, tides::HeightUnit::Feet, 70).empty());
+    EXPECT_TRUE(shell::currentLines({}, days, zone, chart::SpeedUnit::Knots, 70).empty());
 }
 
 TEST(BestTimesWindow, ATidePlaceNearACurrentStationListsItsSlacks) {
@@ -219,8 +236,10 @@ TEST(BestTimesWindow, ATidePlaceNearACurrentStationListsItsSlacks) {
     EXPECT_EQ(place.nearbyCurrent->id, "PIR0705");
     const auto zone = platform::placeTimeZone(5, platform::defaultTimeZone());
     const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
-    const auto lines = shell::bestTimesLines(days, zone, 70, &place);
-    EXPECT_EQ(lines[1], "  slack water at Memorial Bridge (PIR0705): 01:15, 07:30, 13:58, 19:56");
+    const auto lines = shell::currentLines(place, days, zone, chart::SpeedUnit::Knots, 70);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "slack water at Memorial Bridge (PIR0705):");
+    EXPECT_EQ(lines[1], "  Fri 01:15, 07:30, 13:58, 19:56");
     // Hampton Harbor lies farther than 5 km from every current station.
     const chart::ChartPlace hampton = shell::chartPlaceFrom(
         chosenEntry(locations::coastalRegionIndex(database), "Hampton Harbor"), database);
