@@ -73,8 +73,10 @@ TEST_F(ReportCurrents, JsonCarriesTheStationAndEveryEvent) {
     EXPECT_THAT(json, HasSubstr("\"event\": \"ebb\", \"kind\": \"strongest ebb\""));
     EXPECT_THAT(json, HasSubstr("\"speed\": 3.06, \"unit\": \"kn\", \"direction\": 101.9}"));
     EXPECT_THAT(json, HasSubstr("\"speed\": 0.00, \"unit\": \"kn\", \"direction\": null}"));
-    // The four-day report names the station too.
+    // The four-day report and the month's calendar name the station too.
     EXPECT_THAT(output({"--place", "Memorial Bridge", "--date", "2027-01-01", "--json"}),
+                HasSubstr("\"currentStation\": {\"id\": \"PIR0705\""));
+    EXPECT_THAT(output({"--place", "Memorial Bridge", "--month", "2027-01", "--json"}),
                 HasSubstr("\"currentStation\": {\"id\": \"PIR0705\""));
 }
 
