@@ -32,6 +32,8 @@ open_chart() {
 
 e2e_start 80 25
 e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
+# The day field offers the clock's day: pinned to the 15th, it is not the day clicked below.
+e2e_pin_clock "2027-06-15 16:00:00"
 e2e_run
 e2e_wait_text "$MENU_TEXT"
 e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
@@ -75,14 +77,12 @@ e2e_wait_text "Predictions for Boston Light on "
 e2e_wait_text "NOAA 8444162: Boston Light, Boston Harbor, Massachusetts"
 
 # The date: the year 2028, then March from the month list; a click on the 20th (1 March 2028 is
-# a Wednesday: the 20th is the Monday of the fourth week, row 18, columns 54-55) picks it. The
-# day field offers the clock's day: on a 20th the 13th, a row up, is clicked instead.
-if [ "$(date +%d)" = 20 ]; then CLICKED_DAY=13 CLICKED_ROW=17; else CLICKED_DAY=20 CLICKED_ROW=18; fi
+# a Wednesday: the 20th is the Monday of the fourth week, row 18, columns 54-55) picks it.
 e2e_open_month 2028 C
 e2e_wait_text "March"
-click_at 55 "$CLICKED_ROW"
+click_at 55 18
 e2e_wait_gone "Enter the beginning day:"
-e2e_wait_text "Predictions for Boston Light on March $CLICKED_DAY, 2028"
+e2e_wait_text "Predictions for Boston Light on March 20, 2028"
 e2e_wait_text "$MENU_TEXT"
 
 # The chart: the pointer over cell column 21 (1-based) stands for pixel column 8 * 20 + 4 = 164;

@@ -73,6 +73,8 @@ if [ -w /dev/full ]; then
     "$report" --help >/dev/full 2>/dev/null && fail "--help into a full device exited 0"
     "$report" -h >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "-h into a full device is not exit 1"
     "$report" $place --date 1994-06-21 >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "the report into a full device is not exit 1"
+else
+    fail "no /dev/full to fail a write on"
 fi
 
 expect 0 "" $place --date 1994-06-21
@@ -87,7 +89,11 @@ tail -c "$(wc -c <"$work/chart.prn")" "$work/stdout.prn" | cmp -s - "$work/chart
     fail "--out /dev/stdout through a pipe differs"
 mkfifo "$work/out.fifo"
 cat "$work/out.fifo" >"$work/out.fifo.prn" &
-"$report" $place --date 1994-06-21 --printer 46 --out "$work/out.fifo" >/dev/null
+"$report" $place --date 1994-06-21 --printer 46 --out "$work/out.fifo" >/dev/null ||
+    fail "--out to a FIFO failed"
+# A report that never opened the FIFO leaves the reader waiting for a writer: opening it (for
+# reading and writing, which never waits) and closing it ends the reader.
+: 3<>"$work/out.fifo"
 wait
 cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
 [ -p "$work/out.fifo" ] || fail "the FIFO was replaced"
@@ -95,10 +101,21 @@ cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
     fail "--png - gave no PNG on standard output"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
-# MM-DD is that day of the current year; every day shows its full date.
-year=$(date +%Y)
-expect 0 "" $place --date 06-21
-grep -q "^1    ... $year-06-21 " "$work/out" || fail "--date 1994-06-21 is not 21 June $year"
+# MM-DD is that day of the current year on the clock of TZ (unset: Eastern time), not of UTC;
+# every day shows its full date. The clock is pinned where the zone's year and UTC's differ.
+pinned="$(dirname "$0")/../support/pinned_clock.sh"
+for clock in "unset|2027-01-01 03:00:00|2026" "Asia/Tokyo|2026-12-31 20:00:00|2027" \
+    "UTC|2027-01-01 03:00:00|2027"; do
+    zone=${clock%%|*}
+    instant=${clock#*|}
+    instant=${instant%|*}
+    year=${clock##*|}
+    (if [ "$zone" != unset ]; then export TZ="$zone"; fi
+     exec sh "$pinned" "$instant" "$report" $place --date 06-21) >"$work/out" 2>"$work/err" ||
+        fail "--date 06-21 at $instant UTC, TZ $zone: $(head -n 1 "$work/err")"
+    grep -q "^1    ... $year-06-21 " "$work/out" ||
+        fail "--date 06-21 at $instant UTC, TZ $zone is not 21 June $year"
+done
 expect 0 "" $place --date 2028-02-29
 grep -q '^1    Tue 2028-02-29 ' "$work/out" || fail "no 29 February 2028"
 grep -q '^3    Thu 2028-03-02 ' "$work/out" || fail "29 February 2028 is not followed by 1 and 2 March"
@@ -147,6 +164,8 @@ columns = doc["tides"]["columns"]
 assert len(columns) == 638 and columns[0]["localTime"] == "1993-12-31 16:00"
 assert abs(columns[0]["placeFeet"] - columns[0]["stationFeet"] * 0.7) < 0.002
 ' "$work/out" || fail "--json is not the expected JSON document"
+else
+    fail "no python3 to read the JSON"
 fi
 
 # The day table: one row per day, the ranked best times, CSV and JSON of the same.
@@ -181,6 +200,8 @@ ranked = doc["rankedBestTimes"]
 assert len(ranked) == sum(len(d["bestTimes"]) for d in days)
 assert all(a["score"] >= b["score"] for a, b in zip(ranked, ranked[1:]))
 ' "$work/days.json" || fail "--days --json is not the expected JSON document"
+else
+    fail "no python3 to read the --days JSON"
 fi
 
 # The calendar file: strict, reproducible, one event per day, period and best time.
