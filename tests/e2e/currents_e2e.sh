@@ -19,6 +19,8 @@ letter_of() {
 
 e2e_start 80 25
 e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
+# New Year's Day 2027 at noon, Eastern: the chart and its window show that day and the next.
+e2e_pin_clock '2027-01-01 17:00:00'
 e2e_run
 e2e_wait_text "Predictions for Allens Mills"
 
@@ -48,8 +50,12 @@ e2e_settled
 e2e_screen >"$E2E_DIR/window"
 grep -q "NOAA PIR0705: Memorial Bridge, tidal current in kn:" "$E2E_DIR/window" ||
     e2e_fail "the window does not name the station"
-grep -q "  [A-Z][a-z][a-z] slack [0-2][0-9]:[0-5][0-9], \(flood\|ebb\) [0-9]\.[0-9] kn [0-9]*° at " \
-    "$E2E_DIR/window" || e2e_fail "the window lists no slack and strongest current"
+# The report's day table of the day: slack 01:15, flood 2.6 kn 282° at 04:07, slack 07:30, ...
+grep -q "  Fri slack 01:15, flood 2.6 kn 282° at 04:07, slack 07:30," "$E2E_DIR/window" ||
+    e2e_fail "the window does not list the day's slacks and strongest currents"
+grep -q "      ebb 3.1 kn 102° at 10:23, slack 13:58," "$E2E_DIR/window" ||
+    e2e_fail "the window's current lines do not go on under the first event"
+grep -q "  Sat slack 02:06, " "$E2E_DIR/window" || e2e_fail "the window lists one day's current"
 grep -q "highs and lows" "$E2E_DIR/window" && e2e_fail "a current station shows tide lines"
 e2e_keys Escape
 e2e_wait_gone "$WINDOW_TEXT"
