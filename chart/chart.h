@@ -494,8 +494,10 @@ struct CursorReading {
     int activity = 0;             // on the chart's 0-100 scale
     std::optional<float> tide_ft; // the place's tide height, at tide places
     bool rising = false;
+    std::optional<float> current_kn; // a current station's speed, flood positive
 };
-// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot).
+// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot); at a
+// current station "... \xFA flood 2.3 kn", "ebb 1.1 kn" or "slack" (under 0.05 kn).
 std::string cursorReadoutText(const CursorReading& reading);
 // The activity of a curve height (pixels above curveBase) on the chart's 0-100 scale, as its
 // "Best" axis reads: 0 at the curve's base, 100 at the scale's top; limited to 0 ... 100.
