@@ -65,7 +65,7 @@ void BM_SweepAndSmoothing(benchmark::State& state) {
     chart::SweepPainter noDrawing;
     for (auto _ : state) {
         chart::ActivityCurve curve{};
-        chart::sweepColumns({days, clock, {}, 0.0f}, curve, noDrawing);
+        chart::sweepColumns({days, clock, {}, 0.0f, {}, 0.0f, {}}, curve, noDrawing);
         chart::smoothCurve(curve, 366, chart::ChartMode::InlandSpecies, {});
         benchmark::DoNotOptimize(curve);
     }

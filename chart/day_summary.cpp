@@ -1,5 +1,5 @@
-// The day summary: a day's events, solunar periods, rating, best times and tides, from the
-// same daily astronomy, sweep and smoothing as the chart whose start day it is.
+// The day summary: a day's events, solunar periods, rating, best times, tides and currents, from
+// the same daily astronomy, sweep and smoothing as the chart whose start day it is.
 
 #include "chart/chart.h"
 
@@ -75,6 +75,10 @@ struct TideYear {
     int year = 0;
     tides::TableFactors factors{};
     bool known = false;
+    // A current station's bonus speeds of that year.
+    int currentYear = 0;
+    CurrentBonusSpeeds bonusSpeeds{};
+    bool currentKnown = false;
 };
 
 const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
@@ -84,17 +88,38 @@ const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
     return cache.factors;
 }
 
+const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::CurrentStation& station,
+                                        year_month_day date) {
+    const int year = static_cast<int>(date.year());
+    if (!cache.currentKnown || cache.currentYear != year) {
+        cache.currentYear = year;
+        cache.bonusSpeeds = currentBonusSpeeds(station, year);
+        cache.currentKnown = true;
+    }
+    return cache.bonusSpeeds;
+}
+
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
                   std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
                   TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
-    SweepInput input{window, clock, {}, 0.0f};
+    SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
     std::size_t next_height = 0;
+    std::vector<float> knots;
+    if (mode == ChartMode::CoastalTide && place.currentStation != nullptr) {
+        knots = currentColumnKnots(*place.currentStation, chart.firstColumn);
+        input.currentKnots = [&knots, &next_height] { return knots[next_height++]; };
+        const ChartLayout& rows = chartLayout(ScreenClass::Rows480);
+        const float pixels_per_unit =
+            static_cast<float>(rows.scaleHeight) / chartScaleTop(mode, place);
+        input.currentRowFactor = tideRowFactor(100, pixels_per_unit, 479);
+        input.bonusSpeeds = bonusSpeedsOf(tide_year, *place.currentStation, date);
+    }
     if (mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
         tides::TideWork tide = tides::prepareTides(*place.tideStation, place.tideTimeOffset, date,
                                                    tideFactorsOf(tide_year, date));
@@ -186,6 +211,22 @@ std::vector<TideExtreme> tidesOf(const DayChart& chart, const DaySummary& day) {
             extremes.push_back({t, turn.height_ft, turn.kind == tides::TurnKind::High});
     }
     return extremes;
+}
+
+// A current station's events of the day; a tide place's nearby current station's slacks.
+std::vector<currents::CurrentEvent> currentsOf(const ChartPlace& place, const DaySummary& day) {
+    const currents::CurrentStation* station =
+        place.currentStation != nullptr ? place.currentStation : place.nearbyCurrent;
+    if (station == nullptr)
+        return {};
+    using std::chrono::seconds;
+    using std::chrono::sys_seconds;
+    std::vector<currents::CurrentEvent> events = currents::currentEvents(
+        *station, sys_seconds{seconds{day.midnight}}, sys_seconds{seconds{day.nextMidnight}});
+    if (place.currentStation == nullptr)
+        std::erase_if(events,
+                      [](const currents::CurrentEvent& e) { return !currents::isSlack(e.kind); });
+    return events;
 }
 
 SolunarPeriod periodAround(PeriodKind kind, ActivityFactor event, UtcSeconds centre) {
@@ -343,6 +384,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
             zone, tide_year);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
+        day.currents = currentsOf(place, day);
         summaries.push_back(std::move(day));
     }
     return summaries;

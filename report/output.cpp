@@ -170,6 +170,26 @@ std::string stationJson(const ReportPlace& place) {
     return text + ", \"datum\": \"MLLW\"}";
 }
 
+std::string currentStationJson(const ReportPlace& place) {
+    if (const currents::CurrentStation* s = place.currentStation) {
+        const bool reference = s->kind == currents::CurrentStationKind::Reference;
+        std::string text = ", \"currentStation\": {\"id\": " + jsonString(s->id) +
+                           ", \"name\": " + jsonString(s->name) +
+                           ", \"waterway\": " + jsonString(s->waterway) + ", \"kind\": \"" +
+                           (reference ? "reference" : "subordinate") + "\", \"reference\": ";
+        text += reference ? "null" : jsonString(currents::referenceOf(*s).id);
+        append(text,
+               ", \"floodDirection\": %.1f, \"ebbDirection\": %.1f, \"source\": \"NOAA\", "
+               "\"licence\": \"public domain\"}",
+               s->floodDirectionTenths / 10.0, s->ebbDirectionTenths / 10.0);
+        return text;
+    }
+    if (const currents::CurrentStation* s = place.nearbyCurrent)
+        return ", \"nearbyCurrentStation\": {\"id\": " + jsonString(s->id) +
+               ", \"name\": " + jsonString(s->name) + "}";
+    return "";
+}
+
 std::string formatJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
@@ -180,7 +200,7 @@ std::string formatJson(const Report& report) {
            place.latitude, place.longitude, place.timeZone,
            decimalDegreesText(place.latitude, false).c_str(),
            decimalDegreesText(place.longitude, true).c_str());
-    text += stationJson(place);
+    text += stationJson(place) + currentStationJson(place);
     if (report.hasTides)
         append(text, ", \"tideTimeOffset\": %d, \"tideHeightPercent\": %d", place.tideTimeOffset,
                place.tideHeightPercent);
