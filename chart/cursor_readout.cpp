@@ -1,5 +1,6 @@
 // What the chart's cursor reads out on the status line: the column's day and time, the
-// activity on the chart's own scale and, at tide places, the tide there.
+// activity on the chart's own scale and, at tide places, the tide there (at a current station
+// the current).
 
 #include "chart/chart.h"
 
@@ -30,6 +31,16 @@ std::string cursorReadoutText(const CursorReading& reading) {
         std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
                       " \xFA tide %.1f ft %s", static_cast<double>(*reading.tide_ft),
                       reading.rising ? "rising" : "falling");
+    if (reading.current_kn && length > 0) {
+        const float knots = *reading.current_kn;
+        if (std::abs(knots) < 0.05f)
+            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                          " \xFA slack");
+        else
+            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                          " \xFA %s %.1f kn", knots > 0.0f ? "flood" : "ebb",
+                          static_cast<double>(std::abs(knots)));
+    }
     return text;
 }
 

@@ -51,9 +51,8 @@ void buildChartFrame(ChartState& state) {
     labelTextStyle(state);
     showStatus(state, "Performing Astronomy Calculations ...");
     if (!state.astronomyDone)
-        state.days =
-            astronomy::computeDailyAstronomy(request.place.position, start_day, state.chartClock,
-                                             request.zone, [&state] { toggleWorking(state); });
+        state.days = astronomy::computeDailyAstronomy(
+            request.place.position, start_day, request.zone, [&state] { toggleWorking(state); });
     drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
         showStatus(state, "Calculating Oceanographics and Plotting ...");
@@ -104,14 +103,15 @@ void drawScale(const ChartState& state) {
     bgi::setcolor(bgi::LIGHTGREEN);
     labelTextStyle(state);
     bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
-    bgi::outtextxy(4, rows.scaleTitleY, tide ? "Height (ft)" : "Best");
+    const bool current = tide && state.request.place.currentStation != nullptr;
+    bgi::outtextxy(4, rows.scaleTitleY, current ? "Speed (kn)" : tide ? "Height (ft)" : "Best");
     for (int k = 0; k < 8; ++k) {
         const float value = state.scaleTop * (1.0f - static_cast<float>(k) / 4.0f);
         const int row = static_cast<int>(value * state.pixelsPerUnit + rows.scaleZeroY);
         char label[24];
         if (tide) {
             if (k == 4)
-                continue; // the zero line carries "Ocean MSL" instead
+                continue; // the zero line carries "Ocean MSL" (or "Slack") instead
             std::snprintf(label, sizeof label, "%+2.1f", static_cast<double>(value));
         } else {
             // The "Best" scale reads 100 at the top down to 12.5 at its lowest label.
@@ -126,6 +126,14 @@ void drawScale(const ChartState& state) {
         bgi::setcolor(bgi::LIGHTCYAN);
         const int zero = tideZeroRow(state);
         bgi::line(2, zero, state.screenWidth - 1, zero);
+        if (current) {
+            // Flood above the line, ebb below it; no mean level to mark.
+            bgi::outtextxy(x, zero + 2, "Slack");
+            if (showsSpecies(state.mode))
+                drawSpeciesLegend(state);
+            bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
+            return;
+        }
         bgi::outtextxy(x, zero + 2, "Ocean MSL");
         bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::NORM_WIDTH);
         const int local = static_cast<int>(state.meanLevelFeet * state.pixelsPerUnit *

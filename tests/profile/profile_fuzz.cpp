@@ -45,7 +45,7 @@ void checkProfile(const profile::ProfileContents& contents) {
     check(contents.printer.printerIndex >= 0 &&
           contents.printer.printerIndex < printing::PrinterCount);
     check(profile::validPortName(contents.printer.portName));
-    // The inland regions, then the tide groups (the coastal areas, the stations).
+    // The inland regions, then the coastal group, the tide stations and the current stations.
     const int regions = static_cast<int>(database.regions.size());
     check(contents.regionIndex >= 0 && contents.regionIndex < locations::regionListCount(database));
     const int areas =
