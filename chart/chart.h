@@ -368,6 +368,8 @@ struct ChartRequest {
     int month = 0;              // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
+    // Of the height scale of a tide station's own place; the edition's entries keep feet.
+    tides::HeightUnit units = tides::HeightUnit::Feet;
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.
     platform::TimeZone zone = platform::defaultTimeZone();
 };
