@@ -3,7 +3,6 @@
 #include "shell/shell.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "chart/chart.h"
 #include "date/calendar.h"
@@ -90,12 +89,6 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
     return lines;
 }
 
-tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
-    const std::optional<tides::HeightUnit> unit =
-        tides::heightUnitNamed(environmentUnits ? environmentUnits : "");
-    return unit.value_or(tides::HeightUnit::Feet);
-}
-
 void showBestTimesWindow(const chart::ChartRequest& request) {
     // The two days the chart shows by day: the start day and the next.
     const std::chrono::year_month_day start =
@@ -117,8 +110,7 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     const platform::TimeZone zone =
         platform::placeTimeZone(request.place.position.timeZone, request.zone);
     std::vector<std::string> lines =
-        tideLines(request.place, days, zone, heightUnitSetting(std::getenv("TIDEWICK_UNITS")),
-                  static_cast<std::size_t>(width - 1));
+        tideLines(request.place, days, zone, request.units, static_cast<std::size_t>(width - 1));
     const std::vector<std::string> best =
         bestTimesLines(days, zone, static_cast<std::size_t>(width - 1));
     lines.insert(lines.end(), best.begin(), best.end());
