@@ -445,8 +445,11 @@ struct CursorReading {
     int activity = 0;             // on the chart's 0-100 scale
     std::optional<float> tide_ft; // the place's tide height, at tide places
     bool rising = false;
+    tides::HeightUnit unit = tides::HeightUnit::Feet; // of the tide as the readout gives it
+    bool namesDatum = false;                          // a tide station's: "m MLLW"
 };
-// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot).
+// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot); a
+// station's "... tide 1.57 m MLLW rising".
 std::string cursorReadoutText(const CursorReading& reading);
 // The activity of a curve height (pixels above curveBase) on the chart's 0-100 scale, as its
 // "Best" axis reads: 0 at the curve's base, 100 at the scale's top; limited to 0 ... 100.
@@ -459,6 +462,12 @@ int activityUnitsOnScale(float units, ChartMode mode, ScreenClass screenClass);
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
     "Complete: arrows move cursor, T toggles, P prints, B best times, others leave";
+
+// The unit of the tide heights a chart shows: a tide station's own place reads in the
+// request's units, the edition's coastal entries in feet as they always did.
+constexpr tides::HeightUnit chartHeightUnit(const ChartRequest& request) {
+    return request.place.stationId != 0 ? request.units : tides::HeightUnit::Feet;
+}
 
 // Draws the chart into the graphics framebuffer (opened with the detected adapter, see
 // platform::setAdapterOverride) and leaves graphics open for the caller to read and close.

@@ -24,11 +24,12 @@ struct TideScaleTexts {
 };
 
 TideScaleTexts tideScaleTexts(const ChartRequest& request) {
+    const tides::HeightUnit unit = chartHeightUnit(request);
     if (request.place.stationId == 0)
-        return {"Height (ft)", "Ocean MSL", tides::HeightUnit::Feet};
+        return {"Height (ft)", "Ocean MSL", unit};
     const std::string datum(tides::HeightDatum);
-    return {"Height (" + std::string(tides::unitSymbol(request.units)) + " " + datum + ")",
-            tides::HeightDatum, request.units};
+    return {"Height (" + std::string(tides::unitSymbol(unit)) + " " + datum + ")",
+            tides::HeightDatum, unit};
 }
 
 } // namespace

@@ -76,6 +76,8 @@ std::vector<std::string> cursorReadouts(const ChartState& state) {
         if (place.tidePlace && place.tideStation != nullptr) {
             reading.tide_ft = tide[i];
             reading.rising = tide[i + 1] > tide[i];
+            reading.unit = chartHeightUnit(state.request);
+            reading.namesDatum = place.stationId != 0;
         }
         texts[i] = cursorReadoutText(reading);
     }

@@ -160,8 +160,9 @@ std::string commandUsage() {
            "                  set, else userpro.fil in the current directory where one exists,\n"
            "                  else $XDG_CONFIG_HOME/tidewick/userpro.fil, ~/.config by default)\n"
            "  --units UNIT    tide heights in feet (feet, the default) or metres (metric) above\n"
-           "                  mean lower low water: the highs and lows of the chart's B window\n"
-           "                  and a tide station's chart scale (default TIDEWICK_UNITS)\n"
+           "                  mean lower low water: the highs and lows of the chart's B window,\n"
+           "                  a tide station's chart scale and cursor readout (default\n"
+           "                  TIDEWICK_UNITS)\n"
            "  --help          this text\n"
            "  --version       the program's version\n";
 }
