@@ -25,7 +25,7 @@ struct TideScaleTexts {
 
 TideScaleTexts tideScaleTexts(const ChartRequest& request) {
     const tides::HeightUnit unit = chartHeightUnit(request);
-    if (request.place.stationId == 0)
+    if (!namesTideDatum(request.place))
         return {"Height (ft)", "Ocean MSL", unit};
     const std::string datum(tides::HeightDatum);
     return {"Height (" + std::string(tides::unitSymbol(unit)) + " " + datum + ")",
@@ -73,9 +73,8 @@ void buildChartFrame(ChartState& state) {
     labelTextStyle(state);
     showStatus(state, "Performing Astronomy Calculations ...");
     if (!state.astronomyDone)
-        state.days =
-            astronomy::computeDailyAstronomy(request.place.position, start_day, state.chartClock,
-                                             request.zone, [&state] { toggleWorking(state); });
+        state.days = astronomy::computeDailyAstronomy(
+            request.place.position, start_day, request.zone, [&state] { toggleWorking(state); });
     drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
         showStatus(state, "Calculating Oceanographics and Plotting ...");
@@ -127,14 +126,15 @@ void drawScale(const ChartState& state) {
     bgi::setcolor(bgi::LIGHTGREEN);
     labelTextStyle(state);
     bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
-    bgi::outtextxy(4, rows.scaleTitleY, tide ? texts.title : "Best");
+    const bool current = tide && state.request.place.currentStation != nullptr;
+    bgi::outtextxy(4, rows.scaleTitleY, current ? "Speed (kn)" : tide ? texts.title : "Best");
     for (int k = 0; k < 8; ++k) {
         const float value = state.scaleTop * (1.0f - static_cast<float>(k) / 4.0f);
         const int row = static_cast<int>(value * state.pixelsPerUnit + rows.scaleZeroY);
         char label[24];
         if (tide) {
             if (k == 4)
-                continue; // the zero line carries its name instead
+                continue; // the zero line carries its name (or "Slack") instead
             std::snprintf(label, sizeof label, "%+2.*f",
                           texts.unit == tides::HeightUnit::Metres ? 2 : 1,
                           tides::inUnit(value, texts.unit));
@@ -151,6 +151,14 @@ void drawScale(const ChartState& state) {
         bgi::setcolor(bgi::LIGHTCYAN);
         const int zero = tideZeroRow(state);
         bgi::line(2, zero, state.screenWidth - 1, zero);
+        if (current) {
+            // Flood above the line, ebb below it; no mean level to mark.
+            bgi::outtextxy(x, zero + 2, "Slack");
+            if (showsSpecies(state.mode))
+                drawSpeciesLegend(state);
+            bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
+            return;
+        }
         bgi::outtextxy(x, zero + 2, texts.zeroLine);
         bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::NORM_WIDTH);
         const int local = static_cast<int>(state.meanLevelFeet * state.pixelsPerUnit *

@@ -14,7 +14,9 @@ chart::ChartPlace chartPlaceOf(const ReportPlace& place) {
     chart::ChartPlace chartPlace;
     chartPlace.name = place.name;
     chartPlace.position = {place.latitude, place.longitude, place.timeZone};
-    chartPlace.tidePlace = place.tideStation != nullptr;
+    chartPlace.tidePlace = place.tideStation != nullptr || place.currentStation != nullptr;
+    chartPlace.currentStation = place.currentStation;
+    chartPlace.nearbyCurrent = place.nearbyCurrent;
     chartPlace.tideStation = place.tideStation;
     chartPlace.tideTimeOffset = place.tideTimeOffset;
     chartPlace.tideHeightPercent = place.tideHeightPercent;

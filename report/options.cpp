@@ -258,7 +258,7 @@ constexpr std::array<OptionRow, 25> Table = {
      {"--alarm", "MINUTES", "a reminder MINUTES before each event of --ical", applyAlarm},
      {"--units", "feet|metric",
      "tide heights in feet (the default) or metres above mean lower low water: the day table's "
-     "and a tide station's chart scale",
+     "and a tide station's chart scale; a current's speeds in knots or metres per second",
      applyUnits},
      {"--png", "FILE",
      "also draw the chart into FILE as a PNG picture ('-': standard output, without the "

@@ -18,6 +18,12 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
+        place.nearbyCurrent = chart::currentStationNear(place.position);
+    }
+    if (location.currentStation != nullptr) {
+        // A current station's chart is the tide version with its current in place of a tide.
+        place.tidePlace = true;
+        place.currentStation = location.currentStation;
     }
     return place;
 }

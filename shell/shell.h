@@ -171,6 +171,14 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
                                    const std::vector<chart::DaySummary>& days,
                                    const platform::TimeZone& zone, tides::HeightUnit unit,
                                    std::size_t width);
+// The 'B' window's lines of a current station (its NOAA id, name and unit, then per day its
+// slacks and strongest floods and ebbs with speed and direction) or of a tide place near one
+// (that station, then per day its slack times); none for any other place. At most width
+// characters a line, the degree sign that of code page 437.
+std::vector<std::string> currentLines(const chart::ChartPlace& place,
+                                      const std::vector<chart::DaySummary>& days,
+                                      const platform::TimeZone& zone, chart::SpeedUnit unit,
+                                      std::size_t width);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
 // its tide heights in the request's units, until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);
@@ -196,7 +204,7 @@ inline constexpr std::string_view VersionLabel = "Version:", ReleaseLabel = "Rel
 inline constexpr std::uint8_t CornerLabelAttr = 0x1E, CornerValueAttr = 0x1F;
 
 // The information screen: its lines (the last without a line break), prompt and colours.
-inline constexpr std::array<std::string_view, 17> InformationLines = {
+inline constexpr std::array<std::string_view, 20> InformationLines = {
     "                   Welcome to Tidewick's Fishin' Prediction",
     " This",
     " program finds and graphically displays astronomic data needed to predict",
@@ -214,8 +222,11 @@ inline constexpr std::array<std::string_view, 17> InformationLines = {
     " Also: a 'B' on the graphics display lists the best times of its two days",
     " and their ratings in words. The mouse points and clicks: in the menus it",
     " chooses, on the graphics display the cursor follows it and a click leaves.",
+    " At a Tidal Currents station the chart plots the current's speed in knots,",
+    " flood above the middle line, ebb below; FLOOD and EBB count above a third",
+    " of its mean strongest flood or ebb. Currents: NOAA data, public domain.",
 };
-static_assert(InformationLines.size() == 17);
+static_assert(InformationLines.size() == 20);
 inline constexpr std::string_view InformationPrompt = "<<< Strike a key when ready to proceed >>>";
 inline constexpr std::uint8_t InformationAttr = 0x1F;
 

@@ -220,6 +220,24 @@ TEST(CursorReadout, TextsAndScale) {
     reading.unit = tides::HeightUnit::Metres;
     EXPECT_EQ(chart::cursorReadoutText(reading),
               "Sat 06:24 \xFA activity 72 \xFA tide 1.57 m MLLW falling");
+    // A current station's reading: the flood or the ebb and its speed, or slack water.
+    reading.tide_ft.reset();
+    const struct {
+        float knots;
+        const char* text;
+    } currents[] = {
+        { 2.34f, " \xFA flood 2.3 kn"},
+        {-1.06f,   " \xFA ebb 1.1 kn"},
+        { 0.04f,        " \xFA slack"},
+        {-0.04f,        " \xFA slack"}
+    };
+    for (const auto& c : currents) {
+        SCOPED_TRACE(c.knots);
+        reading.current_kn = c.knots;
+        EXPECT_EQ(chart::cursorReadoutText(reading),
+                  std::string("Sat 06:24 \xFA activity 72") + c.text);
+    }
+    reading.current_kn.reset();
 
     // The "Best" axis: 0 at the curve's base, 100 at the scale's top (VGA: 366 rows up).
     const chart::ChartLayout& vga = chart::chartLayout(chart::ScreenClass::Rows480);

@@ -83,14 +83,15 @@ TEST_F(Render, APlaceKeepsItsOwnClockWhateverTheComputersZone) {
 }
 
 TEST_F(Render, TheMoonBarStartsAtTheColumnOfItsRise) {
-    // Concord, 3 April 1994: column 1 is 16:00 EST on 2 April; the moon rises at 01:17 EST,
-    // column 94 (01:18), before the clock jumps from 01:54 to 03:00 at column 101.
+    // Concord, 3 April 1994: column 1 is 16:00 EST on 2 April; the moon rises at 01:18:35 EST,
+    // so column 95 (01:24) is the first it is up in, before the clock jumps from 01:54 to 03:00
+    // at column 101.
     const auto image = render(request(concord(), 3, 3), Adapter::Vga);
     const int moon = chart::chartLayout(chart::ScreenClass::Rows480).moonBarTop;
-    EXPECT_EQ(chart::chartState().timeTexts[94], "1:18");
+    EXPECT_EQ(chart::chartState().timeTexts[95], "1:24");
     EXPECT_EQ(chart::chartState().timeTexts[101], "3:00");
-    EXPECT_EQ(image.at(93, moon), 0);
-    EXPECT_EQ(image.at(94, moon), 14);
+    EXPECT_EQ(image.at(94, moon), 0);
+    EXPECT_EQ(image.at(95, moon), 14);
     EXPECT_EQ(image.at(100, moon), 14);
 }
 
