@@ -419,6 +419,8 @@ struct ChartRequest {
     int month = 0;              // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
+    // Of the height scale of a tide station's own place; the edition's entries keep feet.
+    tides::HeightUnit units = tides::HeightUnit::Feet;
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.
     platform::TimeZone zone = platform::defaultTimeZone();
     // The instant now, where the cursor starts and the "now" mark stands when the chart shows
@@ -494,10 +496,13 @@ struct CursorReading {
     int activity = 0;             // on the chart's 0-100 scale
     std::optional<float> tide_ft; // the place's tide height, at tide places
     bool rising = false;
-    std::optional<float> current_kn; // a current station's speed, flood positive
+    tides::HeightUnit unit = tides::HeightUnit::Feet; // of the tide as the readout gives it
+    bool namesDatum = false;                          // a tide station's: "m MLLW"
+    std::optional<float> current_kn;                  // a current station's speed, flood positive
 };
-// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot); at a
-// current station "... \xFA flood 2.3 kn", "ebb 1.1 kn" or "slack" (under 0.05 kn).
+// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot); a tide
+// station's "... tide 1.57 m MLLW rising"; at a current station "... \xFA flood 2.3 kn", "ebb
+// 1.1 kn" or "slack" (under 0.05 kn).
 std::string cursorReadoutText(const CursorReading& reading);
 // The activity of a curve height (pixels above curveBase) on the chart's 0-100 scale, as its
 // "Best" axis reads: 0 at the curve's base, 100 at the scale's top; limited to 0 ... 100.
@@ -510,6 +515,17 @@ int activityUnitsOnScale(float units, ChartMode mode, ScreenClass screenClass);
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
     "Complete: arrows move cursor, T toggles, P prints, B best times, others leave";
+
+// A tide station's own place, whose chart names the datum of its heights (an edition entry's
+// and a current station's do not).
+constexpr bool namesTideDatum(const ChartPlace& place) {
+    return place.stationId != 0 && place.currentStation == nullptr;
+}
+// The unit of the tide heights a chart shows: a tide station's own place reads in the
+// request's units, the edition's coastal entries in feet as they always did.
+constexpr tides::HeightUnit chartHeightUnit(const ChartRequest& request) {
+    return namesTideDatum(request.place) ? request.units : tides::HeightUnit::Feet;
+}
 
 // Draws the chart into the graphics framebuffer (opened with the detected adapter, see
 // platform::setAdapterOverride) and leaves graphics open for the caller to read and close.

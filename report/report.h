@@ -84,7 +84,8 @@ struct Options {
     bool csv = false;                        // the day table as CSV
     std::optional<std::string> calendarPath; // --ical FILE
     std::optional<int> alarmMinutes;         // a reminder before each period and best time
-    tides::HeightUnit units = tides::HeightUnit::Feet; // of the day table's tide heights
+    // Of the day table's tide heights and a tide station's chart scale.
+    tides::HeightUnit units = tides::HeightUnit::Feet;
 
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;

@@ -3,7 +3,6 @@
 #include "shell/shell.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "chart/chart.h"
 #include "date/calendar.h"
@@ -163,12 +162,6 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
     return lines;
 }
 
-tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
-    const std::optional<tides::HeightUnit> unit =
-        tides::heightUnitNamed(environmentUnits ? environmentUnits : "");
-    return unit.value_or(tides::HeightUnit::Feet);
-}
-
 void showBestTimesWindow(const chart::ChartRequest& request) {
     // The two days the chart shows by day: the start day and the next.
     const std::chrono::year_month_day start =
@@ -190,11 +183,11 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     const int rows = textui::windowLastRow(window) + 1;
     const platform::TimeZone zone =
         platform::placeTimeZone(request.place.position.timeZone, request.zone);
-    const tides::HeightUnit unit = heightUnitSetting(std::getenv("TIDEWICK_UNITS"));
     std::vector<std::string> lines =
-        tideLines(request.place, days, zone, unit, static_cast<std::size_t>(width - 1));
-    const std::vector<std::string> current = currentLines(
-        request.place, days, zone, chart::speedUnitFor(unit), static_cast<std::size_t>(width - 1));
+        tideLines(request.place, days, zone, request.units, static_cast<std::size_t>(width - 1));
+    const std::vector<std::string> current =
+        currentLines(request.place, days, zone, chart::speedUnitFor(request.units),
+                     static_cast<std::size_t>(width - 1));
     lines.insert(lines.end(), current.begin(), current.end());
     // The scores as the chart on screen reads them.
     const chart::ChartState& chart_on_screen = chart::chartState();
