@@ -28,8 +28,7 @@ struct TrueObliquityCache {
     double cosine = 1.0;
 };
 
-// One per thread: the day table computes its days in parallel, and a cache only repeats what
-// the computation gives.
+// One of each per thread: runs in threads of their own never share one.
 thread_local std::optional<NutationCache> nutation_cache;
 thread_local std::optional<ObliquityCache> obliquity_cache;
 thread_local std::optional<TrueObliquityCache> true_obliquity_cache;

@@ -60,12 +60,12 @@ void BM_SweepAndSmoothing(benchmark::State& state) {
     const platform::Instant first = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone)));
     const auto days =
-        astronomy::computeDailyAstronomy(request.place.position, start_day, first, request.zone);
+        astronomy::computeDailyAstronomy(request.place.position, start_day, request.zone);
     const auto clock = chart::columnClock(first, request.zone);
     chart::SweepPainter noDrawing;
     for (auto _ : state) {
         chart::ActivityCurve curve{};
-        chart::sweepColumns({days, clock, {}, 0.0f}, curve, noDrawing);
+        chart::sweepColumns({days, clock, {}, 0.0f, {}, 0.0f, {}}, curve, noDrawing);
         chart::smoothCurve(curve, 366, chart::ChartMode::InlandSpecies, {});
         benchmark::DoNotOptimize(curve);
     }

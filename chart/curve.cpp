@@ -121,6 +121,38 @@ void tideStep(const SweepInput& input, int c, TideTrack& tide, ChartModel& model
     tide.previous1 = h;
 }
 
+// The bonuses of a running current: the flood counts as the tide's flow, the ebb as its ebb.
+constexpr float FloodBonus = 5.0f;
+constexpr float EbbBonus = 3.0f;
+
+// The current of one sweep: the speed of the previous column.
+struct CurrentTrack {
+    float previous = 0;
+};
+
+// A current is recorded and drawn as the tide is: its dot, run lines and turn marks (slack).
+void currentStep(const SweepInput& input, int c, CurrentTrack& current, ChartModel& model) {
+    const float knots = input.currentKnots();
+    const int r = static_cast<int>(knots * input.currentRowFactor);
+    SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+    column.tide = true;
+    column.tideRow = r;
+    // As for the tide, the first 20 columns earn nothing.
+    if (c > 20) {
+        if (knots > input.bonusSpeeds.floodKnots) {
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += FloodBonus;
+            model.factors.push_back({ActivityFactor::TideFlow, c, c});
+        } else if (knots < -input.bonusSpeeds.ebbKnots) {
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += EbbBonus;
+            model.factors.push_back({ActivityFactor::TideEbb, c, c});
+        }
+        column.turnBefore = (current.previous > 0.0f) != (knots > 0.0f); // slack water
+    }
+    current.previous = knots;
+}
+
 // Two columns at once (the same sum for each, in the same order, as one column alone).
 using ColumnPair = double __attribute__((vector_size(2 * sizeof(double))));
 
@@ -160,12 +192,34 @@ float dayBaseActivity(const astronomy::DayAstronomy& day) {
     return static_cast<float>(phase + season);
 }
 
+const currents::CurrentStation* currentStationNear(const astronomy::PackedPlace& position) {
+    // Packed longitudes count west positive; the stations' east.
+    return currents::nearestCurrentStation(astronomy::degreesFromPacked(position.latitude),
+                                           -astronomy::degreesFromPacked(position.longitude),
+                                           currents::NearbyCurrentKm);
+}
+
+CurrentBonusSpeeds currentBonusSpeeds(const currents::CurrentStation& station, int year) {
+    const currents::StrongestMeans means = currents::meanStrongest(station, year);
+    return {static_cast<float>(means.floodKnots / 3.0), static_cast<float>(means.ebbKnots / 3.0)};
+}
+
 float chartScaleTop(ChartMode mode, const ChartPlace& place) {
+    if (mode == ChartMode::CoastalTide && place.currentStation != nullptr)
+        return static_cast<float>(currents::speedScaleKnots(*place.currentStation));
     if (mode != ChartMode::CoastalTide || place.tideStation == nullptr)
         return 100.0f;
     const tides::TideStation& station = *place.tideStation;
     return (static_cast<float>(station.scaleTenths) / 10.0f + tides::meanLevelFeet(station)) *
            static_cast<float>(place.tideHeightPercent) / 100.0f;
+}
+
+std::vector<float> currentColumnKnots(const currents::CurrentStation& station,
+                                      std::int64_t firstColumn) {
+    const std::vector<double> knots =
+        currents::currentKnots(station, std::chrono::sys_seconds{std::chrono::seconds{firstColumn}},
+                               std::chrono::seconds{ColumnSeconds}, LastSweepColumn);
+    return {knots.begin(), knots.end()};
 }
 
 float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight) {
@@ -179,11 +233,14 @@ ChartModel sweepChart(const SweepInput& input) {
     float base = dayBaseActivity(input.days[0]);
     Runs runs;
     TideTrack tide;
+    CurrentTrack current;
     for (int c = 1; c <= LastSweepColumn; ++c) {
         model.activity[static_cast<std::size_t>(c)] += base;
         const ColumnTime time = input.clock[static_cast<std::size_t>(c)];
         if (input.tideHeight)
             tideStep(input, c, tide, model);
+        else if (input.currentKnots)
+            currentStep(input, c, current, model);
         if (time.minute == 0 && time.hour % 2 == 0) {
             // The column of the day change has already received the old day's base.
             if (time.hour == 0)

@@ -1,5 +1,5 @@
-// The day summary: a day's events, solunar periods, rating, best times and tides, from the
-// same daily astronomy, sweep and smoothing as the chart whose start day it is.
+// The day summary: a day's events, solunar periods, rating, best times, tides and currents, from
+// the same daily astronomy, sweep and smoothing as the chart whose start day it is.
 
 #include "chart/chart.h"
 
@@ -22,15 +22,9 @@ using std::chrono::year_month_day;
 constexpr UtcSeconds SecondsPerDay = 86400;
 constexpr UtcSeconds SecondsPerHour = 3600;
 constexpr int ColumnsPerDay = 86400 / ColumnSeconds;
-// The daily run's reference instant of a day, 14:24 UT, after its 0h UT.
-constexpr astronomy::DayNumber ReferenceAfterMidnight = 0.6;
 // A moon near new or full, and near perigee, make a day's base count as reasons.
 constexpr float StrongPhaseTerm = 0.8f;
 constexpr float StrongNearness = 0.8f;
-
-UtcSeconds utcMidnight(year_month_day date) {
-    return static_cast<UtcSeconds>(sys_days{date}.time_since_epoch().count()) * SecondsPerDay;
-}
 
 platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
     return platform::localTime(zone, static_cast<platform::Instant>(t));
@@ -50,50 +44,11 @@ UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
     return t;
 }
 
-// One calendar day of the daily run, as a four-day chart run would compute it: on daylight
-// time when 16:00 standard time of the day is.
-struct CalendarAstronomy {
-    astronomy::DayAstronomy sky;    // on the clock in force at each event, as the chart shows it
-    astronomy::DayAstronomy search; // on the day's clock of zoneHours, for the events' instants
-    double zoneHours = 0;           // the day's clock behind UT
-};
-
-CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
-                               const platform::TimeZone& zone) {
-    const UtcSeconds afternoon = standardMidnight(date, zone) + 16 * SecondsPerHour;
-    CalendarAstronomy day;
-    day.zoneHours = static_cast<double>(place.position.timeZone) -
-                    (localAt(zone, afternoon).daylight ? 1.0 : 0.0);
-    const astronomy::DayNumber reference =
-        astronomy::dayNumberOfInstant(utcMidnight(date)) + ReferenceAfterMidnight;
-    day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
-    day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
-    if (localAt(zone, standardMidnight(date, zone)).daylight &&
-        !localAt(zone, afternoon).daylight) {
-        // The day daylight time ends: an event of its first hour, before the search's 0:00,
-        // stands there an hour before 0:00 of the search clock.
-        day.sky = astronomy::withTheFirstHourOfTheEndDay(day.sky, place.position, reference,
-                                                         day.zoneHours, zone);
-        auto early = [](double& search, double shown, double none) {
-            if (search == none && shown != none)
-                search = shown - 1.0;
-        };
-        early(day.search.sunRise, day.sky.sunRise, astronomy::NoRise);
-        early(day.search.sunSet, day.sky.sunSet, astronomy::NoSet);
-        early(day.search.moonRise, day.sky.moonRise, astronomy::NoRise);
-        early(day.search.moonSet, day.sky.moonSet, astronomy::NoSet);
-    }
-    return day;
-}
-
-// The instant of an event found at hours on the day's search clock; none when the day has it
-// not (shown: the event on the clock in force at it, the sentinel when that is another day).
-std::optional<UtcSeconds> eventAt(const CalendarAstronomy& day, year_month_day date, double hours,
-                                  double shown, double sentinel) {
-    if (hours == sentinel || shown == sentinel)
+// The first of a day's events, when it has one.
+std::optional<UtcSeconds> firstOf(const std::vector<platform::Instant>& events) {
+    if (events.empty())
         return std::nullopt;
-    return utcMidnight(date) +
-           static_cast<UtcSeconds>(std::llround((hours + day.zoneHours) * SecondsPerHour));
+    return events.front();
 }
 
 // The chart of one start day, swept and smoothed into activity units.
@@ -109,6 +64,10 @@ struct TideYear {
     int year = 0;
     tides::TableFactors factors{};
     bool known = false;
+    // A current station's bonus speeds of that year.
+    int currentYear = 0;
+    CurrentBonusSpeeds bonusSpeeds{};
+    bool currentKnown = false;
 };
 
 const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
@@ -118,17 +77,38 @@ const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
     return cache.factors;
 }
 
+const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::CurrentStation& station,
+                                        year_month_day date) {
+    const int year = static_cast<int>(date.year());
+    if (!cache.currentKnown || cache.currentYear != year) {
+        cache.currentYear = year;
+        cache.bonusSpeeds = currentBonusSpeeds(station, year);
+        cache.currentKnown = true;
+    }
+    return cache.bonusSpeeds;
+}
+
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
                   std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
                   TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
-    SweepInput input{window, clock, {}, 0.0f};
+    SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
     std::size_t next_height = 0;
+    std::vector<float> knots;
+    if (mode == ChartMode::CoastalTide && place.currentStation != nullptr) {
+        knots = currentColumnKnots(*place.currentStation, chart.firstColumn);
+        input.currentKnots = [&knots, &next_height] { return knots[next_height++]; };
+        const ChartLayout& rows = chartLayout(ScreenClass::Rows480);
+        const float pixels_per_unit =
+            static_cast<float>(rows.scaleHeight) / chartScaleTop(mode, place);
+        input.currentRowFactor = tideRowFactor(100, pixels_per_unit, 479);
+        input.bonusSpeeds = bonusSpeedsOf(tide_year, *place.currentStation, date);
+    }
     if (mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
         tides::TideWork tide = tides::prepareTides(*place.tideStation, place.tideTimeOffset, date,
                                                    tideFactorsOf(tide_year, date));
@@ -222,6 +202,22 @@ std::vector<TideExtreme> tidesOf(const DayChart& chart, const DaySummary& day) {
     return extremes;
 }
 
+// A current station's events of the day; a tide place's nearby current station's slacks.
+std::vector<currents::CurrentEvent> currentsOf(const ChartPlace& place, const DaySummary& day) {
+    const currents::CurrentStation* station =
+        place.currentStation != nullptr ? place.currentStation : place.nearbyCurrent;
+    if (station == nullptr)
+        return {};
+    using std::chrono::seconds;
+    using std::chrono::sys_seconds;
+    std::vector<currents::CurrentEvent> events = currents::currentEvents(
+        *station, sys_seconds{seconds{day.midnight}}, sys_seconds{seconds{day.nextMidnight}});
+    if (place.currentStation == nullptr)
+        std::erase_if(events,
+                      [](const currents::CurrentEvent& e) { return !currents::isSlack(e.kind); });
+    return events;
+}
+
 SolunarPeriod periodAround(PeriodKind kind, ActivityFactor event, UtcSeconds centre) {
     const UtcSeconds half =
         (kind == PeriodKind::Major ? MajorHalfMinutes : MinorHalfMinutes) * UtcSeconds{60};
@@ -234,10 +230,10 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonOverhead, t));
     for (UtcSeconds t : day.moonUnderfoot)
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonUnderfoot, t));
-    if (day.moonrise)
-        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, *day.moonrise));
-    if (day.moonset)
-        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, *day.moonset));
+    for (platform::Instant t : day.sky.moonRises)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, t));
+    for (platform::Instant t : day.sky.moonSets)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, t));
     std::sort(periods.begin(), periods.end(),
               [](const SolunarPeriod& a, const SolunarPeriod& b) { return a.centre < b.centre; });
     return periods;
@@ -341,13 +337,11 @@ unsigned partsFor(int count, unsigned threads) {
 
 bool periodNearSun(const DaySummary& day) {
     const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
-    for (const std::optional<UtcSeconds>& sun : {day.sunrise, day.sunset}) {
-        if (!sun)
-            continue;
-        for (const SolunarPeriod& period : day.periods)
-            if (period.start <= *sun + margin && period.end >= *sun - margin)
-                return true;
-    }
+    for (const std::vector<platform::Instant>* events : {&day.sky.sunRises, &day.sky.sunSets})
+        for (const platform::Instant sun : *events)
+            for (const SolunarPeriod& period : day.periods)
+                if (period.start <= sun + margin && period.end >= sun - margin)
+                    return true;
     return false;
 }
 
@@ -432,15 +426,11 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         make_clock();
     // Each chart needs the day before its start day and the two after it: compute every
     // calendar day once, from the day before the first to two days after the last.
-    std::vector<CalendarAstronomy> calendar(static_cast<std::size_t>(count + 3));
+    std::vector<astronomy::DayAstronomy> skies(static_cast<std::size_t>(count + 3));
     workers.run(count + 3, [&](int k, unsigned) {
-        calendar[static_cast<std::size_t>(k)] =
-            dayAstronomy(place, year_month_day{start + days{k - 1}}, zone);
+        skies[static_cast<std::size_t>(k)] = astronomy::computeDayAstronomy(
+            place.position, year_month_day{start + days{k - 1}}, zone);
     });
-    std::vector<astronomy::DayAstronomy> skies;
-    skies.reserve(calendar.size());
-    for (const CalendarAstronomy& day : calendar)
-        skies.push_back(day.sky);
     // The transits, midnights and noons of the range from one grid of the Moon's place, its
     // nodes computed in parts as the days are.
     const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
@@ -458,18 +448,15 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     std::vector<TideYear> tide_years(workers.parts()); // one cache a part
     workers.run(count, [&](int i, unsigned part) {
         const year_month_day date{start + days{i}};
-        const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
         DaySummary& day = summaries[static_cast<std::size_t>(i)];
         day.date = date;
         day.midnight = localMidnight(date, zone);
         day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
-        day.sky = today.sky;
-        day.sunrise =
-            eventAt(today, date, today.search.sunRise, day.sky.sunRise, astronomy::NoRise);
-        day.sunset = eventAt(today, date, today.search.sunSet, day.sky.sunSet, astronomy::NoSet);
-        day.moonrise =
-            eventAt(today, date, today.search.moonRise, day.sky.moonRise, astronomy::NoRise);
-        day.moonset = eventAt(today, date, today.search.moonSet, day.sky.moonSet, astronomy::NoSet);
+        day.sky = skies[static_cast<std::size_t>(i + 1)];
+        day.sunrise = firstOf(day.sky.sunRises);
+        day.sunset = firstOf(day.sky.sunSets);
+        day.moonrise = firstOf(day.sky.moonRises);
+        day.moonset = firstOf(day.sky.moonSets);
         // The day's transits: those from its midnight on (the run's are in time order).
         auto transit = std::partition_point(
             transits.begin(), transits.end(), [&day](const astronomy::MoonTransit& found) {
@@ -503,6 +490,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
             zone, tide_years[part]);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
+        day.currents = currentsOf(place, day);
     });
     return summaries;
 }

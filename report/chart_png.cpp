@@ -14,10 +14,13 @@ chart::ChartPlace chartPlaceOf(const ReportPlace& place) {
     chart::ChartPlace chartPlace;
     chartPlace.name = place.name;
     chartPlace.position = {place.latitude, place.longitude, place.timeZone};
-    chartPlace.tidePlace = place.tideStation != nullptr;
+    chartPlace.tidePlace = place.tideStation != nullptr || place.currentStation != nullptr;
+    chartPlace.currentStation = place.currentStation;
+    chartPlace.nearbyCurrent = place.nearbyCurrent;
     chartPlace.tideStation = place.tideStation;
     chartPlace.tideTimeOffset = place.tideTimeOffset;
     chartPlace.tideHeightPercent = place.tideHeightPercent;
+    chartPlace.stationId = place.stationId;
     return chartPlace;
 }
 
@@ -62,6 +65,7 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     request.month = date::monthOf(report.start) - 1;
     request.startDay = date::dayOf(report.start);
     request.zone = platform::timeZoneFromEnvironment();
+    request.units = options.units;
     if (options.chartMode) {
         // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
         const bool coastalMode = *options.chartMode >= 2;
@@ -84,7 +88,8 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     return 0;
 }
 
-int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
+int writeChartPng(const Options& options, const Report& report, OutputFiles& outputs,
+                  std::FILE* err) {
     chart::ChartState state; // the report's own: it shows no chart on a screen
     if (const int status = drawReportChart(options, report, err, state); status != 0)
         return status;
@@ -97,7 +102,7 @@ int writeChartPng(const Options& options, const Report& report, std::FILE* out, 
                      options.pngPath->c_str());
         return OutputFailed;
     }
-    return writeOutputFile(*options.pngPath, *bytes, out, err);
+    return outputs.store(*options.pngPath, *bytes, err);
 }
 
 } // namespace report

@@ -18,11 +18,17 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
+        place.nearbyCurrent = chart::currentStationNear(place.position);
+    }
+    if (location.currentStation != nullptr) {
+        // A current station's chart is the tide version with its current in place of a tide.
+        place.tidePlace = true;
+        place.currentStation = location.currentStation;
     }
     return place;
 }
 
-chart::ChartRequest currentChartRequest() {
+chart::ChartRequest currentChartRequest(tides::HeightUnit units) {
     chart::ChartRequest request;
     request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
     const date::PredictionDate start = date::predictionDate();
@@ -30,6 +36,7 @@ chart::ChartRequest currentChartRequest() {
     request.month = date::monthOf(start) - 1;
     request.startDay = date::dayOf(start);
     request.zone = platform::timeZoneFromEnvironment();
+    request.units = units;
     request.now = platform::now();
     return request;
 }
@@ -53,10 +60,10 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
     }};
 }
 
-chart::ChartOutcome showChart(PictureAdvice& advice) {
+chart::ChartOutcome showChart(PictureAdvice& advice, tides::HeightUnit units) {
     adviseOnPictureChoice(advice);
     adviseOnPictureSize(advice);
-    const chart::ChartRequest request = currentChartRequest();
+    const chart::ChartRequest request = currentChartRequest(units);
     return chart::visitChart(request, chartPrinterAccess(request),
                              {[&request] { showBestTimesWindow(request); }});
 }

@@ -36,7 +36,8 @@ std::optional<int> answerWithoutTerminal(const shell::CommandLine& line) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const shell::CommandLine line = shell::parseCommandLine(args, std::getenv("TIDEWICK_PROFILE"));
+    const shell::CommandLine line = shell::parseCommandLine(args, std::getenv("TIDEWICK_PROFILE"),
+                                                            std::getenv("TIDEWICK_UNITS"));
     if (const std::optional<int> status = answerWithoutTerminal(line))
         return *status;
     if (!platform::haveTerminal()) {
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         try {
-            shell::ProgramParts parts = shell::programParts(line.profile);
+            shell::ProgramParts parts = shell::programParts(line.profile, line.units);
             parts.reportFailure = [&failure_text](std::string_view text) { failure_text += text; };
             status = shell::runProgram(parts);
         } catch (const platform::Quit&) {

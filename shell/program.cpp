@@ -38,7 +38,7 @@ void drawMainScreen() {
 
 } // namespace
 
-ProgramParts programParts(const std::filesystem::path& profile) {
+ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUnit units) {
     ProgramParts parts;
     parts.loadProfile = [profile] {
         profile::removeStaleTemporaries(profile);
@@ -46,6 +46,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     };
     parts.openProfileForWriting = [profile] { return profile::openProfileForWriting(profile); };
     parts.saveProfile = [profile] { return profile::saveProfile(profile); };
+    parts.profileNotice = [profile] { return profile::profileNotice(profile); };
     parts.initDateFromClock = date::initDateFromClock;
     parts.showStatusLines = showStatusLines;
     parts.showPrinterLine = [] { printing::showPrinterLine(showBanner); };
@@ -71,8 +72,10 @@ ProgramParts programParts(const std::filesystem::path& profile) {
         const date::PredictionDate start = date::predictionDate();
         printing::selectPrinter(date::monthOf(start) - 1, date::dayOf(start));
     };
-    // The advice on the picture's size is the run's: it lives as long as the parts.
-    parts.showChart = [advice = std::make_shared<PictureAdvice>()] { return showChart(*advice); };
+    // The advice on the picture is the run's: it lives as long as the parts.
+    parts.showChart = [units, advice = std::make_shared<PictureAdvice>()] {
+        return showChart(*advice, units);
+    };
     return parts;
 }
 
@@ -94,11 +97,20 @@ int runProgram(const ProgramParts& parts) {
     textui::ignoreOutsideClicks(menu);
     RunState state = RunState::Running;
     chart::ChartOutcome failure; // no graphics: the program ends with status 1
-    if (parts.openProfileForWriting && !parts.openProfileForWriting().ok())
-        state = RunState::ProfileNotWritable;
+    std::string_view notWritable = ProfileNotWritableMessage;
+    if (parts.openProfileForWriting) {
+        if (const platform::WriteResult opened = parts.openProfileForWriting(); !opened.ok()) {
+            state = RunState::ProfileNotWritable;
+            if (opened.message == profile::ProfileTooLargeMessage)
+                notWritable = profile::ProfileTooLargeMessage;
+        }
+    }
     // Start-up finishes either way: an unwritable profile skips only the menu.
     run(parts.initDateFromClock);
     run(parts.showStatusLines);
+    if (parts.profileNotice)
+        if (const std::string notice = parts.profileNotice(); !notice.empty())
+            showStatusNotice(notice);
     if (state == RunState::Running) {
         if (menu >= 0)
             failure = runMenuLoop(menu, parts);
@@ -117,7 +129,7 @@ int runProgram(const ProgramParts& parts) {
         state == RunState::QuitChosen && (!parts.saveProfile || parts.saveProfile().ok());
     if (!saved) {
         if (parts.reportFailure)
-            parts.reportFailure(ProfileNotWritableMessage);
+            parts.reportFailure(notWritable);
         return 1;
     }
     if (!failure.ok()) {

@@ -1,5 +1,6 @@
 // The status banners around the main menu and the information screen.
 
+#include "currents/currents.h"
 #include "shell/shell.h"
 #include "terminal/picture.h"
 #include "terminal/terminal.h"
@@ -39,6 +40,10 @@ std::string areaBannerText(const locations::CurrentLocation& location,
     if (const tides::StationListing* station = tides::findStationListing(location.stationId))
         return format(" NOAA %d: %.*s ", static_cast<int>(station->id),
                       static_cast<int>(station->name.size()), station->name.data());
+    // A current station likewise, by its id.
+    if (const currents::CurrentStation* station = location.currentStation)
+        return format(" NOAA %.*s: %.*s ", static_cast<int>(station->id.size()), station->id.data(),
+                      static_cast<int>(station->name.size()), station->name.data());
     return format(" %s, %s ", location.areaName, database.stateName);
 }
 
@@ -63,11 +68,10 @@ void showBanner(std::string_view text, int row) {
     textui::putText(text, BannerTextAttr);
 }
 
-void showStatusLines() {
-    const locations::CurrentLocation& location = locations::currentLocation();
-    showBanner(predictionBannerText(location, date::predictionDate()), PredictionBannerRow);
-    showBanner(areaBannerText(location, locations::builtInDatabase()), AreaBannerRow);
-    showBanner(locatedBannerText(location), LocatedBannerRow);
+namespace {
+
+// The labels in the corners beside the bottom banner, which drawing that banner clears.
+void showCorners() {
     auto corner = [](int row, int col, std::string_view text, std::uint8_t attr) {
         textui::setCursor(row, col);
         textui::putText(text, attr);
@@ -76,6 +80,21 @@ void showStatusLines() {
     corner(23, 2, locations::builtInDatabase().stateName, CornerValueAttr);
     corner(22, 70, ReleaseLabel, CornerLabelAttr);
     corner(23, 72, ReleaseText, CornerValueAttr);
+}
+
+} // namespace
+
+void showStatusLines() {
+    const locations::CurrentLocation& location = locations::currentLocation();
+    showBanner(predictionBannerText(location, date::predictionDate()), PredictionBannerRow);
+    showBanner(areaBannerText(location, locations::builtInDatabase()), AreaBannerRow);
+    showBanner(locatedBannerText(location), LocatedBannerRow);
+    showCorners();
+}
+
+void showStatusNotice(std::string_view text) {
+    showBanner(text.substr(0, StatusNoticeMaxLength), LocatedBannerRow);
+    showCorners();
 }
 
 void showInformation() {
