@@ -40,13 +40,16 @@ void drawMainScreen() {
 
 ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUnit units) {
     ProgramParts parts;
-    parts.loadProfile = [profile] {
+    // What the run read at start-up, for its save and the notice: the run's, as long as the
+    // parts.
+    const auto loaded = std::make_shared<profile::ProfileContents>();
+    parts.loadProfile = [profile, loaded] {
         profile::removeStaleTemporaries(profile);
-        profile::loadProfile(profile);
+        *loaded = profile::loadProfile(profile);
     };
     parts.openProfileForWriting = [profile] { return profile::openProfileForWriting(profile); };
-    parts.saveProfile = [profile] { return profile::saveProfile(profile); };
-    parts.profileNotice = [profile] { return profile::profileNotice(profile); };
+    parts.saveProfile = [profile, loaded] { return profile::saveProfile(*loaded, profile); };
+    parts.profileNotice = [profile, loaded] { return profile::profileNotice(*loaded, profile); };
     parts.initDateFromClock = date::initDateFromClock;
     parts.showStatusLines = showStatusLines;
     parts.showPrinterLine = [] { printing::showPrinterLine(showBanner); };
