@@ -136,6 +136,9 @@ std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesSeason> species, i
 
 // ---- Clock -----------------------------------------------------------------------------------
 
+// Seconds since 1970-01-01 00:00 UTC.
+using UtcSeconds = std::int64_t;
+
 inline constexpr int ChartColumns = 640; // screen columns 0..639; the sweep draws 1..638
 inline constexpr int LastSweepColumn = 638;
 inline constexpr int ColumnSeconds = 360; // six minutes a column
@@ -237,15 +240,37 @@ class SweepPainter {
     virtual void factor(ActivityFactor /*factor*/, int /*first*/, int /*last*/) {}
 };
 
+// A rise or a set of the sun or the moon.
+struct SkyEvent {
+    double at = 0; // seconds since 1970 UTC, with their fraction
+    bool rise = false;
+};
+// The rises and sets of the days around a chart, each list in time order.
+struct SkyEvents {
+    std::vector<SkyEvent> moon;
+    std::vector<SkyEvent> sun;
+};
+
 struct SweepInput {
     std::span<const astronomy::DayAstronomy, 4> days; // day 0 is the day before the start day
     std::span<const ColumnTime, ChartColumns> clock;  // local clock of columns 1..638
     std::function<float()> tideHeight; // feet at the next column; empty outside CoastalTide
     float tideRowFactor = 0;
+    platform::Instant firstColumn = 0; // the instant of column 1
+    // The events that decide when a body is up, from before the chart's start to after its
+    // end, so that a run open at an edge ends at its true rise or set beyond it.
+    const SkyEvents* events = nullptr;
 };
 
+// Whether a body is up at t by its events: from a rise to the next set, both included. Before
+// the first event it is up when that is a set; with no events at all it counts as up.
+bool upAt(std::span<const SkyEvent> events, double t);
+
 // Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
-// flow and ebb, and the moon and sun windows added when a moon or sun run ends.
+// flow and ebb, and the moon and sun windows added when a moon or sun run ends. Up or down is
+// decided by the instants of the events, so a clock hour that repeats or is missing on a
+// switch day changes nothing; a run open at the first or last column takes the column of its
+// true rise or set beyond the chart for its windows (the texts stay at the edge).
 void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter);
 
 // ---- Moon legend -----------------------------------------------------------------------------
@@ -281,9 +306,6 @@ inline constexpr int MinorHalfMinutes = 30; // a minor period is 1 hour
 inline constexpr float BestTimeThreshold = 5.0f;
 // A period within this of sunrise or sunset counts for more.
 inline constexpr int SunNearnessMinutes = 60;
-
-// Seconds since 1970-01-01 00:00 UTC.
-using UtcSeconds = std::int64_t;
 
 // The whole minute nearest to t (half a minute rounds up), by floor division so that
 // instants before 1970 round the same way as later ones.
@@ -398,6 +420,7 @@ struct ChartState {
     // The build on screen.
     ChartRequest request;
     astronomy::DayAstronomyRecords days{};
+    SkyEvents events; // of the day before day 0 to the day after day 3
     ActivityCurve activity{};
     std::vector<std::string> timeTexts; // per column, held for one build
     // The cursor of the key loop.

@@ -2,6 +2,7 @@
 // same daily astronomy, sweep and smoothing as the chart whose start day it is.
 
 #include "chart/chart.h"
+#include "chart/detail/sky_days.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,10 @@ namespace chart {
 
 namespace {
 
+using detail::CalendarAstronomy;
+using detail::dayAstronomy;
+using detail::exactEventAt;
+using detail::standardMidnight;
 using std::chrono::days;
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
@@ -18,23 +23,12 @@ using std::chrono::year_month_day;
 constexpr UtcSeconds SecondsPerDay = 86400;
 constexpr UtcSeconds SecondsPerHour = 3600;
 constexpr int ColumnsPerDay = 86400 / ColumnSeconds;
-// The daily run's reference instant of a day, 14:24 UT, after its 0h UT.
-constexpr astronomy::DayNumber ReferenceAfterMidnight = 0.6;
 // A moon near new or full, and near perigee, make a day's base count as reasons.
 constexpr float StrongPhaseTerm = 0.8f;
 constexpr float StrongNearness = 0.8f;
 
-UtcSeconds utcMidnight(year_month_day date) {
-    return static_cast<UtcSeconds>(sys_days{date}.time_since_epoch().count()) * SecondsPerDay;
-}
-
 platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
     return platform::localTime(zone, static_cast<platform::Instant>(t));
-}
-
-// Local standard midnight of a date: the instant the chart's clock counts from.
-UtcSeconds standardMidnight(year_month_day date, const platform::TimeZone& zone) {
-    return startDayMidnight(date, platform::zoneOffsetSecondsWest(zone));
 }
 
 // The instant the local clock shows 0:00 on the date (an hour earlier on daylight time).
@@ -46,50 +40,13 @@ UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
     return t;
 }
 
-// One calendar day of the daily run, as a four-day chart run would compute it: on daylight
-// time when 16:00 standard time of the day is.
-struct CalendarAstronomy {
-    astronomy::DayAstronomy sky;    // on the clock in force at each event, as the chart shows it
-    astronomy::DayAstronomy search; // on the day's clock of zoneHours, for the events' instants
-    double zoneHours = 0;           // the day's clock behind UT
-};
-
-CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
-                               const platform::TimeZone& zone) {
-    const UtcSeconds afternoon = standardMidnight(date, zone) + 16 * SecondsPerHour;
-    CalendarAstronomy day;
-    day.zoneHours = static_cast<double>(place.position.timeZone) -
-                    (localAt(zone, afternoon).daylight ? 1.0 : 0.0);
-    const astronomy::DayNumber reference =
-        astronomy::dayNumberOfInstant(utcMidnight(date)) + ReferenceAfterMidnight;
-    day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
-    day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
-    if (localAt(zone, standardMidnight(date, zone)).daylight &&
-        !localAt(zone, afternoon).daylight) {
-        // The day daylight time ends: an event of its first hour, before the search's 0:00,
-        // stands there an hour before 0:00 of the search clock.
-        day.sky = astronomy::withTheFirstHourOfTheEndDay(day.sky, place.position, reference,
-                                                         day.zoneHours, zone);
-        auto early = [](double& search, double shown, double none) {
-            if (search == none && shown != none)
-                search = shown - 1.0;
-        };
-        early(day.search.sunRise, day.sky.sunRise, astronomy::NoRise);
-        early(day.search.sunSet, day.sky.sunSet, astronomy::NoSet);
-        early(day.search.moonRise, day.sky.moonRise, astronomy::NoRise);
-        early(day.search.moonSet, day.sky.moonSet, astronomy::NoSet);
-    }
-    return day;
-}
-
-// The instant of an event found at hours on the day's search clock; none when the day has it
-// not (shown: the event on the clock in force at it, the sentinel when that is another day).
+// The instant of an event to the second.
 std::optional<UtcSeconds> eventAt(const CalendarAstronomy& day, year_month_day date, double hours,
                                   double shown, double sentinel) {
-    if (hours == sentinel || shown == sentinel)
+    const std::optional<double> at = exactEventAt(day, date, hours, shown, sentinel);
+    if (!at)
         return std::nullopt;
-    return utcMidnight(date) +
-           static_cast<UtcSeconds>(std::llround((hours + day.zoneHours) * SecondsPerHour));
+    return static_cast<UtcSeconds>(std::llround(*at));
 }
 
 // Records where the sweep put each factor's bonus.
@@ -131,11 +88,11 @@ const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
 
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
-                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
-                  TideYear& tide_year) {
+                  std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
+                  const platform::TimeZone& zone, TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
-    SweepInput input{window, clock, {}, 0.0f};
+    SweepInput input{window, clock, {}, 0.0f, chart.firstColumn, &events};
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
@@ -328,14 +285,19 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     std::vector<DaySummary> summaries;
     if (count <= 0)
         return summaries;
-    // Each chart needs the day before its start day and the two after it: compute every
-    // calendar day once, from the day before the first to two days after the last.
+    // Each chart needs the day before its start day and the two after it, and the events of
+    // one more day each side for the runs open at its edges: compute every calendar day once,
+    // from two days before the first to three days after the last.
     const sys_days start{first};
     std::vector<CalendarAstronomy> calendar;
     std::vector<astronomy::DayAstronomy> skies;
-    for (int i = -1; i <= count + 1; ++i) {
-        calendar.push_back(dayAstronomy(place, year_month_day{start + days{i}}, zone));
-        skies.push_back(calendar.back().sky);
+    SkyEvents events;
+    for (int i = -2; i <= count + 2; ++i) {
+        const year_month_day date{start + days{i}};
+        calendar.push_back(dayAstronomy(place, date, zone));
+        detail::addDayEvents(calendar.back(), date, events);
+        if (i >= -1 && i <= count + 1)
+            skies.push_back(calendar.back().sky);
     }
     const double east_longitude =
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
@@ -356,7 +318,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     double start_elongation = astronomy::moonDisk(moon_grid, range_first).elongationLongitude;
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
-        const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
+        const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 2)];
         DaySummary day;
         day.date = date;
         day.midnight = localMidnight(date, zone);
@@ -392,7 +354,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            zone, tide_year);
+            events, zone, tide_year);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
         summaries.push_back(std::move(day));

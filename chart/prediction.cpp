@@ -78,7 +78,7 @@ void buildPrediction(ChartState& state) {
     drawBodyWords(state);
     bgi::setwritemode(bgi::XOR_PUT);
 
-    SweepInput input{state.days, clock, {}, 0.0f};
+    SweepInput input{state.days, clock, {}, 0.0f, state.chartClock, &state.events};
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
