@@ -189,6 +189,11 @@ using ActivityCurve = std::array<float, ChartColumns>;
 void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
                  const std::function<void()>& heartbeat);
 
+// The row of the plotted curve in every column: trunc(activity) pixels over curveBase, kept
+// between plotTop and curveBase, so that a curve too high for its plot runs along its top
+// line instead of through the heading.
+std::array<int, ChartColumns> curveRows(const ActivityCurve& curve, const ChartLayout& rows);
+
 // ---- The sweep -------------------------------------------------------------------------------
 
 // The daily base of a day: 1 at new and full moon, 0 at the quarters, plus half a unit for

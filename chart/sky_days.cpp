@@ -29,9 +29,10 @@ void addEvent(std::vector<SkyEvent>& events, std::optional<double> at, bool rise
     if (!at)
         return;
     const SkyEvent event{*at, rise};
-    events.insert(std::upper_bound(events.begin(), events.end(), event,
-                                   [](const SkyEvent& a, const SkyEvent& b) { return a.at < b.at; }),
-                  event);
+    events.insert(
+        std::upper_bound(events.begin(), events.end(), event,
+                         [](const SkyEvent& a, const SkyEvent& b) { return a.at < b.at; }),
+        event);
 }
 
 } // namespace
@@ -69,8 +70,8 @@ CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
     return day;
 }
 
-std::optional<double> exactEventAt(const CalendarAstronomy& day, year_month_day date,
-                                   double hours, double shown, double sentinel) {
+std::optional<double> exactEventAt(const CalendarAstronomy& day, year_month_day date, double hours,
+                                   double shown, double sentinel) {
     if (hours == sentinel || shown == sentinel)
         return std::nullopt;
     return static_cast<double>(utcMidnight(date)) +
