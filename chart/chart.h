@@ -280,9 +280,11 @@ void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& p
 
 // ---- Moon legend -----------------------------------------------------------------------------
 
-// The line under the chart: the moon's phase on the start day and the next day, with "FULL",
-// "NEW", "nearest" and "farthest" on the days of those extremes (code page 437 text).
-std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days);
+// The line under the chart: how much of the moon's disk is lit (litFraction, 0 ... 1, at
+// local noon) on the start day and the next day, with "FULL", "NEW", "nearest" and "farthest"
+// on the days of those extremes of the phase figure and the nearness (code page 437 text).
+std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days,
+                           std::array<double, 2> litFraction);
 
 // ---- A chart and its visit -------------------------------------------------------------------
 
@@ -323,6 +325,14 @@ constexpr UtcSeconds nearestMinute(UtcSeconds t) {
 // day table and the best-times window show.
 platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t);
 std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t);
+
+// Whether the local reading of t also belongs to another instant: the hour a clock switch
+// repeats.
+bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t);
+// The time of t to the minute as the row of rowDate shows it: "05:06"; on the day before or
+// after "(-1) 23:11" / "(+1) 00:42"; in a repeated hour with the zone's name, "01:58 EDT".
+std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
+                         std::chrono::year_month_day rowDate);
 
 enum class PeriodKind { Major, Minor };
 
@@ -425,7 +435,8 @@ struct ChartState {
     // The build on screen.
     ChartRequest request;
     astronomy::DayAstronomyRecords days{};
-    SkyEvents events; // of the day before day 0 to the day after day 3
+    SkyEvents events;                    // of the day before day 0 to the day after day 3
+    std::array<double, 2> litFraction{}; // of the moon's disk at noon of days 1 and 2
     ActivityCurve activity{};
     std::vector<std::string> timeTexts; // per column, held for one build
     // The cursor of the key loop.

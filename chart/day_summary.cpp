@@ -15,6 +15,7 @@ namespace {
 using detail::CalendarAstronomy;
 using detail::dayAstronomy;
 using detail::exactEventAt;
+using detail::localMidnight;
 using detail::standardMidnight;
 using std::chrono::days;
 using std::chrono::sys_days;
@@ -29,15 +30,6 @@ constexpr float StrongNearness = 0.8f;
 
 platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
     return platform::localTime(zone, static_cast<platform::Instant>(t));
-}
-
-// The instant the local clock shows 0:00 on the date (an hour earlier on daylight time).
-UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
-    UtcSeconds t = standardMidnight(date, zone);
-    platform::LocalTime local = localAt(zone, t);
-    if (local.hour != 0)
-        t -= (local.hour > 12 ? local.hour - 24 : local.hour) * SecondsPerHour;
-    return t;
 }
 
 // The instant of an event to the second.
@@ -364,6 +356,43 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
 
 platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t) {
     return platform::localTime(zone, static_cast<platform::Instant>(nearestMinute(t)));
+}
+
+bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
+    const auto offsetAt = [&zone](UtcSeconds at) {
+        return platform::localTime(zone, static_cast<platform::Instant>(at)).offsetSecondsWest;
+    };
+    const UtcSeconds clock = t - offsetAt(t); // the local reading, as seconds
+    // Another instant with the same reading lies on the other side of a switch nearby.
+    constexpr UtcSeconds Around = 3 * SecondsPerHour;
+    for (const UtcSeconds neighbour : {t - Around, t + Around}) {
+        const int other = offsetAt(neighbour);
+        const UtcSeconds twin = clock + other;
+        if (twin != t && offsetAt(twin) == other)
+            return true;
+    }
+    return false;
+}
+
+std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
+                         std::chrono::year_month_day rowDate) {
+    const UtcSeconds minute = nearestMinute(t);
+    const platform::LocalTime local =
+        platform::localTime(zone, static_cast<platform::Instant>(minute));
+    const year_month_day date{std::chrono::year{local.year},
+                              std::chrono::month{static_cast<unsigned>(local.month + 1)},
+                              std::chrono::day{static_cast<unsigned>(local.day)}};
+    const auto shift = (sys_days{date} - sys_days{rowDate}).count();
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
+    std::string shown = text;
+    if (shift != 0) {
+        std::snprintf(text, sizeof text, "(%+d) ", static_cast<int>(shift));
+        shown = text + shown;
+    }
+    if (clockRepeats(zone, minute))
+        shown += " " + local.zoneName;
+    return shown;
 }
 
 std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {

@@ -29,6 +29,9 @@ void computeChartAstronomy(ChartState& state, platform::CivilDate startDay) {
         if (i >= 0 && i <= 3)
             state.days[static_cast<std::size_t>(i)] = day.sky;
         addDayEvents(day, date, state.events);
+        if (i == 1 || i == 2)
+            state.litFraction[static_cast<std::size_t>(i - 1)] =
+                moonLitFractionAtNoon(date, request.zone);
     }
 }
 

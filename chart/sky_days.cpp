@@ -41,6 +41,22 @@ UtcSeconds standardMidnight(year_month_day date, const platform::TimeZone& zone)
     return startDayMidnight(date, platform::zoneOffsetSecondsWest(zone));
 }
 
+UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
+    UtcSeconds t = standardMidnight(date, zone);
+    const platform::LocalTime local = platform::localTime(zone, static_cast<platform::Instant>(t));
+    if (local.hour != 0)
+        t -= (local.hour > 12 ? local.hour - 24 : local.hour) * SecondsPerHour;
+    return t;
+}
+
+double moonLitFractionAtNoon(year_month_day date, const platform::TimeZone& zone) {
+    using std::chrono::days;
+    const UtcSeconds noon = (localMidnight(date, zone) +
+                             localMidnight(year_month_day{sys_days{date} + days{1}}, zone)) /
+                            2;
+    return astronomy::moonLitFraction(astronomy::dayNumberOfInstant(noon));
+}
+
 CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
                                const platform::TimeZone& zone,
                                const std::function<void()>& heartbeat) {

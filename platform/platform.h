@@ -12,6 +12,7 @@
 #include "platform/file_writer.h"  // a user's file written whole or not at all
 #include "platform/graphics.h"     // the graphics library: 16-colour framebuffer, lines, fonts
 #include "platform/local_time.h"   // clock and local-time conversion with the TZ setting
+#include "platform/number_text.h"  // figures for printf-style texts, never "-0.0"
 #include "platform/png_image.h"    // writing the framebuffer as a PNG file
 #include "platform/printer_port.h" // LPT, COM and file ports for printer output
 #include "platform/result.h"       // the status record of an operation that can fail

@@ -50,9 +50,9 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
                     (reasons.empty() ? "" : ", ") + std::string(chart::activityFactorName(reason));
             char row[160];
             std::snprintf(row, sizeof row, "  %s  %s  %s  %5.1f  %s",
-                          chart::minuteClockText(zone, best.start).c_str(),
-                          chart::minuteClockText(zone, best.peak).c_str(),
-                          chart::minuteClockText(zone, best.end).c_str(),
+                          chart::dayClockText(zone, best.start, day.date).c_str(),
+                          chart::dayClockText(zone, best.peak, day.date).c_str(),
+                          chart::dayClockText(zone, best.end, day.date).c_str(),
                           static_cast<double>(best.score), reasons.c_str());
             lines.push_back(fitted(row, width));
         }

@@ -33,6 +33,14 @@ std::optional<double> exactEventAt(const CalendarAstronomy& day, std::chrono::ye
 void addDayEvents(const CalendarAstronomy& day, std::chrono::year_month_day date,
                   SkyEvents& events);
 
+// The lit fraction of the moon's disk (0 ... 1) at local noon of a date: midway between the
+// midnights that start and end it on the clock of zone.
+double moonLitFractionAtNoon(std::chrono::year_month_day date, const platform::TimeZone& zone);
+
+// The instant the local clock of zone shows 0:00 on the date (an hour earlier on daylight
+// time).
+UtcSeconds localMidnight(std::chrono::year_month_day date, const platform::TimeZone& zone);
+
 // Local standard midnight of a date: the instant the chart's clock counts from.
 UtcSeconds standardMidnight(std::chrono::year_month_day date, const platform::TimeZone& zone);
 

@@ -13,6 +13,7 @@
 #include "date/date.h"
 #include "platform/calendar.h"
 #include "platform/local_time.h"
+#include "platform/number_text.h"
 #include "tools/report/icalendar.h"
 #include "tools/report/report.h"
 
@@ -40,20 +41,23 @@ platform::LocalTime clockAt(const Report& report, UtcSeconds t) {
     return chart::clockAtMinute(report.zone, t);
 }
 
-std::string hhmm(const Report& report, UtcSeconds t) {
-    return chart::minuteClockText(report.zone, t);
+// "05:06" on the row's day; "(-1) 23:11" on the day before; "01:58 EDT" in a repeated hour.
+std::string hhmm(const Report& report, const DaySummary& day, UtcSeconds t) {
+    return chart::dayClockText(report.zone, t, day.date);
 }
 
-std::string hhmmOrNone(const Report& report, const std::optional<UtcSeconds>& t) {
-    return t ? hhmm(report, *t) : "-";
+std::string hhmmOrNone(const Report& report, const DaySummary& day,
+                       const std::optional<UtcSeconds>& t) {
+    return t ? hhmm(report, day, *t) : "-";
 }
 
-std::string hhmmList(const Report& report, const std::vector<UtcSeconds>& times) {
+std::string hhmmList(const Report& report, const DaySummary& day,
+                     const std::vector<UtcSeconds>& times) {
     if (times.empty())
         return "-";
     std::string text;
     for (UtcSeconds t : times)
-        text += (text.empty() ? "" : "/") + hhmm(report, t);
+        text += (text.empty() ? "" : "/") + hhmm(report, day, t);
     return text;
 }
 
@@ -67,6 +71,13 @@ std::string isoTime(const Report& report, UtcSeconds t) {
                   east_minutes < 0 ? '-' : '+', std::abs(east_minutes) / 60,
                   std::abs(east_minutes) % 60);
     return text;
+}
+
+// 2027-01-07T23:11-05:00: a period's start or end in the CSV, dated, since it may lie on
+// another day than its row.
+std::string isoMinute(const Report& report, UtcSeconds t) {
+    const std::string full = isoTime(report, t);
+    return full.substr(0, 16) + full.substr(19);
 }
 
 // Hours on the local clock after the day's midnight, as the four-day report gives them: a
@@ -103,8 +114,9 @@ std::string reasonsText(const std::vector<chart::ActivityFactor>& reasons) {
     return text;
 }
 
-std::string periodRange(const Report& report, const chart::SolunarPeriod& period) {
-    return hhmm(report, period.start) + "-" + hhmm(report, period.end);
+std::string periodRange(const Report& report, const DaySummary& day,
+                        const chart::SolunarPeriod& period) {
+    return hhmm(report, day, period.start) + "-" + hhmm(report, day, period.end);
 }
 
 // The day's majors or minors as "04:01-06:01 16:25-18:25".
@@ -112,7 +124,7 @@ std::string periodsText(const Report& report, const DaySummary& day, chart::Peri
     std::string text;
     for (const chart::SolunarPeriod& period : day.periods)
         if (period.kind == kind)
-            text += (text.empty() ? "" : " ") + periodRange(report, period);
+            text += (text.empty() ? "" : " ") + periodRange(report, day, period);
     return text.empty() ? "-" : text;
 }
 
@@ -121,7 +133,8 @@ std::string tidesText(const Report& report, const DaySummary& day) {
     for (const chart::TideExtreme& tide : day.tides) {
         char item[48];
         std::snprintf(item, sizeof item, "%s %s %.1f ft", tide.high ? "high" : "low",
-                      hhmm(report, tide.time).c_str(), static_cast<double>(tide.height_ft));
+                      hhmm(report, day, tide.time).c_str(),
+                      platform::withoutNegativeZero(tide.height_ft, 1));
         text += (text.empty() ? "" : ", ") + std::string(item);
     }
     return text;
@@ -251,7 +264,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
                             std::string(chart::activityFactorName(period.event));
             event.description = "Centred on " +
                                 std::string(chart::activityFactorName(period.event)) + " at " +
-                                hhmm(report, period.centre) + ".\n" + tradition;
+                                hhmm(report, day, period.centre) + ".\n" + tradition;
             event.category = "Fishing";
             event.start_s = period.start;
             event.end_s = period.end;
@@ -267,7 +280,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
                           static_cast<double>(best.score));
             event.summary = summary;
             event.description =
-                "Peak at " + hhmm(report, best.peak) + ": " + reasonsText(best.reasons) + ".";
+                "Peak at " + hhmm(report, day, best.peak) + ": " + reasonsText(best.reasons) + ".";
             event.category = "Fishing";
             event.start_s = best.start;
             event.end_s = best.end;
@@ -351,10 +364,12 @@ std::string formatDayTable(const Report& report) {
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
             date::isoDateText(day.date).c_str(), platform::weekdayAbbreviation(day.date),
-            zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day.sunrise).c_str(),
-            hhmmOrNone(report, day.sunset).c_str(), hhmmOrNone(report, day.moonrise).c_str(),
-            hhmmOrNone(report, day.moonset).c_str(), hhmmList(report, day.moonOverhead).c_str(),
-            hhmmList(report, day.moonUnderfoot).c_str(),
+            zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day, day.sunrise).c_str(),
+            hhmmOrNone(report, day, day.sunset).c_str(),
+            hhmmOrNone(report, day, day.moonrise).c_str(),
+            hhmmOrNone(report, day, day.moonset).c_str(),
+            hhmmList(report, day, day.moonOverhead).c_str(),
+            hhmmList(report, day, day.moonUnderfoot).c_str(),
             std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0,
             static_cast<double>(day.sky.phasePercent), day.rating,
             std::string(chart::ratingName(day.rating)).c_str(),
@@ -376,11 +391,13 @@ std::string formatDayTable(const Report& report) {
     int rank = 0;
     for (const Ranked& entry : rankBestTimes(report)) {
         char row[512];
-        std::snprintf(
-            row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
-            date::isoDateText(entry.day->date).c_str(), hhmm(report, entry.best->start).c_str(),
-            hhmm(report, entry.best->peak).c_str(), hhmm(report, entry.best->end).c_str(),
-            static_cast<double>(entry.best->score), reasonsText(entry.best->reasons).c_str());
+        std::snprintf(row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
+                      date::isoDateText(entry.day->date).c_str(),
+                      hhmm(report, *entry.day, entry.best->start).c_str(),
+                      hhmm(report, *entry.day, entry.best->peak).c_str(),
+                      hhmm(report, *entry.day, entry.best->end).c_str(),
+                      static_cast<double>(entry.best->score),
+                      reasonsText(entry.best->reasons).c_str());
         text += row;
     }
     if (rank == 0)
@@ -433,7 +450,8 @@ std::string formatDayTableJson(const Report& report) {
         text += "], \"tides\": [";
         for (std::size_t k = 0; k < day.tides.size(); ++k) {
             char feet[32];
-            std::snprintf(feet, sizeof feet, "%.2f", static_cast<double>(day.tides[k].height_ft));
+            std::snprintf(feet, sizeof feet, "%.2f",
+                          platform::withoutNegativeZero(day.tides[k].height_ft, 2));
             text += std::string(k ? ", " : "") + "{\"kind\": \"" +
                     (day.tides[k].high ? "high" : "low") +
                     "\", \"time\": " + timeJson(report, day, day.tides[k].time) +
@@ -455,8 +473,8 @@ std::string formatDayTableCsv(const Report& report) {
                        "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
                        "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
                        "minor_1_end,minor_2_start,minor_2_end,tides\n";
-    auto field = [&report](const std::optional<UtcSeconds>& t) {
-        return t ? hhmm(report, *t) : std::string();
+    auto field = [&report](const DaySummary& day, const std::optional<UtcSeconds>& t) {
+        return t ? hhmm(report, day, *t) : std::string();
     };
     for (const DaySummary& day : report.summaries) {
         char figures[64];
@@ -464,17 +482,17 @@ std::string formatDayTableCsv(const Report& report) {
                       static_cast<double>(day.sky.phasePercent), day.rating);
         std::string row = date::isoDateText(day.date) + "," +
                           platform::weekdayAbbreviation(day.date) + "," + zoneAtNoon(report, day) +
-                          "," + field(day.sunrise) + "," + field(day.sunset) + "," +
-                          field(day.moonrise) + "," + field(day.moonset) + ",";
-        row += (day.moonOverhead.empty() ? "" : hhmmList(report, day.moonOverhead)) + ",";
-        row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day.moonUnderfoot)) + ",";
+                          "," + field(day, day.sunrise) + "," + field(day, day.sunset) + "," +
+                          field(day, day.moonrise) + "," + field(day, day.moonset) + ",";
+        row += (day.moonOverhead.empty() ? "" : hhmmList(report, day, day.moonOverhead)) + ",";
+        row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day, day.moonUnderfoot)) + ",";
         row += std::string(astronomy::moonPhaseName(day.phase)) + "," + figures;
         for (chart::PeriodKind kind : {chart::PeriodKind::Major, chart::PeriodKind::Minor}) {
             int written = 0;
             for (const chart::SolunarPeriod& period : day.periods) {
                 if (period.kind != kind || written == 2)
                     continue;
-                row += "," + hhmm(report, period.start) + "," + hhmm(report, period.end);
+                row += "," + isoMinute(report, period.start) + "," + isoMinute(report, period.end);
                 ++written;
             }
             for (; written < 2; ++written)
