@@ -137,6 +137,11 @@ grep -q 'not science' "$work/out" || fail "the table does not say the periods ar
 expect 2 "tidewick-report: --days: '0' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 0
 expect 2 "tidewick-report: --days: '367' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 367
 expect 2 "tidewick-report: --alarm needs --ical FILE" --place Concord --date 1994-06-21 --days 2 --alarm 15
+# The table stops at the last day the program knows: a range past it is refused, nothing printed.
+expect 2 "tidewick-report: --days 60 from 2100-12-01 runs past 2100-12-31" --place Concord --date 2100-12-01 --days 60
+[ -s "$work/out" ] && fail "a --days range past 2100 printed rows"
+expect 0 "" --place Concord --date 2100-12-01 --days 31
+grep -q '^2100-12-31 Fri ' "$work/out" || fail "--days 31 from 2100-12-01 has no row for 2100-12-31"
 expect 2 "tidewick-report: --csv cannot be combined with --json" --place Concord --date 1994-06-21 --csv --json
 expect 0 "" --place "Dover Point" --date 1994-12-30 --days 4 --csv
 [ "$(sed -n 1p "$work/out" | cut -d, -f1-4)" = "date,weekday,zone,sunrise" ] || fail "--csv has no header"

@@ -73,6 +73,10 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         {                             {"--tide-offset", "190"},      "--tide-offset: '190' is not a tide time offset"},
         {                              {"--tide-percent", "0"}, "--tide-percent: '0' is not a tide height percentage"},
         {                                          {"--bogus"},                            "unknown option '--bogus'"},
+        {        with({"--date", "2100-12-31", "--days", "2"}),
+         "--days 2 from 2100-12-31 runs past 2100-12-31"                                                             },
+        {      with({"--date", "2100-01-01", "--days", "366"}),
+         "--days 366 from 2100-01-01 runs past 2100-12-31"                                                           },
         {                                             {"4312"},                          "unexpected argument '4312'"},
         {                                            {"--lat"},                          "--lat needs a value PACKED"},
         {                                      {"--tides=yes"},                              "--tides takes no value"},
@@ -94,6 +98,19 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         report::ParseResult result = parse(c.args);
         EXPECT_THAT(result.check.message, HasSubstr(c.error));
         EXPECT_EQ(result.check.message.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ReportOptions, DaysUpToTheLastDayOfTheRange) {
+    for (auto [date, days] : {
+             std::pair{"2100-12-31",   "1"},
+             {"2100-01-01", "365"},
+             {"1900-01-01", "366"}
+    }) {
+        SCOPED_TRACE(date);
+        const report::ParseResult result = parse(
+            {"--lat", "4312", "--lon", "7132", "--zone", "5", "--date", date, "--days", days});
+        EXPECT_EQ(result.check.message, "");
     }
 }
 
