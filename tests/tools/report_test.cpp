@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,42 @@ TEST(ReportFormat, JsonEscapesNames) {
     result.place.areaName = locations::SpecialAreaName;
     std::string json = report::formatJson(result);
     EXPECT_THAT(json, HasSubstr(R"("name": "Al's \"Cove\" \\ 1", "area": "'Special' Places")"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportFormat, NoNegativeZeroInADayTableOfLowTidesAtTheDatum) {
+    // Portland ME's lows come within hundredths of its datum, above and below, all year.
+    report::ReportPlace portland;
+    portland.name = "Portland ME";
+    const tides::HarmonicStation* station = tides::findHarmonicStation(8418150);
+    ASSERT_NE(station, nullptr);
+    portland.latitude = station->latitude;
+    portland.longitude = station->longitude;
+    portland.timeZone = 5;
+    portland.tideStation = &station->constants;
+    portland.tideTimeOffset = 0;
+    portland.tideHeightPercent = 100;
+    report::Report result =
+        report::buildReport(portland, {2026, 0, 1}, true, platform::defaultTimeZone());
+    result.summaries = chart::summarizeDays(report::chartPlaceOf(portland),
+                                            report::tableStart(result.start), 366, result.zone);
+    const std::string text = report::formatDayTable(result);
+    const std::string json = report::formatDayTableJson(result);
+    const std::string csv = report::formatDayTableCsv(result);
+    const std::string columns = report::formatText(result) + report::formatJson(result);
+    // Lows that round to zero are shown, and as zero.
+    EXPECT_THAT(text, HasSubstr(" 0.0 ft"));
+    EXPECT_THAT(json, HasSubstr("\"feet\": 0.00}"));
+    for (const std::string* output : {&text, &json, &csv, &columns}) {
+        const std::regex negativeZero("-0\\.0+([^0-9]|$)");
+        EXPECT_FALSE(std::regex_search(*output, negativeZero));
+    }
+    // The station's mean level to the hundredth it is given to.
+    EXPECT_THAT(report::formatText(result), HasSubstr("station mean level 4.94 ft"));
+    EXPECT_THAT(report::formatJson(result), HasSubstr("\"meanLevelFeet\": 4.94,"));
 }
 
 } // namespace
