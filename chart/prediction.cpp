@@ -82,9 +82,14 @@ void buildPrediction(ChartState& state) {
     const std::array<ColumnTime, ChartColumns> clock =
         columnClock(state.chartClock, state.request.zone);
     state.timeTexts.assign(ChartColumns, std::string());
-    for (int c = 1; c <= LastSweepColumn; ++c)
-        state.timeTexts[static_cast<std::size_t>(c)] =
-            columnTimeText(clock[static_cast<std::size_t>(c)]);
+    for (int c = 1; c <= LastSweepColumn; ++c) {
+        std::string& text = state.timeTexts[static_cast<std::size_t>(c)];
+        text = columnTimeText(clock[static_cast<std::size_t>(c)]);
+        // The hour a switch repeats reads with its zone, "1:30 EDT" and then "1:30 EST".
+        const platform::Instant at = state.chartClock + (c - 1) * ColumnSeconds;
+        if (clockRepeats(state.request.zone, at))
+            text += " " + platform::localTime(state.request.zone, at).zoneName;
+    }
 
     drawBodyWords(state);
     bgi::setwritemode(bgi::XOR_PUT);

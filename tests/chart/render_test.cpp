@@ -94,6 +94,37 @@ TEST_F(Render, TheMoonBarStartsAtTheColumnOfItsRise) {
     EXPECT_EQ(image.at(100, moon), 14);
 }
 
+TEST_F(Render, OnAFallBackDayTheRepeatedHourReadsTwiceAndTheMoonRisesOnce) {
+    // Concord, 30 October 1994: column 1 is 17:00 EDT on the 29th, 00:00 is column 71, and
+    // the clock reads 01:00-01:54 twice, at columns 81-90 (EDT) and 91-100 (EST). The moon
+    // rises at 01:28 EST, at column 96 (01:30 EST); at 01:30 EDT (column 86) it is still down.
+    const auto image = render(request(concord(), 9, 30), Adapter::Vga);
+    const chart::ChartState& state = chart::chartState();
+    struct Row {
+        int column;
+        const char* text;
+    };
+    constexpr Row rows[] = {
+        { 80,     "0:54"},
+        { 81, "1:00 EDT"},
+        { 86, "1:30 EDT"},
+        { 90, "1:54 EDT"},
+        { 91, "1:00 EST"},
+        { 96, "1:30 EST"},
+        {100, "1:54 EST"},
+        {101,     "2:00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.column);
+        EXPECT_EQ(state.timeTexts[static_cast<std::size_t>(row.column)], row.text);
+    }
+    const int moon = chart::chartLayout(chart::ScreenClass::Rows480).moonBarTop;
+    for (int c = 72; c <= 95; ++c)
+        EXPECT_EQ(image.at(c, moon), 0) << c;
+    for (int c = 96; c <= 110; ++c)
+        EXPECT_EQ(image.at(c, moon), 14) << c;
+}
+
 TEST_F(Render, TideChartOfDoverPointOnJanuary1) {
     const auto image = render(request(doverPoint(), 0, 1), Adapter::Vga);
     const chart::ChartState& state = chart::chartState();
