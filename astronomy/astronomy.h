@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 #include "platform/local_time.h"
 
 namespace astronomy {
@@ -211,7 +211,7 @@ DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, 
 // is searched on daylight time; every event's clock time then uses the offset in force at its
 // own instant. The clock is the place's own (platform::placeTimeZone of its zone and zone).
 // heartbeat is the searches' "Working" heartbeat.
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, date::CivilDate startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& zone,
                                           const std::function<void()>& heartbeat = {});

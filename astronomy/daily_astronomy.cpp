@@ -86,7 +86,7 @@ DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, 
     return day;
 }
 
-DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, platform::CivilDate startDay,
+DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, date::CivilDate startDay,
                                           platform::Instant startInstant,
                                           const platform::TimeZone& tz,
                                           const std::function<void()>& heartbeat) {

@@ -14,8 +14,8 @@ void BM_ComputeDailyAstronomy(benchmark::State& state) {
     const auto start = static_cast<platform::Instant>(
         (d - astronomy::dayNumberFromDate(1, 1.0, 1970)) * 86400.0 + 20 * 3600);
     for (auto _ : state) {
-        auto days = astronomy::computeDailyAstronomy(concord, platform::civilDate(2026, 5, 21),
-                                                     start, zone);
+        auto days =
+            astronomy::computeDailyAstronomy(concord, date::civilDate(2026, 5, 21), start, zone);
         benchmark::DoNotOptimize(days);
     }
 }

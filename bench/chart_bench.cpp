@@ -3,9 +3,9 @@
 
 #include "bench_places.h"
 #include "chart/chart.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
+#include "graphics/graphics.h"
+#include "terminal/headless.h"
+#include "terminal/terminal.h"
 #include "tides/tides.h"
 
 #include <benchmark/benchmark.h>
@@ -55,8 +55,8 @@ BENCHMARK(BM_YearFactors)->Unit(benchmark::kMicrosecond);
 
 void BM_SweepAndSmoothing(benchmark::State& state) {
     const chart::ChartRequest request = concordMidsummer();
-    const platform::CivilDate start_day =
-        platform::civilDate(request.year, request.month, request.startDay);
+    const date::CivilDate start_day =
+        date::civilDate(request.year, request.month, request.startDay);
     const platform::Instant first = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone)));
     const auto days =

@@ -4,9 +4,9 @@
 
 #include "bench_places.h"
 #include "chart/chart.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "graphics/graphics.h"
+#include "terminal/headless.h"
+#include "terminal/picture.h"
 
 #include <benchmark/benchmark.h>
 

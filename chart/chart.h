@@ -145,7 +145,7 @@ inline constexpr int ColumnSeconds = 360; // six minutes a column
 
 // Seconds since 1970 UTC of local standard midnight starting the start day, for a zone
 // zoneOffsetSeconds behind Greenwich.
-platform::Instant startDayMidnight(platform::CivilDate startDay, int zoneOffsetSeconds);
+platform::Instant startDayMidnight(date::CivilDate startDay, int zoneOffsetSeconds);
 // The instant of column 1: 16:00 local standard time on the day before the start day.
 constexpr platform::Instant firstColumnInstant(platform::Instant startMidnight) {
     return startMidnight - 8 * 3600;
@@ -294,8 +294,9 @@ struct ChartPlace {
     astronomy::PackedPlace position;
     bool tidePlace = false; // a coastal entry: the tide fields below are meaningful
     const tides::TideStation* tideStation = nullptr;
-    int tideTimeOffset = 0;    // hours x 100 + minutes against the station
-    int tideHeightPercent = 0; // of the station's tide
+    int tideTimeOffset = 0;     // hours x 100 + minutes against the station
+    int tideHeightPercent = 0;  // of the station's tide
+    std::int32_t stationId = 0; // a tide station's own place: its NOS number, else 0
 };
 
 // ---- Day summary -----------------------------------------------------------------------------
@@ -400,8 +401,8 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {
     ChartPlace place;
-    int year = platform::FirstYear; // full year
-    int month = 0;                  // 0 = January
+    int year = date::FirstYear; // full year
+    int month = 0;              // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.

@@ -7,7 +7,7 @@
 
 namespace chart {
 
-platform::Instant startDayMidnight(platform::CivilDate startDay, int zoneOffsetSeconds) {
+platform::Instant startDayMidnight(date::CivilDate startDay, int zoneOffsetSeconds) {
     using namespace std::chrono;
     const seconds utc_midnight = sys_days{startDay}.time_since_epoch();
     return utc_midnight.count() + zoneOffsetSeconds;

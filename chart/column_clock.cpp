@@ -34,8 +34,8 @@ int speciesLegendDay(platform::Instant firstColumn, const platform::TimeZone& zo
     const platform::Instant last = firstColumn + (LastSweepColumn - 1) * ColumnSeconds;
     const platform::LocalTime local = platform::localTime(zone, last);
     constexpr int CommonYear = 2001; // any year without 29 February
-    const int day = std::min(local.day, platform::daysInMonth(local.month, CommonYear));
-    return platform::dayOfYear(local.month, day, CommonYear) + 2;
+    const int day = std::min(local.day, date::daysInMonth(local.month, CommonYear));
+    return date::dayOfYear(local.month, day, CommonYear) + 2;
 }
 
 } // namespace chart

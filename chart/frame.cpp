@@ -5,7 +5,7 @@
 #include "chart/detail/sky_days.h"
 
 #include "date/date.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@ namespace {
 
 // The four days of the chart, and the rises and sets from the day before its first day to the
 // day after its last, so that a run open at an edge ends at its true event.
-void computeChartAstronomy(ChartState& state, platform::CivilDate startDay) {
+void computeChartAstronomy(ChartState& state, date::CivilDate startDay) {
     using std::chrono::days;
     using std::chrono::sys_days;
     const ChartRequest& request = state.request;
@@ -60,8 +60,8 @@ void buildChartFrame(ChartState& state) {
     bgi::rectangle(0, state.screenClass == ScreenClass::Rows200 ? 8 : 10, state.screenWidth,
                    state.screenHeight);
 
-    const platform::CivilDate start_day =
-        platform::civilDate(request.year, request.month, request.startDay);
+    const date::CivilDate start_day =
+        date::civilDate(request.year, request.month, request.startDay);
     const platform::Instant midnight =
         startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone));
     state.dayLabels = dayCaptions(midnight, request.zone);

@@ -2,7 +2,7 @@
 
 #include "chart/detail/drawing.h"
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <cmath>
 #include <cstdio>

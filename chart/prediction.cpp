@@ -3,7 +3,7 @@
 #include "chart/detail/drawing.h"
 
 #include "date/date.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <algorithm>
 
@@ -98,8 +98,8 @@ void buildPrediction(ChartState& state) {
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
-        const platform::CivilDate start_day =
-            platform::civilDate(state.request.year, state.request.month, state.request.startDay);
+        const date::CivilDate start_day =
+            date::civilDate(state.request.year, state.request.month, state.request.startDay);
         tideWork = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
         input.tideHeight = [&tideWork] { return tides::nextTideHeight(tideWork); };
         input.tideRowFactor =

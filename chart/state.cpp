@@ -3,7 +3,7 @@
 
 #include "chart/detail/drawing.h"
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 namespace chart {
 

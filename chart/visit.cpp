@@ -2,9 +2,9 @@
 
 #include "chart/detail/drawing.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/picture.h"
+#include "graphics/graphics.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 
 namespace chart {
 

@@ -9,8 +9,8 @@
 namespace date {
 
 PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
-    const platform::CivilDate today =
-        platform::clampToPredictionYears(platform::civilDate(local.year, local.month, local.day));
+    const date::CivilDate today =
+        date::clampToPredictionYears(date::civilDate(local.year, local.month, local.day));
     PredictionDate date;
     date.year = static_cast<int>(today.year());
     date.month = static_cast<int>(static_cast<unsigned>(today.month())) - 1;
@@ -28,7 +28,7 @@ std::string dayText(int day) {
     return text.size() < 2 ? " " + text : text;
 }
 
-std::string isoDateText(platform::CivilDate date) {
+std::string isoDateText(date::CivilDate date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));

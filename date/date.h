@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 
 namespace platform {
 struct LocalTime;
@@ -16,10 +16,8 @@ namespace date {
 
 // ---- Constants -------------------------------------------------------------------------------
 
-// The years of the predictions and the calendar arithmetic live in platform/calendar.h, below
-// the subsystems that share them.
-using platform::FirstYear;
-using platform::LastYear;
+// The years of the predictions and the calendar arithmetic are in date/calendar.h (its own
+// small library, below the subsystems that share them).
 
 inline constexpr std::array<std::string_view, 12> monthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -35,19 +33,12 @@ struct PredictionDate {
 };
 
 // The prediction date as a civil date.
-constexpr platform::CivilDate civilDate(const PredictionDate& date) {
-    return platform::civilDate(date.year, date.month, date.startDay);
+constexpr date::CivilDate civilDate(const PredictionDate& date) {
+    return date::civilDate(date.year, date.month, date.startDay);
 }
 
 // The one prediction date of the run (set from the clock at start-up, changed by pickDate).
 PredictionDate& predictionDate();
-
-// ---- Calendar --------------------------------------------------------------------------------
-
-using platform::dayOfYear;
-using platform::daysInMonth;
-using platform::isLeapYear;
-using platform::weekdayOf;
 
 // ---- Date picker: screen places --------------------------------------------------------------
 
@@ -75,9 +66,6 @@ inline constexpr int YearPromptColumn = 2, YearFieldColumn = 18, YearFieldWidth 
 // The start day's calendar cell, marked and not (the day field has the toolkit's field colour).
 inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70;
 
-// The moves of the day field's arrow keys (platform/calendar.h).
-using platform::DayMove;
-
 // ---- Calendar computations -------------------------------------------------------------------
 
 // The prediction date of a local date, clamped to FirstYear ... LastYear.
@@ -93,7 +81,7 @@ std::array<std::string, CalendarWeeks> calendarRows(int year, int month);
 std::string dayText(int day);
 
 // A date as the day table and the best times show it: YYYY-MM-DD.
-std::string isoDateText(platform::CivilDate date);
+std::string isoDateText(date::CivilDate date);
 
 // The date moved by one of the directions above, within its year; firstWeekday follows the
 // month.

@@ -30,37 +30,33 @@ inline constexpr auto CoastalEntries = std::to_array<CoastalPlace>({
 });
 static_assert(CoastalEntries.size() == 14);
 
-// A harmonic station listed under its own name: its position and its own constants, with no
+// A tide station listed under its own name: its position and its own prediction, with no
 // correction.
-constexpr CoastalPlace stationEntry(const char* name, std::int32_t stationId) {
-    const tides::HarmonicStation* station = tides::findHarmonicStation(stationId);
-    return {name, station->latitude, station->longitude, 0, 100, &station->constants};
+constexpr CoastalPlace stationPlace(const char* name, std::int32_t stationId) {
+    const tides::StationListing* station = tides::findStationListing(stationId);
+    return {name, station->latitude, station->longitude, 0, 100, station->tide, stationId};
 }
 
-// The reference stations of the New Hampshire coast, then those of Maine and Massachusetts
-// beside it, by NOS number.
-inline constexpr auto StationEntries = std::to_array<CoastalPlace>({
-    stationEntry("Fort Point", 8423898),
-    stationEntry("Seavey Island", 8419870),
-    stationEntry("Dover,Cocheco River", 8420411),
-    stationEntry("Atlantic Terminals", 8423005),
-    stationEntry("Portland ME", 8418150),
-    stationEntry("Wells ME", 8419317),
-    stationEntry("Newburyport MA", 8440466),
-    stationEntry("Boston MA", 8443970),
-});
+} // namespace
+} // namespace locations
+
+// StationAreas: the areas of the tide stations' region, generated at build time from
+// locations/data/tide_station_places.tsv.
+#include "locations/tide_station_places.inc"
+
+namespace locations {
+namespace {
 
 inline constexpr int CoastalTimeZone = 5;
 
-inline constexpr std::array<CoastalArea, 2> CoastalAreas{
+inline constexpr std::array<CoastalArea, 1> CoastalAreas{
     {
      {"Coastal Area", &tides::BuiltInStation, CoastalEntries, CoastalTimeZone},
-     {"NOAA Stations", nullptr, StationEntries, CoastalTimeZone},
      }
 };
 
 inline constexpr LocationDatabase BuiltIn{data::StateName, data::Regions, CoastalAreas,
-                                          data::StateBounds};
+                                          data::StateBounds, data::StationAreas};
 
 } // namespace
 

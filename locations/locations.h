@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,7 @@ struct CoastalPlace {
     std::int16_t tideTimeOffset = 0;    // hours * 100 + minutes against the station; + is later
     std::int16_t tideHeightPercent = 0; // tide height as a percentage of the station's
     const tides::TideStation* tideStation = nullptr; // the entry's own station, else the area's
+    std::int32_t stationId = 0; // NOS number of a tide station's own entry; 0 for the edition's
 };
 
 struct CoastalArea {
@@ -72,7 +74,12 @@ struct LocationDatabase {
     std::span<const Region> regions;
     std::span<const CoastalArea> coastalAreas; // empty: no coastal group anywhere in the UI
     Bounds stateBounds;
+    std::span<const CoastalArea> stationAreas; // the region after the coastal group
 };
+
+// The coastal group and the tide stations' region as the region list names them.
+inline constexpr const char* CoastalRegionName = "Coastal Area";
+inline constexpr const char* StationRegionName = "Tide Stations";
 
 // The longest list a pick list shows (areas, entries, search results).
 inline constexpr int MaxListItems = 23;
@@ -98,9 +105,10 @@ struct SpecialPlaceTable {
 // The text shown as the area of a special place.
 inline constexpr const char* SpecialAreaName = "'Special' Places";
 
-// Selection indexes: regionIndex r < region count names a region, r == region count the
-// coastal group. areaIndex a names an area (or coastal area); a == that count names the
-// special places, reachable from every region. placeIndex indexes areaEntryNames(r, a).
+// Selection indexes: regionIndex r < region count R names a region, r == R the coastal group,
+// r == R + 1 the tide stations. areaIndex a names an area (or coastal or station area);
+// a == that count names the special places, reachable from every region. placeIndex indexes
+// areaEntryNames(r, a).
 struct CurrentLocation {
     std::int16_t regionIndex = 0;
     std::int16_t areaIndex = 0;
@@ -114,6 +122,7 @@ struct CurrentLocation {
     const tides::TideStation* tideStation = nullptr;
     std::int16_t tideTimeOffset = 0;
     std::int16_t tideHeightPercent = 0;
+    std::int32_t stationId = 0; // a tide station's NOS number; 0 for every other place
 };
 
 // ---- Construction ----------------------------------------------------------------------------
@@ -140,10 +149,25 @@ std::vector<const char*> areaEntryNames(const LocationDatabase& database,
                                         const SpecialPlaceTable& table, int regionIndex,
                                         int areaIndex);
 
+// The index of the coastal group (the inland region count R) and of the tide stations' region
+// (R + 1, or R without a coastal group).
+int coastalRegionIndex(const LocationDatabase& database);
+int stationRegionIndex(const LocationDatabase& database);
+
+// The areas with tide entries of region r: the coastal group's, the stations', or none.
+std::span<const CoastalArea> tideAreas(const LocationDatabase& database, int regionIndex);
+
+// The number of regions the region list shows.
+int regionListCount(const LocationDatabase& database);
+
+// The name of region r as the region list shows it.
+const char* regionName(const LocationDatabase& database, int regionIndex);
+
 // Whether the area index of region r is the special-places value.
 bool isSpecialArea(const LocationDatabase& database, int regionIndex, int areaIndex);
 
-// Whether a coastal entry is current, the only case in which the tide fields are meaningful.
+// Whether a coastal entry or a tide station is current, the only case in which the tide
+// fields are meaningful.
 bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database);
 
 // Whether both values lie within the bounds (limits included).
@@ -166,7 +190,8 @@ struct EntryRef {
 };
 
 // Visits every inland place (regions, areas, places in order), then every coastal entry
-// (coastal areas and their entries in order, regionIndex = region count). No special places.
+// (coastal areas and their entries in order, regionIndex = region count), then every tide
+// station (its areas and places in order, the stations' region index). No special places.
 template <class Visit> void forEachEntry(const LocationDatabase& database, Visit&& visit) {
     const int regionCount = static_cast<int>(database.regions.size());
     for (int r = 0; r < regionCount; ++r) {
@@ -177,12 +202,20 @@ template <class Visit> void forEachEntry(const LocationDatabase& database, Visit
                 visit(EntryRef{area.places[p].name, area.name, r, a, p});
         }
     }
-    for (int a = 0; a < static_cast<int>(database.coastalAreas.size()); ++a) {
-        const CoastalArea& area = database.coastalAreas[a];
-        for (int p = 0; p < static_cast<int>(area.entries.size()); ++p)
-            visit(EntryRef{area.entries[p].name, area.name, regionCount, a, p});
+    const int tideRegions[] = {regionCount, regionCount + (database.coastalAreas.empty() ? 0 : 1)};
+    const std::span<const CoastalArea> tideGroups[] = {database.coastalAreas,
+                                                       database.stationAreas};
+    for (int g = 0; g < 2; ++g) {
+        for (int a = 0; a < static_cast<int>(tideGroups[g].size()); ++a) {
+            const CoastalArea& area = tideGroups[g][a];
+            for (int p = 0; p < static_cast<int>(area.entries.size()); ++p)
+                visit(EntryRef{area.entries[p].name, area.name, tideRegions[g], a, p});
+        }
     }
 }
+
+// The entry of the tide stations' region that lists station stationId, if any.
+std::optional<EntryRef> stationEntry(const LocationDatabase& database, std::int32_t stationId);
 
 // ---- Location picker -------------------------------------------------------------------------
 

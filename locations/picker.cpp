@@ -7,7 +7,6 @@
 namespace locations {
 namespace {
 
-constexpr const char* CoastalRegionName = "Coastal Area";
 // The item's leading blank is where the '#' goes that disables it, so that the area list keeps
 // its width whether or not there are special places.
 constexpr const char* SpecialItem = " 'Special' Places";
@@ -73,7 +72,7 @@ Items areaItems(const LocationDatabase& database, const SpecialPlaceTable& table
         for (const Area& area : database.regions[region].areas)
             items.emplace_back(area.name);
     } else {
-        for (const CoastalArea& area : database.coastalAreas)
+        for (const CoastalArea& area : tideAreas(database, region))
             items.emplace_back(area.name);
     }
     items.emplace_back(table.count > 0 ? SpecialItem : DisabledSpecialItem);
@@ -177,10 +176,8 @@ void pickLocation(const StatusRedraw& showStatusLines) {
     PickerState state{database, specialPlaces(), location};
 
     Items regions;
-    for (const Region& region : database.regions)
-        regions.emplace_back(region.name);
-    if (!database.coastalAreas.empty())
-        regions.emplace_back(CoastalRegionName);
+    for (int r = 0; r < regionListCount(database); ++r)
+        regions.emplace_back(regionName(database, r));
 
     state.regionCursor = keptCursor(location.regionIndex, regions.size());
     state.areaCursor = location.areaIndex;

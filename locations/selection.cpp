@@ -5,11 +5,41 @@
 
 namespace locations {
 
+int coastalRegionIndex(const LocationDatabase& database) {
+    return static_cast<int>(database.regions.size());
+}
+
+int stationRegionIndex(const LocationDatabase& database) {
+    return coastalRegionIndex(database) + (database.coastalAreas.empty() ? 0 : 1);
+}
+
+std::span<const CoastalArea> tideAreas(const LocationDatabase& database, int regionIndex) {
+    if (regionIndex == coastalRegionIndex(database) && !database.coastalAreas.empty())
+        return database.coastalAreas;
+    if (regionIndex == stationRegionIndex(database))
+        return database.stationAreas;
+    return {};
+}
+
+int regionListCount(const LocationDatabase& database) {
+    return static_cast<int>(database.regions.size()) + (database.coastalAreas.empty() ? 0 : 1) +
+           (database.stationAreas.empty() ? 0 : 1);
+}
+
+const char* regionName(const LocationDatabase& database, int regionIndex) {
+    if (regionIndex >= 0 && regionIndex < coastalRegionIndex(database))
+        return database.regions[regionIndex].name;
+    if (regionIndex == coastalRegionIndex(database) && !database.coastalAreas.empty())
+        return CoastalRegionName;
+    return StationRegionName;
+}
+
 bool isSpecialArea(const LocationDatabase& database, int regionIndex, int areaIndex) {
     const int regionCount = static_cast<int>(database.regions.size());
-    if (regionIndex == regionCount)
-        return areaIndex == static_cast<int>(database.coastalAreas.size());
-    return regionIndex >= 0 && regionIndex < regionCount &&
+    if (regionIndex >= regionCount)
+        return regionIndex < regionListCount(database) &&
+               areaIndex == static_cast<int>(tideAreas(database, regionIndex).size());
+    return regionIndex >= 0 &&
            areaIndex == static_cast<int>(database.regions[regionIndex].areas.size());
 }
 
@@ -18,9 +48,10 @@ void applySelection(CurrentLocation& location, const LocationDatabase& database,
     const int r = location.regionIndex;
     const int a = location.areaIndex;
     const int p = location.placeIndex;
-    const int regionCount = static_cast<int>(database.regions.size());
-    if (r == regionCount && a != static_cast<int>(database.coastalAreas.size())) {
-        const CoastalArea& area = database.coastalAreas[a];
+    const std::span<const CoastalArea> areas = tideAreas(database, r);
+    location.stationId = 0;
+    if (!areas.empty() && a != static_cast<int>(areas.size())) {
+        const CoastalArea& area = areas[a];
         const CoastalPlace& entry = area.entries[p];
         location.areaName = area.name;
         location.timeZone = area.timeZone;
@@ -30,6 +61,7 @@ void applySelection(CurrentLocation& location, const LocationDatabase& database,
         location.latitude = entry.latitude;
         location.longitude = entry.longitude;
         location.tideStation = entry.tideStation ? entry.tideStation : area.tideStation;
+        location.stationId = entry.stationId;
         return;
     }
     if (isSpecialArea(database, r, a)) {
@@ -59,9 +91,9 @@ std::vector<const char*> areaEntryNames(const LocationDatabase& database,
         areaIndex < static_cast<int>(database.regions[regionIndex].areas.size())) {
         for (const Place& place : database.regions[regionIndex].areas[areaIndex].places)
             names.push_back(place.name);
-    } else if (regionIndex == regionCount && areaIndex >= 0 &&
-               areaIndex < static_cast<int>(database.coastalAreas.size())) {
-        for (const CoastalPlace& entry : database.coastalAreas[areaIndex].entries)
+    } else if (const auto areas = tideAreas(database, regionIndex);
+               areaIndex >= 0 && areaIndex < static_cast<int>(areas.size())) {
+        for (const CoastalPlace& entry : areas[areaIndex].entries)
             names.push_back(entry.name);
     } else {
         for (int i = 0; i < table.count; ++i)
@@ -70,9 +102,19 @@ std::vector<const char*> areaEntryNames(const LocationDatabase& database,
     return names;
 }
 
+std::optional<EntryRef> stationEntry(const LocationDatabase& database, std::int32_t stationId) {
+    const auto& areas = database.stationAreas;
+    for (int a = 0; a < static_cast<int>(areas.size()); ++a)
+        for (int p = 0; p < static_cast<int>(areas[a].entries.size()); ++p)
+            if (areas[a].entries[p].stationId == stationId)
+                return EntryRef{areas[a].entries[p].name, areas[a].name,
+                                stationRegionIndex(database), a, p};
+    return std::nullopt;
+}
+
 bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database) {
-    return location.regionIndex == static_cast<int>(database.regions.size()) &&
-           location.areaIndex != static_cast<int>(database.coastalAreas.size());
+    const auto areas = tideAreas(database, location.regionIndex);
+    return !areas.empty() && location.areaIndex != static_cast<int>(areas.size());
 }
 
 bool isInState(const Bounds& bounds, int latitude, int longitude) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 #include "platform/detail/local_time_detail.h"
 #include "platform/local_time.h"
 
@@ -440,7 +440,7 @@ std::string dateTimeText(const LocalTime& t) {
         "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::array<char, 64> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%s %s %02d %02d:%02d:%02d %4d\n",
-                  WeekdayAbbreviations.at(static_cast<std::size_t>(t.weekday)),
+                  date::WeekdayAbbreviations.at(static_cast<std::size_t>(t.weekday)),
                   Months.at(static_cast<std::size_t>(t.month)), t.day, t.hour, t.minute, t.second,
                   t.year);
     return buffer.data();

@@ -1,7 +1,7 @@
 // The screen dump's entry points: the graphics screen to the printer of the settings, through
 // its port, and what the user is told about it.
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 

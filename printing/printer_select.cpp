@@ -1,9 +1,9 @@
 // Choosing the printer model and port, the printer banner and the parallel printer's readiness.
 
 #include "date/date.h"
-#include "platform/console.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
+#include "terminal/terminal.h"
 #include "textui/textui.h"
 
 #include <algorithm>

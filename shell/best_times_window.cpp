@@ -3,11 +3,14 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "chart/chart.h"
+#include "date/calendar.h"
 #include "date/date.h"
-#include "platform/calendar.h"
+#include "platform/number_text.h"
 #include "textui/textui.h"
+#include "tides/tides.h"
 
 namespace shell {
 
@@ -33,7 +36,7 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
             lines.emplace_back();
         char heading[128];
         std::snprintf(heading, sizeof heading, "%s %s  rating %d of 4 (%s), %s, %.0f%% lit",
-                      platform::weekdayAbbreviation(day.date), date::isoDateText(day.date).c_str(),
+                      date::weekdayAbbreviation(day.date), date::isoDateText(day.date).c_str(),
                       day.rating, std::string(chart::ratingName(day.rating)).c_str(),
                       std::string(astronomy::moonPhaseName(day.phase)).c_str(),
                       day.litFraction * 100.0);
@@ -60,10 +63,45 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
     return lines;
 }
 
+std::vector<std::string> tideLines(const chart::ChartPlace& place,
+                                   const std::vector<chart::DaySummary>& days,
+                                   const platform::TimeZone& zone, tides::HeightUnit unit,
+                                   std::size_t width) {
+    std::vector<std::string> lines;
+    if (!place.tidePlace)
+        return lines;
+    if (const tides::StationListing* station = tides::findStationListing(place.stationId))
+        lines.push_back(fitted(
+            "NOAA " + std::to_string(station->id) + ": " + std::string(station->name), width));
+    lines.push_back("highs and lows, " + std::string(tides::unitSymbol(unit)) + " above " +
+                    std::string(tides::HeightDatum) + ":");
+    for (const chart::DaySummary& day : days) {
+        std::string line = "  " + std::string(date::weekdayAbbreviation(day.date));
+        for (const chart::TideExtreme& tide : day.tides) {
+            char item[48];
+            const int decimals = unit == tides::HeightUnit::Metres ? 2 : 1;
+            std::snprintf(
+                item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",
+                chart::dayClockText(zone, tide.time, day.date).c_str(), decimals,
+                platform::withoutNegativeZero(tides::inUnit(tide.height_ft, unit), decimals));
+            line += item;
+        }
+        lines.push_back(fitted(line, width));
+    }
+    lines.emplace_back();
+    return lines;
+}
+
+tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
+    const std::optional<tides::HeightUnit> unit =
+        tides::heightUnitNamed(environmentUnits ? environmentUnits : "");
+    return unit.value_or(tides::HeightUnit::Feet);
+}
+
 void showBestTimesWindow(const chart::ChartRequest& request) {
     // The two days the chart shows by day: the start day and the next.
     const std::chrono::year_month_day start =
-        platform::civilDate(request.year, request.month, request.startDay);
+        date::civilDate(request.year, request.month, request.startDay);
     const std::vector<chart::DaySummary> days =
         chart::summarizeDays(request.place, start, 2, request.zone);
 
@@ -78,9 +116,14 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     textui::windowTitleBottom(window, " Esc or B: back to the chart ");
     const int width = textui::windowLastColumn(window) + 1;
     const int rows = textui::windowLastRow(window) + 1;
+    const platform::TimeZone zone =
+        platform::placeTimeZone(request.place.position.timeZone, request.zone);
     std::vector<std::string> lines =
-        bestTimesLines(days, platform::placeTimeZone(request.place.position.timeZone, request.zone),
-                       static_cast<std::size_t>(width - 1));
+        tideLines(request.place, days, zone, heightUnitSetting(std::getenv("TIDEWICK_UNITS")),
+                  static_cast<std::size_t>(width - 1));
+    const std::vector<std::string> best =
+        bestTimesLines(days, zone, static_cast<std::size_t>(width - 1));
+    lines.insert(lines.end(), best.begin(), best.end());
     if (static_cast<int>(lines.size()) > rows) {
         lines.resize(static_cast<std::size_t>(rows));
         lines.back() = "  ...";

@@ -17,6 +17,7 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
         place.tideStation = location.tideStation;
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
+        place.stationId = location.stationId;
     }
     return place;
 }

@@ -1,5 +1,6 @@
 // The program's command line: the profile's path, help and version.
 
+#include "profile/profile.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -57,7 +58,7 @@ std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& 
         return *given;
     if (environmentProfile != nullptr && *environmentProfile != '\0')
         return environmentProfile;
-    return ProfileFileName;
+    return profile::ProfileFileName;
 }
 
 std::string commandUsage() {

@@ -1,8 +1,8 @@
 // Program entry: reads the command line, checks for a terminal, takes it over for the run and
 // gives it back.
 
-#include "platform/console.h"
 #include "shell/shell.h"
+#include "terminal/terminal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "date/date.h"
 #include "locations/locations.h"
 #include "printing/printing.h"
+#include "profile/profile.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
 
@@ -62,11 +63,11 @@ void drawMainScreen() {
 ProgramParts programParts(const std::filesystem::path& profile) {
     ProgramParts parts;
     parts.loadProfile = [profile] {
-        removeStaleTemporaries(profile);
-        loadProfile(profile);
+        profile::removeStaleTemporaries(profile);
+        profile::loadProfile(profile);
     };
-    parts.openProfileForWriting = [profile] { return openProfileForWriting(profile); };
-    parts.saveProfile = [profile] { return saveProfile(profile); };
+    parts.openProfileForWriting = [profile] { return profile::openProfileForWriting(profile); };
+    parts.saveProfile = [profile] { return profile::saveProfile(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;

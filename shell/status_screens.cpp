@@ -1,9 +1,10 @@
 // The status banners around the main menu and the information screen.
 
-#include "platform/console.h"
-#include "platform/picture.h"
 #include "shell/shell.h"
+#include "terminal/picture.h"
+#include "terminal/terminal.h"
 #include "textui/textui.h"
+#include "tides/tides.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,10 @@ std::string predictionBannerText(const locations::CurrentLocation& location,
 
 std::string areaBannerText(const locations::CurrentLocation& location,
                            const locations::LocationDatabase& database) {
+    // A tide station is named as the tide service names it, with its number.
+    if (const tides::StationListing* station = tides::findStationListing(location.stationId))
+        return format(" NOAA %d: %.*s ", static_cast<int>(station->id),
+                      static_cast<int>(station->name.size()), station->name.data());
     return format(" %s, %s ", location.areaName, database.stateName);
 }
 

@@ -12,8 +12,8 @@ namespace {
 inline constexpr std::string_view OutOfRangeMessage = " Out of Range, Rekey ";
 
 // Calendar moves of the day field's arrows (Redraw: not an arrow).
-platform::DayMove calendarMove(int scanCode) {
-    using platform::DayMove;
+date::DayMove calendarMove(int scanCode) {
+    using date::DayMove;
     switch (scanCode) {
     case key::Up:
         return DayMove::WeekEarlier;
@@ -31,9 +31,9 @@ platform::DayMove calendarMove(int scanCode) {
 // A notch down is a day later, as Right; up a day earlier.
 void wheelDay(const CalendarField& calendar, int steps) {
     for (int step = 0; step < steps; ++step)
-        calendar.moveDay(platform::DayMove::DayLater);
+        calendar.moveDay(date::DayMove::DayLater);
     for (int step = 0; step > steps; --step)
-        calendar.moveDay(platform::DayMove::DayEarlier);
+        calendar.moveDay(date::DayMove::DayEarlier);
 }
 
 void blankField(int window, int row, int col, int width) {
@@ -48,7 +48,7 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
     blankField(window, row, col, width);
     putText(std::to_string(defaultValue), FieldAttr);
     if (calendar != nullptr)
-        calendar->moveDay(platform::DayMove::Redraw);
+        calendar->moveDay(date::DayMove::Redraw);
     windowGoto(window, row, col);
 
     std::string digits;
@@ -77,9 +77,9 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
             continue; // a movement: the pointer moves no day by itself
         }
         if (extended) {
-            const platform::DayMove move =
-                calendar != nullptr ? calendarMove(code) : platform::DayMove::Redraw;
-            if (move != platform::DayMove::Redraw) {
+            const date::DayMove move =
+                calendar != nullptr ? calendarMove(code) : date::DayMove::Redraw;
+            if (move != date::DayMove::Redraw) {
                 // The move writes the new day into the field: what was typed is gone.
                 calendar->moveDay(move);
                 digits.clear();

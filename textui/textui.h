@@ -2,14 +2,14 @@
 // The text-mode toolkit: character cells, cursor and attributes, frames, keyboard and mouse
 // input, a stack of overlapping windows that save what they cover, lettered pick lists and
 // numeric fields. Everything in text mode draws through this header; the host is reached only
-// through platform/console.h.
+// through terminal/terminal.h.
 //
 // Screen: rows 0-24, columns 0-79. Cells hold code-page-437 characters; texts passed in are
 // code-page-437 bytes. An attribute is background * 16 + foreground (bit 3 intensity, bit 7
 // blink).
 
-#include "platform/calendar.h"
-#include "platform/console.h"
+#include "date/calendar.h"
+#include "terminal/terminal.h"
 
 #include <array>
 #include <cstdint>
@@ -109,7 +109,7 @@ inline constexpr std::uint8_t NeighbourArrowAttr = 0xEE, NoNeighbourArrowAttr = 
 // earlier) and the wheel (a day a notch), asks for the mark first (Redraw), and takes the day
 // a left click names (dayAt). The year field steps its year the same way.
 struct CalendarField {
-    std::function<void(platform::DayMove move)> moveDay;
+    std::function<void(date::DayMove move)> moveDay;
     std::function<int()> startDay;              // the day the calendar shows now
     std::function<int()> daysInMonth;           // length of the month the calendar shows now
     int firstDay = 1;                           // the lowest value the field takes

@@ -1,5 +1,7 @@
 #include "tides/tides.h"
 
+#include "tides/detail/subordinate.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -52,6 +54,10 @@ TideWork prepareTides(const TideStation& station, int tide_time_offset,
     TideWork work;
     work.mean_level_ft = meanLevelFeet(station);
     float start_hours = tideStartHours(tide_time_offset, start_day);
+    if (station.subordinate != nullptr) {
+        detail::prepareSubordinate(work.subordinate, *station.subordinate, start_hours, factors);
+        return work;
+    }
     for (std::size_t j = 0; j < Constituents.size(); ++j) {
         if (station.amplitudes[j] == 0)
             continue; // the station does not use this constituent
@@ -105,6 +111,8 @@ CosineRead cosineRead(float phase) {
 }
 
 float nextTideHeight(TideWork& work) {
+    if (work.subordinate.active)
+        return detail::nextSubordinateHeight(work.subordinate);
     float sum = 0.0f;
     for (int k = 0; k < work.count; ++k) {
         ActiveConstituent& active = work.active[static_cast<std::size_t>(k)];
@@ -120,6 +128,11 @@ float nextTideHeight(TideWork& work) {
 void nextTideHeights(TideWork& work, std::span<float> heights) {
     // Subtracting a term is adding its negation, so the signed terms summed in the same order
     // give nextTideHeight's sums exactly.
+    if (work.subordinate.active) {
+        for (float& height : heights)
+            height = detail::nextSubordinateHeight(work.subordinate);
+        return;
+    }
     std::array<std::array<float, HeightBlock>, ConstituentCount> terms{};
     const auto count = static_cast<std::size_t>(work.count);
     for (std::size_t first = 0; first < heights.size(); first += HeightBlock) {
@@ -172,6 +185,18 @@ std::vector<TideTurn> findTideTurns(std::span<const float> heights) {
                          high ? TurnKind::High : TurnKind::Low});
     }
     return turns;
+}
+
+} // namespace tides
+
+namespace tides {
+
+std::optional<HeightUnit> heightUnitNamed(std::string_view name) {
+    if (name == "feet" || name == "ft")
+        return HeightUnit::Feet;
+    if (name == "metric" || name == "metres" || name == "meters" || name == "m")
+        return HeightUnit::Metres;
+    return std::nullopt;
 }
 
 } // namespace tides

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -59,13 +60,17 @@ struct TableFactor {
 };
 using TableFactors = std::array<TableFactor, ConstituentCount>;
 
-// The harmonic constants of a tide station, in the order of the constituent table.
+struct SubordinateCorrections;
+
+// The harmonic constants of a tide station, in the order of the constituent table; or, for a
+// subordinate station, no constituents and the corrections against its reference.
 struct TideStation {
     std::int16_t scaleTenths = 0;         // how far above the mean level the chart's scale reaches
     std::int16_t meanLevelTenths = 0;     // mean level above the station datum
     std::int16_t meanLevelHundredths = 0; // the same to the hundredth, as the station gives it
     std::array<std::int16_t, ConstituentCount> amplitudes{}; // thousandths of a foot; 0 = unused
     std::array<std::int16_t, ConstituentCount> epochs{};     // phase lags, tenths of a degree
+    const SubordinateCorrections* subordinate = nullptr;     // set for a subordinate station
 };
 
 // One constituent that the station uses, ready for the column sweep.
@@ -76,11 +81,46 @@ struct ActiveConstituent {
     float step = 0;         // table units per six-minute column
 };
 
+// How a subordinate station's turn differs from its reference's: minutes added to the time,
+// and the height above the datum multiplied by level (Ratio) or raised by level feet (Add).
+enum class LevelCorrection : std::uint8_t { Ratio, Add };
+struct TurnCorrection {
+    std::int16_t minutes = 0;
+    float level = 1.0f;
+    LevelCorrection kind = LevelCorrection::Ratio;
+};
+
+// A high or low of a subordinate station: its reference's, corrected.
+struct CorrectedTurn {
+    double hours = 0;     // station time, as TideWork counts it
+    double height_ft = 0; // above the datum
+    bool high = false;
+};
+
+// The working state of a subordinate station's chart: its reference's constituents in double
+// precision, the turns found so far and the column's time.
+struct SubordinateWork {
+    bool active = false;
+    double hours = 0; // station time of the current column
+    double meanLevel_ft = 0;
+    int count = 0;                                       // reference constituents in use
+    std::array<double, ConstituentCount> amplitude_ft{}; // times the node factor
+    std::array<double, ConstituentCount> speed_rad_h{};
+    std::array<double, ConstituentCount> phase_rad{}; // at station time 0
+    TurnCorrection high;
+    TurnCorrection low;
+    double searched = 0;                   // reference time up to which every turn is known
+    double slopeAtSearched = 0;            // the reference's rate of change there
+    std::array<CorrectedTurn, 16> turns{}; // [0, turnCount) in time order
+    int turnCount = 0;
+};
+
 // The working state of one tide chart: rebuilt by prepareTides, advanced by nextTideHeight.
 struct TideWork {
     int count = 0;           // active constituents, at most ConstituentCount
     float mean_level_ft = 0; // added to every height (meanLevelFeet of the station)
     std::array<ActiveConstituent, ConstituentCount> active{}; // [0, count) in table order
+    SubordinateWork subordinate; // in use for a subordinate station instead of the above
 };
 
 // Which cosine table entry a phase reads, and whether its value is subtracted.
@@ -133,11 +173,30 @@ inline constexpr TideStation BuiltInStation = detail::makeStation(
 // A reference station of the national tide service with its own harmonic constants, whose
 // epochs are taken for the local standard meridian of zone 5 as the built-in station's are.
 struct HarmonicStation {
-    std::int32_t id = 0;        // NOS station number
-    std::string_view name;      // the station's official name
-    std::int16_t latitude = 0;  // degrees * 100 + minutes, north
-    std::int16_t longitude = 0; // degrees * 100 + minutes, west positive
+    std::int32_t id = 0;                  // NOS station number
+    std::string_view name;                // the station's official name
+    std::int16_t latitude = 0;            // degrees * 100 + minutes, north
+    std::int16_t longitude = 0;           // degrees * 100 + minutes, west positive
+    std::int16_t meanLevelHundredths = 0; // mean sea level above MLLW, hundredths of a foot
     TideStation constants;
+};
+
+// A subordinate station's highs and lows are its reference's, each kind corrected on its own.
+struct SubordinateCorrections {
+    const HarmonicStation* reference = nullptr;
+    TurnCorrection high;
+    TurnCorrection low;
+};
+
+// Any station of the tables, reference or subordinate, as the places list it.
+struct StationListing {
+    std::int32_t id = 0;               // NOS station number
+    std::string_view name;             // the station's official name
+    std::string_view state;            // two letters
+    std::int16_t latitude = 0;         // degrees * 100 + minutes, north
+    std::int16_t longitude = 0;        // degrees * 100 + minutes, west positive
+    const TideStation* tide = nullptr; // what to predict with
+    std::int32_t referenceId = 0;      // a subordinate's reference; 0 for a reference station
 };
 
 // NoaaStations: the stations of the New Hampshire coast and its neighbours, generated at build
@@ -157,6 +216,30 @@ static_assert(detail::sameConstituentOrder(), "station rows follow the constitue
 // The harmonic station with NOS number id, or nullptr.
 constexpr const HarmonicStation* findHarmonicStation(std::int32_t id) {
     for (const HarmonicStation& station : NoaaStations)
+        if (station.id == id)
+            return &station;
+    return nullptr;
+}
+
+namespace detail {
+constexpr TideStation makeSubordinate(std::int16_t scale_tenths, std::int16_t mean_level_tenths,
+                                      const SubordinateCorrections* corrections) {
+    TideStation station;
+    station.scaleTenths = scale_tenths;
+    station.meanLevelTenths = mean_level_tenths;
+    station.subordinate = corrections;
+    return station;
+}
+} // namespace detail
+
+// SubordinateCorrectionTable and SubordinateTideStations: the subordinate stations, and
+// TideStationListing: every station within reach of the coast, generated at build time from
+// tides/data/tide_stations.tsv.
+#include "tides/tide_stations.inc"
+
+// The station of either kind with NOS number id, or nullptr.
+constexpr const StationListing* findStationListing(std::int32_t id) {
+    for (const StationListing& station : TideStationListing)
         if (station.id == id)
             return &station;
     return nullptr;
@@ -204,7 +287,9 @@ TideWork prepareTides(const TideStation& station, int tide_time_offset,
                       std::chrono::year_month_day start_day, const TableFactors& factors);
 
 // Height in feet above the station datum at the current column, not scaled by the place's
-// height percentage; then advances every phase by one column.
+// height percentage; then advances every phase by one column. For a subordinate station the
+// height follows the cosine between its corrected highs and lows:
+// h = (h1 + h2) / 2 + (h1 - h2) / 2 cos(pi (t - t1) / (t2 - t1)).
 float nextTideHeight(TideWork& work);
 
 // The next heights.size() heights of nextTideHeight at once, equal to that many calls of it in
@@ -213,6 +298,28 @@ void nextTideHeights(TideWork& work, std::span<float> heights);
 
 // The cosine table entry and sign for a phase in table units (0 <= phase < 8192).
 CosineRead cosineRead(float phase);
+
+// ---- Units ---------------------------------------------------------------------------------
+
+// Every height of the tables is in feet above the station's datum, mean lower low water; a
+// user may read them in metres.
+enum class HeightUnit : std::uint8_t { Feet, Metres };
+inline constexpr std::string_view HeightDatum = "MLLW";
+inline constexpr double MetresPerFoot = 0.3048;
+
+// A height in feet in the unit asked for.
+constexpr double inUnit(double feet, HeightUnit unit) {
+    return unit == HeightUnit::Metres ? feet * MetresPerFoot : feet;
+}
+
+// "ft" or "m".
+constexpr std::string_view unitSymbol(HeightUnit unit) {
+    return unit == HeightUnit::Metres ? "m" : "ft";
+}
+
+// The unit a name gives: "feet" (or "ft") and "metric" (or "metres", "meters", "m"); nullopt
+// for any other.
+std::optional<HeightUnit> heightUnitNamed(std::string_view name);
 
 // ---- Highs and lows --------------------------------------------------------------------------
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes platform/cp437_table.inc: the Unicode character of every code-page-437 code as the PC
+"""Writes graphics/cp437_table.inc: the Unicode character of every code-page-437 code as the PC
 shows it. Codes 0x20-0x7E and 0x80-0xFF come from Python's cp437 codec; the control range comes
 from tools/data/cp437_control_glyphs.txt.
 
-Usage: tools/gen_cp437.py [output]   (default: platform/cp437_table.inc next to this tool)
+Usage: tools/gen_cp437.py [output]   (default: graphics/cp437_table.inc next to this tool)
        tools/gen_cp437.py --check    (fails when the committed table differs from the sources)
 """
 import pathlib
@@ -30,7 +30,7 @@ def control_glyphs():
 
 def main():
     check = sys.argv[1:] == ["--check"]
-    default = HERE.parent / "platform" / "cp437_table.inc"
+    default = HERE.parent / "graphics" / "cp437_table.inc"
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 and not check else default
     glyphs = control_glyphs()
     table = [glyphs.get(code, ord(bytes([code]).decode("cp437"))) for code in range(256)]

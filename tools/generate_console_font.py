@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/font_8x8_table.inc, the 8x8 default graphics font in code page 437 order.
+"""Writes graphics/font_8x8_table.inc, the 8x8 default graphics font in code page 437 order.
 
 Source: Debian's console fonts.
   - cp865-8x8.psf.gz (package console-data): the IBM VGA 8x8 character set in code page 865
@@ -9,7 +9,7 @@ Source: Debian's console fonts.
     right guillemet).
 
 Usage: tools/generate_console_font.py [FONT_DIR] [OUTPUT]
-  FONT_DIR defaults to /usr/share/consolefonts, OUTPUT to platform/font_8x8_table.inc.
+  FONT_DIR defaults to /usr/share/consolefonts, OUTPUT to graphics/font_8x8_table.inc.
 """
 
 import gzip
@@ -57,7 +57,7 @@ def read_psf1(path):
 def main():
     font_dir = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/consolefonts"
     here = os.path.dirname(os.path.abspath(__file__))
-    output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "platform",
+    output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "graphics",
                                                                 "font_8x8_table.inc")
     base, _ = read_psf1(os.path.join(font_dir, "cp865-8x8.psf.gz"))
     vga, vga_map = read_psf1(os.path.join(font_dir, "Uni2-VGA8.psf.gz"))

@@ -22,7 +22,7 @@ platform::Instant chartStartInstant(int month, int day, bool daylight_at_midnigh
 }
 
 DayAstronomyRecords runConcord(int month, int day, bool daylight_at_midnight) {
-    return computeDailyAstronomy(Concord, platform::civilDate(Year, month - 1, day),
+    return computeDailyAstronomy(Concord, date::civilDate(Year, month - 1, day),
                                  chartStartInstant(month, day, daylight_at_midnight),
                                  platform::defaultTimeZone());
 }
@@ -31,9 +31,9 @@ DayAstronomyRecords runConcord(int month, int day, bool daylight_at_midnight) {
 TEST(DailyAstronomy, HeartbeatDuringTheSearches) {
     int beats = 0;
     const DayAstronomyRecords quiet = runConcord(6, 21, true);
-    const DayAstronomyRecords beating = computeDailyAstronomy(
-        Concord, platform::civilDate(Year, 5, 21), chartStartInstant(6, 21, true),
-        platform::defaultTimeZone(), [&beats] { ++beats; });
+    const DayAstronomyRecords beating =
+        computeDailyAstronomy(Concord, date::civilDate(Year, 5, 21), chartStartInstant(6, 21, true),
+                              platform::defaultTimeZone(), [&beats] { ++beats; });
     // Four days, two bodies, a rise and a set search of at least two iterations each.
     EXPECT_GE(beats, 4 * 2 * 2 * 2 * 2);
     EXPECT_EQ(beats % 2, 0);
@@ -103,7 +103,7 @@ TEST(DailyAstronomy, EventsNearTheSwitchesKeepTheClockOfTheirInstant) {
     // switch (06:17 UTC), not at a "2:17" the clock never shows that night.
     const platform::TimeZone eastern = platform::defaultTimeZone();
     auto run = [&](int month, int day, int year = Year) {
-        const platform::CivilDate start = platform::civilDate(year, month - 1, day);
+        const date::CivilDate start = date::civilDate(year, month - 1, day);
         // 16:00 EST on the day before, as the chart passes it.
         const platform::Instant first =
             std::chrono::sys_days{start}.time_since_epoch().count() * 86400LL + (5 - 8) * 3600;
@@ -133,7 +133,7 @@ TEST(DailyAstronomy, SunriseSentinelFarFromTheZoneMeridian) {
     // minutes of local midnight and on some days is not found.
     const PackedPlace far_zone{4600, 7300, 10};
     DayAstronomyRecords days =
-        computeDailyAstronomy(far_zone, platform::civilDate(Year, 7, 17), 0,
+        computeDailyAstronomy(far_zone, date::civilDate(Year, 7, 17), 0,
                               platform::timeZoneFromTz("<-10>10")); // August, no daylight time
     int missing = 0;
     for (const auto& d : days) {

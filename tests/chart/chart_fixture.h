@@ -2,10 +2,10 @@
 // Charts for the rendering and key tests: two places of the built-in database on two dates.
 
 #include "chart/chart.h"
+#include "graphics/graphics.h"
 #include "locations/locations.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
+#include "terminal/terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(Clock, StartDayMidnightInLocalStandardTime) {
-    using platform::civilDate;
+    using date::civilDate;
     // 1 January 1994 00:00 EST is 05:00 UTC: 757400400.
     EXPECT_EQ(chart::startDayMidnight(civilDate(1994, 0, 1), 18000), 757400400);
     EXPECT_EQ(chart::firstColumnInstant(chart::startDayMidnight(civilDate(1994, 0, 1), 18000)),

@@ -12,7 +12,7 @@ const platform::TimeZone Eastern = platform::defaultTimeZone();
 
 platform::Instant firstColumn(int month, int day, int year = 1994) {
     return chart::firstColumnInstant(chart::startDayMidnight(
-        platform::civilDate(year, month, day), platform::zoneOffsetSecondsWest(Eastern)));
+        date::civilDate(year, month, day), platform::zoneOffsetSecondsWest(Eastern)));
 }
 
 // The columns of the even full hours, as the sweep marks them.
@@ -45,8 +45,7 @@ TEST(ColumnClock, SummerTimeFollowsTheLocalClock) {
 }
 
 TEST(ColumnClock, CaptionsAndTheSpeciesDay) {
-    const platform::Instant midnight =
-        chart::startDayMidnight(platform::civilDate(1994, 0, 1), 18000);
+    const platform::Instant midnight = chart::startDayMidnight(date::civilDate(1994, 0, 1), 18000);
     const auto captions = chart::dayCaptions(midnight, Eastern);
     EXPECT_EQ(captions[0], "");
     EXPECT_EQ(captions[1], "am Sat Jan 01 pm");
@@ -86,13 +85,13 @@ TEST(ColumnClock, WindowsAcrossTheEndsOfTheCentury) {
     const platform::Instant first2000 = firstColumn(0, 1, 2000);
     EXPECT_EQ(platform::localTime(Eastern, first2000).year, 1999);
     EXPECT_EQ(platform::localTime(Eastern, first2000).day, 31);
-    const auto captions2000 = chart::dayCaptions(
-        chart::startDayMidnight(platform::civilDate(2000, 0, 1), 18000), Eastern);
+    const auto captions2000 =
+        chart::dayCaptions(chart::startDayMidnight(date::civilDate(2000, 0, 1), 18000), Eastern);
     EXPECT_EQ(captions2000[1], "am Sat Jan 01 pm");
 
     const platform::Instant first2099 = firstColumn(11, 31, 2099);
-    const auto captions2099 = chart::dayCaptions(
-        chart::startDayMidnight(platform::civilDate(2099, 11, 31), 18000), Eastern);
+    const auto captions2099 =
+        chart::dayCaptions(chart::startDayMidnight(date::civilDate(2099, 11, 31), 18000), Eastern);
     EXPECT_EQ(captions2099[1], "am Thu Dec 31 pm");
     EXPECT_EQ(captions2099[2], "am Fri Jan 01 pm");
     const auto last = platform::localTime(Eastern, first2099 + (chart::LastSweepColumn - 1) *

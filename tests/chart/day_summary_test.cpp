@@ -39,7 +39,7 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
              { 1,  1}
     }) {
         SCOPED_TRACE(testing::Message() << m << "/" << d);
-        const platform::CivilDate start = platform::civilDate(1994, m - 1, d);
+        const date::CivilDate start = date::civilDate(1994, m - 1, d);
         const platform::Instant first = chart::firstColumnInstant(
             chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
         astronomy::DayAstronomyRecords run =
@@ -322,8 +322,6 @@ float highestScore(const chart::DaySummary& day) {
     return highest;
 }
 
-} // namespace
-
 TEST(DaySummary, FallBackDaysScoreLikeTheirNeighboursAndSayWhichHourTheyMean) {
     // The 25-hour day of every year 1990-2030: its repeated hour once stacked the windows of
     // both passes of the clock (1994-10-30 scored 18.2 beside days of 8.8 and 5.6).
@@ -379,3 +377,5 @@ TEST(DayClockText, MarksOtherDaysAndTheRepeatedHour) {
     for (chart::UtcSeconds t = july; t < july + 24 * Hour; t += 30 * Minute)
         EXPECT_FALSE(chart::clockRepeats(Eastern, t));
 }
+
+} // namespace

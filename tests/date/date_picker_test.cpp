@@ -1,7 +1,7 @@
 #include "date/date.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/headless.h"
+#include "graphics/cp437.h"
+#include "terminal/headless.h"
+#include "terminal/terminal.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 #!/bin/sh
-# The location dialogues as a user meets them: "Hampton Harbor" and the "Boston MA" station
+# The location dialogues as a user meets them: "Hampton Harbor" and the "Boston Light" station
 # through the picker, "Concord" by the name search, a special place 10 miles north and 5 west
 # of it; after quitting, the profile holds all of it, and the next start shows the place in the
 # picker's special list.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+MENU_TEXT="A. Pick a location for predictions"
 
 
 # letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
@@ -40,17 +41,27 @@ e2e_wait_text "Predictions for Hampton Harbor on "
 e2e_wait_text "Coastal Area, New Hampshire"
 e2e_wait_text "Located 42°54' N, 70°49' W; Time Zone 5"
 
-# The group's second area: the NOAA stations, each a place of its own.
+# The region after the coastal group: the tide stations, each a place of its own, named and
+# numbered as the tide service has it; its chart draws its own tide.
 e2e_keys A
 e2e_wait_text "ENT keeps ESC exits"
 e2e_keys Left
 e2e_wait_gone "ENT keeps ESC exits"
-e2e_keys "$(letter_of "NOAA Stations")"
-e2e_wait_text "Boston MA"
-e2e_keys "$(letter_of "Boston MA")"
-e2e_wait_text "Predictions for Boston MA on "
-e2e_wait_text "NOAA Stations, New Hampshire"
-e2e_wait_text "Located 42°21' N, 71°03' W; Time Zone 5"
+e2e_keys Left
+e2e_wait_gone "Select an Area"
+e2e_keys "$(letter_of "Tide Stations")"
+e2e_wait_text "Boston Harbor MA"
+e2e_keys "$(letter_of "Boston Harbor MA")"
+e2e_wait_text "Boston Light"
+e2e_keys "$(letter_of "Boston Light")"
+e2e_wait_text "Predictions for Boston Light on "
+e2e_wait_text "NOAA 8444162: Boston Light, Boston Harbor, Massachusetts"
+e2e_wait_text "Located 42°20' N, 70°54' W; Time Zone 5"
+e2e_keys C
+e2e_wait_gone "$MENU_TEXT"
+e2e_settled "the chart"
+e2e_keys Escape
+e2e_wait_text "$MENU_TEXT"
 
 e2e_keys D
 e2e_wait_text "Please input a name for searching:"

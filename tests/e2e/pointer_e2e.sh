@@ -58,21 +58,21 @@ e2e_wait_text "$MENU_TEXT"
 
 # The location picker opens in the entry list of the current place; the region list shows at
 # columns 7-12 (1-based) left of the area list, the area list at 15-20 left of the entries.
-# A click on the coastal region there opens its areas; A takes the first; a click on the
-# stations' area beside the entries opens the stations; a click on one chooses it.
+# A click on the stations' region there opens its areas; A takes the first; a click on the
+# Boston Harbor area beside the entries opens its stations; a click on one chooses it.
 e2e_keys A
 e2e_wait_text "ENT keeps ESC exits"
-click_at 9 "$(row_of "D. Coa")"
-e2e_wait_text "NOAA Stations"
+click_at 9 "$(row_of "E. Tid")"
+e2e_wait_text "Boothbay ME"
 e2e_wait_gone "ENT keeps ESC exits"
 e2e_keys A
-e2e_wait_text "Hampton Harbor"
-click_at 17 "$(row_of "B. NOA")"
-e2e_wait_text "Boston MA"
-e2e_wait_gone "Hampton Harbor"
-click_at 30 "$(row_of "Boston MA")"
-e2e_wait_text "Predictions for Boston MA on "
-e2e_wait_text "NOAA Stations, New Hampshire"
+e2e_wait_text "Wiscasset"
+click_at 17 "$(row_of "I. Bos")"
+e2e_wait_text "Boston Light"
+e2e_wait_gone "Wiscasset"
+click_at 30 "$(row_of "Boston Light")"
+e2e_wait_text "Predictions for Boston Light on "
+e2e_wait_text "NOAA 8444162: Boston Light, Boston Harbor, Massachusetts"
 
 # The date: the year 2028, then March from the month list; a click on the 20th (1 March 2028 is
 # a Wednesday: the 20th is the Monday of the fourth week, row 18, columns 54-55) picks it. The
@@ -82,7 +82,7 @@ e2e_open_month 2028 C
 e2e_wait_text "March"
 click_at 55 "$CLICKED_ROW"
 e2e_wait_gone "Enter the beginning day:"
-e2e_wait_text "Predictions for Boston MA on March $CLICKED_DAY, 2028"
+e2e_wait_text "Predictions for Boston Light on March $CLICKED_DAY, 2028"
 e2e_wait_text "$MENU_TEXT"
 
 # The chart: the pointer over cell column 21 (1-based) stands for pixel column 8 * 20 + 4 = 164;

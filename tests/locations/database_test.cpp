@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -169,7 +170,7 @@ TEST(Database, CoastalGroup) {
         {"Gasport Hrb,Isle Shoals", 4259, 7037,   0, 93}, // 42°59' N, not 43°59'
         {         "Hampton Harbor", 4254, 7049,  23, 91}, // 42°54' N, not 43°54'
     };
-    ASSERT_EQ(coastalCount(), 2);
+    ASSERT_EQ(coastalCount(), 1);
     const auto& area = builtInDatabase().coastalAreas[0];
     EXPECT_STREQ(area.name, "Coastal Area");
     EXPECT_EQ(area.timeZone, 5);
@@ -186,50 +187,74 @@ TEST(Database, CoastalGroup) {
     }
 }
 
-TEST(Database, StationAreaListsEachStationUncorrected) {
+TEST(Database, StationRegionListsEachStationOnceUncorrected) {
+    const auto& database = builtInDatabase();
+    const int region = locations::stationRegionIndex(database);
+    EXPECT_EQ(region, regionCount() + 1);
+    EXPECT_EQ(locations::regionListCount(database), regionCount() + 2);
+    EXPECT_STREQ(locations::regionName(database, region), "Tide Stations");
+    EXPECT_STREQ(locations::regionName(database, regionCount()), "Coastal Area");
+    ASSERT_EQ(locations::tideAreas(database, region).size(), database.stationAreas.size());
+    std::vector<std::int32_t> ids;
+    for (int a = 0; a < static_cast<int>(database.stationAreas.size()); ++a) {
+        const auto& area = database.stationAreas[a];
+        SCOPED_TRACE(area.name);
+        EXPECT_EQ(area.timeZone, 5);
+        EXPECT_LE(area.entries.size(), static_cast<std::size_t>(locations::MaxListItems));
+        for (int p = 0; p < static_cast<int>(area.entries.size()); ++p) {
+            const auto& entry = area.entries[p];
+            SCOPED_TRACE(entry.name);
+            EXPECT_LE(std::strlen(entry.name), 23u);
+            EXPECT_TRUE(locations::selectable(entry.name));
+            EXPECT_EQ(std::string(locations::placeDisplayName(entry.name)), entry.name);
+            const auto* station = tides::findStationListing(entry.stationId);
+            ASSERT_NE(station, nullptr);
+            EXPECT_EQ(entry.tideStation, station->tide);
+            EXPECT_EQ(entry.latitude, station->latitude);
+            EXPECT_EQ(entry.longitude, station->longitude);
+            EXPECT_EQ(entry.tideTimeOffset, 0);
+            EXPECT_EQ(entry.tideHeightPercent, 100);
+            ids.push_back(entry.stationId);
+
+            const auto chosen = select(region, a, p);
+            EXPECT_TRUE(locations::isTidePlace(chosen, database));
+            EXPECT_EQ(chosen.tideStation, station->tide);
+            EXPECT_EQ(chosen.stationId, entry.stationId);
+            EXPECT_STREQ(chosen.areaName, area.name);
+        }
+    }
+    // 44 references and 73 subordinates of their own (the file's "(sub)" copies of a reference
+    // are the reference), each once.
+    EXPECT_EQ(ids.size(), 117u);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(ids.size(), tides::TideStationListing.size());
+}
+
+TEST(Database, TheEightStationsOfThePreviousReleaseLiveOnInTheStationRegion) {
     struct Row {
         const char* name;
-        int stationId, latitude, longitude;
+        const char* area;
+        int stationId;
     };
     constexpr Row rows[] = {
-        {         "Fort Point", 8423898, 4304, 7043},
-        {      "Seavey Island", 8419870, 4305, 7045},
-        {"Dover,Cocheco River", 8420411, 4312, 7052},
-        { "Atlantic Terminals", 8423005, 4307, 7049},
-        {        "Portland ME", 8418150, 4339, 7015},
-        {           "Wells ME", 8419317, 4319, 7034},
-        {     "Newburyport MA", 8440466, 4249, 7052},
-        {          "Boston MA", 8443970, 4221, 7103},
+        {             "Fort Point",    "Piscataqua NH", 8423898},
+        {          "Seavey Island",    "Piscataqua NH", 8419870},
+        {                  "Dover",    "Piscataqua NH", 8420411},
+        {"Atlantic Terminals T14A",    "Piscataqua NH", 8423005},
+        {               "Portland",     "Casco Bay ME", 8418150},
+        {                  "Wells",   "York County ME", 8419317},
+        {            "Newburyport",     "Merrimack MA", 8440466},
+        {                 "Boston", "Boston Harbor MA", 8443970},
     };
-    ASSERT_EQ(coastalCount(), 2);
-    const auto& area = builtInDatabase().coastalAreas[1];
-    EXPECT_STREQ(area.name, "NOAA Stations");
-    EXPECT_EQ(area.timeZone, 5);
-    ASSERT_EQ(area.entries.size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(rows[i].name);
-        const auto& entry = area.entries[i];
-        EXPECT_STREQ(entry.name, rows[i].name);
-        EXPECT_LE(std::strlen(entry.name), 19u);
-        EXPECT_EQ(std::string(locations::placeDisplayName(entry.name)), entry.name);
-        EXPECT_TRUE(locations::selectable(entry.name));
-        EXPECT_EQ(entry.latitude, rows[i].latitude);
-        EXPECT_EQ(entry.longitude, rows[i].longitude);
-        EXPECT_TRUE(
-            locations::isInState(builtInDatabase().stateBounds, entry.latitude, entry.longitude));
-        EXPECT_EQ(entry.tideTimeOffset, 0);
-        EXPECT_EQ(entry.tideHeightPercent, 100);
-        const auto* station = tides::findHarmonicStation(rows[i].stationId);
-        ASSERT_NE(station, nullptr);
-        EXPECT_EQ(entry.tideStation, &station->constants);
-
-        const auto chosen = select(regionCount(), 1, static_cast<int>(i));
-        EXPECT_TRUE(locations::isTidePlace(chosen, builtInDatabase()));
-        EXPECT_EQ(chosen.tideStation, &station->constants);
-        EXPECT_STREQ(chosen.areaName, "NOAA Stations");
-        EXPECT_EQ(chosen.tideTimeOffset, 0);
-        EXPECT_EQ(chosen.tideHeightPercent, 100);
-        EXPECT_EQ(chosen.latitude, rows[i].latitude);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto entry = locations::stationEntry(builtInDatabase(), row.stationId);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_STREQ(entry->name, row.name);
+        EXPECT_STREQ(entry->areaName, row.area);
+        const auto chosen = select(entry->regionIndex, entry->areaIndex, entry->placeIndex);
+        EXPECT_EQ(chosen.tideStation, &tides::findHarmonicStation(row.stationId)->constants);
     }
 }
 
@@ -344,7 +369,8 @@ TEST(Helpers, EnumerationOrder) {
             expected += area.places.size();
     const std::size_t inland = expected;
     expected += builtInDatabase().coastalAreas[0].entries.size();
-    expected += builtInDatabase().coastalAreas[1].entries.size();
+    for (const auto& area : builtInDatabase().stationAreas)
+        expected += area.entries.size();
     ASSERT_EQ(entries.size(), expected);
     EXPECT_STREQ(entries[0].name, "Allens Mills");
     EXPECT_EQ(entries[0].regionIndex, 0);
@@ -352,11 +378,13 @@ TEST(Helpers, EnumerationOrder) {
     EXPECT_EQ(entries[inland].regionIndex, regionCount());
     EXPECT_EQ(entries[inland + 13].placeIndex, 13);
     EXPECT_STREQ(entries[inland + 13].areaName, "Coastal Area");
-    EXPECT_STREQ(entries[inland + 14].name, "Fort Point");
-    EXPECT_EQ(entries[inland + 14].areaIndex, 1);
+    // then the stations, north to south
+    EXPECT_STREQ(entries[inland + 14].areaName, "Boothbay ME");
+    EXPECT_EQ(entries[inland + 14].regionIndex, regionCount() + 1);
+    EXPECT_EQ(entries[inland + 14].areaIndex, 0);
     EXPECT_EQ(entries[inland + 14].placeIndex, 0);
-    EXPECT_STREQ(entries.back().areaName, "NOAA Stations");
-    for (std::size_t i = 1; i < inland; ++i) { // triples strictly increase
+    EXPECT_STREQ(entries.back().areaName, "Providence RI");
+    for (std::size_t i = 1; i < entries.size(); ++i) { // triples strictly increase
         const auto& a = entries[i - 1];
         const auto& b = entries[i];
         EXPECT_LT(std::tie(a.regionIndex, a.areaIndex, a.placeIndex),

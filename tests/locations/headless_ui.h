@@ -3,8 +3,8 @@
 // counter for status-line redraws, and a way to look at the screen while a dialogue waits.
 
 #include "locations/locations.h"
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
+#include "terminal/terminal.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>

@@ -78,9 +78,11 @@ constexpr std::array<Region, 3> Regions{
 };
 
 const locations::LocationDatabase& fixture() {
-    static const locations::LocationDatabase database{"Fixture", Regions,
+    static const locations::LocationDatabase database{"Fixture",
+                                                      Regions,
                                                       locations::builtInDatabase().coastalAreas,
-                                                      locations::builtInDatabase().stateBounds};
+                                                      locations::builtInDatabase().stateBounds,
+                                                      {}};
     return database;
 }
 
@@ -175,15 +177,18 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
               (std::vector<std::string>{"Concord, Merrimack A-C"}));
     EXPECT_EQ(itemTexts(locations::findMatches(db, "concord")),
               (std::vector<std::string>{"Concord, Merrimack A-C"}));
+    // Stations follow the inland places and the coastal entries.
     EXPECT_EQ(itemTexts(locations::findMatches(db, "Portsmouth")),
-              (std::vector<std::string>{"Portsmouth, Rockingham P-R",
-                                        "#Portsmouth Harbor ..., Coastal Area",
-                                        ".   Portsmouth, Coastal Area"}));
-    EXPECT_EQ(itemTexts(locations::findMatches(db, "Boston")),
-              (std::vector<std::string>{"Boston MA, NOAA Stations"}));
+              (std::vector<std::string>{
+                  "Portsmouth, Rockingham P-R", "#Portsmouth Harbor ..., Coastal Area",
+                  ".   Portsmouth, Coastal Area", "Portsmouth, Piscataqua NH"}));
+    EXPECT_EQ(
+        itemTexts(locations::findMatches(db, "Boston")),
+        (std::vector<std::string>{"Boston, Boston Harbor MA", "Boston Light, Boston Harbor MA"}));
     EXPECT_EQ(
         itemTexts(locations::findMatches(db, "Fort Point")),
-        (std::vector<std::string>{".   Fort Point, Coastal Area", "Fort Point, NOAA Stations"}));
+        (std::vector<std::string>{".   Fort Point, Coastal Area", "Fort Popham, Kennebec ME",
+                                  "Fort Point, York County ME", "Fort Point, Piscataqua NH"}));
     // Every L-name of the edition fits in one list, in database order.
     const auto lee = locations::findMatches(db, "Lee");
     EXPECT_FALSE(lee.droppedFromFront);

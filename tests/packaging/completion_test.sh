@@ -34,14 +34,14 @@ expect() {
 check_all() {
     expect "--place"$'\n'"--png"$'\n'"--printer"$'\n'"--profile" --p
     expect "--list-places" --li
-    expect "Dover"$'\n'"Dover\\ Point"$'\n'"Dover\\,Cocheco\\ River" --date 06-21 --place Dov
+    expect "Dover"$'\n'"Dover\\ Point" --date 06-21 --place Dov
     expect "Dover\\ Point" --place "Dover\\ P"
     # Inside an opened quote the names are not escaped.
     expect "North Conway" --place '"North C'
-    expect "Dover"$'\n'"Dover Point"$'\n'"Dover,Cocheco River" --place "'Dov"
-    expect "--place=Dover"$'\n'"--place=Dover\\ Point"$'\n'"--place=Dover\\,Cocheco\\ River" \
+    expect "Dover"$'\n'"Dover Point" --place "'Dov"
+    expect "--place=Dover"$'\n'"--place=Dover\\ Point" \
         --place=Dov
-    expect "Dover"$'\n'"Dover\\ Point"$'\n'"Dover\\,Cocheco\\ River" --place = Dov
+    expect "Dover"$'\n'"Dover\\ Point" --place = Dov
     expect "0"$'\n'"1"$'\n'"2"$'\n'"3" --mode ""
     expect "--mode=2" --mode=2
     expect "ega" --adapter e

@@ -1,10 +1,10 @@
 // Choosing the printer and port on the headless screen, the banner and the readiness messages.
 
 #include "date/date.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
+#include "graphics/graphics.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
+#include "terminal/headless.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>

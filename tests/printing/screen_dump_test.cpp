@@ -1,7 +1,7 @@
 // The screen dump: sizes, the exact stream of the Epson MX-80, and every model's stream decoded
 // back into a bitmap and compared with the turned, scaled screen.
 
-#include "platform/png_image.h"
+#include "graphics/png_image.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 

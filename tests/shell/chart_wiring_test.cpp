@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
-#include "platform/graphics.h"
-#include "platform/headless.h"
-#include "platform/picture.h"
+#include "graphics/graphics.h"
+#include "terminal/headless.h"
+#include "terminal/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,16 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
 
-    // A station of the second coastal area draws the tide of its own constants on its scale.
-    location.areaIndex = 1;
-    location.placeIndex = 7; // Boston MA
+    // A station of the stations' region draws the tide of its own constants on its scale.
+    const auto boston = locations::stationEntry(locations::builtInDatabase(), 8443970);
+    ASSERT_TRUE(boston.has_value());
+    location.regionIndex = static_cast<std::int16_t>(boston->regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(boston->areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(boston->placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
     EXPECT_TRUE(shell::showChart().ok());
-    EXPECT_EQ(chart::chartState().request.place.name, "Boston MA");
+    EXPECT_EQ(chart::chartState().request.place.name, "Boston");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,
               &tides::findHarmonicStation(8443970)->constants);
@@ -132,6 +135,36 @@ TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
         shell::bestTimesLines({day}, platform::defaultTimeZone(), 60);
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines[2], "  16:17  16:47  17:00    6.0  sunset");
+}
+
+TEST(BestTimesWindow, TideLinesNameTheStationTheUnitAndTheDatum) {
+    const auto& database = locations::builtInDatabase();
+    const auto hampton = locations::stationEntry(database, 8429489);
+    ASSERT_TRUE(hampton.has_value());
+    locations::CurrentLocation location;
+    location.regionIndex = static_cast<std::int16_t>(hampton->regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(hampton->areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(hampton->placeIndex);
+    locations::applySelection(location, database, locations::specialPlaces());
+    const chart::ChartPlace place = shell::chartPlaceFrom(location, database);
+    const auto zone = platform::placeTimeZone(5, platform::defaultTimeZone());
+    const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
+    // the report's day table of this day: high 06:00 2.62 m, low 12:42 0.15 m, high 18:36
+    const auto feet = shell::tideLines(place, days, zone, tides::HeightUnit::Feet, 70);
+    ASSERT_EQ(feet.size(), 4u);
+    EXPECT_EQ(feet[0], "NOAA 8429489: Hampton Harbor, New Hampshire");
+    EXPECT_EQ(feet[1], "highs and lows, ft above MLLW:");
+    EXPECT_EQ(feet[2].rfind("  Fri high 06:00 8.6 low 12:42 0.5 high 18:36", 0), 0u) << feet[2];
+    EXPECT_EQ(feet[3], "");
+    const auto metres = shell::tideLines(place, days, zone, tides::HeightUnit::Metres, 70);
+    EXPECT_EQ(metres[1], "highs and lows, m above MLLW:");
+    EXPECT_EQ(metres[2].rfind("  Fri high 06:00 2.62 low 12:42 0.15", 0), 0u) << metres[2];
+    chart::ChartPlace inland;
+    EXPECT_TRUE(shell::tideLines(inland, days, zone, tides::HeightUnit::Feet, 70).empty());
+
+    EXPECT_EQ(shell::heightUnitSetting(nullptr), tides::HeightUnit::Feet);
+    EXPECT_EQ(shell::heightUnitSetting("metric"), tides::HeightUnit::Metres);
+    EXPECT_EQ(shell::heightUnitSetting("furlongs"), tides::HeightUnit::Feet);
 }
 
 } // namespace

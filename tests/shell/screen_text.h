@@ -1,7 +1,7 @@
 #pragma once
 // Reading back what the shell drew on the headless screen.
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "textui/textui.h"
 
 #include <cstddef>

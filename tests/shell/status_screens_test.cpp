@@ -1,3 +1,4 @@
+#include "profile/profile.h"
 #include "screen_text.h"
 #include "shell/shell.h"
 #include "textui/textui.h"
@@ -131,7 +132,7 @@ TEST_F(StatusScreens, StatusLinesAndCorners) {
 
 TEST_F(StatusScreens, PrinterBannerOnRow19) {
     printing::printerSettings() = {};
-    shell::programParts(shell::ProfileFileName).showPrinterLine();
+    shell::programParts(profile::ProfileFileName).showPrinterLine();
     const std::string text = " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ";
     const int left = (80 - static_cast<int>(text.size())) / 2;
     EXPECT_EQ(rowBytes(19, left, left + static_cast<int>(text.size()) - 1), text);

@@ -106,7 +106,7 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
     std::vector<int> moves;
     int day = 10;
     int monthLength = 30;
-    const textui::CalendarField calendar{[&](platform::DayMove move) {
+    const textui::CalendarField calendar{[&](date::DayMove move) {
                                              const int direction = static_cast<int>(move);
                                              moves.push_back(direction);
                                              day += direction == 2   ? 1
@@ -147,7 +147,7 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
 TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
     int day = 10;
     const textui::CalendarField calendar{
-        [&](platform::DayMove move) { day += move == platform::DayMove::DayLater ? 1 : 0; },
+        [&](date::DayMove move) { day += move == date::DayMove::DayLater ? 1 : 0; },
         [&] { return day; },
         [] { return 30; },
         1,
@@ -176,10 +176,8 @@ TEST_F(NumberField, CalendarModeTakesTheClickedDay) {
     const int calendarWindow = textui::openWindow(14, 40, 20, 62, textui::frame::Single);
     int day = 10;
     const textui::CalendarField calendar{
-        [&](platform::DayMove move) {
-            day += move == platform::DayMove::DayLater     ? 1
-                   : move == platform::DayMove::DayEarlier ? -1
-                                                           : 0;
+        [&](date::DayMove move) {
+            day += move == date::DayMove::DayLater ? 1 : move == date::DayMove::DayEarlier ? -1 : 0;
         },
         [&] { return day; }, [] { return 30; }, 1,
         // Day 5 at row 16, columns 45-47.

@@ -2,7 +2,7 @@
 // A fresh headless screen per test, with the toolkit's attributes back at their start values
 // and no window left open afterwards.
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@ year: the reference changes to that year's tables at New Year, the program keeps
 its chart's year), every high and low water within 2 minutes.
 
 Usage: station_turns_check.py REPORT PLACE DATE [DATE...]
-PLACE is a name of the "NOAA Stations" area, DATE a start day as --date takes it. A turn is
+PLACE is a reference station of the "Tide Stations" region listed in STATIONS, DATE a start day as --date takes it. A turn is
 taken from the columns by a least-squares parabola through the eleven columns around the
 highest or lowest one. Exits 77 when the harmonics file or restore_tide_db is missing.
 """
@@ -20,9 +20,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_tides  # noqa: E402
 
-STATIONS = {"Fort Point": 8423898, "Seavey Island": 8419870, "Dover,Cocheco River": 8420411,
-            "Atlantic Terminals": 8423005, "Portland ME": 8418150, "Wells ME": 8419317,
-            "Newburyport MA": 8440466, "Boston MA": 8443970}
+# place: (its area, NOS number)
+STATIONS = {"Fort Point": ("Piscataqua NH", 8423898), "Seavey Island": ("Piscataqua NH", 8419870),
+            "Dover": ("Piscataqua NH", 8420411), "Portland": ("Casco Bay ME", 8418150),
+            "Wells": ("York County ME", 8419317), "Newburyport": ("Merrimack MA", 8440466),
+            "Boston": ("Boston Harbor MA", 8443970)}
 COLUMN = re.compile(r"^\s*(\d+)\s+(\d{4}-\d\d-\d\d \d\d:\d\d) (EST|EDT)\s+(-?\d+\.\d+)\s+"
                     r"(-?\d+\.\d+)$")
 ZONE_HOURS = {"EST": 5, "EDT": 4}
@@ -34,7 +36,7 @@ FIT_HALF_WIDTH = 5  # columns on each side of the extreme column
 
 
 def report_columns(report, place, date):
-    result = subprocess.run([report, "--place", place, "--area", "NOAA Stations", "--date", date,
+    result = subprocess.run([report, "--place", place, "--area", STATIONS[place][0], "--date", date,
                              "--tides"], capture_output=True, text=True,
                             env=dict(os.environ, TZ="America/New_York"))
     if result.returncode != 0:
@@ -90,7 +92,7 @@ def main(argv):
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     report, place, dates = argv[1], argv[2], argv[3:]
-    harmonics = reference_tides.Harmonics(reference_tides.dump_text(), STATIONS[place])
+    harmonics = reference_tides.Harmonics(reference_tides.dump_text(), STATIONS[place][1])
     failures = 0
     worst_height = worst_turn = 0.0
     for date in dates:

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/calendar.h"
+#include "date/calendar.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ TEST(NextTideHeight, StaysWithinTheStationScaleAllYear) {
 
     float lowest = 100, highest = -100;
     for (int month = 0; month < 12; ++month) {
-        for (int day = 1; day <= platform::daysInMonth(month, tides::TabulatedYear); ++day) {
+        for (int day = 1; day <= date::daysInMonth(month, tides::TabulatedYear); ++day) {
             tides::TideWork work = tides::prepareTides(station, 130, inTabulatedYear(month, day));
             for (int column = 1; column <= ChartColumns; ++column) {
                 float height_ft = tides::nextTideHeight(work);

@@ -1,0 +1,89 @@
+#pragma once
+// The user profile: reading and writing the file of the settings that outlive a run, for the
+// program and for tidewick-report alike.
+
+#include "locations/locations.h"
+#include "platform/file_writer.h"
+#include "printing/printing.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace profile {
+
+// ---- User profile ----------------------------------------------------------------------------
+//
+// The settings that outlive a run (the current location as its three selection indexes, the
+// printer and port, the special places) live in the text file "userpro.fil" of the current
+// directory. Line 1 "%c %c %c %3d %-12s%-7s%-5s%-9s" (indexes as letters 'A' + i, printer index,
+// port name, then the column titles "LAT", "LON", "TimeZone"); line 2 a fixed ruler; then one
+// line "%-20s %2d,%02d %3d,%02d %2d" per special place (name, latitude and longitude as
+// degrees, minutes, time zone).
+//
+// The file is replaced, never emptied: start-up only checks that it can be written, and the end
+// writes it through platform's file writer (a temporary file beside it renamed over the old
+// one), so a run that ends abnormally leaves the previous profile as it was. A profile that is
+// a symbolic link is written through to the link's target; a profile in a folder that takes no
+// new file is rewritten in place.
+
+inline constexpr const char* ProfileFileName = "userpro.fil";
+// A profile holds at most 21 short lines besides its two first: anything larger than this is
+// not one, and is neither read nor replaced.
+inline constexpr std::size_t MaxProfileBytes = 1 << 20;
+
+// What a profile holds. The defaults are those of a missing file.
+struct ProfileContents {
+    int regionIndex = 0;
+    int areaIndex = 0;
+    int placeIndex = 0;
+    printing::PrinterSettings printer; // printer 46 ("Epson MX-80") on "LPT1"
+    locations::SpecialPlaceTable specialPlaces;
+};
+
+// Reads a profile's text (pure: no files, no shared records). The selection is validated
+// against the database and the places read, the printer index against the catalogue, the port
+// against the port names the program can write to; special-place lines that are malformed, out
+// of the state, in a time zone outside 5-10, or beyond the table's 21 slots are dropped.
+ProfileContents parseProfile(std::string_view text, const locations::LocationDatabase& database);
+
+// The file's text for these contents, byte for byte the format above.
+std::string formatProfile(const ProfileContents& contents);
+
+// Whether a port name is one the program writes to: "LPT1"-"LPT3", "COM1"-"COM4", or a file of
+// the pattern "F%02d%02d.DAT".
+bool validPortName(std::string_view name);
+
+// Whether a special place passes the profile's checks (and so survives a save and a load).
+bool validSpecialPlace(const locations::SpecialPlace& place,
+                       const locations::LocationDatabase& database);
+
+// Loads the profile file (defaults when it is missing) into the shared records: the current
+// location (ending with applySelection), the special-place table and printing's settings.
+void loadProfile(const std::filesystem::path& file = ProfileFileName);
+
+// The profile's text; none when it is not a regular file, cannot be read, or is larger than
+// MaxProfileBytes.
+std::optional<std::string> readProfileText(const std::filesystem::path& file);
+
+// Whether the run may go on to replace the profile at its end: the file, when it exists, is a
+// regular file that can be read (and is no larger than MaxProfileBytes) and written, and a new
+// file can be made beside it or, failing that, the file rewritten in place. The file is left
+// unchanged. A refusal says why.
+platform::WriteResult openProfileForWriting(const std::filesystem::path& file = ProfileFileName);
+
+// Writes the shared records to the profile through platform's file writer; a failure (the old
+// file kept) says why.
+platform::WriteResult saveProfile(const std::filesystem::path& file = ProfileFileName);
+
+// Removes what a killed run may have left: temporaries of the profile (beside it, and beside
+// the file it links to) and of the file port's "F%02d%02d.DAT" files in the current directory.
+// Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& profile = ProfileFileName);
+
+// The shared records' current contents as a profile holds them.
+ProfileContents currentProfileContents();
+
+} // namespace profile

@@ -1,0 +1,167 @@
+// The action table and the command as a whole.
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "locations/locations.h"
+#include "report/report.h"
+#include "shell/shell.h"
+
+namespace report {
+
+namespace {
+
+// The text report, unless a file output has standard output to itself.
+bool wantsTable(const Options& options) {
+    return !writesToStandardOutput(options);
+}
+
+int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
+    std::string text;
+    if (!wantsDayTable(options))
+        text = options.json ? formatJson(report) : formatText(report);
+    else if (options.csv)
+        text = formatDayTableCsv(report);
+    else if (options.json)
+        text = formatDayTableJson(report);
+    else
+        text = formatDayTable(report) + formatTideColumns(report);
+    if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
+        std::fprintf(err, "tidewick-report: cannot write the report\n");
+        return OutputFailed;
+    }
+    return 0;
+}
+
+// name, wanted, run
+constexpr std::array<Action, 4> Actions = {
+    {
+     {"report", wantsTable, printReport},
+     {"png", wantsPng, writeChartPng},
+     {"printer", wantsPrinterFile, writeChartPrinterFile},
+     {"calendar", wantsCalendar, writeCalendarFile},
+     // Further outputs follow here, each with its own test of the options that ask for it.
+    }
+};
+static_assert(Actions.size() == 4);
+
+// Whether a file looks writable ("-" is standard output); refused with strerror's reason.
+// Checked before any output, so a refused file leaves nothing half done.
+ArgumentCheck writableCheck(const std::string& path) {
+    if (path == "-")
+        return {};
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (fs::is_directory(file, error))
+        return refused(std::strerror(EISDIR));
+    if (!fs::is_directory(folder, error))
+        return refused(std::strerror(fs::exists(folder, error) ? ENOTDIR : ENOENT));
+    // A file that exists can be rewritten in place even where the folder takes no new file.
+    const bool exists = fs::exists(file, error);
+    if (::access(folder.c_str(), W_OK) != 0 && (!exists || ::access(file.c_str(), W_OK) != 0))
+        return refused(std::strerror(EACCES));
+    return {};
+}
+
+struct Refusal {
+    int status = 0; // 0: nothing refused
+    std::string message;
+};
+
+// What the actions would refuse for these options and this place.
+Refusal checkOutputs(const Options& options, const ReportPlace& place) {
+    if (options.chartMode && (options.pngPath || options.printerIndex)) {
+        // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
+        const bool coastalMode = *options.chartMode >= 2;
+        if (coastalMode != (place.tideStation != nullptr))
+            return {BadArguments, "--mode " + std::to_string(*options.chartMode) + " is for " +
+                                      (coastalMode ? "coastal" : "inland") + " places"};
+    }
+    for (const std::optional<std::string>* path :
+         {&options.pngPath, &options.printerOutPath, &options.calendarPath}) {
+        if (!*path)
+            continue;
+        if (const ArgumentCheck writable = writableCheck(**path); !writable.ok())
+            return {OutputFailed, "cannot create " + **path + ": " + writable.message};
+    }
+    return {};
+}
+
+} // namespace
+
+std::span<const Action> actionTable() {
+    return Actions;
+}
+
+int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) {
+    ParseResult parsed = parseArguments(args);
+    if (!parsed.check.ok()) {
+        std::fprintf(err, "tidewick-report: %s\n%s", parsed.check.message.c_str(),
+                     usageText().c_str());
+        return BadArguments;
+    }
+    const Options& options = parsed.options;
+    if (options.help || options.version || options.listPlaces) {
+        const std::string text =
+            options.help      ? usageText()
+            : options.version ? "tidewick-report " + std::string(shell::programVersion()) + "\n"
+                              : placeNameList(locations::builtInDatabase());
+        if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
+            const char* what = options.help ? "usage" : options.version ? "version" : "place names";
+            std::fprintf(err, "tidewick-report: cannot write the %s: %s\n", what,
+                         std::strerror(errno));
+            return OutputFailed;
+        }
+        return 0;
+    }
+
+    // --place also knows the special places of the profile.
+    locations::SpecialPlaceTable specials;
+    if (options.placeName) {
+        const std::filesystem::path profile = profilePath(options, std::getenv("TIDEWICK_PROFILE"));
+        if (const ArgumentCheck refusal = profileRefusal(profile); !refusal.ok()) {
+            std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
+            return BadArguments;
+        }
+        specials = readSpecialPlaces(profile);
+    }
+    PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
+    if (!place.place) {
+        std::fprintf(err, "tidewick-report: %s\n", place.check.message.c_str());
+        return BadArguments;
+    }
+
+    if (Refusal refusal = checkOutputs(options, *place.place); refusal.status != 0) {
+        std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
+        return refusal.status;
+    }
+
+    platform::TimeZone zone = platform::timeZoneFromEnvironment();
+    Report report = buildReport(*place.place, *options.date, options.tides, zone);
+    if (wantsDayTable(options)) {
+        // The table's clock is the place's own, as the chart's is.
+        report.zone = platform::placeTimeZone(place.place->timeZone, zone);
+        report.units = options.units;
+        report.summaries = chart::summarizeDays(
+            chartPlaceOf(*place.place), tableStart(*options.date), tableDays(options), zone);
+    }
+    for (const Action& action : Actions) {
+        if (!action.wanted(options))
+            continue;
+        if (int status = action.run(options, report, out, err); status != 0)
+            return status;
+    }
+    return 0;
+}
+
+} // namespace report

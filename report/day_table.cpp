@@ -1,0 +1,534 @@
+// --days N, --csv, --ical FILE [--alarm MINUTES]: the day table of a range of days with the
+// ranked best times, as text, JSON, CSV and a calendar file.
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "date/calendar.h"
+#include "date/date.h"
+#include "platform/local_time.h"
+#include "platform/number_text.h"
+#include "report/icalendar.h"
+#include "report/report.h"
+
+namespace report {
+
+namespace {
+
+using chart::DaySummary;
+using chart::UtcSeconds;
+
+constexpr int MaxDays = 366;
+constexpr int MaxAlarmMinutes = 24 * 60;
+
+std::optional<int> parseCount(std::string_view text, int lowest, int highest) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+// An instant on the table's clock, rounded to the minute.
+platform::LocalTime clockAt(const Report& report, UtcSeconds t) {
+    return chart::clockAtMinute(report.zone, t);
+}
+
+// "05:06" on the row's day; "(-1) 23:11" on the day before; "01:58 EDT" in a repeated hour.
+std::string hhmm(const Report& report, const DaySummary& day, UtcSeconds t) {
+    return chart::dayClockText(report.zone, t, day.date);
+}
+
+std::string hhmmOrNone(const Report& report, const DaySummary& day,
+                       const std::optional<UtcSeconds>& t) {
+    return t ? hhmm(report, day, *t) : "-";
+}
+
+std::string hhmmList(const Report& report, const DaySummary& day,
+                     const std::vector<UtcSeconds>& times) {
+    if (times.empty())
+        return "-";
+    std::string text;
+    for (UtcSeconds t : times)
+        text += (text.empty() ? "" : "/") + hhmm(report, day, t);
+    return text;
+}
+
+// 2026-06-21T05:06:00-04:00
+std::string isoTime(const Report& report, UtcSeconds t) {
+    const platform::LocalTime local = clockAt(report, t);
+    const int east_minutes = -local.offsetSecondsWest / 60;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:00%c%02d:%02d", local.year,
+                  local.month + 1, local.day, local.hour, local.minute,
+                  east_minutes < 0 ? '-' : '+', std::abs(east_minutes) / 60,
+                  std::abs(east_minutes) % 60);
+    return text;
+}
+
+// 2027-01-07T23:11-05:00: a period's start or end in the CSV, dated, since it may lie on
+// another day than its row.
+std::string isoMinute(const Report& report, UtcSeconds t) {
+    const std::string full = isoTime(report, t);
+    return full.substr(0, 16) + full.substr(19);
+}
+
+// Hours on the local clock after the day's midnight, as the four-day report gives them: a
+// time on the next date counts on past 24.
+double clockHours(const Report& report, const DaySummary& day, UtcSeconds t) {
+    const platform::LocalTime local = clockAt(report, t);
+    const std::chrono::year_month_day date{
+        std::chrono::year{local.year}, std::chrono::month{static_cast<unsigned>(local.month + 1)},
+        std::chrono::day{static_cast<unsigned>(local.day)}};
+    const auto day_shift = (std::chrono::sys_days{date} - std::chrono::sys_days{day.date}).count();
+    return static_cast<double>(day_shift) * 24.0 + local.hour + local.minute / 60.0;
+}
+
+std::string timeJson(const Report& report, const DaySummary& day, UtcSeconds t) {
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"time\": \"%s\", \"hours\": %.3f}",
+                  isoTime(report, t).c_str(), clockHours(report, day, t));
+    return text;
+}
+
+std::string timeJsonOrNull(const Report& report, const DaySummary& day,
+                           const std::optional<UtcSeconds>& t) {
+    return t ? timeJson(report, day, *t) : "null";
+}
+
+std::string zoneAtNoon(const Report& report, const DaySummary& day) {
+    return clockAt(report, (day.midnight + day.nextMidnight) / 2).zoneName;
+}
+
+std::string reasonsText(const std::vector<chart::ActivityFactor>& reasons) {
+    std::string text;
+    for (chart::ActivityFactor reason : reasons)
+        text += (text.empty() ? "" : ", ") + std::string(chart::activityFactorName(reason));
+    return text;
+}
+
+std::string periodRange(const Report& report, const DaySummary& day,
+                        const chart::SolunarPeriod& period) {
+    return hhmm(report, day, period.start) + "-" + hhmm(report, day, period.end);
+}
+
+// The day's majors or minors as "04:01-06:01 16:25-18:25".
+std::string periodsText(const Report& report, const DaySummary& day, chart::PeriodKind kind) {
+    std::string text;
+    for (const chart::SolunarPeriod& period : day.periods)
+        if (period.kind == kind)
+            text += (text.empty() ? "" : " ") + periodRange(report, day, period);
+    return text.empty() ? "-" : text;
+}
+
+std::string tidesText(const Report& report, const DaySummary& day) {
+    std::string text;
+    for (const chart::TideExtreme& tide : day.tides) {
+        char item[48];
+        const int decimals = report.units == tides::HeightUnit::Metres ? 2 : 1;
+        std::snprintf(
+            item, sizeof item, "%s %s %.*f %s", tide.high ? "high" : "low",
+            hhmm(report, day, tide.time).c_str(), decimals,
+            platform::withoutNegativeZero(tides::inUnit(tide.height_ft, report.units), decimals),
+            std::string(tides::unitSymbol(report.units)).c_str());
+        text += (text.empty() ? "" : ", ") + std::string(item);
+    }
+    return text;
+}
+
+std::string placeTitle(const ReportPlace& place) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %d", place.latitude, place.longitude);
+    return place.name.empty() ? std::string(text) : place.name;
+}
+
+struct Ranked {
+    const DaySummary* day;
+    const chart::BestTime* best;
+};
+
+// Every best time of the range, highest score first; equal scores in time order.
+std::vector<Ranked> rankBestTimes(const Report& report) {
+    std::vector<Ranked> ranked;
+    for (const DaySummary& day : report.summaries)
+        for (const chart::BestTime& best : day.bestTimes)
+            ranked.push_back({&day, &best});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.best->score > b.best->score;
+    });
+    return ranked;
+}
+
+std::string reasonsJson(const std::vector<chart::ActivityFactor>& reasons) {
+    std::string text = "[";
+    for (chart::ActivityFactor reason : reasons)
+        text += (text.size() > 1 ? ", " : "") + jsonString(chart::activityFactorName(reason));
+    return text + "]";
+}
+
+std::string bestTimeJson(const Report& report, const DaySummary& day, const chart::BestTime& best) {
+    char score[32];
+    std::snprintf(score, sizeof score, "%.2f", static_cast<double>(best.score));
+    return "{\"date\": \"" + date::isoDateText(day.date) +
+           "\", \"start\": " + timeJson(report, day, best.start) +
+           ", \"peak\": " + timeJson(report, day, best.peak) +
+           ", \"end\": " + timeJson(report, day, best.end) + ", \"score\": " + score +
+           ", \"reasons\": " + reasonsJson(best.reasons) + "}";
+}
+
+std::string periodsJson(const Report& report, const DaySummary& day, chart::PeriodKind kind) {
+    std::string text = "[";
+    for (const chart::SolunarPeriod& period : day.periods) {
+        if (period.kind != kind)
+            continue;
+        text += (text.size() > 1 ? ", " : "") + std::string("{\"event\": ") +
+                jsonString(chart::activityFactorName(period.event)) +
+                ", \"start\": " + timeJson(report, day, period.start) +
+                ", \"centre\": " + timeJson(report, day, period.centre) +
+                ", \"end\": " + timeJson(report, day, period.end) + "}";
+    }
+    return text + "]";
+}
+
+std::string timesJson(const Report& report, const DaySummary& day,
+                      const std::vector<UtcSeconds>& times) {
+    std::string text = "[";
+    for (UtcSeconds t : times)
+        text += (text.size() > 1 ? ", " : "") + timeJson(report, day, t);
+    return text + "]";
+}
+
+// ---- Calendar file -------------------------------------------------------------------------
+
+report::IcsDate icsDate(std::chrono::year_month_day date) {
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+// DTSTAMP: SOURCE_DATE_EPOCH when it is set to a number, so exports can be reproduced.
+UtcSeconds calendarStamp() {
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
+        long long value = 0;
+        std::string_view text(epoch);
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size() && value >= 0)
+            return value;
+    }
+    return platform::now();
+}
+
+IcsCalendar dayCalendar(const Report& report, const Options& options) {
+    IcsCalendar calendar;
+    const ReportPlace& place = report.place;
+    const std::string title = placeTitle(place);
+    // Places of one name in different areas (a special place and a town) keep apart.
+    const std::string uid_place = place.areaName.empty() ? title : title + " " + place.areaName;
+    calendar.location = title;
+    calendar.latitude_deg = astronomy::degreesFromPacked(place.latitude);
+    calendar.east_longitude_deg = -astronomy::degreesFromPacked(place.longitude);
+    calendar.stamp_s = calendarStamp();
+    calendar.alarmMinutes = options.alarmMinutes.value_or(0);
+    const bool alarm = options.alarmMinutes.has_value();
+    const std::string tradition = "Solunar periods follow angling tradition, not science.";
+    for (const DaySummary& day : report.summaries) {
+        const IcsDate date = icsDate(day.date);
+        IcsEvent rating;
+        rating.uid = icsUid(uid_place, date, "day");
+        rating.summary = "Fishing day " + std::to_string(day.rating) + " of 4 (" +
+                         std::string(chart::ratingName(day.rating)) + ")";
+        char lit[96];
+        std::snprintf(lit, sizeof lit, "Moon %s, %.0f%% of its disk lit.",
+                      std::string(astronomy::moonPhaseName(day.phase)).c_str(),
+                      day.litFraction * 100.0);
+        rating.description =
+            std::string(lit) +
+            "\nMajor periods: " + periodsText(report, day, chart::PeriodKind::Major) +
+            "\nMinor periods: " + periodsText(report, day, chart::PeriodKind::Minor) + "\n" +
+            tradition;
+        rating.category = "Fishing";
+        rating.allDay = date;
+        calendar.events.push_back(rating);
+
+        int majors = 0, minors = 0;
+        for (const chart::SolunarPeriod& period : day.periods) {
+            const bool major = period.kind == chart::PeriodKind::Major;
+            IcsEvent event;
+            event.uid =
+                icsUid(uid_place, date,
+                       (major ? "major-" : "minor-") + std::to_string(major ? ++majors : ++minors));
+            event.summary = std::string(major ? "Major" : "Minor") + " fishing period: " +
+                            std::string(chart::activityFactorName(period.event));
+            event.description = "Centred on " +
+                                std::string(chart::activityFactorName(period.event)) + " at " +
+                                hhmm(report, day, period.centre) + ".\n" + tradition;
+            event.category = "Fishing";
+            event.start_s = period.start;
+            event.end_s = period.end;
+            event.alarm = alarm;
+            calendar.events.push_back(event);
+        }
+        int bests = 0;
+        for (const chart::BestTime& best : day.bestTimes) {
+            IcsEvent event;
+            event.uid = icsUid(uid_place, date, "best-" + std::to_string(++bests));
+            char summary[64];
+            std::snprintf(summary, sizeof summary, "Best fishing time (score %.1f)",
+                          static_cast<double>(best.score));
+            event.summary = summary;
+            event.description =
+                "Peak at " + hhmm(report, day, best.peak) + ": " + reasonsText(best.reasons) + ".";
+            event.category = "Fishing";
+            event.start_s = best.start;
+            event.end_s = best.end;
+            event.alarm = alarm;
+            calendar.events.push_back(event);
+        }
+    }
+    return calendar;
+}
+
+} // namespace
+
+std::chrono::year_month_day tableStart(MonthDay start) {
+    return date::civilDate(start.year, start.month, start.day);
+}
+
+bool wantsDayTable(const Options& options) {
+    return options.days || options.csv || options.calendarPath;
+}
+
+int tableDays(const Options& options) {
+    return options.days.value_or(1);
+}
+
+ArgumentCheck applyDays(Options& options, std::string_view value) {
+    std::optional<int> count = parseCount(value, 1, MaxDays);
+    if (!count)
+        return refused(quoted(value) + " is not a number of days (1 to 366)");
+    return setOnce(options.days, *count);
+}
+
+ArgumentCheck applyCsv(Options& options, std::string_view) {
+    options.csv = true;
+    return {};
+}
+
+ArgumentCheck applyCalendar(Options& options, std::string_view value) {
+    if (value.empty())
+        return refused("needs a file name");
+    return setOnce(options.calendarPath, std::string(value));
+}
+
+ArgumentCheck applyAlarm(Options& options, std::string_view value) {
+    std::optional<int> minutes = parseCount(value, 0, MaxAlarmMinutes);
+    if (!minutes)
+        return refused(quoted(value) + " is not a number of minutes (0 to 1440)");
+    return setOnce(options.alarmMinutes, *minutes);
+}
+
+ArgumentCheck checkDayTableCombination(const Options& options) {
+    if (options.alarmMinutes && !options.calendarPath)
+        return refused("--alarm needs --ical FILE");
+    if (options.csv && options.json)
+        return refused("--csv cannot be combined with --json");
+    if (options.days && options.date) {
+        using namespace std::chrono;
+        const sys_days first{year{options.date->year} / month{unsigned(options.date->month + 1)} /
+                             day{unsigned(options.date->day)}};
+        const year_month_day last{first + days{*options.days - 1}};
+        if (static_cast<int>(last.year()) > date::LastYear)
+            return refused("--days " + std::to_string(*options.days) + " from " +
+                           date::isoDateText(year_month_day{first}) + " runs past " +
+                           std::to_string(date::LastYear) + "-12-31");
+    }
+    return {};
+}
+
+bool wantsCalendar(const Options& options) {
+    return options.calendarPath.has_value();
+}
+
+std::string formatDayTable(const Report& report) {
+    std::string text = "place: " + placeTitle(report.place) + "\n";
+    if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
+        text += "station: NOAA " + std::to_string(station->id) + ", " + std::string(station->name) +
+                "\n";
+    if (report.place.tideStation != nullptr)
+        text += "tide heights: " + std::string(tides::unitSymbol(report.units)) + " above " +
+                std::string(tides::HeightDatum) + "\n";
+    text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
+            "phase            lit% elong% rating  major periods            minor periods\n";
+    std::string previous_zone;
+    for (const DaySummary& day : report.summaries) {
+        const std::string zone = zoneAtNoon(report, day);
+        char row[512];
+        std::snprintf(
+            row, sizeof row,
+            "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
+            date::isoDateText(day.date).c_str(), date::weekdayAbbreviation(day.date),
+            zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day, day.sunrise).c_str(),
+            hhmmOrNone(report, day, day.sunset).c_str(),
+            hhmmOrNone(report, day, day.moonrise).c_str(),
+            hhmmOrNone(report, day, day.moonset).c_str(),
+            hhmmList(report, day, day.moonOverhead).c_str(),
+            hhmmList(report, day, day.moonUnderfoot).c_str(),
+            std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0,
+            static_cast<double>(day.sky.phasePercent), day.rating,
+            std::string(chart::ratingName(day.rating)).c_str(),
+            periodsText(report, day, chart::PeriodKind::Major).c_str(),
+            periodsText(report, day, chart::PeriodKind::Minor).c_str());
+        text += row;
+        if (!day.tides.empty())
+            text += "           tides: " + tidesText(report, day) + "\n";
+        previous_zone = zone;
+    }
+
+    char heading[160];
+    std::snprintf(heading, sizeof heading,
+                  "\nbest times, ranked (score: the chart's smoothed activity at the peak; "
+                  "threshold %.1f)\n",
+                  static_cast<double>(chart::BestTimeThreshold));
+    text += heading;
+    text += "rank date       start peak  end   score reasons\n";
+    int rank = 0;
+    for (const Ranked& entry : rankBestTimes(report)) {
+        char row[512];
+        std::snprintf(row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
+                      date::isoDateText(entry.day->date).c_str(),
+                      hhmm(report, *entry.day, entry.best->start).c_str(),
+                      hhmm(report, *entry.day, entry.best->peak).c_str(),
+                      hhmm(report, *entry.day, entry.best->end).c_str(),
+                      static_cast<double>(entry.best->score),
+                      reasonsText(entry.best->reasons).c_str());
+        text += row;
+    }
+    if (rank == 0)
+        text += "(none reaches the threshold)\n";
+    text += "\nlit% is the lit fraction of the moon's disk; elong% is the chart's phase figure, "
+            "the moon's elongation from the sun as a percentage of 180 degrees.\n"
+            "Major periods are 2 hours centred on the moon overhead or underfoot, minor "
+            "periods 1 hour centred on moonrise or moonset: angling tradition (the solunar "
+            "convention), not science.\n";
+    return text;
+}
+
+// The height in metres too where --units metric asks for them.
+std::string metresJson(const Report& report, float feet) {
+    if (report.units != tides::HeightUnit::Metres)
+        return "";
+    char text[40];
+    std::snprintf(text, sizeof text, ", \"metres\": %.3f",
+                  platform::withoutNegativeZero(tides::inUnit(feet, tides::HeightUnit::Metres), 3));
+    return text;
+}
+
+std::string formatDayTableJson(const Report& report) {
+    const ReportPlace& place = report.place;
+    std::string text = "{\n  \"place\": {";
+    if (!place.name.empty())
+        text += "\"name\": " + jsonString(place.name) +
+                ", \"area\": " + jsonString(place.areaName) + ", ";
+    text += "\"latitude\": " + std::to_string(place.latitude) +
+            ", \"longitude\": " + std::to_string(place.longitude) +
+            ", \"timeZone\": " + std::to_string(place.timeZone) + stationJson(place) + "},\n";
+    char threshold[32];
+    std::snprintf(threshold, sizeof threshold, "%.1f",
+                  static_cast<double>(chart::BestTimeThreshold));
+    text += "  \"bestTimeThreshold\": " + std::string(threshold) + ",\n  \"days\": [\n";
+    for (std::size_t i = 0; i < report.summaries.size(); ++i) {
+        const DaySummary& day = report.summaries[i];
+        char figures[160];
+        std::snprintf(figures, sizeof figures,
+                      "\"litPercent\": %.1f, \"elongationPercent\": %.2f, \"moonNearness\": %.3f",
+                      day.litFraction * 100.0, static_cast<double>(day.sky.phasePercent),
+                      static_cast<double>(day.sky.moonNearness));
+        text += "    {\"date\": \"" + date::isoDateText(day.date) + "\", \"weekday\": \"" +
+                date::weekdayAbbreviation(day.date) +
+                "\", \"zone\": " + jsonString(zoneAtNoon(report, day)) +
+                ", \"sunrise\": " + timeJsonOrNull(report, day, day.sunrise) +
+                ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
+                ", \"moonrise\": " + timeJsonOrNull(report, day, day.moonrise) +
+                ", \"moonset\": " + timeJsonOrNull(report, day, day.moonset) +
+                ", \"moonOverhead\": " + timesJson(report, day, day.moonOverhead) +
+                ", \"moonUnderfoot\": " + timesJson(report, day, day.moonUnderfoot) +
+                ", \"phase\": " + jsonString(astronomy::moonPhaseName(day.phase)) + ", " + figures +
+                ", \"rating\": " + std::to_string(day.rating) +
+                ", \"ratingName\": " + jsonString(chart::ratingName(day.rating)) +
+                ", \"majorPeriods\": " + periodsJson(report, day, chart::PeriodKind::Major) +
+                ", \"minorPeriods\": " + periodsJson(report, day, chart::PeriodKind::Minor) +
+                ", \"bestTimes\": [";
+        for (std::size_t k = 0; k < day.bestTimes.size(); ++k)
+            text += (k ? ", " : "") + bestTimeJson(report, day, day.bestTimes[k]);
+        text += "], \"tides\": [";
+        for (std::size_t k = 0; k < day.tides.size(); ++k) {
+            char feet[32];
+            std::snprintf(feet, sizeof feet, "%.2f",
+                          platform::withoutNegativeZero(day.tides[k].height_ft, 2));
+            text += std::string(k ? ", " : "") + "{\"kind\": \"" +
+                    (day.tides[k].high ? "high" : "low") +
+                    "\", \"time\": " + timeJson(report, day, day.tides[k].time) +
+                    ", \"feet\": " + feet + metresJson(report, day.tides[k].height_ft) + "}";
+        }
+        text += "]}" + std::string(i + 1 < report.summaries.size() ? "," : "") + "\n";
+    }
+    text += "  ],\n  \"rankedBestTimes\": [\n";
+    const std::vector<Ranked> ranked = rankBestTimes(report);
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        text += "    " + bestTimeJson(report, *ranked[i].day, *ranked[i].best) +
+                (i + 1 < ranked.size() ? "," : "") + "\n";
+    text += "  ]\n}\n";
+    return text;
+}
+
+std::string formatDayTableCsv(const Report& report) {
+    std::string text = "date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
+                       "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
+                       "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
+                       "minor_1_end,minor_2_start,minor_2_end,tides\n";
+    auto field = [&report](const DaySummary& day, const std::optional<UtcSeconds>& t) {
+        return t ? hhmm(report, day, *t) : std::string();
+    };
+    for (const DaySummary& day : report.summaries) {
+        char figures[64];
+        std::snprintf(figures, sizeof figures, "%.1f,%.2f,%d", day.litFraction * 100.0,
+                      static_cast<double>(day.sky.phasePercent), day.rating);
+        std::string row = date::isoDateText(day.date) + "," + date::weekdayAbbreviation(day.date) +
+                          "," + zoneAtNoon(report, day) + "," + field(day, day.sunrise) + "," +
+                          field(day, day.sunset) + "," + field(day, day.moonrise) + "," +
+                          field(day, day.moonset) + ",";
+        row += (day.moonOverhead.empty() ? "" : hhmmList(report, day, day.moonOverhead)) + ",";
+        row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day, day.moonUnderfoot)) + ",";
+        row += std::string(astronomy::moonPhaseName(day.phase)) + "," + figures;
+        for (chart::PeriodKind kind : {chart::PeriodKind::Major, chart::PeriodKind::Minor}) {
+            int written = 0;
+            for (const chart::SolunarPeriod& period : day.periods) {
+                if (period.kind != kind || written == 2)
+                    continue;
+                row += "," + isoMinute(report, period.start) + "," + isoMinute(report, period.end);
+                ++written;
+            }
+            for (; written < 2; ++written)
+                row += ",,";
+        }
+        // The tides text holds commas: quoted as CSV quotes a field.
+        const std::string tides = tidesText(report, day);
+        row += "," + (tides.empty() ? std::string() : "\"" + tides + "\"");
+        text += row + "\n";
+    }
+    return text;
+}
+
+int writeCalendarFile(const Options& options, const Report& report, std::FILE* out,
+                      std::FILE* err) {
+    const std::string text = writeICalendar(dayCalendar(report, options));
+    return writeOutputFile(*options.calendarPath, text, out, err);
+}
+
+} // namespace report

@@ -1,0 +1,287 @@
+// --place: finding a name in the place database and the special places.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "locations/locations.h"
+#include "profile/profile.h"
+#include "report/report.h"
+#include "shell/shell.h"
+#include "tides/tides.h"
+
+namespace report {
+
+namespace {
+
+constexpr std::size_t MaxSuggestions = 5;
+
+struct Candidate {
+    locations::EntryRef entry;
+    std::string_view displayName;
+};
+
+std::string lowered(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// The text without surrounding blanks, in lower case: how a lenient match compares names.
+std::string folded(std::string_view text) {
+    constexpr std::string_view Blanks = " \t";
+    std::string_view::size_type first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return "";
+    std::string_view::size_type last = text.find_last_not_of(Blanks);
+    return lowered(text.substr(first, last - first + 1));
+}
+
+// Whether a candidate has the name: exactly, or (lenient) ignoring case and surrounding blanks.
+bool hasName(const Candidate& candidate, std::string_view query, bool lenient) {
+    if (!lenient)
+        return candidate.entry.name == query || candidate.displayName == query;
+    std::string wanted = folded(query);
+    return folded(candidate.entry.name) == wanted || folded(candidate.displayName) == wanted;
+}
+
+bool inArea(const Candidate& candidate, const std::optional<std::string>& area, bool lenient) {
+    if (!area)
+        return true;
+    return lenient ? folded(candidate.entry.areaName) == folded(*area)
+                   : candidate.entry.areaName == *area;
+}
+
+// Edit distance between two texts (insertions, deletions and substitutions).
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Every selectable entry: the database's, then the special places in use.
+std::vector<Candidate> allCandidates(const locations::LocationDatabase& database,
+                                     const locations::SpecialPlaceTable& specials) {
+    std::vector<Candidate> candidates;
+    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
+        if (locations::selectable(entry.name))
+            candidates.push_back({entry, locations::placeDisplayName(entry.name)});
+    });
+    if (!database.regions.empty()) {
+        auto special_area = static_cast<int>(database.regions[0].areas.size());
+        for (int slot = 0; slot < specials.count; ++slot) {
+            const char* name = specials.slots[static_cast<std::size_t>(slot)].name.data();
+            candidates.push_back({
+                {name, locations::SpecialAreaName, 0, special_area, slot},
+                locations::placeDisplayName(name)
+            });
+        }
+    }
+    return candidates;
+}
+
+std::string describe(const locations::CurrentLocation& location) {
+    return std::string(locations::placeDisplayName(location.placeName)) + " (" + location.areaName +
+           ", " + std::to_string(location.latitude) + " " + std::to_string(location.longitude) +
+           ")";
+}
+
+locations::CurrentLocation selectCandidate(const Candidate& candidate,
+                                           const locations::LocationDatabase& database,
+                                           const locations::SpecialPlaceTable& specials) {
+    locations::CurrentLocation location;
+    location.regionIndex = static_cast<std::int16_t>(candidate.entry.regionIndex);
+    location.areaIndex = static_cast<std::int16_t>(candidate.entry.areaIndex);
+    location.placeIndex = static_cast<std::int16_t>(candidate.entry.placeIndex);
+    locations::applySelection(location, database, specials);
+    return location;
+}
+
+// Names like the one asked for: containing it, contained in it, or a few letters away.
+std::string closeMatches(std::string_view query, const std::vector<Candidate>& candidates) {
+    std::string wanted = lowered(query);
+    std::size_t limit = std::max<std::size_t>(2, wanted.size() / 3);
+    std::vector<std::pair<std::size_t, std::string>> scored;
+    for (const Candidate& candidate : candidates) {
+        std::string name = lowered(candidate.displayName);
+        std::size_t distance = editDistance(wanted, name);
+        if (name.find(wanted) != std::string::npos || wanted.find(name) != std::string::npos)
+            distance = 0;
+        if (distance <= limit)
+            scored.emplace_back(distance, std::string(candidate.displayName));
+    }
+    std::sort(scored.begin(), scored.end());
+    std::vector<std::string> names;
+    for (const auto& [distance, name] : scored)
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            names.size() < MaxSuggestions)
+            names.push_back(name);
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// A name that is both an entry of the edition and a tide station's is the edition's entry,
+// unless --area picks the station.
+void preferEditionEntries(std::vector<locations::CurrentLocation>& matches,
+                          const Options& options) {
+    const auto isStation = [](const locations::CurrentLocation& match) {
+        return match.stationId != 0;
+    };
+    if (options.areaName || std::all_of(matches.begin(), matches.end(), isStation))
+        return;
+    matches.erase(std::remove_if(matches.begin(), matches.end(), isStation), matches.end());
+}
+
+} // namespace
+
+locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile) {
+    const std::optional<std::string> text = profile::readProfileText(profile);
+    if (!text)
+        return {};
+    return profile::parseProfile(*text, locations::builtInDatabase()).specialPlaces;
+}
+
+std::filesystem::path profilePath(const Options& options, const char* environmentProfile) {
+    std::optional<std::filesystem::path> given;
+    if (options.profilePath)
+        given = *options.profilePath;
+    return shell::chosenProfile(given, environmentProfile);
+}
+
+ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(profile, error);
+    if (!std::filesystem::exists(status))
+        return {};
+    if (!std::filesystem::is_regular_file(status))
+        return refused("the profile '" + profile.string() + "' is not a regular file");
+    // Read whole, a file of any size would take its size in memory; no profile comes near this.
+    if (std::filesystem::file_size(profile, error) > profile::MaxProfileBytes)
+        return refused("the profile '" + profile.string() +
+                       "' is larger than a profile can be (1 MB)");
+    return {};
+}
+
+std::string placeNameList(const locations::LocationDatabase& database) {
+    std::vector<std::string_view> names;
+    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
+        const std::string_view name = locations::placeDisplayName(entry.name);
+        if (locations::selectable(entry.name) &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    });
+    std::string text;
+    for (const std::string_view name : names)
+        text += std::string(name) + "\n";
+    return text;
+}
+
+PlaceResult resolvePlace(const Options& options, const locations::LocationDatabase& database,
+                         const locations::SpecialPlaceTable& specials) {
+    PlaceResult result;
+    if (!options.placeName) {
+        ReportPlace place;
+        place.latitude = options.latitude.value_or(0);
+        place.longitude = options.longitude.value_or(0);
+        place.timeZone = options.timeZone.value_or(0);
+        place.tideStation = &tides::BuiltInStation;
+        place.tideTimeOffset = options.tideTimeOffset.value_or(0);
+        place.tideHeightPercent = options.tideHeightPercent.value_or(100);
+        result.place = place;
+        return result;
+    }
+
+    const std::string& query = *options.placeName;
+    std::vector<Candidate> candidates = allCandidates(database, specials);
+    // An exact name wins; only when none has it do case and surrounding blanks not count.
+    std::vector<const Candidate*> named;
+    for (bool lenient : {false, true}) {
+        for (const Candidate& candidate : candidates)
+            if (hasName(candidate, query, lenient))
+                named.push_back(&candidate);
+        if (!named.empty())
+            break;
+    }
+    std::vector<locations::CurrentLocation> matches;
+    for (bool lenient : {false, true}) {
+        for (const Candidate* candidate : named)
+            if (inArea(*candidate, options.areaName, lenient))
+                matches.push_back(selectCandidate(*candidate, database, specials));
+        if (!matches.empty())
+            break;
+    }
+
+    preferEditionEntries(matches, options);
+    if (matches.empty() && !named.empty()) {
+        // The name is known, in other areas than the one asked for: list those.
+        result.check = refused("--place: no place named " + report::quoted(query) + " in area " +
+                               report::quoted(*options.areaName) + "; areas with that name:");
+        for (const Candidate* candidate : named)
+            result.check.message +=
+                (candidate == named.front() ? " " : ", ") + std::string(candidate->entry.areaName);
+        return result;
+    }
+    if (matches.empty()) {
+        result.check = refused("--place: no place named " + report::quoted(query));
+        // The edition's names come first, as in a lookup; the stations' only where none is close.
+        const int stations = locations::stationRegionIndex(database);
+        std::vector<Candidate> edition;
+        std::vector<Candidate> stationNames;
+        for (const Candidate& candidate : candidates)
+            (candidate.entry.regionIndex == stations ? stationNames : edition).push_back(candidate);
+        std::string close = closeMatches(folded(query), edition);
+        if (close.empty())
+            close = closeMatches(folded(query), stationNames);
+        if (!close.empty())
+            result.check.message += "; close matches: " + close;
+        return result;
+    }
+    if (matches.size() > 1) {
+        result.check = refused("--place: " + report::quoted(query) + " names " +
+                               std::to_string(matches.size()) + " places, choose one with --area:");
+        for (const locations::CurrentLocation& match : matches)
+            result.check.message += (&match == &matches.front() ? " " : "; ") + describe(match);
+        return result;
+    }
+
+    const locations::CurrentLocation& location = matches.front();
+    bool coastal = locations::isTidePlace(location, database);
+    if (options.tides && !coastal) {
+        result.check = refused("--tides: " + report::quoted(query) + " is not a coastal place");
+        return result;
+    }
+    if (coastal && location.tideStation == nullptr) {
+        result.check = refused("--place: the coastal area of " + report::quoted(query) +
+                               " has no tide station");
+        return result;
+    }
+    ReportPlace place;
+    place.name = locations::placeDisplayName(location.placeName);
+    place.areaName = location.areaName;
+    place.latitude = location.latitude;
+    place.longitude = location.longitude;
+    place.timeZone = location.timeZone;
+    if (coastal) {
+        place.tideStation = location.tideStation;
+        place.tideTimeOffset = location.tideTimeOffset;
+        place.tideHeightPercent = location.tideHeightPercent;
+        place.stationId = location.stationId;
+    }
+    result.place = place;
+    return result;
+}
+
+} // namespace report

@@ -1,0 +1,73 @@
+// The computation behind the report: the chart's clock, the daily astronomy and the tide.
+
+#include "report/report.h"
+
+#include "chart/chart.h"
+#include "date/date.h"
+#include "tides/tides.h"
+
+namespace report {
+
+namespace {
+
+int daysInYear(int year) {
+    return date::isLeapYear(year) ? 366 : 365;
+}
+
+} // namespace
+
+CalendarDay reportDay(MonthDay start, int day_index) {
+    // Day 0 is the day before the start day, so the days can reach into the neighbouring years.
+    int year = start.year;
+    int day_of_year = date::dayOfYear(start.month, start.day, year) + day_index - 1;
+    while (day_of_year < 0)
+        day_of_year += daysInYear(--year);
+    while (day_of_year >= daysInYear(year))
+        day_of_year -= daysInYear(year++);
+    CalendarDay day;
+    day.year = year;
+    while (day_of_year >= date::daysInMonth(day.month, year))
+        day_of_year -= date::daysInMonth(day.month++, year);
+    day.day = day_of_year + 1;
+    day.weekday = date::weekdayOf(year, day.month, day.day);
+    return day;
+}
+
+Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
+                   const platform::TimeZone& zone) {
+    Report report;
+    report.place = place;
+    report.start = start;
+    for (int i = 0; i < DayCount; ++i)
+        report.days[static_cast<std::size_t>(i)] = reportDay(start, i);
+
+    // The chart's first column, 16:00 local standard time on day 0, is also the instant the
+    // astronomy run takes its daylight-saving flags from.
+    // Every time is on the place's own clock.
+    const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
+    const date::CivilDate start_day = date::civilDate(start.year, start.month, start.day);
+    const platform::Instant first_column = chart::firstColumnInstant(
+        chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(clock)));
+    astronomy::PackedPlace packed{place.latitude, place.longitude, place.timeZone};
+    report.astronomy = astronomy::computeDailyAstronomy(packed, start_day, first_column, clock);
+
+    if (!with_tides || place.tideStation == nullptr)
+        return report;
+    report.hasTides = true;
+    report.tideStartHours = tides::tideStartHours(place.tideTimeOffset, start_day);
+    tides::TideWork work = tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
+    report.tides.reserve(chart::LastSweepColumn);
+    for (int column = 1; column <= chart::LastSweepColumn; ++column) {
+        TideColumn entry;
+        entry.column = column;
+        entry.clock =
+            platform::localTime(clock, first_column + (column - 1) * chart::ColumnSeconds);
+        entry.stationHeight_ft = tides::nextTideHeight(work);
+        entry.placeHeight_ft =
+            entry.stationHeight_ft * static_cast<float>(place.tideHeightPercent) / 100.0f;
+        report.tides.push_back(std::move(entry));
+    }
+    return report;
+}
+
+} // namespace report

@@ -1,0 +1,301 @@
+#pragma once
+// tidewick-report: prints what the chart computes for a place and a start day — the four days'
+// sun and moon events, phase and nearness, and for a coastal place the tide of every chart
+// column — as text or as one JSON document.
+//
+// The command is a table of options (options.cpp) filling one Options record, a place lookup,
+// one computation into a Report, and a table of actions (actions.cpp) that each write their
+// output. A new output adds its fields to Options, its rows to the option table and its row to
+// the action table.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "astronomy/astronomy.h"
+#include "chart/chart.h"
+#include "date/calendar.h"
+#include "graphics/graphics.h"
+#include "locations/locations.h"
+#include "platform/local_time.h"
+#include "platform/result.h"
+
+namespace tides {
+struct TideStation;
+} // namespace tides
+
+namespace report {
+
+// ---- Options ---------------------------------------------------------------------------------
+
+// A start date: --date YYYY-MM-DD, or MM-DD in the current year.
+struct MonthDay {
+    int year = date::FirstYear; // full year
+    int month = 0;              // 0 = January
+    int day = 1;
+};
+
+// Everything the command line can say. Empty optionals were not given.
+struct Options {
+    int currentYear = date::FirstYear; // the year of --date MM-DD (set by parseArguments)
+    // The place, either by packed coordinates and zone ...
+    std::optional<std::int16_t> latitude;          // degrees x 100 + minutes, north positive
+    std::optional<std::int16_t> longitude;         // degrees x 100 + minutes, west positive
+    std::optional<std::int16_t> timeZone;          // whole hours behind Greenwich
+    std::optional<std::int16_t> tideTimeOffset;    // hours x 100 + minutes against the station
+    std::optional<std::int16_t> tideHeightPercent; // of the station's tide height
+    // ... or by a name of the place database or of the special places.
+    std::optional<std::string> placeName;
+    std::optional<std::string> areaName; // picks one of several places of the same name
+
+    std::optional<MonthDay> date;
+    bool tides = false; // print the tide of every chart column
+    bool json = false;  // one JSON document instead of text
+    bool help = false;
+    bool version = false;
+    bool listPlaces = false;                // print the database's place names instead of a report
+    std::optional<std::string> profilePath; // the special places' profile (default userpro.fil)
+
+    // The day table and best times of a range of days (day_table.cpp).
+    std::optional<int> days;                 // 1-366 days from --date
+    bool csv = false;                        // the day table as CSV
+    std::optional<std::string> calendarPath; // --ical FILE
+    std::optional<int> alarmMinutes;         // a reminder before each period and best time
+    tides::HeightUnit units = tides::HeightUnit::Feet; // of the day table's tide heights
+
+    // The chart as a PNG picture (chart_png.cpp).
+    std::optional<std::string> pngPath;
+    std::optional<int> chartMode;             // 0-3, the chart version; default the plain one
+    std::optional<platform::Adapter> adapter; // the screen the chart is drawn for; default VGA
+
+    // The chart in a printer's command language (chart_printer.cpp).
+    std::optional<int> printerIndex; // 0-123 into the printer catalogue
+    std::optional<std::string> printerOutPath;
+};
+
+// Whether an argument, or the arguments together, can be used; when Refused the message says
+// why (an option's own message does not repeat its name).
+enum class ArgumentStatus { Accepted, Refused };
+using ArgumentCheck = platform::Result<ArgumentStatus>;
+
+inline ArgumentCheck refused(std::string message) {
+    return {ArgumentStatus::Refused, std::move(message)};
+}
+
+// One row of the option table. A flag has an empty valueName; apply then gets an empty value.
+struct OptionRow {
+    std::string_view name;      // "--lat"
+    std::string_view valueName; // "PACKED"
+    std::string_view help;      // one line for the usage text
+    // Stores the value, or refuses it.
+    ArgumentCheck (*apply)(Options& options, std::string_view value);
+};
+
+// Stores the value of an option that may be given once; "given twice" when it already was.
+template <class T> ArgumentCheck setOnce(std::optional<T>& field, T value) {
+    if (field)
+        return refused("given twice");
+    field = std::move(value);
+    return {};
+}
+
+// An argument as an error message echoes it: in single quotes, control characters and
+// backslashes written as \xNN and \\, so nothing typed can move the terminal's cursor.
+std::string quoted(std::string_view text);
+
+// The option table, in usage order.
+std::span<const OptionRow> optionTable();
+
+struct ParseResult {
+    Options options;
+    ArgumentCheck check; // refused: one line naming the argument
+};
+
+// The year of today's local date (TZ as set), within date::FirstYear ... LastYear.
+int clockYear();
+
+// Parses the arguments after the program name ("--name VALUE" or "--name=VALUE") and checks
+// that they describe one place and one date; --date MM-DD is a day of current_year.
+ParseResult parseArguments(std::span<const std::string_view> args, int current_year = clockYear());
+
+// The usage text built from the option table.
+std::string usageText();
+
+// ---- Place -----------------------------------------------------------------------------------
+
+// The place a report is made for, as the current location would hold it.
+struct ReportPlace {
+    std::string name; // display name; empty for bare coordinates
+    std::string areaName;
+    std::int16_t latitude = 0;
+    std::int16_t longitude = 0;
+    std::int16_t timeZone = 0;
+    const tides::TideStation* tideStation = nullptr; // set for a coastal place
+    std::int16_t tideTimeOffset = 0;
+    std::int16_t tideHeightPercent = 100;
+    std::int32_t stationId = 0; // a tide station's NOS number; 0 for every other place
+};
+
+// The place's tide station for a JSON place record: ", \"station\": {...}" with its NOS
+// number, official name, state, reference and datum; empty for a place that is no station.
+std::string stationJson(const ReportPlace& place);
+
+struct PlaceResult {
+    std::optional<ReportPlace> place;
+    ArgumentCheck check; // refused: names the argument; lists close matches for an unknown name
+};
+
+// The special places of a profile file ("userpro.fil"); none when there is no such file or it
+// is not a regular file.
+locations::SpecialPlaceTable readSpecialPlaces(const std::filesystem::path& profile);
+
+// The profile the command reads: --profile, else TIDEWICK_PROFILE (environmentProfile, null
+// when unset), else "userpro.fil" in the current directory.
+std::filesystem::path profilePath(const Options& options, const char* environmentProfile);
+
+// Whether the profile can be read (it can when there is none); a directory, FIFO or
+// device by that name is refused rather than opened.
+ArgumentCheck profileRefusal(const std::filesystem::path& profile);
+
+// The names --place takes from the place database, one per line, each once, in database order.
+std::string placeNameList(const locations::LocationDatabase& database);
+
+// The place of the options: the coordinates given, or the database or special place named.
+// Bare coordinates with tide corrections are reckoned against the built-in station.
+PlaceResult resolvePlace(const Options& options, const locations::LocationDatabase& database,
+                         const locations::SpecialPlaceTable& specials);
+
+// ---- Report ----------------------------------------------------------------------------------
+
+inline constexpr int DayCount = 4; // day 0 is the day before the start day
+
+struct CalendarDay {
+    int year = 0;
+    int month = 0; // 0 = January
+    int day = 1;
+    int weekday = 0; // 0 = Sunday
+};
+
+struct TideColumn {
+    int column = 0;             // the chart sweep's columns 1 ... 638
+    platform::LocalTime clock;  // the column's local clock time
+    float stationHeight_ft = 0; // above the station datum
+    float placeHeight_ft = 0;   // after the place's height percentage
+};
+
+struct Report {
+    ReportPlace place;
+    MonthDay start;
+    std::array<CalendarDay, DayCount> days{};
+    astronomy::DayAstronomyRecords astronomy{};
+    bool hasTides = false;
+    float tideStartHours = 0; // station hours since 1 January at column 1
+    std::vector<TideColumn> tides;
+    // The day table: filled when --days, --csv or --ical asks for it.
+    std::vector<chart::DaySummary> summaries;
+    platform::TimeZone zone = platform::defaultTimeZone(); // the clock the table is shown on
+    tides::HeightUnit units = tides::HeightUnit::Feet;     // of the table's tide heights
+};
+
+// Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
+CalendarDay reportDay(MonthDay start, int day_index);
+
+// Runs the astronomy and, when asked, the tides for the place and start day; zone is the
+// local-time zone of the run (the TZ setting), which gives the chart's clock.
+Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
+                   const platform::TimeZone& zone);
+
+// The report as text, and as one JSON document.
+std::string formatText(const Report& report);
+std::string formatJson(const Report& report);
+// The tide of every chart column, as formatText ends with it.
+std::string formatTideColumns(const Report& report);
+// text as a JSON string: quoted, with quotes, backslashes and control characters escaped.
+std::string jsonString(std::string_view text);
+
+// ---- Day table (day_table.cpp) ---------------------------------------------------------------
+
+// The place as the chart takes it.
+chart::ChartPlace chartPlaceOf(const ReportPlace& place);
+// The first day of the table: --date.
+std::chrono::year_month_day tableStart(MonthDay start);
+// Whether the options ask for the day table (--days, --csv or --ical).
+bool wantsDayTable(const Options& options);
+// The day table's days: --days, or the start day alone.
+int tableDays(const Options& options);
+
+// The day table with the ranked best times, as text, JSON and CSV (day rows only).
+std::string formatDayTable(const Report& report);
+std::string formatDayTableJson(const Report& report);
+std::string formatDayTableCsv(const Report& report);
+
+// The options and the action of the calendar file.
+ArgumentCheck applyDays(Options& options, std::string_view value);
+ArgumentCheck applyCsv(Options& options, std::string_view value);
+ArgumentCheck applyCalendar(Options& options, std::string_view value);
+ArgumentCheck applyAlarm(Options& options, std::string_view value);
+ArgumentCheck checkDayTableCombination(const Options& options);
+bool wantsCalendar(const Options& options);
+int writeCalendarFile(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+
+// ---- Actions ---------------------------------------------------------------------------------
+
+// The command's exit statuses besides 0.
+inline constexpr int OutputFailed = 1; // an output could not be made or written
+inline constexpr int BadArguments = 2; // the arguments, or the place they name, cannot be used
+
+// One output of the command; every wanted action runs, in table order.
+struct Action {
+    std::string_view name;
+    bool (*wanted)(const Options& options);
+    // Writes the action's output; returns the exit status (0 = success). Messages go to err.
+    int (*run)(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+};
+
+std::span<const Action> actionTable();
+
+// ---- Output files ----------------------------------------------------------------------------
+//
+// A file output's name "-" means standard output (out); the text report is then left out, so
+// that the file's bytes come alone. Any other name is written through platform's file writer:
+// an existing file is replaced only by a complete new one, a link is written through, a device
+// or FIFO is written directly.
+
+inline constexpr std::string_view StandardOutputName = "-";
+
+// Whether an output file goes to standard output.
+bool writesToStandardOutput(const Options& options);
+// Writes bytes to the output named path; 0, or OutputFailed after a message to err.
+int writeOutputFile(const std::string& path, std::string_view bytes, std::FILE* out,
+                    std::FILE* err);
+
+// The options and the action of the chart picture (chart_png.cpp).
+ArgumentCheck applyPng(Options& options, std::string_view value);
+ArgumentCheck applyChartMode(Options& options, std::string_view value);
+ArgumentCheck applyAdapter(Options& options, std::string_view value);
+ArgumentCheck checkPngCombination(const Options& options);
+bool wantsPng(const Options& options);
+int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+// Draws the report's chart into the framebuffer as --mode and --adapter ask and leaves graphics
+// open; 0, or the exit status after a message to err.
+int drawReportChart(const Options& options, const Report& report, std::FILE* err);
+
+// The options and the action of the printer file (chart_printer.cpp).
+ArgumentCheck applyPrinter(Options& options, std::string_view value);
+ArgumentCheck applyPrinterOut(Options& options, std::string_view value);
+ArgumentCheck checkPrinterCombination(const Options& options);
+bool wantsPrinterFile(const Options& options);
+int writeChartPrinterFile(const Options& options, const Report& report, std::FILE* out,
+                          std::FILE* err);
+
+// The whole command: exit status 0, 2 for bad arguments, or an action's failure status.
+int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err);
+
+} // namespace report
