@@ -398,6 +398,19 @@ std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
                                       int count, const platform::TimeZone& zone);
 
+// The astronomy of one chart: its four days (the day before the start day to two days after
+// it), the rises and sets from the day before the first to the day after the last, so that a
+// run open at an edge ends at its true event, and the moon's lit fraction at noon of the start
+// day and the next. zone is the place's clock; heartbeat runs during the searches.
+struct ChartAstronomy {
+    astronomy::DayAstronomyRecords days{};
+    SkyEvents events;
+    std::array<double, 2> litFraction{};
+};
+ChartAstronomy computeChartAstronomy(const ChartPlace& place, date::CivilDate startDay,
+                                     const platform::TimeZone& zone,
+                                     const std::function<void()>& heartbeat = {});
+
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {
     ChartPlace place;

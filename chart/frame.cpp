@@ -2,7 +2,6 @@
 // the vertical scale with its labels, the mean-level lines and the species legend.
 
 #include "chart/detail/drawing.h"
-#include "chart/detail/sky_days.h"
 
 #include "date/date.h"
 #include "graphics/graphics.h"
@@ -12,30 +11,6 @@
 namespace chart::detail {
 
 namespace bgi = platform::bgi;
-
-namespace {
-
-// The four days of the chart, and the rises and sets from the day before its first day to the
-// day after its last, so that a run open at an edge ends at its true event.
-void computeChartAstronomy(ChartState& state, date::CivilDate startDay) {
-    using std::chrono::days;
-    using std::chrono::sys_days;
-    const ChartRequest& request = state.request;
-    state.events = {};
-    for (int i = -1; i <= 4; ++i) {
-        const std::chrono::year_month_day date{sys_days{startDay} + days{i - 1}};
-        const CalendarAstronomy day =
-            dayAstronomy(request.place, date, request.zone, [&state] { toggleWorking(state); });
-        if (i >= 0 && i <= 3)
-            state.days[static_cast<std::size_t>(i)] = day.sky;
-        addDayEvents(day, date, state.events);
-        if (i == 1 || i == 2)
-            state.litFraction[static_cast<std::size_t>(i - 1)] =
-                moonLitFractionAtNoon(date, request.zone);
-    }
-}
-
-} // namespace
 
 void buildChartFrame(ChartState& state) {
     const ChartRequest& request = state.request;
@@ -75,8 +50,13 @@ void buildChartFrame(ChartState& state) {
 
     labelTextStyle(state);
     showStatus(state, "Performing Astronomy Calculations ...");
-    if (!state.astronomyDone)
-        computeChartAstronomy(state, start_day);
+    if (!state.astronomyDone) {
+        ChartAstronomy sky = computeChartAstronomy(request.place, start_day, request.zone,
+                                                   [&state] { toggleWorking(state); });
+        state.days = sky.days;
+        state.events = std::move(sky.events);
+        state.litFraction = sky.litFraction;
+    }
     drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
         showStatus(state, "Calculating Oceanographics and Plotting ...");

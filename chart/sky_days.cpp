@@ -107,3 +107,26 @@ void addDayEvents(const CalendarAstronomy& day, year_month_day date, SkyEvents& 
 }
 
 } // namespace chart::detail
+
+namespace chart {
+
+ChartAstronomy computeChartAstronomy(const ChartPlace& place, date::CivilDate startDay,
+                                     const platform::TimeZone& zone,
+                                     const std::function<void()>& heartbeat) {
+    using std::chrono::days;
+    using std::chrono::sys_days;
+    ChartAstronomy sky;
+    for (int i = -1; i <= 4; ++i) {
+        const std::chrono::year_month_day date{sys_days{startDay} + days{i - 1}};
+        const detail::CalendarAstronomy day = detail::dayAstronomy(place, date, zone, heartbeat);
+        if (i >= 0 && i <= 3)
+            sky.days[static_cast<std::size_t>(i)] = day.sky;
+        detail::addDayEvents(day, date, sky.events);
+        if (i == 1 || i == 2)
+            sky.litFraction[static_cast<std::size_t>(i - 1)] =
+                detail::moonLitFractionAtNoon(date, zone);
+    }
+    return sky;
+}
+
+} // namespace chart
