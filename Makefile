@@ -1,5 +1,7 @@
 # make run   installs what is missing, builds and starts the program (in build/run)
 # make test  installs what is missing, builds under the sanitizers and runs every test
+# make test-clock  the same tests under faketime at six awkward instants (new year, clock
+#            switches, midnight, a leap day; tests/run_under_faketime.sh)
 # make bench builds and runs the benchmarks
 # make install [PREFIX=/usr/local]  installs the commands, man pages and completion;
 #            make uninstall removes what it installed (build/install_manifest.txt)
@@ -11,18 +13,19 @@
 # pages in the tests.
 # python3-icalendar only checks the report's calendar files in the tests (/usr/bin/python3);
 # xtide-data and tcd-utils give the tide tests an independent table of per-year tide factors.
+# faketime pins the clock for the tests that need a fixed one, and runs make test-clock.
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
             hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
             clang-format console-data console-setup-linux \
             python3-icalendar xtide-data tcd-utils \
-            dpkg-dev file mandoc groff-base
+            dpkg-dev file mandoc groff-base faketime
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 WERROR := $(if $(CI),ON,OFF)
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench fuzz format format-check clean install uninstall deb
+.PHONY: all deps build run test test-clock bench fuzz format format-check clean install uninstall deb
 
 all: build
 
@@ -67,11 +70,16 @@ test: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+test-clock: deps
+	cmake --preset asan -DWERROR=$(WERROR) >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	sh tests/run_under_faketime.sh -j $(JOBS)
+
 bench: build
 	@for b in build/release/bin/*_bench; do [ -x "$$b" ] && "$$b"; done
 
 # The tide stations' checks read Debian's harmonics file through restore_tide_db.
-test: PACKAGES += xtide-data tcd-utils
+test test-clock: PACKAGES += xtide-data tcd-utils
 
 FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= 0 # 0: a new seed each run

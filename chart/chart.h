@@ -420,6 +420,9 @@ struct ChartRequest {
     std::optional<ChartMode> mode; // nothing: the plain version of the place
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.
     platform::TimeZone zone = platform::defaultTimeZone();
+    // The instant now, where the cursor starts and the "now" mark stands when the chart shows
+    // it; none for a chart without a clock (a picture file, a test).
+    std::optional<platform::Instant> now;
 };
 
 // What a visit adds to a build in the terminal: the break poll at every column and status
@@ -456,6 +459,8 @@ struct ChartState {
     // The cursor of the key loop.
     std::int16_t cursorColumn = LastSweepColumn;
     bool cursorShown = false;
+    // The readout line of each column for the status line, made as the key loop starts.
+    std::vector<std::string> cursorReadouts;
     ChartScreenHooks screen; // set by a visit for its builds
 };
 ChartState& chartState();
@@ -478,6 +483,28 @@ struct PrinterAccess {
 struct BestTimesAccess {
     std::function<void()> showBestTimes;
 };
+
+// The column (1 ... 637) of a chart whose column 1 starts at firstColumn that shows the instant
+// t; none when the chart does not show it.
+std::optional<int> columnShowing(platform::Instant firstColumn, platform::Instant t);
+
+// What the cursor's readout line tells of a column.
+struct CursorReading {
+    int weekday = 0; // 0 = Sunday
+    ColumnTime clock;
+    int activity = 0;             // on the chart's 0-100 scale
+    std::optional<float> tide_ft; // the place's tide height, at tide places
+    bool rising = false;
+};
+// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot).
+std::string cursorReadoutText(const CursorReading& reading);
+// The activity of a curve height (pixels above curveBase) on the chart's 0-100 scale, as its
+// "Best" axis reads: 0 at the curve's base, 100 at the scale's top; limited to 0 ... 100.
+int activityOnScale(float curvePixels, const ChartLayout& layout);
+
+// An activity in activity units (a best time's score) on the 0-100 scale of the chart of that
+// version and screen class, where its curve would stand at that activity.
+int activityUnitsOnScale(float units, ChartMode mode, ScreenClass screenClass);
 
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =

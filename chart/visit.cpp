@@ -12,13 +12,16 @@ namespace bgi = platform::bgi;
 
 namespace detail {
 
-void moveCursor(ChartState& state, int columns) {
+namespace {
+
+// The cursor line at the column (the one shown before removed) and its time in the box.
+void placeCursor(ChartState& state, int column) {
     const ChartLayout& rows = chartLayout(state.screenClass);
     bgi::setcolor(bgi::WHITE);
     // The line is drawn in exclusive-or mode, so drawing it again removes it.
     if (state.cursorShown)
         bgi::line(state.cursorColumn, rows.curveBase, state.cursorColumn, rows.plotTop);
-    state.cursorColumn = static_cast<std::int16_t>(state.cursorColumn + columns);
+    state.cursorColumn = static_cast<std::int16_t>(column);
     bgi::line(state.cursorColumn, rows.curveBase, state.cursorColumn, rows.plotTop);
     state.cursorShown = true;
     clearReadout(state);
@@ -28,7 +31,63 @@ void moveCursor(ChartState& state, int columns) {
     }
 }
 
-namespace {
+// The status line tells the day, time, activity and tide under the cursor; off the chart's
+// columns it is blank.
+void showCursorReadout(const ChartState& state) {
+    const ChartLayout& rows = chartLayout(state.screenClass);
+    bgi::setwritemode(bgi::COPY_PUT);
+    bgi::bar(1, rows.statusTop, state.screenWidth - 1, rows.statusBottom);
+    const auto column = static_cast<std::size_t>(state.cursorColumn);
+    if (state.cursorColumn > 0 && column < state.cursorReadouts.size()) {
+        bgi::setcolor(bgi::LIGHTRED);
+        bgi::outtextxy(state.screenWidth / 2, rows.statusTop, state.cursorReadouts[column]);
+    }
+    bgi::setwritemode(bgi::XOR_PUT);
+}
+
+// The readout line of every column of the build on screen.
+std::vector<std::string> cursorReadouts(const ChartState& state) {
+    const std::array<ColumnTime, ChartColumns> clock =
+        columnClock(state.chartClock, state.request.zone);
+    const ChartPlace& place = state.request.place;
+    std::vector<float> tide(ChartColumns + 1, 0.0f);
+    if (place.tidePlace && place.tideStation != nullptr) {
+        const date::CivilDate start_day =
+            date::civilDate(state.request.year, state.request.month, state.request.startDay);
+        tides::TideWork work =
+            tides::prepareTides(*place.tideStation, place.tideTimeOffset, start_day);
+        // Column c's height is entry c; one more shows whether the tide still rises there.
+        std::span<float> heights(tide.data() + 1, LastSweepColumn);
+        tides::nextTideHeights(work, heights);
+        tide[LastSweepColumn + 1] = tides::nextTideHeight(work);
+        for (float& feet : tide)
+            feet *= static_cast<float>(place.tideHeightPercent) / 100.0f;
+    }
+    std::vector<std::string> texts(LastSweepColumn);
+    for (int c = 1; c < LastSweepColumn; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const platform::LocalTime local = platform::localTime(
+            state.request.zone,
+            state.chartClock + static_cast<platform::Instant>(c - 1) * ColumnSeconds);
+        CursorReading reading;
+        reading.weekday = date::weekdayOf(local.year, local.month, local.day);
+        reading.clock = clock[i];
+        reading.activity = activityOnScale(state.activity[i], chartLayout(state.screenClass));
+        if (place.tidePlace && place.tideStation != nullptr) {
+            reading.tide_ft = tide[i];
+            reading.rising = tide[i + 1] > tide[i];
+        }
+        texts[i] = cursorReadoutText(reading);
+    }
+    return texts;
+}
+
+// A thin dotted line at the column of now, under the cursor's exclusive-or line.
+void drawNowMark(const ChartState& state, int column) {
+    const ChartLayout& rows = chartLayout(state.screenClass);
+    for (int y = rows.plotTop; y <= rows.curveBase; y += 3)
+        bgi::putpixel(column, y, bgi::LIGHTMAGENTA);
+}
 
 // The moves of the cursor keys, each allowed only away from its limit.
 bool cursorKey(ChartState& state, int scanCode) {
@@ -71,11 +130,22 @@ void followPointer(ChartState& state) {
 
 } // namespace
 
+void moveCursor(ChartState& state, int columns) {
+    placeCursor(state, state.cursorColumn + columns);
+    showCursorReadout(state);
+}
+
 KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
                          const BestTimesAccess& bestTimes) {
-    state.cursorColumn = LastSweepColumn;
+    state.cursorReadouts = cursorReadouts(state);
+    // The cursor shows from the start: at now when the chart shows it, else at the first column.
+    const std::optional<int> now =
+        state.request.now ? columnShowing(state.chartClock, *state.request.now) : std::nullopt;
+    if (now)
+        drawNowMark(state, *now);
     state.cursorShown = false;
     bgi::setwritemode(bgi::XOR_PUT);
+    placeCursor(state, now.value_or(1));
     platform::readMouseMotion(); // forget the motion so far
     for (;;) {
         if (!platform::keyWaiting()) {
@@ -132,6 +202,8 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
         state.screen = {};
         state.timeTexts.clear();
         state.timeTexts.shrink_to_fit();
+        state.cursorReadouts.clear();
+        state.cursorReadouts.shrink_to_fit();
         if (platform::graphicsOpen())
             bgi::closegraph();
         platform::setBreakHandling(false);

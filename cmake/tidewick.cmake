@@ -69,3 +69,19 @@ function(tidewick_test_binary target sources libs)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "TIDEWICK_INSTANT_WAIT=1")
 endfunction()
+
+# tidewick_sanitized_programs(DIRECTORY): every program built under DIRECTORY (and its
+# subdirectories) gets cmake/sanitizer_options.cpp; called once all targets exist.
+function(tidewick_sanitized_programs directory)
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+        endif()
+    endforeach()
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory ${subdirectories})
+        tidewick_sanitized_programs(${subdirectory})
+    endforeach()
+endfunction()

@@ -28,6 +28,16 @@ std::string dayText(int day) {
     return text.size() < 2 ? " " + text : text;
 }
 
+std::string calendarTitle(int year, int month) {
+    return std::string(monthNames.at(static_cast<std::size_t>(month))) + " " + std::to_string(year);
+}
+
+std::uint8_t ratedDayAttr(int rating) {
+    if (rating < 1 || rating > static_cast<int>(RatingDayAttrs.size()))
+        return UnmarkedDayAttr;
+    return RatingDayAttrs[static_cast<std::size_t>(rating - 1)];
+}
+
 std::string isoDateText(date::CivilDate date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "date/calendar.h"
 
@@ -95,13 +97,29 @@ int calendarDayAt(const PredictionDate& date, int row, int col);
 int markRow(const PredictionDate& date);
 int markColumn(const PredictionDate& date);
 
+// The calendar's title: the month's name and its year ("January 1994").
+std::string calendarTitle(int year, int month);
+
+// The colours of unmarked days by their rating, 1 (poor) to 4 (best), on the calendar's grey:
+// dark grey, blue, green, light red.
+inline constexpr std::array<std::uint8_t, 4> RatingDayAttrs = {0x78, 0x71, 0x72, 0x7C};
+// The attribute of an unmarked day of that rating: its colour, UnmarkedDayAttr for none (0).
+std::uint8_t ratedDayAttr(int rating);
+
 // ---- Date picker -----------------------------------------------------------------------------
+
+// The ratings (1-4) of the days of a month (entry 0 for day 1; month 0 = January), for the
+// calendar's colours; none (an empty list) when they are not known. The program sets it, since
+// the ratings depend on the current place.
+using MonthRatings = std::function<std::vector<int>(int year, int month)>;
+void setMonthRatings(MonthRatings ratings);
 
 // Sets the shared prediction date from the local date of the system clock (TZ as set).
 void initDateFromClock();
 
-// Writes the month name, the heading and the week rows of the shared date's month (after
-// computeFirstWeekday) in the current text attribute.
+// Writes the month's name and year, the heading and the week rows of the shared date's month
+// (after computeFirstWeekday) in the current text attribute, each day in its rating's colour
+// where the ratings are known, with their key on the bottom frame.
 void drawCalendar();
 
 // Redraws the start day's calendar cell in attr; returns its two characters.

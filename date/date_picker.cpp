@@ -6,6 +6,7 @@
 #include "textui/textui.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace date {
 
@@ -15,17 +16,78 @@ void initDateFromClock() {
     predictionDate() = dateFromLocalTime(local);
 }
 
+namespace {
+
+struct RatingsSource {
+    MonthRatings ratings;
+    // The ratings of the month drawn last, kept for the marks that move across it.
+    int year = 0, month = -1;
+    std::vector<int> shown;
+};
+
+RatingsSource& ratingsSource() {
+    static RatingsSource source;
+    return source;
+}
+
+// The ratings of the date's month, asked for once per month drawn.
+const std::vector<int>& monthRatings(const PredictionDate& date) {
+    RatingsSource& source = ratingsSource();
+    if (source.year != date.year || source.month != date.month) {
+        source.shown = source.ratings ? source.ratings(date.year, date.month) : std::vector<int>{};
+        source.year = date.year;
+        source.month = date.month;
+    }
+    return source.shown;
+}
+
+// The attribute of the date's start day when it is not marked.
+std::uint8_t unmarkedAttr(const PredictionDate& date) {
+    const std::vector<int>& ratings = monthRatings(date);
+    const auto day = static_cast<std::size_t>(date.startDay - 1);
+    return ratedDayAttr(day < ratings.size() ? ratings[day] : 0);
+}
+
+// The ratings' colours on the calendar's bottom frame: "poor fair good best".
+void drawRatingKey() {
+    constexpr std::array<std::string_view, 4> Names = {"poor", "fair", "good", "best"};
+    int col = CalendarLeft + (CalendarRight - CalendarLeft + 1 - 21) / 2;
+    for (std::size_t r = 0; r < Names.size(); ++r) {
+        textui::setCursor(CalendarBottom, col);
+        textui::putText(" " + std::string(Names[r]), RatingDayAttrs[r]);
+        col += static_cast<int>(Names[r].size()) + 1;
+    }
+    textui::setCursor(CalendarBottom, col);
+    textui::putText(" ", RatingDayAttrs.back());
+}
+
+} // namespace
+
+void setMonthRatings(MonthRatings ratings) {
+    ratingsSource() = {std::move(ratings), 0, -1, {}};
+}
+
 void drawCalendar() {
     PredictionDate& date = predictionDate();
     computeFirstWeekday(date);
-    textui::putTextAt(
-        CalendarNameRow, CalendarColumn,
-        textui::centreText(monthNames.at(static_cast<std::size_t>(date.month)), CalendarWidth));
+    textui::putTextAt(CalendarNameRow, CalendarColumn,
+                      textui::centreText(calendarTitle(date.year, date.month), CalendarWidth));
     textui::putTextAt(CalendarHeadingRow, CalendarColumn, WeekdayHeading);
     const auto rows = calendarRows(date.year, date.month);
     for (int week = 0; week < CalendarWeeks; ++week)
         textui::putTextAt(CalendarFirstWeekRow + week, CalendarColumn,
                           rows[static_cast<std::size_t>(week)]);
+    const std::vector<int>& ratings = monthRatings(date);
+    if (ratings.empty())
+        return;
+    PredictionDate day = date;
+    for (day.startDay = 1; day.startDay <= daysInMonth(date.month, date.year) &&
+                           static_cast<std::size_t>(day.startDay) <= ratings.size();
+         ++day.startDay) {
+        textui::setCursor(markRow(day), markColumn(day));
+        textui::putText(dayText(day.startDay), unmarkedAttr(day));
+    }
+    drawRatingKey();
 }
 
 std::string markDay(std::uint8_t attr) {
@@ -38,7 +100,7 @@ std::string markDay(std::uint8_t attr) {
 
 void moveDay(DayMove move, int dayWindow) {
     PredictionDate& date = predictionDate();
-    markDay(UnmarkedDayAttr);
+    markDay(unmarkedAttr(date));
     const int month = date.month;
     date = movedDate(date, move);
     if (date.month != month)
@@ -106,6 +168,9 @@ bool enterYear(int& yearWindow) {
     int year = date.year;
     const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
                                            FirstYear, LastYear, date.year, &stepper);
+    // An " Out of Range, Rekey " on the frame was wiped with a single line: the box's own frame
+    // comes back, as it stays open beside the month and the day.
+    textui::windowSetFrame(yearWindow, YearWindowFrame);
     if (result == textui::NumberEscape)
         return false;
     date.year = year;
@@ -120,6 +185,7 @@ void closeYear(int yearWindow) {
 } // namespace
 
 void pickDate() {
+    ratingsSource().month = -1; // the place may have changed since the last visit
     PredictionDate& date = predictionDate();
     const PredictionDate remembered = date;
     int yearWindow = -1;

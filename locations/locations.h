@@ -244,6 +244,9 @@ struct SearchMatches {
     bool droppedFromFront = false;
 };
 SearchMatches findMatches(const LocationDatabase& database, std::string_view typed);
+// A match as the search's list shows it: "Portsmouth, Coastal Area", the name without the
+// indentation of the coastal entries; a heading keeps its '#', which lists it disabled.
+std::string searchItemText(const EntryRef& match);
 
 // Main-menu action "Search DataBase for a Specific name": asks for a name, lists the matches of
 // the database and makes the chosen one current. Redraws the status lines after a list.

@@ -118,4 +118,8 @@ SearchMatches findMatches(const LocationDatabase& database, std::string_view typ
     return result;
 }
 
+std::string searchItemText(const EntryRef& match) {
+    return std::string(placeDisplayName(match.name)) + ", " + match.areaName;
+}
+
 } // namespace locations

@@ -38,7 +38,7 @@ void searchByName(const LocationDatabase& database, const StatusRedraw& showStat
     }
     std::vector<std::string> items;
     for (const EntryRef& match : found.matches)
-        items.push_back(std::string(match.name) + ", " + match.areaName);
+        items.push_back(searchItemText(match));
     const int list =
         textui::openPickList(0, 20, " ENT keeps ESC exits ", items, textui::frame::Single);
     if (list < 0)

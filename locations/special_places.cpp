@@ -36,21 +36,34 @@ double degreesOf(int coordinate) {
     return coordinate / 100 + (coordinate % 100) / 60.0;
 }
 
+// The keys the direction letters wait for, on the dialogue's bottom frame: " Press N or S ".
+std::string directionHint(char positive, char negative) {
+    return std::string(" Press ") + positive + " or " + negative + " ";
+}
+
 // Waits at the direction letters for one of the two (either case) or Esc; other keys are
-// ignored. Returns +1 for the first letter, -1 for the second, 0 for Esc.
+// ignored. The bottom frame says which keys are meant meanwhile. Returns +1 for the first
+// letter, -1 for the second, 0 for Esc.
 int readDirection(int window, int col, char positive, char negative) {
+    textui::windowTitleBottom(window, directionHint(positive, negative), textui::Placement::Centre);
+    const textui::TextWindow* shown = textui::findWindow(window);
+    const int frame = shown != nullptr ? shown->frameStyle : textui::frame::Single;
+    const auto answer = [window, frame](int direction) {
+        textui::windowSetFrame(window, frame); // the hint goes with the answer
+        return direction;
+    };
     for (;;) {
         textui::windowGoto(window, 0, col);
         const int code = textui::readKey(false);
         if (textui::lastKeyExtended())
             continue;
         if (code == textui::key::Esc)
-            return 0;
+            return answer(0);
         const int letter = upperCase(code);
         if (letter == positive)
-            return +1;
+            return answer(+1);
         if (letter == negative)
-            return -1;
+            return answer(-1);
     }
 }
 

@@ -1,6 +1,6 @@
 # Bash completion of tidewick-report: its options (from its own --help), the place names of the
-# built-in database for --place (from --list-places), the values of --mode and --adapter, and
-# file names where an option takes a file.
+# built-in database for --place (the first column of --list-places, each name once), the values
+# of --mode and --adapter, and file names where an option takes a file.
 
 _tidewick_report() {
     local command=$1 cur=${COMP_WORDS[COMP_CWORD]} prev=
@@ -36,7 +36,7 @@ _tidewick_report() {
                 if [[ -n $open ]]; then quoted=$name; else printf -v quoted '%q' "$name"; fi
                 COMPREPLY+=("$prefix$quoted")
             fi
-        done < <("$command" --list-places 2>/dev/null)
+        done < <("$command" --list-places 2>/dev/null | cut -f1 | awk '!seen[$0]++')
         return 0
         ;;
     --mode)

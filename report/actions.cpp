@@ -26,7 +26,11 @@ bool wantsTable(const Options& options) {
 
 int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
     std::string text;
-    if (!wantsDayTable(options))
+    if (options.month)
+        text = options.csv    ? formatMonthCsv(report)
+               : options.json ? formatMonthJson(report)
+                              : formatMonthCalendar(report);
+    else if (!wantsDayTable(options))
         text = options.json ? formatJson(report) : formatText(report);
     else if (options.csv)
         text = formatDayTableCsv(report);
@@ -97,6 +101,13 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
     return {};
 }
 
+// A refusal of the arguments: one line saying why, and where the usage is.
+int refuseArguments(const std::string& message, std::FILE* err) {
+    std::fprintf(err, "tidewick-report: %s\n%s\n", message.c_str(),
+                 std::string(HelpPointer).c_str());
+    return BadArguments;
+}
+
 } // namespace
 
 std::span<const Action> actionTable() {
@@ -106,9 +117,7 @@ std::span<const Action> actionTable() {
 int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) {
     ParseResult parsed = parseArguments(args);
     if (!parsed.check.ok()) {
-        std::fprintf(err, "tidewick-report: %s\n%s", parsed.check.message.c_str(),
-                     usageText().c_str());
-        return BadArguments;
+        return refuseArguments(parsed.check.message, err);
     }
     const Options& options = parsed.options;
     if (options.help || options.version || options.listPlaces) {
@@ -130,30 +139,33 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     if (options.placeName) {
         const std::filesystem::path profile = profilePath(options, std::getenv("TIDEWICK_PROFILE"));
         if (const ArgumentCheck refusal = profileRefusal(profile); !refusal.ok()) {
-            std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
-            return BadArguments;
+            return refuseArguments(refusal.message, err);
         }
         specials = readSpecialPlaces(profile);
     }
     PlaceResult place = resolvePlace(options, locations::builtInDatabase(), specials);
     if (!place.place) {
-        std::fprintf(err, "tidewick-report: %s\n", place.check.message.c_str());
-        return BadArguments;
+        return refuseArguments(place.check.message, err);
     }
 
     if (Refusal refusal = checkOutputs(options, *place.place); refusal.status != 0) {
+        if (refusal.status == BadArguments)
+            return refuseArguments(refusal.message, err);
         std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
         return refusal.status;
     }
 
     platform::TimeZone zone = platform::timeZoneFromEnvironment();
-    Report report = buildReport(*place.place, *options.date, options.tides, zone);
-    if (wantsDayTable(options)) {
-        // The table's clock is the place's own, as the chart's is.
-        report.zone = platform::placeTimeZone(place.place->timeZone, zone);
+    // Today is the place's today: its own clock, as the chart's and the table's.
+    const platform::TimeZone place_clock = platform::placeTimeZone(place.place->timeZone, zone);
+    const MonthDay start = startDay(options, place_clock, platform::now());
+    Report report = buildReport(*place.place, start, options.tides, zone);
+    if (wantsDayTable(options) || options.month) {
+        report.zone = place_clock;
         report.units = options.units;
-        report.summaries = chart::summarizeDays(
-            chartPlaceOf(*place.place), tableStart(*options.date), tableDays(options), zone);
+        const int days = options.month ? monthDays(start) : tableDays(options);
+        report.summaries =
+            chart::summarizeDays(chartPlaceOf(*place.place), tableStart(start), days, zone);
     }
     for (const Action& action : Actions) {
         if (!action.wanted(options))

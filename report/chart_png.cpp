@@ -86,6 +86,8 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
 int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
     if (const int status = drawReportChart(options, report, err); status != 0)
         return status;
+    // A picture has no keys: the status line that tells how to use them stays empty.
+    chart::showStatus(chart::chartState(), "");
     const std::optional<std::string> bytes = platform::encodePng(platform::framebuffer());
     platform::bgi::closegraph();
     if (!bytes) {

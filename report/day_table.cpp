@@ -205,6 +205,42 @@ std::string timesJson(const Report& report, const DaySummary& day,
     return text + "]";
 }
 
+// The most tides a day of the table has: the CSV's tide columns.
+std::size_t tideColumnCount(const Report& report) {
+    std::size_t most = 0;
+    for (const DaySummary& day : report.summaries)
+        most = std::max(most, day.tides.size());
+    return most;
+}
+
+std::string tideCsvHeader(const Report& report) {
+    std::string header;
+    for (std::size_t k = 1; k <= tideColumnCount(report); ++k) {
+        const std::string tide = ",tide_" + std::to_string(k);
+        // The height's column names its unit: tide_1_ft, or tide_1_m with --units m.
+        header += tide + "_kind" + tide + "_time" + tide +
+                  (report.units == tides::HeightUnit::Metres ? "_m" : "_ft");
+    }
+    return header;
+}
+
+// The day's highs and lows, three fields each, left empty past the day's last.
+std::string tideCsvFields(const Report& report, const DaySummary& day) {
+    std::string fields;
+    for (const chart::TideExtreme& tide : day.tides) {
+        char height[32];
+        const int decimals = report.units == tides::HeightUnit::Metres ? 2 : 1;
+        std::snprintf(
+            height, sizeof height, "%.*f", decimals,
+            platform::withoutNegativeZero(tides::inUnit(tide.height_ft, report.units), decimals));
+        fields += std::string(",") + (tide.high ? "high" : "low") + "," +
+                  isoTime(report, tide.time) + "," + height;
+    }
+    for (std::size_t k = day.tides.size(); k < tideColumnCount(report); ++k)
+        fields += ",,,";
+    return fields;
+}
+
 // ---- Calendar file -------------------------------------------------------------------------
 
 report::IcsDate icsDate(std::chrono::year_month_day date) {
@@ -437,7 +473,9 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"area\": " + jsonString(place.areaName) + ", ";
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
-            ", \"timeZone\": " + std::to_string(place.timeZone) + stationJson(place) + "},\n";
+            ", \"timeZone\": " + std::to_string(place.timeZone) +
+            ", \"lat\": " + decimalDegreesText(place.latitude, false) +
+            ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) + "},\n";
     char threshold[32];
     std::snprintf(threshold, sizeof threshold, "%.1f",
                   static_cast<double>(chart::BestTimeThreshold));
@@ -488,10 +526,12 @@ std::string formatDayTableJson(const Report& report) {
 }
 
 std::string formatDayTableCsv(const Report& report) {
-    std::string text = "date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
-                       "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
-                       "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
-                       "minor_1_end,minor_2_start,minor_2_end,tides\n";
+    std::string text =
+        std::string("date,weekday,zone,sunrise,sunset,moonrise,moonset,moon_overhead,"
+                    "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
+                    "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
+                    "minor_1_end,minor_2_start,minor_2_end") +
+        tideCsvHeader(report) + "\n";
     auto field = [&report](const DaySummary& day, const std::optional<UtcSeconds>& t) {
         return t ? hhmm(report, day, *t) : std::string();
     };
@@ -517,10 +557,7 @@ std::string formatDayTableCsv(const Report& report) {
             for (; written < 2; ++written)
                 row += ",,";
         }
-        // The tides text holds commas: quoted as CSV quotes a field.
-        const std::string tides = tidesText(report, day);
-        row += "," + (tides.empty() ? std::string() : "\"" + tides + "\"");
-        text += row + "\n";
+        text += row + tideCsvFields(report, day) + "\n";
     }
     return text;
 }

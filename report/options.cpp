@@ -85,7 +85,36 @@ ArgumentCheck applyTidePercent(Options& options, std::string_view value) {
     return setOnce(options.tideHeightPercent, static_cast<std::int16_t>(*percent));
 }
 
+// The value as a message shows it: bare when it is plain printable text, else quoted.
+std::string shown(std::string_view value) {
+    const bool plain = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+        return c > ' ' && c < 0x7F && c != '\'' && c != '\\';
+    });
+    return plain ? std::string(value) : quoted(value);
+}
+
+// today, tomorrow or +N: days from today on the place's clock.
+std::optional<int> parseDaysFromToday(std::string_view value) {
+    if (value == "today")
+        return 0;
+    if (value == "tomorrow")
+        return 1;
+    if (value.size() < 2 || value.front() != '+' ||
+        value.find_first_not_of("0123456789", 1) != value.npos)
+        return std::nullopt;
+    return parseInteger(value);
+}
+
 ArgumentCheck applyDate(Options& options, std::string_view value) {
+    if (options.date || options.daysFromToday)
+        return refused("given twice");
+    if (std::optional<int> ahead = parseDaysFromToday(value)) {
+        if (*ahead > MaxDaysAhead)
+            return refused(shown(value) + " is more than " + std::to_string(MaxDaysAhead) +
+                           " days from today");
+        options.daysFromToday = *ahead;
+        return {};
+    }
     // YYYY-MM-DD or MM-DD: unsigned numbers around one or two dashes.
     std::optional<long> year, month, day;
     const auto dashes = std::count(value.begin(), value.end(), '-');
@@ -104,7 +133,7 @@ ArgumentCheck applyDate(Options& options, std::string_view value) {
         day = parseInteger(rest.substr(dash + 1));
     }
     if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1)
-        return refused(quoted(value) + " is not a date (YYYY-MM-DD, or MM-DD in the current year)");
+        return refused(shown(value) + " is not a date (YYYY-MM-DD, MM-DD, today)");
     if (*year < date::FirstYear || *year > date::LastYear)
         return refused(quoted(value) + " is outside " + std::to_string(date::FirstYear) +
                        "-01-01 ... " + std::to_string(date::LastYear) + "-12-31");
@@ -113,7 +142,33 @@ ArgumentCheck applyDate(Options& options, std::string_view value) {
     if (*day > date::daysInMonth(month_index, year_number))
         return refused(quoted(value) + ": " + std::string(date::monthNames[month_index]) + " " +
                        std::to_string(year_number) + " has no day " + std::to_string(*day));
-    return setOnce(options.date, MonthDay{year_number, month_index, static_cast<int>(*day)});
+    options.date = MonthDay{year_number, month_index, static_cast<int>(*day)};
+    return {};
+}
+
+// YYYY-MM, or nothing for the current month.
+ArgumentCheck applyMonth(Options& options, std::string_view value) {
+    if (options.month)
+        return refused("given twice");
+    if (value.empty()) {
+        options.month = MonthRequest{};
+        return {};
+    }
+    std::optional<long> year, month;
+    if (value.size() == 7 && value[4] == '-' &&
+        value.find_first_not_of("0123456789-") == value.npos) {
+        year = parseInteger(value.substr(0, 4));
+        month = parseInteger(value.substr(5));
+    }
+    if (!year || !month || *month < 1 || *month > 12)
+        return refused(shown(value) + " is not a month (YYYY-MM)");
+    if (*year < date::FirstYear || *year > date::LastYear)
+        return refused(shown(value) + " is outside " + std::to_string(date::FirstYear) +
+                       "-01 ... " + std::to_string(date::LastYear) + "-12");
+    options.month = MonthRequest{
+        MonthDay{static_cast<int>(*year), static_cast<int>(*month) - 1, 1}
+    };
+    return {};
 }
 
 ArgumentCheck applyPlace(Options& options, std::string_view value) {
@@ -168,7 +223,7 @@ ArgumentCheck applyProfile(Options& options, std::string_view value) {
 }
 
 // name, value, help, applier
-constexpr std::array<OptionRow, 24> Table = {
+constexpr std::array<OptionRow, 25> Table = {
     {
      {"--lat", "PACKED", "latitude, degrees x 100 + minutes, north positive (4312)",
      applyLatitude},
@@ -183,7 +238,13 @@ constexpr std::array<OptionRow, 24> Table = {
      applyPlace},
      {"--area", "AREA", "the area of --place, when several places share its name", applyArea},
      {"--date", "DATE",
-     "the start day of the chart: YYYY-MM-DD (2026-06-21), or MM-DD this year", applyDate},
+     "the start day: YYYY-MM-DD (2026-06-21), MM-DD this year, today, tomorrow or +N days "
+     "(default today, on the place's clock)",
+     applyDate},
+     {"--month", "[YYYY-MM]",
+     "a calendar of the month (default this month): each day's rating, quarter phases and "
+     "best time",
+     applyMonth},
      {"--tides", "", "also the tide of each of the 638 chart columns", applyTides},
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text (also -h)", applyHelp},
@@ -213,12 +274,16 @@ constexpr std::array<OptionRow, 24> Table = {
      {"--out", "FILE", "the file of --printer ('-': standard output, without the report)",
      applyPrinterOut},
      {"--profile", "FILE",
-     "the profile whose special places --place knows (default userpro.fil)", applyProfile},
-     {"--list-places", "", "print the place names --place takes, one per line", applyListPlaces},
+     "the profile whose special places --place knows (default: ./userpro.fil where one "
+     "exists, else $XDG_CONFIG_HOME/tidewick/userpro.fil)",
+     applyProfile},
+     {"--list-places", "",
+     "print the places --place takes: NAME, AREA, LAT, LON (decimal degrees) by tabs",
+     applyListPlaces},
      {"--version", "", "the program's version", applyVersion},
      }
 };
-static_assert(Table.size() == 24);
+static_assert(Table.size() == 25);
 
 const OptionRow* findOption(std::string_view name) {
     for (const OptionRow& option : Table)
@@ -252,8 +317,8 @@ ArgumentCheck checkCombination(const Options& options) {
         if (!options.timeZone)
             return refused("missing --zone HOURS");
     }
-    if (!options.date)
-        return refused("missing --date YYYY-MM-DD");
+    if (ArgumentCheck month = checkMonthCombination(options); !month.ok())
+        return month;
     if (ArgumentCheck png = checkPngCombination(options); !png.ok())
         return png;
     if (ArgumentCheck dayTable = checkDayTableCombination(options); !dayTable.ok())
@@ -291,6 +356,23 @@ int clockYear() {
     return std::clamp(today.year, date::FirstYear, date::LastYear);
 }
 
+MonthDay startDay(const Options& options, const platform::TimeZone& placeClock,
+                  platform::Instant now) {
+    if (options.date)
+        return *options.date;
+    if (options.month && options.month->first)
+        return *options.month->first;
+    const platform::LocalTime today = platform::localTime(placeClock, now);
+    const date::CivilDate day = date::clampToPredictionYears(
+        std::chrono::sys_days{date::civilDate(today.year, today.month, today.day)} +
+        std::chrono::days{options.daysFromToday.value_or(0)});
+    MonthDay start{static_cast<int>(day.year()), static_cast<int>(unsigned(day.month())) - 1,
+                   static_cast<int>(unsigned(day.day()))};
+    if (options.month)
+        start.day = 1;
+    return start;
+}
+
 ParseResult parseArguments(std::span<const std::string_view> args, int current_year) {
     ParseResult result;
     result.options.currentYear = current_year;
@@ -317,6 +399,13 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
                 return result;
             }
             value = "";
+        } else if (!value && option->valueName.starts_with('[')) {
+            // An optional value ("--month [YYYY-MM]") is the next argument unless that is an
+            // option of its own.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
+                value = args[++i];
+            else
+                value = "";
         } else if (!value) {
             // The next argument is the value even when it starts with '-' (a negative offset).
             if (i + 1 == args.size()) {
@@ -337,7 +426,7 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
 
 std::string usageText() {
     std::string text = "usage: tidewick-report (--lat PACKED --lon PACKED --zone HOURS | --place "
-                       "NAME) --date YYYY-MM-DD [options]\n"
+                       "NAME) [--date DATE | --month [YYYY-MM]] [options]\n"
                        "       tidewick-report --list-places | --help | --version\n";
     for (const OptionRow& option : Table) {
         std::string left = "  " + std::string(option.name);

@@ -149,8 +149,10 @@ std::string formatJson(const Report& report) {
     if (!place.name.empty())
         text += "\"name\": " + jsonString(place.name) +
                 ", \"area\": " + jsonString(place.areaName) + ", ";
-    append(text, "\"latitude\": %d, \"longitude\": %d, \"timeZone\": %d", place.latitude,
-           place.longitude, place.timeZone);
+    append(text, "\"latitude\": %d, \"longitude\": %d, \"timeZone\": %d, \"lat\": %s, \"lon\": %s",
+           place.latitude, place.longitude, place.timeZone,
+           decimalDegreesText(place.latitude, false).c_str(),
+           decimalDegreesText(place.longitude, true).c_str());
     text += stationJson(place);
     if (report.hasTides)
         append(text, ", \"tideTimeOffset\": %d, \"tideHeightPercent\": %d", place.tideTimeOffset,

@@ -176,16 +176,13 @@ ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
 }
 
 std::string placeNameList(const locations::LocationDatabase& database) {
-    std::vector<std::string_view> names;
-    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
-        const std::string_view name = locations::placeDisplayName(entry.name);
-        if (locations::selectable(entry.name) &&
-            std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    });
     std::string text;
-    for (const std::string_view name : names)
-        text += std::string(name) + "\n";
+    for (const Candidate& candidate : allCandidates(database, {})) {
+        const locations::CurrentLocation place = selectCandidate(candidate, database, {});
+        text += std::string(candidate.displayName) + "\t" + candidate.entry.areaName + "\t" +
+                decimalDegreesText(place.latitude, false) + "\t" +
+                decimalDegreesText(place.longitude, true) + "\n";
+    }
     return text;
 }
 

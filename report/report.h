@@ -42,6 +42,14 @@ struct MonthDay {
     int day = 1;
 };
 
+// --month: a month (day 1), or the current month on the place's clock.
+struct MonthRequest {
+    std::optional<MonthDay> first;
+};
+
+// --date +N takes at most this many days from today.
+inline constexpr int MaxDaysAhead = 366;
+
 // Everything the command line can say. Empty optionals were not given.
 struct Options {
     int currentYear = date::FirstYear; // the year of --date MM-DD (set by parseArguments)
@@ -56,11 +64,13 @@ struct Options {
     std::optional<std::string> areaName; // picks one of several places of the same name
 
     std::optional<MonthDay> date;
-    bool tides = false; // print the tide of every chart column
-    bool json = false;  // one JSON document instead of text
+    std::optional<int> daysFromToday;  // --date today, tomorrow or +N
+    std::optional<MonthRequest> month; // --month: the month's calendar instead of the report
+    bool tides = false;                // print the tide of every chart column
+    bool json = false;                 // one JSON document instead of text
     bool help = false;
     bool version = false;
-    bool listPlaces = false;                // print the database's place names instead of a report
+    bool listPlaces = false;                // print the database's places instead of a report
     std::optional<std::string> profilePath; // the special places' profile (default userpro.fil)
 
     // The day table and best times of a range of days (day_table.cpp).
@@ -128,6 +138,15 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
 // The usage text built from the option table.
 std::string usageText();
 
+// The line that follows every refusal of the arguments, in place of the usage text.
+inline constexpr std::string_view HelpPointer = "Try 'tidewick-report --help'.";
+
+// The start day the options ask for, on the place's clock (placeClock) at the instant now:
+// --date, else today moved on by --date +N (within the prediction years); for --month, the
+// month's first day.
+MonthDay startDay(const Options& options, const platform::TimeZone& placeClock,
+                  platform::Instant now);
+
 // ---- Place -----------------------------------------------------------------------------------
 
 // The place a report is made for, as the current location would hold it.
@@ -164,7 +183,8 @@ std::filesystem::path profilePath(const Options& options, const char* environmen
 // device by that name is refused rather than opened.
 ArgumentCheck profileRefusal(const std::filesystem::path& profile);
 
-// The names --place takes from the place database, one per line, each once, in database order.
+// The places --place takes from the place database, one per line in database order:
+// NAME<TAB>AREA<TAB>LAT<TAB>LON, in decimal degrees, north and east positive.
 std::string placeNameList(const locations::LocationDatabase& database);
 
 // The place of the options: the coordinates given, or the database or special place named.
@@ -244,6 +264,22 @@ ArgumentCheck applyAlarm(Options& options, std::string_view value);
 ArgumentCheck checkDayTableCombination(const Options& options);
 bool wantsCalendar(const Options& options);
 int writeCalendarFile(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+
+// ---- Month calendar (month_calendar.cpp) ----------------------------------------------------
+
+ArgumentCheck checkMonthCombination(const Options& options);
+// The number of days of the month that starts on first.
+int monthDays(MonthDay first);
+
+// The month of report.summaries as a week grid (Sunday first): each day's number, rating as
+// stars, the phase symbol on the day of a principal phase and the peak of its best time.
+std::string formatMonthCalendar(const Report& report);
+// The same days as records.
+std::string formatMonthJson(const Report& report);
+std::string formatMonthCsv(const Report& report);
+
+// A place's packed coordinate as decimal degrees, east and north positive ("43.2", "-71.5333").
+std::string decimalDegreesText(std::int16_t packed, bool west_positive);
 
 // ---- Actions ---------------------------------------------------------------------------------
 

@@ -16,8 +16,9 @@ namespace shell {
 
 namespace {
 
-// The window: framed, shadowed, above the status lines of the text screen.
-constexpr int Top = 2, Left = 3, Bottom = 22, Right = 76;
+// The window: framed, shadowed, above the status lines of the text screen, as wide as the
+// screen lets it be with its shadow.
+constexpr int Top = 2, Left = 0, Bottom = 22, Right = 77;
 constexpr std::uint8_t TextAttr = 0x1F, FrameAttr = 0x1E;
 
 std::string fitted(std::string text, std::size_t width) {
@@ -26,10 +27,31 @@ std::string fitted(std::string text, std::size_t width) {
     return text;
 }
 
+// The reasons after a row's lead, broken after a comma where they would pass width; the lines
+// after the first start with as many blanks as the lead has characters.
+void appendWrapped(std::vector<std::string>& lines, const std::string& lead,
+                   const std::vector<chart::ActivityFactor>& reasons, std::size_t width) {
+    std::string line = lead;
+    bool first_on_line = true;
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        const std::string word = std::string(chart::activityFactorName(reasons[i])) +
+                                 (i + 1 < reasons.size() ? "," : "");
+        if (!first_on_line && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line = std::string(lead.size(), ' ');
+            first_on_line = true;
+        }
+        line += (first_on_line ? "" : " ") + word;
+        first_on_line = false;
+    }
+    lines.push_back(fitted(line, width));
+}
+
 } // namespace
 
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
-                                        const platform::TimeZone& zone, std::size_t width) {
+                                        const platform::TimeZone& zone, std::size_t width,
+                                        chart::ChartMode version, chart::ScreenClass screenClass) {
     std::vector<std::string> lines;
     for (const chart::DaySummary& day : days) {
         if (!lines.empty())
@@ -47,17 +69,13 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
         }
         lines.emplace_back("  start  peak   end    score  reasons");
         for (const chart::BestTime& best : day.bestTimes) {
-            std::string reasons;
-            for (chart::ActivityFactor reason : best.reasons)
-                reasons +=
-                    (reasons.empty() ? "" : ", ") + std::string(chart::activityFactorName(reason));
-            char row[160];
-            std::snprintf(row, sizeof row, "  %s  %s  %s  %5.1f  %s",
+            char lead[64];
+            std::snprintf(lead, sizeof lead, "  %s  %s  %s  %5d  ",
                           chart::dayClockText(zone, best.start, day.date).c_str(),
                           chart::dayClockText(zone, best.peak, day.date).c_str(),
                           chart::dayClockText(zone, best.end, day.date).c_str(),
-                          static_cast<double>(best.score), reasons.c_str());
-            lines.push_back(fitted(row, width));
+                          chart::activityUnitsOnScale(best.score, version, screenClass));
+            appendWrapped(lines, lead, best.reasons, width);
         }
     }
     return lines;
@@ -112,7 +130,8 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     textui::setDefaultAttrs(text_attr, frame_attr);
     if (window < 0)
         return;
-    textui::windowTitleTop(window, " Best times: " + request.place.name + " ");
+    textui::windowTitleTop(window, " Best times: " + request.place.name +
+                                       ", scores on the chart's 0-100 scale ");
     textui::windowTitleBottom(window, " Esc or B: back to the chart ");
     const int width = textui::windowLastColumn(window) + 1;
     const int rows = textui::windowLastRow(window) + 1;
@@ -121,8 +140,11 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     std::vector<std::string> lines =
         tideLines(request.place, days, zone, heightUnitSetting(std::getenv("TIDEWICK_UNITS")),
                   static_cast<std::size_t>(width - 1));
+    // The scores as the chart on screen reads them.
+    const chart::ChartState& chart_on_screen = chart::chartState();
     const std::vector<std::string> best =
-        bestTimesLines(days, zone, static_cast<std::size_t>(width - 1));
+        bestTimesLines(days, zone, static_cast<std::size_t>(width - 1), chart_on_screen.mode,
+                       chart_on_screen.screenClass);
     lines.insert(lines.end(), best.begin(), best.end());
     if (static_cast<int>(lines.size()) > rows) {
         lines.resize(static_cast<std::size_t>(rows));

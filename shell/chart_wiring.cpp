@@ -29,7 +29,19 @@ chart::ChartRequest currentChartRequest() {
     request.month = date::predictionDate().month;
     request.startDay = date::predictionDate().startDay;
     request.zone = platform::timeZoneFromEnvironment();
+    request.now = platform::now();
     return request;
+}
+
+std::vector<int> currentPlaceRatings(int year, int month) {
+    const chart::ChartPlace place =
+        chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
+    std::vector<int> ratings;
+    for (const chart::DaySummary& day :
+         chart::summarizeDays(place, date::civilDate(year, month, 1),
+                              date::daysInMonth(month, year), platform::timeZoneFromEnvironment()))
+        ratings.push_back(day.rating);
+    return ratings;
 }
 
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
@@ -41,6 +53,7 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
 }
 
 chart::ChartOutcome showChart() {
+    adviseOnPictureChoice();
     adviseOnPictureSize();
     const chart::ChartRequest request = currentChartRequest();
     return chart::visitChart(request, chartPrinterAccess(request),

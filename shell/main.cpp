@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
         std::fputs("tidewick: standard input and output must be a terminal\n", stderr);
         return 2;
     }
+    // A profile of one's own lives in the configuration folder, made on the first run; when it
+    // cannot be made, the profile's check tells so as for any profile that cannot be written.
+    if (line.profileInConfigFolder)
+        shell::makeProfileFolder(line.profile);
     int status = 0;
     int signal = 0;
     {

@@ -75,6 +75,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     parts.showStatusLines = showStatusLines;
     parts.showPrinterLine = [] { printing::showPrinterLine(showBanner); };
     parts.actions[static_cast<int>(MenuEntry::Date)] = [] {
+        date::setMonthRatings(currentPlaceRatings);
         date::pickDate();
         showStatusLines();
     };
@@ -110,6 +111,8 @@ int runProgram(const ProgramParts& parts) {
     textui::setPickColours(MenuItemAttr, MenuFrameAttr, MenuHighlightAttr);
     const int menu = textui::openPickList(MenuRow, MenuColumn, MainMenuTitle, MainMenuTexts,
                                           textui::frame::Double);
+    // The screen around the menu answers no click: a stray click does not end the program.
+    textui::ignoreOutsideClicks(menu);
     RunState state = RunState::Running;
     chart::ChartOutcome failure; // no graphics: the program ends with status 1
     if (parts.openProfileForWriting && !parts.openProfileForWriting().ok())

@@ -27,21 +27,44 @@ namespace shell {
 
 enum class CommandAction { Run, Help, Version, Refuse };
 
+// What decides where a profile lives when none is named: whether the working folder holds one
+// (the classic layout), and the user's configuration folders (null when unset).
+struct ProfileHome {
+    bool workingFolderHasProfile = false;
+    const char* xdgConfigHome = nullptr; // XDG_CONFIG_HOME
+    const char* home = nullptr;          // HOME, or the account's home folder
+};
+
+// The run's own: the working folder as it is and the environment.
+ProfileHome profileHomeFromEnvironment();
+
+// The profile of the user's configuration folder: $XDG_CONFIG_HOME/tidewick/userpro.fil, with
+// ~/.config for XDG_CONFIG_HOME when it is unset, empty or relative; profile::ProfileFileName when
+// there is no home either.
+std::filesystem::path configProfile(const ProfileHome& where);
+
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     std::filesystem::path profile;
-    std::string error; // for Refuse: one line naming the argument
+    bool profileInConfigFolder = false; // the profile's folder is made when it is missing
+    std::string error;                  // for Refuse: one line naming the argument
 };
 
 // Reads the arguments after the program name ("--profile FILE" or "--profile=FILE");
 // environmentProfile is TIDEWICK_PROFILE's value, or null when it is unset.
-CommandLine parseCommandLine(std::span<const std::string_view> args,
-                             const char* environmentProfile);
+CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
+                             const ProfileHome& where = profileHomeFromEnvironment());
 
 // The profile a run uses: the one given on its command line, else TIDEWICK_PROFILE
-// (environmentProfile, null when unset; empty counts as unset), else profile::ProfileFileName.
+// (environmentProfile, null when unset; empty counts as unset), else profile::ProfileFileName where
+// the working folder has one, else configProfile.
 std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& given,
-                                    const char* environmentProfile);
+                                    const char* environmentProfile,
+                                    const ProfileHome& where = profileHomeFromEnvironment());
+
+// Makes the configuration folder of a profile (and the folders above it), private to the
+// user as configuration folders are; false when it cannot be made.
+bool makeProfileFolder(const std::filesystem::path& profile);
 
 // The usage text of --help (a refusal prints it after the error line).
 std::string commandUsage();
@@ -117,13 +140,19 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
                                  const locations::LocationDatabase& database);
 // The chart of the current location and the prediction date, in the zone of TZ.
 chart::ChartRequest currentChartRequest();
+// The day ratings (1-4) of a month at the current location, for the date picker's calendar.
+std::vector<int> currentPlaceRatings(int year, int month);
 // 'P' on the chart of request: printing::printChart with the chart's status line, completion
 // text and date (a file port is named after the chart's own date).
 chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request);
 // The lines of the 'B' window: per day its rating, phase and lit fraction, then its best times
-// (start, peak, end, score, reasons), each line at most width characters.
-std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
-                                        const platform::TimeZone& zone, std::size_t width);
+// (start, peak, end, score on the 0-100 scale of the chart of that version and screen class,
+// reasons), each line at most width characters: reasons that do not fit go on in the lines
+// below, under the first.
+std::vector<std::string>
+bestTimesLines(const std::vector<chart::DaySummary>& days, const platform::TimeZone& zone,
+               std::size_t width, chart::ChartMode version,
+               chart::ScreenClass screenClass = chart::ScreenClass::Rows480);
 // The 'B' window's lines of a tide place: a station's number and official name, then per day
 // its highs and lows in unit above the datum, each line at most width characters.
 std::vector<std::string> tideLines(const chart::ChartPlace& place,
@@ -158,7 +187,7 @@ inline constexpr std::string_view VersionLabel = "Version:", ReleaseLabel = "Rel
 inline constexpr std::uint8_t CornerLabelAttr = 0x1E, CornerValueAttr = 0x1F;
 
 // The information screen: its lines (the last without a line break), prompt and colours.
-inline constexpr std::array<std::string_view, 13> InformationLines = {
+inline constexpr std::array<std::string_view, 17> InformationLines = {
     "                   Welcome to Tidewick's Fishin' Prediction",
     " This",
     " program finds and graphically displays astronomic data needed to predict",
@@ -172,8 +201,12 @@ inline constexpr std::array<std::string_view, 13> InformationLines = {
     " graphics display, will format the display for the printer and send it to",
     " the selected output. A 'T' toggles the display. Each state has a version.",
     "                           Good Luck Fishin' !",
+    "",
+    " Also: a 'B' on the graphics display lists the best times of its two days",
+    " and their ratings in words. The mouse points and clicks: in the menus it",
+    " chooses, on the graphics display the cursor follows it and a click leaves.",
 };
-static_assert(InformationLines.size() == 13);
+static_assert(InformationLines.size() == 17);
 inline constexpr std::string_view InformationPrompt = "<<< Strike a key when ready to proceed >>>";
 inline constexpr std::uint8_t InformationAttr = 0x1F;
 
@@ -205,5 +238,9 @@ std::string pictureAdviceText(int widthPx);
 // ReadablePictureWidthPx: the advice on the screen's bottom row until a key or
 // PictureAdviceMs pass. The caller restores the screen.
 void adviseOnPictureSize();
+// Once a run, before the first chart, where tmux passes pictures on to a terminal whose kind
+// tells no picture mode: how to choose one (platform::pixelsChoiceAdvice), shown as the advice
+// above.
+void adviseOnPictureChoice();
 
 } // namespace shell

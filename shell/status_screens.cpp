@@ -97,20 +97,37 @@ std::string pictureAdviceText(int widthPx) {
                   widthPx);
 }
 
+namespace {
+
+// An advice on the screen's bottom row until a key (which the chart does not take) or a few
+// seconds.
+void showAdvice(const std::string& text) {
+    textui::setCursor(textui::ScreenRows - 1,
+                      (textui::ScreenColumns - static_cast<int>(text.size())) / 2);
+    textui::putText(text, BannerTextAttr);
+    platform::waitForInput(PictureAdviceMs);
+    if (platform::keyWaiting())
+        platform::readKeyPress();
+}
+
+} // namespace
+
 void adviseOnPictureSize() {
     static bool advised = false; // once a run is enough
     const int width = platform::pictureWidthPixels();
     if (advised || width <= 0 || width >= ReadablePictureWidthPx)
         return;
     advised = true;
-    const std::string text = pictureAdviceText(width);
-    textui::setCursor(textui::ScreenRows - 1,
-                      (textui::ScreenColumns - static_cast<int>(text.size())) / 2);
-    textui::putText(text, BannerTextAttr);
-    // Until a key (which the chart does not take) or a few seconds.
-    platform::waitForInput(PictureAdviceMs);
-    if (platform::keyWaiting())
-        platform::readKeyPress();
+    showAdvice(pictureAdviceText(width));
+}
+
+void adviseOnPictureChoice() {
+    static bool advised = false; // once a run is enough
+    if (advised)
+        return;
+    advised = true;
+    if (const std::optional<std::string> advice = platform::activePixelsChoiceAdvice())
+        showAdvice(*advice);
 }
 
 } // namespace shell

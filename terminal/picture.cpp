@@ -132,6 +132,13 @@ std::optional<std::string> pixelsSettingProblem(std::string_view value) {
            "the terminal";
 }
 
+std::optional<std::string> pixelsChoiceAdvice(const PictureEnvironment& env) {
+    if (protocolFromName(env.pixels) || !env.tmux || !env.tmux_passthrough ||
+        outerProtocol(env) != PictureProtocol::Symbols)
+        return std::nullopt;
+    return " tmux passes pictures on: choose one with TIDEWICK_PIXELS=sixel|kitty|iterm ";
+}
+
 SymbolColours symbolColoursFor(const PictureEnvironment& env) {
     const std::string colorterm = lowered(env.colorterm);
     if (colorterm == "truecolor" || colorterm == "24bit")
@@ -384,6 +391,11 @@ void endPicture() {
     invalidateScreen();
     flushScreen();
     state.ending = false;
+}
+
+std::optional<std::string> activePixelsChoiceAdvice() {
+    activePictureProtocol();
+    return pixelsChoiceAdvice(presenter().environment);
 }
 
 int pictureWidthPixels() {

@@ -84,6 +84,11 @@ bool passesThroughTmux(const PictureEnvironment& env, PictureProtocol protocol);
 // The problem with a TIDEWICK_PIXELS value that names no mode, for the user; none for a valid
 // or empty one.
 std::optional<std::string> pixelsSettingProblem(std::string_view value);
+// Inside tmux, where the pane passes pictures through but the terminal outside is of a kind
+// the choice does not know (so symbols are shown) and TIDEWICK_PIXELS chooses nothing: how to
+// choose a picture mode. None otherwise.
+std::optional<std::string> pixelsChoiceAdvice(const PictureEnvironment& env);
+
 // Colours of the symbols mode: true colour when COLORTERM says so, 256 for "*256color*"
 // terminals, else the 16 terminal colours.
 SymbolColours symbolColoursFor(const PictureEnvironment& env);
@@ -157,6 +162,8 @@ std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int c
 void presentFramebuffer();
 // Removes the picture and lets the text screen be repainted as it was (closegraph calls this).
 void endPicture();
+// pixelsChoiceAdvice for the environment the pictures of this run are chosen for.
+std::optional<std::string> activePixelsChoiceAdvice();
 // How many pixels wide a picture of the chart would be on this terminal now (0: drawn in
 // symbols, or the terminal does not say), for the advice to make it readable.
 int pictureWidthPixels();

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The programs of the pure libraries load no terminal library: each argument is a program that
-# must not need libncursesw, libtinfo, libchafa or libglib. Skipped (77) without ldd.
-command -v ldd >/dev/null 2>&1 || exit 77
+# must not need libncursesw, libtinfo, libchafa or libglib.
+command -v ldd >/dev/null 2>&1 || { echo "FAIL: no ldd to list what the programs load"; exit 1; }
 status=0
 for program in "$@"; do
     loaded=$(ldd "$program") || { echo "FAIL: ldd $program"; exit 1; }

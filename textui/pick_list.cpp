@@ -110,7 +110,7 @@ PickPoint neighbourItemAt(int handle, int row, int col) {
 
 // What the pointer did to the list: the run's result when it ends the run (a click on an item
 // chose it; in sideways mode a click on an item of a neighbour asked for it; a click off the
-// lists left as Esc does), nothing while the run goes on.
+// lists left as Esc does, unless the list ignores such clicks), nothing while the run goes on.
 std::optional<int> pointAt(int handle, const PointerAction& pointer, bool sideways, int& lastRow) {
     PickList& l = list(handle);
     bool outside = false;
@@ -134,6 +134,8 @@ std::optional<int> pointAt(int handle, const PointerAction& pointer, bool sidewa
                 slots().clicked = other;
                 return SidewaysPick;
             }
+            if (l.outsideClicksIgnored)
+                return std::nullopt;
             drawItem(handle, l.current, slots().colours.item);
             l.current = PickEscape;
             return PickEscape;
@@ -326,6 +328,11 @@ PickPoint clickedPick() {
 void setLeftNeighbour(int handle, int neighbour) {
     if (isOpen(handle))
         list(handle).leftNeighbour = isOpen(neighbour) && neighbour != handle ? neighbour : -1;
+}
+
+void ignoreOutsideClicks(int handle) {
+    if (isOpen(handle))
+        list(handle).outsideClicksIgnored = true;
 }
 
 const PickList* findPickList(int handle) {

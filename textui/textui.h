@@ -70,8 +70,9 @@ struct PickList {
     int lastMarked = 0; // item last drawn in the highlight attribute
     int window = -1;    // its TextWindow handle
     int frameStyle = 0;
-    int leftNeighbour = -1;       // the list beside it on the left, whose items a click may take
-    std::array<int, 24> hotKey{}; // upper-case letter, or 1: cannot be selected
+    int leftNeighbour = -1; // the list beside it on the left, whose items a click may take
+    bool outsideClicksIgnored = false;      // a left click off the list does nothing (not Esc)
+    std::array<int, 24> hotKey{};           // upper-case letter, or 1: cannot be selected
     std::array<std::string, 24> itemText{}; // displayed form of each item
 };
 
@@ -249,6 +250,9 @@ int runPickList(int handle, int start);
 PickPoint clickedPick(); // the item clicked in the last run that returned SidewaysPick
 // Makes neighbour the list on the left of handle (-1: none) for the clicks of sideways runs.
 void setLeftNeighbour(int handle, int neighbour);
+// A left click off the list does nothing instead of leaving it as Esc does: for a list on a
+// background that answers no click (the main menu).
+void ignoreOutsideClicks(int handle);
 void closePickList(int handle);            // closes its window and shadow; frees the slot
 void unmarkPickItem(int handle, int item); // redraws the item in the item attribute
 // Limits the mouse pointer to the area of a list with that corner and those items.

@@ -73,7 +73,7 @@ class DatePicker : public ::testing::Test {
 TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
     setDate(0, 1);
     runUntilWaiting();
-    EXPECT_EQ(cells(12, 49, 22), "       January        ");
+    EXPECT_EQ(cells(12, 49, 22), "     January 1994     ");
     EXPECT_EQ(cells(13, 49, 22), " Su Mo Tu We Th Fr Sa ");
     EXPECT_EQ(cells(14, 49, 22), "                    1 ");
     EXPECT_EQ(cells(19, 49, 22), " 30 31                ");
@@ -182,7 +182,7 @@ TEST_F(DatePicker, ArrowsCrossMonthsAndRedrawTheCalendar) {
     setDate(0, 31);
     platform::scriptExtended(platform::scan::Right);
     runUntilWaiting();
-    EXPECT_EQ(cells(12, 49, 22), "       February       ");
+    EXPECT_EQ(cells(12, 49, 22), "    February 1994     ");
     EXPECT_EQ(cells(12, 41, 2), " 1");
     EXPECT_EQ(predictionDate().month, 1);
     TearDown();
@@ -285,7 +285,7 @@ TEST_F(DatePicker, TwentyNinthOfFebruaryInALeapYear) {
                          "B29");
     runUntilWaiting();
     EXPECT_EQ(cells(6, 48, 24), "│  Enter the year: 2028│");
-    EXPECT_EQ(cells(12, 49, 22), "       February       ");
+    EXPECT_EQ(cells(12, 49, 22), "    February 2028     ");
     EXPECT_EQ(cells(14, 49, 22), "        1  2  3  4  5 "); // 1 February 2028 is a Tuesday
     EXPECT_EQ(cells(18, 49, 22), " 27 28 29             ");
     TearDown();
@@ -303,11 +303,54 @@ TEST_F(DatePicker, TwentyNinthOfFebruaryInALeapYear) {
     expectDate(1, 28, 2100);
 }
 
+// Where the program knows the ratings of the month's days, each day shows its rating's colour
+// and the frame below the calendar their key; the start day keeps the mark's colour, and a day
+// the mark leaves gets its own colour back.
+TEST_F(DatePicker, DaysShowTheirRatingsInColour) {
+    std::vector<std::pair<int, int>> asked;
+    date::setMonthRatings([&asked](int year, int month) {
+        asked.emplace_back(year, month);
+        std::vector<int> ratings;
+        for (int day = 1; day <= date::daysInMonth(month, year); ++day)
+            ratings.push_back(1 + day % 4);
+        return ratings;
+    });
+    setDate(0, 5); // January 1994: the 1st a Saturday, the 5th a Wednesday (row 15, col 59)
+    platform::scriptExtended(textui::key::Right);
+    runUntilWaiting();
+    date::setMonthRatings({});
+    EXPECT_EQ(attrAt(14, 68), date::RatingDayAttrs[1]); // the 1st: 1 + 1 % 4 = 2
+    EXPECT_EQ(attrAt(15, 59), date::RatingDayAttrs[1]); // the 5th, left by the mark: 2
+    EXPECT_EQ(attrAt(15, 62), date::MarkedDayAttr);     // the 6th, marked
+    EXPECT_EQ(attrAt(15, 65), date::RatingDayAttrs[3]); // the 7th: 4
+    EXPECT_EQ(attrAt(15, 68), date::RatingDayAttrs[0]); // the 8th: 1
+    EXPECT_EQ(cells(20, 48, 24), "\u2514 poor fair good best \u2500\u2518");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{
+                         {1994, 0}
+    }))
+        << "asked once per month";
+}
+
 TEST_F(DatePicker, YearsOutsideTheRangeAreRefused) {
+    startFrom(5, 10, 2026);
+    runUntilWaiting();
+    const std::string frame = cells(7, 48, 24); // the year box's own bottom frame
+    TearDown();
+    SetUp();
+
     startFrom(5, 10, 2026);
     platform::scriptText("1899\r");
     runUntilWaiting();
     EXPECT_NE(cells(7, 48, 24).find("Out of Range"), std::string::npos);
+    TearDown();
+    SetUp();
+
+    // Once a year in range is taken, the box keeps its own frame beside the month and day.
+    startFrom(5, 10, 2026);
+    platform::scriptText("1899\r2027\r");
+    runUntilWaiting();
+    EXPECT_EQ(cells(12, 49, 22), "      June 2027       ");
+    EXPECT_EQ(cells(7, 48, 24), frame);
     TearDown();
     SetUp();
 

@@ -21,6 +21,13 @@ expect_window() {
     grep -q '[0-2][0-9]:[0-5][0-9]  [0-2][0-9]:[0-5][0-9]  [0-2][0-9]:[0-5][0-9] ' \
         "$E2E_DIR/window" || grep -q 'no best time reaches' "$E2E_DIR/window" ||
         e2e_fail "the window lists no best time"
+    # Scores on the chart's 0-100 scale, as whole numbers; reasons in full, never cut short.
+    grep -q "scores on the chart's 0-100 scale" "$E2E_DIR/window" || e2e_fail "the title does not name the scale"
+    if grep -Eo '[0-2][0-9]:[0-5][0-9]  [0-2][0-9]:[0-5][0-9]  +[0-9.]+  [a-z]' "$E2E_DIR/window" |
+        awk '{ if ($3 !~ /^[0-9]+$/ || $3 > 100) bad = 1 } END { exit !bad }'; then
+        e2e_fail "a score is not on the 0-100 scale"
+    fi
+    ! grep -q '[a-z]\.\.\.' "$E2E_DIR/window" || e2e_fail "reasons are cut short"
 }
 
 # expect_chart_as FILE: the chart is back, the same as in FILE.
@@ -46,7 +53,7 @@ e2e_keys C
 e2e_wait_gone "$MENU_TEXT"
 e2e_settled
 # A moved cursor must survive the window.
-e2e_keys Left Left Left
+e2e_keys Right Right Right
 e2e_settled
 e2e_screen >"$E2E_DIR/chart.before"
 

@@ -72,7 +72,7 @@ start_program
 # Cursor keys, then the other version, then Esc leaves the rebuilt chart.
 open_chart
 e2e_screen >"$E2E_DIR/chart.first"
-e2e_keys Left Left Left Left Left
+e2e_keys Right Right Right Right Right
 e2e_until "the cursor line" chart_differs_from "$E2E_DIR/chart.first"
 e2e_settled
 e2e_screen >"$E2E_DIR/chart.cursor"

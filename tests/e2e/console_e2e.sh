@@ -55,7 +55,7 @@ e2e_check_modes_back
 # A terminal that stays too small can be left with Ctrl-C, the orderly way of SIGINT.
 rm -f "$E2E_DIR/userpro.fil"
 e2e_start 80 23
-e2e_run
+e2e_run --profile "$E2E_DIR/userpro.fil" # named: the working folder has none yet
 e2e_wait_text "(now 80 x 23)"
 e2e_wait_text "Ctrl-C quits."
 e2e_keys C-c

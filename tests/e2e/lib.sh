@@ -2,9 +2,11 @@
 # private tmux server, with HOME and the working directory in a fresh temporary directory.
 #
 #   . "$(dirname "$0")/lib.sh"
-#   e2e_init "$@"                 # $1: the program; exits 77 (skipped) without tmux
+#   e2e_init "$@"                 # $1: the program; fails without tmux
 #   e2e_start 80 25               # a shell in an 80 x 25 pane, its terminal modes noted
-#   e2e_run                       # starts the program from that shell
+#   e2e_pin_clock '2027-03-01 03:00:00'   # (optional) the programs run next start at that
+#                                 # UTC instant, whatever the day (see tests/support/pinned_clock.sh)
+#   e2e_run [ARGS...]             # starts the program from that shell, with ARGS
 #   e2e_wait_text "Tidewick"      # waits until the pane shows the text (fails after a timeout)
 #   e2e_wait_gone "Month ?"       # waits until it no longer does
 #   e2e_settled "the chart"       # waits until the pane stops changing
@@ -15,6 +17,9 @@
 #   e2e_check_shell_back          # the shell's screen and terminal modes are as before
 #
 # Every wait polls the pane and gives up after E2E_TIMEOUT seconds (default 15), printing it.
+# The pane's shell gets a clean environment (TZ unset: the program's own Eastern clock), but a
+# clock faked around the test (faketime's preload and its settings) reaches the program too,
+# so that the test and the program read one clock.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 
@@ -31,11 +36,10 @@ e2e_fail() {
 
 e2e_init() {
     case "$1" in /*) E2E_PROGRAM=$1 ;; *) E2E_PROGRAM=$(pwd)/$1 ;; esac
-    if ! command -v tmux >/dev/null 2>&1; then
-        echo "SKIP: tmux is not installed"
-        exit 77
-    fi
+    command -v tmux >/dev/null 2>&1 || e2e_fail "tmux is not installed"
     [ -x "$E2E_PROGRAM" ] || e2e_fail "no program at '$E2E_PROGRAM'"
+    E2E_SUPPORT=$(cd "$(dirname "$0")/../support" && pwd)
+    E2E_CLOCK=""
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tidewick-e2e.XXXXXX")
     E2E_SOCKET="tidewick-e2e-$$"
     trap e2e_cleanup EXIT
@@ -64,11 +68,30 @@ e2e_start() {
     e2e_tmux new-session -d -s e2e -x "$1" -y "$2" -c "$E2E_DIR" \
         "env -i HOME='$E2E_DIR' PATH='$PATH' TERM=$E2E_TERM LANG=C.UTF-8 \
          TIDEWICK_INSTANT_WAIT=1 ASAN_OPTIONS='${ASAN_OPTIONS:-}' \
-         LSAN_OPTIONS='${LSAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' PS1='e2e\$ ' sh" ||
+         LSAN_OPTIONS='${LSAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' \
+         $(e2e_faked_clock) PS1='e2e\$ ' sh" ||
         e2e_fail "cannot start tmux"
     e2e_wait_text "e2e$"
     e2e_keys "stty -g >'$E2E_DIR/stty.before'; echo BEFORE-THE-PROGRAM" Enter
     e2e_wait_text "BEFORE-THE-PROGRAM"
+}
+
+# The assignments (NAME='value' ...) that hand a faked clock on: faketime's preload library
+# and its settings, as far as they are set.
+e2e_faked_clock() {
+    env | sed -n 's/^\(LD_PRELOAD\|FAKETIME[A-Z_]*\|DONT_FAKE_MONOTONIC\|NO_FAKE_STAT\)=.*/\1/p' |
+        while read -r name; do
+            eval "value=\$$name"
+            printf "%s='%s' " "$name" "$(printf '%s' "$value" | sed "s/'/'\\\\''/g")"
+        done
+}
+
+# e2e_pin_clock 'YYYY-MM-DD hh:mm:ss': each program e2e_run starts from now on starts with the
+# system clock at that UTC instant; e2e_pin_clock with no instant lets it read the clock again.
+e2e_pin_clock() {
+    [ -z "${1:-}" ] || command -v faketime >/dev/null 2>&1 ||
+        e2e_fail "no faketime to pin the clock (Debian package faketime)"
+    E2E_CLOCK=${1:-}
 }
 
 e2e_keys() {
@@ -157,7 +180,12 @@ e2e_until() {
 # status, when it ends, to $E2E_DIR/status.
 e2e_run() {
     rm -f "$E2E_DIR/pid" "$E2E_DIR/status"
-    e2e_keys "sh -c 'echo \$\$ >\"$E2E_DIR/pid\"; exec \"$E2E_PROGRAM\"'; \
+    # Arguments are passed on, each in double quotes (no quotes or $ of their own).
+    e2e_args=""
+    for e2e_arg in "$@"; do e2e_args="$e2e_args \"$e2e_arg\""; done
+    clock=""
+    [ -z "$E2E_CLOCK" ] || clock="sh \"$E2E_SUPPORT/pinned_clock.sh\" \"$E2E_CLOCK\""
+    e2e_keys "sh -c 'echo \$\$ >\"$E2E_DIR/pid\"; exec $clock \"$E2E_PROGRAM\"$e2e_args'; \
 echo \$? >'$E2E_DIR/status'" Enter
     e2e_until "the program to start" test -s "$E2E_DIR/pid"
     E2E_PID=$(cat "$E2E_DIR/pid")

@@ -19,7 +19,7 @@ letter_of() {
 }
 
 e2e_start 80 25
-e2e_run
+e2e_run --profile "$E2E_DIR/userpro.fil" # named: the working folder has none yet
 e2e_wait_text "Tidewick's Fishin' Predictions"
 e2e_wait_text "Predictions for Allens Mills"
 
@@ -110,7 +110,7 @@ sed -n 1p "$profile" | grep -qx '[A-Z] [A-Z] [A-Z]  46 LPT1        LAT    LON  T
     e2e_fail "place line: '$(sed -n 3p "$profile")'"
 settings=$(sed -n 1p "$profile")
 
-# The next start in the same directory: Concord again, and Camp under " 'Special' Places".
+# The next start in the same directory, which now holds the profile: Concord again, and Camp under " 'Special' Places".
 e2e_run
 e2e_wait_text "Tidewick's Fishin' Predictions"
 e2e_wait_text "Predictions for Concord on "

@@ -4,8 +4,8 @@
 # under it, a click on a list beside the running one in the location picker goes to that list
 # and takes the item, a click on a day of the date picker's calendar picks it, and on the chart
 # the cursor goes to the column under the pointer (the same picture as the cursor keys give for
-# that column) and a click leaves. A click off the main menu does what Esc does there: the
-# program ends.
+# that column) and a click leaves. A click off the main menu does nothing: the menu stays, and
+# Esc ends the program.
 set -eu
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -32,6 +32,8 @@ open_chart() {
 
 e2e_start 80 25
 e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
+# The day field offers the clock's day: pinned to the 15th, it is not the day clicked below.
+e2e_pin_clock "2027-06-15 16:00:00"
 e2e_run
 e2e_wait_text "$MENU_TEXT"
 e2e_wait_text "Quit/Exit/End/Abort/Stop/Escape"
@@ -75,14 +77,12 @@ e2e_wait_text "Predictions for Boston Light on "
 e2e_wait_text "NOAA 8444162: Boston Light, Boston Harbor, Massachusetts"
 
 # The date: the year 2028, then March from the month list; a click on the 20th (1 March 2028 is
-# a Wednesday: the 20th is the Monday of the fourth week, row 18, columns 54-55) picks it. The
-# day field offers the clock's day: on a 20th the 13th, a row up, is clicked instead.
-if [ "$(date +%d)" = 20 ]; then CLICKED_DAY=13 CLICKED_ROW=17; else CLICKED_DAY=20 CLICKED_ROW=18; fi
+# a Wednesday: the 20th is the Monday of the fourth week, row 18, columns 54-55) picks it.
 e2e_open_month 2028 C
 e2e_wait_text "March"
-click_at 55 "$CLICKED_ROW"
+click_at 55 18
 e2e_wait_gone "Enter the beginning day:"
-e2e_wait_text "Predictions for Boston Light on March $CLICKED_DAY, 2028"
+e2e_wait_text "Predictions for Boston Light on March 20, 2028"
 e2e_wait_text "$MENU_TEXT"
 
 # The chart: the pointer over cell column 21 (1-based) stands for pixel column 8 * 20 + 4 = 164;
@@ -95,22 +95,35 @@ e2e_settled "the chart"
 e2e_screen >"$E2E_DIR/chart.pointed"
 click_at 50 12
 e2e_wait_text "$MENU_TEXT"
-# The same column by the keys: 638 - 47 x 10 - 4 = 164.
+# The same column by the keys. The cursor shows from the start, at the first column of a chart
+# that does not show now: Left does nothing there. Then 1 + 16 x 10 + 3 = 164.
 open_chart
+e2e_screen >"$E2E_DIR/chart.start"
+e2e_keys Left
+sleep 0.5
+e2e_pane_is "$E2E_DIR/chart.start" || e2e_fail "Left moved the cursor from the first column"
 i=0
-while [ "$i" -lt 47 ]; do
-    e2e_keys C-Left
+while [ "$i" -lt 16 ]; do
+    e2e_keys C-Right
     i=$((i + 1))
 done
-e2e_keys Left Left Left Left
+e2e_keys Right Right Right
 e2e_until "the cursor keys' picture of column 164" e2e_pane_is "$E2E_DIR/chart.pointed"
 e2e_keys Escape
 e2e_wait_text "$MENU_TEXT"
 
-# Off the menu: Esc's rule, the program ends normally.
+# Off the menu, on the main screen's background and on its status lines: nothing happens.
 e2e_settled "the menu"
+e2e_screen >"$E2E_DIR/menu.before"
 click_at 3 2
+click_at 70 20
+click_at 40 25
+sleep 0.5
+[ ! -s "$E2E_DIR/status" ] || e2e_fail "the program ended on a click off the menu"
+e2e_pane_is "$E2E_DIR/menu.before" || e2e_fail "a click off the menu changed the screen"
+# The way out is still Esc.
+e2e_keys Escape
 e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after a click off the menu"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Esc"
 e2e_check_shell_back
 echo "PASS"

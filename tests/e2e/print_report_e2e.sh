@@ -28,7 +28,7 @@ print_and_look() {
 
 e2e_start 80 25
 e2e_keys "export TIDEWICK_PIXELS=symbols; unset TIDEWICK_INSTANT_WAIT" Enter
-e2e_run
+e2e_run --profile "$E2E_DIR/userpro.fil" # named: the working folder has none yet
 e2e_wait_text "$MENU_TEXT"
 e2e_wait_text "Printer output styled for"
 

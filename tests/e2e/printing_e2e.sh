@@ -9,7 +9,7 @@ e2e_init "$@"
 e2e_start 80 25
 # Symbols need no graphics protocol from the terminal, so the chart runs in any tmux.
 e2e_keys "TIDEWICK_PIXELS=symbols; export TIDEWICK_PIXELS" Enter
-e2e_run
+e2e_run --profile "$E2E_DIR/userpro.fil" # named: the working folder has none yet
 e2e_wait_text "Tidewick's Fishin' Predictions"
 e2e_wait_text "Printer output styled for"
 

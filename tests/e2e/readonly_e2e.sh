@@ -19,12 +19,14 @@ chmod 555 "$E2E_DIR/ro"
 # Root may write anywhere: run the program as nobody then, where it can reach the program.
 as_user=""
 if [ "$(id -u)" = 0 ]; then
-    command -v setpriv >/dev/null 2>&1 || { echo "SKIP: no setpriv to leave root"; exit 77; }
+    command -v setpriv >/dev/null 2>&1 || e2e_fail "no setpriv to leave root (Debian package util-linux)"
     as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    # A build in a folder only root may enter: a copy of the program where nobody reaches it.
     if ! $as_user test -x "$E2E_PROGRAM"; then
-        echo "SKIP: the program is not reachable without root"
-        exit 77
+        cp "$E2E_PROGRAM" "$E2E_DIR/tidewick"
+        E2E_PROGRAM=$E2E_DIR/tidewick
     fi
+    $as_user test -x "$E2E_PROGRAM" || e2e_fail "the program is not reachable without root"
 fi
 
 e2e_keys "cd '$E2E_DIR/ro' && $as_user '$E2E_PROGRAM'; echo \$? >'$E2E_DIR/status'; cd '$E2E_DIR'" Enter

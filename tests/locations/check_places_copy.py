@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Compares the committed place list with the edition's shared list it was copied from, so that
-an update of one without the other fails. Exits 77 (skipped) when the shared data is not there,
-as on a plain clone."""
+an update of one without the other fails.
+Usage: check_places_copy.py REPOSITORY SHARED-LIST"""
 import filecmp
 import os
 import sys
 
-import shared_places
-
 repo = os.path.abspath(sys.argv[1])
-shared = shared_places.place_list(repo)
+shared = sys.argv[2]
 committed = os.path.join(repo, "locations", "data", "nh_places.tsv")
+if not os.path.isfile(shared):
+    sys.exit("%s is not there: nothing to compare %s with" % (shared, committed))
 if not filecmp.cmp(shared, committed, shallow=False):
     sys.exit("%s differs from %s: copy the edition's list again" % (committed, shared))
 print("%s is the same as %s" % (committed, shared))

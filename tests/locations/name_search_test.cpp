@@ -89,7 +89,7 @@ const locations::LocationDatabase& fixture() {
 std::vector<std::string> itemTexts(const locations::SearchMatches& found) {
     std::vector<std::string> items;
     for (const auto& match : found.matches)
-        items.push_back(std::string(match.name) + ", " + match.areaName);
+        items.push_back(locations::searchItemText(match));
     return items;
 }
 
@@ -148,7 +148,7 @@ TEST(SearchMatches, ExamplesOnTheFixture) {
     EXPECT_EQ(itemTexts(locations::findMatches(fixture(), "Portsmouth")),
               (std::vector<std::string>{
                   "Portsmouth, Rockingham P-R", "Portsmouth Plains, Rockingham P-R",
-                  "#Portsmouth Harbor ..., Coastal Area", ".   Portsmouth, Coastal Area"}));
+                  "#Portsmouth Harbor ..., Coastal Area", "Portsmouth, Coastal Area"}));
     EXPECT_TRUE(locations::findMatches(fixture(), "Pfister").matches.empty());
 
     // The pass at the second letter drops names without 'e' there, in database order, and stops
@@ -179,15 +179,15 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
               (std::vector<std::string>{"Concord, Merrimack A-C"}));
     // Stations follow the inland places and the coastal entries.
     EXPECT_EQ(itemTexts(locations::findMatches(db, "Portsmouth")),
-              (std::vector<std::string>{
-                  "Portsmouth, Rockingham P-R", "#Portsmouth Harbor ..., Coastal Area",
-                  ".   Portsmouth, Coastal Area", "Portsmouth, Piscataqua NH"}));
+              (std::vector<std::string>{"Portsmouth, Rockingham P-R",
+                                        "#Portsmouth Harbor ..., Coastal Area",
+                                        "Portsmouth, Coastal Area", "Portsmouth, Piscataqua NH"}));
     EXPECT_EQ(
         itemTexts(locations::findMatches(db, "Boston")),
         (std::vector<std::string>{"Boston, Boston Harbor MA", "Boston Light, Boston Harbor MA"}));
     EXPECT_EQ(
         itemTexts(locations::findMatches(db, "Fort Point")),
-        (std::vector<std::string>{".   Fort Point, Coastal Area", "Fort Popham, Kennebec ME",
+        (std::vector<std::string>{"Fort Point, Coastal Area", "Fort Popham, Kennebec ME",
                                   "Fort Point, York County ME", "Fort Point, Piscataqua NH"}));
     // Every L-name of the edition fits in one list, in database order.
     const auto lee = locations::findMatches(db, "Lee");
@@ -221,6 +221,17 @@ TEST_F(Search, ChoosingAMatchMakesItCurrent) {
     EXPECT_EQ(location.latitude, 4312);
     EXPECT_EQ(location.longitude, 7132);
     EXPECT_EQ(statusRedraws, 1);
+}
+
+// The coastal entries are listed by their names, without the indentation that sets them
+// under their heading in the picker.
+TEST_F(Search, CoastalEntriesAreListedWithoutTheirIndentation) {
+    platform::scriptText("Portsmouth\r");
+    ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
+    EXPECT_TRUE(screenShows("D. Portsmouth, Coastal Area"));
+    EXPECT_TRUE(screenShows("C. Portsmouth Harbor ..., Coastal Area"));
+    EXPECT_FALSE(screenShows(".   Portsmouth"));
+    abandonDialogue();
 }
 
 TEST_F(Search, HeadingIsShownDisabled) {

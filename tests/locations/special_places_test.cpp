@@ -108,6 +108,27 @@ TEST_F(Editor, TheQuestionsOnScreen) {
     abandonDialogue();
 }
 
+// At the direction letters the dialogue's bottom frame says which keys it waits for; the
+// answer takes the words away again.
+TEST_F(Editor, TheDirectionLettersSayWhichKeysTheyWaitFor) {
+    select(".   Dover Point");
+    platform::scriptText("aCamp\r\r");
+    ASSERT_TRUE(waitsForInput([&] { edit(); }));
+    EXPECT_FALSE(screenShows("Press N or S")) << "not while the distance is typed";
+    abandonDialogue();
+
+    platform::scriptText("aCamp\r\r\r");
+    ASSERT_TRUE(waitsForInput([&] { edit(); }));
+    EXPECT_TRUE(screenShows(" Press N or S "));
+    abandonDialogue();
+
+    platform::scriptText("aCamp\r\r\rn\r");
+    ASSERT_TRUE(waitsForInput([&] { edit(); }));
+    EXPECT_FALSE(screenShows("Press N or S"));
+    EXPECT_TRUE(screenShows(" Press E or W "));
+    abandonDialogue();
+}
+
 TEST_F(Editor, OutOfStateIsNotAdded) {
     select("Pittsburg"); // 4503: 100 miles north is 4630
     platform::scriptText("a");

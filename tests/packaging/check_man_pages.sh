@@ -1,5 +1,5 @@
 #!/bin/sh
-# The man pages lint clean (mandoc, and groff's warnings where groff is installed), and each
+# The man pages lint clean (mandoc, and groff's warnings), and each
 # page mentions every option its command's --help lists.
 # Usage: check_man_pages.sh MAN-FOLDER PROGRAM...
 set -u
@@ -10,7 +10,7 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
-command -v mandoc >/dev/null 2>&1 || { echo "SKIP: mandoc is not installed"; exit 77; }
+command -v mandoc >/dev/null 2>&1 || { echo "FAIL: mandoc is not installed (Debian package mandoc)"; exit 1; }
 
 for program in "$@"; do
     name=${program##*/}
@@ -21,6 +21,8 @@ for program in "$@"; do
     if command -v groff >/dev/null 2>&1; then
         warnings=$(groff -ww -man -z "$page" 2>&1)
         [ -z "$warnings" ] || fail "groff -ww $page: $warnings"
+    else
+        fail "no groff to check $page with (Debian package groff-base)"
     fi
     # The page as a reader sees it, overstrikes removed.
     text=$(mandoc -T ascii -O width=300 "$page" | sed 's/.\x08//g')

@@ -28,6 +28,8 @@ grep -q "Contains data from GeoNames (https://www.geonames.org/), licensed under
 if command -v mandoc >/dev/null 2>&1; then
     mandoc -T ascii "$prefix/share/man/man1/tidewick.1.gz" | grep -q "TIDEWICK_PROFILE" ||
         fail "the installed tidewick(1) does not render"
+else
+    fail "no mandoc to render the installed tidewick(1)"
 fi
 
 # The installed commands run from anywhere: no file of the source or build tree is needed.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,8 +147,8 @@ TEST(LocalTime, MalformedPosixStrings) {
 class Zoneinfo : public testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York"))
-            GTEST_SKIP() << "no time-zone database (package tzdata)";
+        ASSERT_TRUE(std::filesystem::exists("/usr/share/zoneinfo/America/New_York"))
+            << "no time-zone database (package tzdata)";
     }
 };
 
@@ -280,8 +281,13 @@ TEST(LocalTime, ZoneFileWithoutTransitionsOrRule) {
     EXPECT_EQ(zoneOffsetSecondsWest(zone), 18000);
 }
 
-TEST(LocalTime, NowIsRecent) {
-    EXPECT_GT(now(), utc({2020, 1, 1, 0, 0, 0}));
+// The system clock's seconds, whatever the instant the test runs at.
+TEST(LocalTime, NowIsTheSystemClock) {
+    const std::time_t before = std::time(nullptr);
+    const Instant at = now();
+    const std::time_t after = std::time(nullptr);
+    EXPECT_LE(before, at);
+    EXPECT_LE(at, after);
 }
 
 } // namespace

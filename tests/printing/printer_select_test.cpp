@@ -5,6 +5,7 @@
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "terminal/headless.h"
+#include "tests/support/absent_parallel_port.h"
 #include "textui/textui.h"
 
 #include <gtest/gtest.h>
@@ -330,9 +331,9 @@ TEST_F(ChartPrinting, AFailedFileJobSaysWhyAndTheChartStays) {
 }
 
 TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
-    if (platform::parallelDevicePath(3))
-        GTEST_SKIP() << "this machine has a third parallel port";
-    printing::printerSettings().portName = "LPT3";
+    const int port = test_support::absentParallelPort();
+    ASSERT_NE(port, 0) << "every parallel port (LPT1-LPT3) has a printer here: none is off";
+    printing::printerSettings().portName = "LPT" + std::to_string(port);
     platform::scriptText("pq");
     EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     std::vector<std::string> once;

@@ -6,6 +6,7 @@
 #include "printing/printing.h"
 
 #include "printer_jobs.h"
+#include "tests/support/absent_parallel_port.h"
 
 #include <gtest/gtest.h>
 
@@ -489,11 +490,13 @@ TEST_F(FilePort, AFailedJobSaysWhy) {
         EXPECT_EQ(result.status, c.error);
         EXPECT_EQ(result.message, c.message);
     }
-    if (!platform::parallelDevicePath(3)) {
-        const printing::PrintResult result = printing::printScreen(screen.image(), {46, "LPT3"});
-        EXPECT_EQ(result.message,
-                  "Not printed: no printer device for LPT3 (/dev/usb/lp2 or /dev/lp2)");
-    }
+    const int port = test_support::absentParallelPort();
+    ASSERT_NE(port, 0) << "every parallel port (LPT1-LPT3) has a printer here: none is missing";
+    const std::string lpt = "LPT" + std::to_string(port);
+    const std::string minor = std::to_string(port - 1);
+    const printing::PrintResult result = printing::printScreen(screen.image(), {46, lpt});
+    EXPECT_EQ(result.message, "Not printed: no printer device for " + lpt + " (/dev/usb/lp" +
+                                  minor + " or /dev/lp" + minor + ")");
 }
 
 } // namespace

@@ -23,11 +23,11 @@ expect() {
     [ "$got" -eq "$status" ] || fail "$* exited $got, expected $status"
     first=$(head -n 1 "$work/err")
     [ "$first" = "$message" ] || fail "$*: first error line '$first', expected '$message'"
-    # Errors about the place or profile named, not the arguments' form, come without the usage.
-    case "$status:$message" in
-    "2:tidewick-report: --place"* | "2:tidewick-report: --mode"* | "2:tidewick-report: the profile"*) ;;
-    2:*) sed -n 2p "$work/err" | grep -q '^usage: tidewick-report' || fail "$*: no usage after the error" ;;
-    esac
+    # A refusal is one line and a pointer to --help; the usage text is for --help alone.
+    if [ "$status" -eq 2 ]; then
+        [ "$(sed -n 2p "$work/err")" = "Try 'tidewick-report --help'." ] || fail "$*: no pointer to --help after the error"
+        [ "$(wc -l <"$work/err")" -eq 2 ] || fail "$*: $(wc -l <"$work/err") lines of errors"
+    fi
 }
 
 place="--lat 4312 --lon 7132 --zone 5"
@@ -35,13 +35,28 @@ place="--lat 4312 --lon 7132 --zone 5"
 # shellcheck disable=SC2086 # the place is meant to split into its arguments
 {
 expect 2 "tidewick-report: missing --lat PACKED (or --place NAME)"
-expect 2 "tidewick-report: missing --date YYYY-MM-DD" $place
+# The clock pinned at 2027-01-01 03:30 UTC (the sanitizers' runtime then comes after faketime's).
+pinned() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" faketime -f '@2027-01-01 03:30:00' "$@"
+}
+
+# Without --date the report starts today by the place's clock: 1 January 2027 has begun at
+# Greenwich at 03:30 but not yet in New Hampshire.
+pinned "$report" $place >"$work/out" 2>"$work/err" || fail "no --date: $(cat "$work/err")"
+grep -q '^start day: 2026-12-31 Thu' "$work/out" || fail "no --date does not start on the place's today"
+pinned "$report" --lat 5130 --lon 0 --zone 0 --date tomorrow >"$work/out" 2>&1
+grep -q '^start day: 2027-01-02 Sat' "$work/out" || fail "--date tomorrow at Greenwich is not 2 January"
+pinned "$report" --place Concord --date +10 --days 1 >"$work/out" 2>&1
+grep -q '^2027-01-10 Sun ' "$work/out" || fail "--date +10 is not ten days on"
+pinned "$report" --place Concord --month >"$work/out" 2>&1
+grep -q '^Concord (Merrimack A-C): December 2026$' "$work/out" || fail "--month alone is not the place's month"
+expect 2 "tidewick-report: --date: 2027-13-01 is not a date (YYYY-MM-DD, MM-DD, today)" $place --date 2027-13-01
 expect 2 "tidewick-report: --lat: '4372' is not a packed latitude (degrees x 100 + minutes, north positive, minutes 0-59, at most 90 degrees)" --lat 4372 --lon 7132 --zone 5 --date 1994-06-21
 expect 2 "tidewick-report: --date: '1994-02-30': February 1994 has no day 30" $place --date 1994-02-30
 expect 2 "tidewick-report: --date: '2026-02-29': February 2026 has no day 29" $place --date 2026-02-29
 expect 2 "tidewick-report: --date: '1899-12-31' is outside 1900-01-01 ... 2100-12-31" $place --date 1899-12-31
 expect 2 "tidewick-report: --date: '2101-01-01' is outside 1900-01-01 ... 2100-12-31" $place --date 2101-01-01
-expect 2 "tidewick-report: --date: '26-06-21' is not a date (YYYY-MM-DD, or MM-DD in the current year)" $place --date 26-06-21
+expect 2 "tidewick-report: --date: 26-06-21 is not a date (YYYY-MM-DD, MM-DD, today)" $place --date 26-06-21
 expect 2 "tidewick-report: unknown option '--colour'" $place --date 1994-06-21 --colour
 expect 2 "tidewick-report: --zone needs a value HOURS" --lat 4312 --lon 7132 --zone
 expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 1994-06-21
@@ -58,6 +73,8 @@ if [ -w /dev/full ]; then
     "$report" --help >/dev/full 2>/dev/null && fail "--help into a full device exited 0"
     "$report" -h >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "-h into a full device is not exit 1"
     "$report" $place --date 1994-06-21 >/dev/full 2>/dev/null; [ $? -eq 1 ] || fail "the report into a full device is not exit 1"
+else
+    fail "no /dev/full to fail a write on"
 fi
 
 expect 0 "" $place --date 1994-06-21
@@ -72,7 +89,11 @@ tail -c "$(wc -c <"$work/chart.prn")" "$work/stdout.prn" | cmp -s - "$work/chart
     fail "--out /dev/stdout through a pipe differs"
 mkfifo "$work/out.fifo"
 cat "$work/out.fifo" >"$work/out.fifo.prn" &
-"$report" $place --date 1994-06-21 --printer 46 --out "$work/out.fifo" >/dev/null
+"$report" $place --date 1994-06-21 --printer 46 --out "$work/out.fifo" >/dev/null ||
+    fail "--out to a FIFO failed"
+# A report that never opened the FIFO leaves the reader waiting for a writer: opening it (for
+# reading and writing, which never waits) and closing it ends the reader.
+: 3<>"$work/out.fifo"
 wait
 cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
 [ -p "$work/out.fifo" ] || fail "the FIFO was replaced"
@@ -80,10 +101,21 @@ cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
     fail "--png - gave no PNG on standard output"
 grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
-# MM-DD is that day of the current year; every day shows its full date.
-year=$(date +%Y)
-expect 0 "" $place --date 06-21
-grep -q "^1    ... $year-06-21 " "$work/out" || fail "--date 1994-06-21 is not 21 June $year"
+# MM-DD is that day of the current year on the clock of TZ (unset: Eastern time), not of UTC;
+# every day shows its full date. The clock is pinned where the zone's year and UTC's differ.
+pinned="$(dirname "$0")/../support/pinned_clock.sh"
+for clock in "unset|2027-01-01 03:00:00|2026" "Asia/Tokyo|2026-12-31 20:00:00|2027" \
+    "UTC|2027-01-01 03:00:00|2027"; do
+    zone=${clock%%|*}
+    instant=${clock#*|}
+    instant=${instant%|*}
+    year=${clock##*|}
+    (if [ "$zone" != unset ]; then export TZ="$zone"; fi
+     exec sh "$pinned" "$instant" "$report" $place --date 06-21) >"$work/out" 2>"$work/err" ||
+        fail "--date 06-21 at $instant UTC, TZ $zone: $(head -n 1 "$work/err")"
+    grep -q "^1    ... $year-06-21 " "$work/out" ||
+        fail "--date 06-21 at $instant UTC, TZ $zone is not 21 June $year"
+done
 expect 0 "" $place --date 2028-02-29
 grep -q '^1    Tue 2028-02-29 ' "$work/out" || fail "no 29 February 2028"
 grep -q '^3    Thu 2028-03-02 ' "$work/out" || fail "29 February 2028 is not followed by 1 and 2 March"
@@ -96,15 +128,22 @@ grep -q '^usage: tidewick-report' "$work/out" || fail "--help prints no usage"
 expect 0 "" --version
 grep -qx 'tidewick-report [0-9][0-9.]*' "$work/out" || fail "--version printed '$(cat "$work/out")'"
 
-# --list-places gives every name --place takes, each once: each one listed is accepted.
+# --list-places gives every place --place takes, one a line with its area and decimal degrees:
+# each one listed is accepted, by name and area, at those coordinates.
 expect 0 "" --list-places
-[ "$(sort "$work/out" | uniq -d)" = "" ] || fail "--list-places lists names twice"
-grep -qx 'Dover Point' "$work/out" || fail "--list-places misses Dover Point"
-grep -qx 'Allens Mills' "$work/out" || fail "--list-places misses Allens Mills"
+[ "$(sort "$work/out" | uniq -d)" = "" ] || fail "--list-places lists places twice"
+grep -qx 'Dover Point	Coastal Area	43.1167	-70.8333' "$work/out" || fail "--list-places misses Dover Point"
+grep -q '^Allens Mills	Belknap A-G	' "$work/out" || fail "--list-places misses Allens Mills"
+[ "$(grep -Ecv '^[^	]+	[^	]+	4[0-6](\.[0-9]+)?	-(6[7-9]|7[0-3])(\.[0-9]+)?$' "$work/out")" -eq 0 ] ||
+    fail "--list-places has lines that are not NAME, AREA, LAT, LON"
 cp "$work/out" "$work/names"
-for name in "$(head -n 1 "$work/names")" "$(sed -n 150p "$work/names")" "$(tail -n 1 "$work/names")"; do
-    "$report" --place "$name" --date 1994-06-21 >/dev/null 2>"$work/err" ||
+for line in 1 150 "$(wc -l <"$work/names")"; do
+    name=$(sed -n "${line}p" "$work/names" | cut -f1)
+    area=$(sed -n "${line}p" "$work/names" | cut -f2)
+    "$report" --place "$name" --area "$area" --date 1994-06-21 --json >"$work/out" 2>"$work/err" ||
         fail "listed place '$name' is refused: $(head -n 1 "$work/err")"
+    lat=$(sed -n "${line}p" "$work/names" | cut -f3)
+    grep -q "\"lat\": $lat," "$work/out" || fail "listed place '$name' is not at $lat"
 done
 
 expect 0 "" --lat 4307 --lon 7050 --zone 5 --tide-offset 130 --tide-percent 70 --date 1994-01-01 --tides
@@ -125,6 +164,8 @@ columns = doc["tides"]["columns"]
 assert len(columns) == 638 and columns[0]["localTime"] == "1993-12-31 16:00"
 assert abs(columns[0]["placeFeet"] - columns[0]["stationFeet"] * 0.7) < 0.002
 ' "$work/out" || fail "--json is not the expected JSON document"
+else
+    fail "no python3 to read the JSON"
 fi
 
 # The day table: one row per day, the ranked best times, CSV and JSON of the same.
@@ -147,7 +188,7 @@ expect 0 "" --place "Dover Point" --date 1994-12-30 --days 4 --csv
 [ "$(sed -n 1p "$work/out" | cut -d, -f1-4)" = "date,weekday,zone,sunrise" ] || fail "--csv has no header"
 [ "$(grep -c '^199[45]-' "$work/out")" -eq 4 ] || fail "--csv has not 4 day rows"
 grep -q '^1995-01-01,Sun,EST,07:15,' "$work/out" || fail "--csv does not run into 1995"
-grep -q '"high .* ft' "$work/out" || fail "--csv has no tides for a coastal place"
+grep -q ',high,1995-01-01T[0-9:]*-05:00,[0-9.]*' "$work/out" || fail "--csv has no tide columns for a coastal place"
 expect 0 "" --place Concord --date 1994-06-21 --days 3 --json
 cp "$work/out" "$work/days.json"
 if command -v python3 >/dev/null 2>&1; then
@@ -164,6 +205,8 @@ ranked = doc["rankedBestTimes"]
 assert len(ranked) == sum(len(d["bestTimes"]) for d in days)
 assert all(a["score"] >= b["score"] for a, b in zip(ranked, ranked[1:]))
 ' "$work/days.json" || fail "--days --json is not the expected JSON document"
+else
+    fail "no python3 to read the --days JSON"
 fi
 
 # The calendar file: strict, reproducible, one event per day, period and best time.

@@ -104,18 +104,29 @@ TEST(BestTimesWindow, LinesNameEachDayAndFitTheWindow) {
                     chart::ActivityFactor::Nearness};
     busy.bestTimes = {dawn};
 
-    const std::vector<std::string> lines =
-        shell::bestTimesLines({quiet, busy}, platform::defaultTimeZone(), 60);
-    ASSERT_EQ(lines.size(), 6U);
+    const std::vector<std::string> lines = shell::bestTimesLines(
+        {quiet, busy}, platform::defaultTimeZone(), 60, chart::ChartMode::CoastalTide);
+    ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0], "Sun 2026-06-21  rating 1 of 4 (poor), first quarter, 50% lit");
     EXPECT_EQ(lines[1], "  no best time reaches the threshold");
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "Mon 2026-06-22  rating 4 of 4 (best), first quarter, 50% lit");
     EXPECT_EQ(lines[4], "  start  peak   end    score  reasons");
-    // Too long for the window: cut with an ellipsis.
-    EXPECT_EQ(lines[5], "  03:20  03:50  04:20    9.3  sunrise, moonset, moon over...");
+    // The score on the chart's scale: 9.3 units are 9.3 x 366 / 20 = 170 rows of the VGA tide
+    // chart, of its 366 from the curve's base to the scale's top: 47. Reasons too long for the
+    // window go on below, under the first.
+    EXPECT_EQ(lines[5], "  03:20  03:50  04:20     47  sunrise, moonset,");
+    EXPECT_EQ(lines[6], "                              moon overhead,");
+    EXPECT_EQ(lines[7], "                              new or full moon,");
+    EXPECT_EQ(lines[8], "                              moon near perigee");
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), 60U) << line;
+    // Inland, the curve stands 1.5 times as high: 70. With room, the reasons take one line.
+    const std::vector<std::string> wide = shell::bestTimesLines({busy}, platform::defaultTimeZone(),
+                                                                100, chart::ChartMode::InlandPlain);
+    ASSERT_EQ(wide.size(), 3U);
+    EXPECT_EQ(wide[2], "  03:20  03:50  04:20     70  sunrise, moonset, moon overhead, new or full "
+                       "moon, moon near perigee");
 }
 
 TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
@@ -131,10 +142,10 @@ TEST(BestTimesWindow, TimesBefore1970RoundToTheNearestMinute) {
     evening.reasons = {chart::ActivityFactor::Sunset};
     day.bestTimes = {evening};
 
-    const std::vector<std::string> lines =
-        shell::bestTimesLines({day}, platform::defaultTimeZone(), 60);
+    const std::vector<std::string> lines = shell::bestTimesLines({day}, platform::defaultTimeZone(),
+                                                                 60, chart::ChartMode::CoastalTide);
     ASSERT_EQ(lines.size(), 3U);
-    EXPECT_EQ(lines[2], "  16:17  16:47  17:00    6.0  sunset");
+    EXPECT_EQ(lines[2], "  16:17  16:47  17:00     30  sunset");
 }
 
 TEST(BestTimesWindow, TideLinesNameTheStationTheUnitAndTheDatum) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +57,9 @@ TEST(CommandLine, ProfileHelpVersionAndRefusals) {
         SCOPED_TRACE(std::string(c.args) +
                      " / TIDEWICK_PROFILE=" + (c.environment ? c.environment : "(unset)"));
         const std::vector<std::string_view> args = split(c.args);
-        const shell::CommandLine parsed = shell::parseCommandLine(args, c.environment);
+        // The classic layout: the working folder holds a profile.
+        const shell::CommandLine parsed =
+            shell::parseCommandLine(args, c.environment, {true, "/xdg", "/home/angler"});
         EXPECT_EQ(parsed.action, c.action);
         if (c.action == CommandAction::Run) {
             EXPECT_EQ(parsed.profile, c.profileOrError);
@@ -60,6 +68,59 @@ TEST(CommandLine, ProfileHelpVersionAndRefusals) {
             EXPECT_EQ(parsed.error, c.profileOrError);
         }
     }
+}
+
+TEST(CommandLine, AProfileOfOnesOwnLivesInTheConfigurationFolder) {
+    struct Home {
+        bool classic;
+        const char* xdg;
+        const char* home;
+        const char* environment; // TIDEWICK_PROFILE
+        const char* profile;
+        bool inConfigFolder;
+    };
+    constexpr Home cases[] = {
+        {false,  "/xdg", "/home/a",  nullptr,            "/xdg/tidewick/userpro.fil",  true},
+        {false, nullptr, "/home/a",  nullptr, "/home/a/.config/tidewick/userpro.fil",  true},
+        {false,      "", "/home/a",  nullptr, "/home/a/.config/tidewick/userpro.fil",  true},
+        {false,  "conf", "/home/a",  nullptr, "/home/a/.config/tidewick/userpro.fil",  true},
+        { true,  "/xdg", "/home/a",  nullptr,                          "userpro.fil", false},
+        {false,  "/xdg", "/home/a", "/e.fil",                               "/e.fil", false},
+        {false, nullptr,   nullptr,  nullptr,                          "userpro.fil", false},
+        {false, nullptr,     "rel",  nullptr,                          "userpro.fil", false},
+    };
+    for (const Home& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const std::vector<std::string_view> none;
+        const shell::CommandLine parsed =
+            shell::parseCommandLine(none, c.environment, {c.classic, c.xdg, c.home});
+        EXPECT_EQ(parsed.action, CommandAction::Run);
+        EXPECT_EQ(parsed.profile, c.profile);
+        EXPECT_EQ(parsed.profileInConfigFolder, c.inConfigFolder);
+    }
+    // --profile wins over everything.
+    const std::vector<std::string_view> named = {"--profile", "mine.fil"};
+    EXPECT_EQ(shell::parseCommandLine(named, nullptr, {false, "/xdg", "/home/a"}).profile,
+              "mine.fil");
+}
+
+TEST(CommandLine, TheConfigurationFolderIsMadeForTheUserAlone) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tidewick_config_" + std::to_string(::getpid()));
+    const std::filesystem::path profile = root / "deeper" / "tidewick" / "userpro.fil";
+    ASSERT_TRUE(shell::makeProfileFolder(profile));
+    struct stat st {};
+    ASSERT_EQ(::stat(profile.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(shell::makeProfileFolder(profile)); // already there
+    EXPECT_FALSE(std::filesystem::exists(profile)); // the folder only; the profile comes later
+    std::filesystem::remove_all(root);
+    // A folder that cannot be: below a file.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tidewick_file_" + std::to_string(::getpid()));
+    std::ofstream(file.string()) << "x";
+    EXPECT_FALSE(shell::makeProfileFolder(file / "tidewick" / "userpro.fil"));
+    std::filesystem::remove(file);
 }
 
 TEST(CommandLine, UsageNamesEveryOption) {

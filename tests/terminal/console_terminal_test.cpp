@@ -255,10 +255,9 @@ int localeSession() {
 }
 
 TEST(ConsoleTerminal, LocaleSetsOnlyTheCharacterSet) {
-    if (const locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr); utf8 == nullptr)
-        GTEST_SKIP() << "no C.UTF-8 locale";
-    else
-        ::freelocale(utf8);
+    const locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
+    ASSERT_NE(utf8, locale_t{}) << "no C.UTF-8 locale";
+    ::freelocale(utf8);
     const ChildRun run = runOnPty(localeSession);
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;

@@ -151,6 +151,44 @@ TEST(PictureProtocolChoice, UnknownPixelsSettingIsReported) {
     EXPECT_NE(problem->find("kitty, sixel, iterm or symbols"), std::string::npos);
 }
 
+// Only where tmux would pass pictures on but cannot tell the outer terminal's kind, and no mode
+// is chosen, is the user told how to choose one.
+TEST(PictureProtocolChoice, UnknownTerminalsBehindTmuxGetTheWayToChoose) {
+    struct Case {
+        const char* name;
+        bool tmux, passthrough;
+        const char* outerTerm;
+        const char* outerFeatures;
+        const char* pixels;
+        bool advised;
+    };
+    constexpr Case cases[] = {
+        {   "an unknown outer terminal",  true,  true, "xterm-256color",          "",      "",  true},
+        {   "a known one: foot (sixel)",  true,  true,           "foot",          "",      "", false},
+        {   "one tmux lists with sixel",  true,  true,          "xterm", "256,sixel",      "", false},
+        { "no passthrough: no pictures",  true, false,          "xterm",          "",      "", false},
+        {            "a mode is chosen",  true,  true,          "xterm",          "", "sixel", false},
+        {"a wrong mode chooses nothing",  true,  true,          "xterm",          "", "ascii",  true},
+        {                "outside tmux", false, false,               "",          "",      "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureEnvironment env;
+        env.term = "tmux-256color";
+        env.tmux = c.tmux;
+        env.tmux_passthrough = c.passthrough;
+        env.outer_term = c.outerTerm;
+        env.outer_features = c.outerFeatures;
+        env.pixels = c.pixels;
+        const std::optional<std::string> advice = platform::pixelsChoiceAdvice(env);
+        ASSERT_EQ(advice.has_value(), c.advised);
+        if (advice) {
+            EXPECT_NE(advice->find("TIDEWICK_PIXELS=sixel|kitty|iterm"), std::string::npos);
+            EXPECT_LE(advice->size(), 78u); // the screen's bottom row, inside its corners
+        }
+    }
+}
+
 TEST(PictureProtocolChoice, SymbolColours) {
     PictureEnvironment env;
     env.term = "linux";

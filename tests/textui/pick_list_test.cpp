@@ -215,6 +215,24 @@ TEST_F(PickLists, AClickOnTheLeftNeighbourHandsItsItemBack) {
     textui::closePickList(right);
 }
 
+// A list on a background that answers no click: a left click off it does nothing, a right
+// click and Esc still leave it.
+TEST_F(PickLists, AListCanIgnoreClicksOffIt) {
+    using platform::PointerAction;
+    textui::ignoreOutsideClicks(list_);
+    platform::scriptPointer(PointerAction::LeftClick, 20, 5);
+    platform::scriptText("\r");
+    EXPECT_EQ(textui::runPickList(list_, 2), 2) << "the click off the list was taken";
+    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    platform::scriptPointer(PointerAction::LeftClick, 20, 5);
+    platform::scriptPointer(PointerAction::LeftClick, Row + 1, Col + 3);
+    EXPECT_EQ(textui::runPickList(list_, 2), 0) << "a click on an item still chooses it";
+    platform::scriptPointer(PointerAction::LeftClick, 20, 5);
+    platform::scriptText("\x1b");
+    EXPECT_EQ(textui::runPickList(list_, 0), textui::PickEscape);
+    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+}
+
 TEST_F(PickLists, DividersAndTheLimits) {
     const std::array<std::string_view, 4> items = {"North", "-", "South", "#West"};
     const int h = textui::openPickList(12, 40, "", items, textui::frame::Double);

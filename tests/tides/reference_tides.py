@@ -7,7 +7,7 @@ precision with t in UTC. It shares no code or table with the program.
 
 Usage: reference_tides.py [--dump DUMP.txt] STATION_ID heights UTC_START HOURS STEP_MIN
        reference_tides.py [--dump DUMP.txt] STATION_ID turns UTC_START HOURS
-UTC_START is YYYY-MM-DDTHH:MM. Exits 77 when neither the dump nor restore_tide_db is there.
+UTC_START is YYYY-MM-DDTHH:MM. Fails when neither the dump nor restore_tide_db is there.
 """
 
 import datetime
@@ -27,8 +27,7 @@ def dump_text(path=None):
             return f.read()
     tool = shutil.which("restore_tide_db")
     if tool is None or not os.path.isfile(TCD):
-        print("restore_tide_db or %s not found; skipped" % TCD)
-        sys.exit(77)
+        sys.exit("restore_tide_db or %s not found (Debian packages tcd-utils, xtide-data)" % TCD)
     with tempfile.TemporaryDirectory() as temp:
         subprocess.run([tool, TCD, os.path.join(temp, "d")], check=True,
                        stdout=subprocess.DEVNULL)

@@ -8,7 +8,7 @@ its chart's year), every high and low water within 2 minutes.
 Usage: station_turns_check.py REPORT PLACE DATE [DATE...]
 PLACE is a reference station of the "Tide Stations" region listed in STATIONS, DATE a start day as --date takes it. A turn is
 taken from the columns by a least-squares parabola through the eleven columns around the
-highest or lowest one. Exits 77 when the harmonics file or restore_tide_db is missing.
+highest or lowest one. Fails when the harmonics file or restore_tide_db is missing.
 """
 
 import datetime

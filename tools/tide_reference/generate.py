@@ -93,8 +93,8 @@ def main():
     args = parser.parse_args()
     if args.check and (shutil.which("restore_tide_db") is None
                        or not os.path.exists(args.harmonics)):
-        print("xtide-data or tcd-utils is not installed: nothing to check", file=sys.stderr)
-        return 77  # ctest's skip
+        print("xtide-data or tcd-utils is not installed: nothing to check against", file=sys.stderr)
+        return 1
     text = table_text(*read_harmonics(dump_text(args.harmonics)), args.harmonics)
     if args.check:
         with open(args.output, encoding="utf-8") as committed:
