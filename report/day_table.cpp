@@ -374,16 +374,18 @@ ArgumentCheck checkDayTableCombination(const Options& options) {
         return refused("--alarm needs --ical FILE");
     if (options.csv && options.json)
         return refused("--csv cannot be combined with --json");
-    if (options.days && options.date) {
-        using namespace std::chrono;
-        const sys_days first{year{options.date->year} / month{unsigned(options.date->month + 1)} /
-                             day{unsigned(options.date->day)}};
-        const year_month_day last{first + days{*options.days - 1}};
-        if (static_cast<int>(last.year()) > date::LastYear)
-            return refused("--days " + std::to_string(*options.days) + " from " +
-                           date::isoDateText(year_month_day{first}) + " runs past " +
-                           std::to_string(date::LastYear) + "-12-31");
-    }
+    if (options.days && options.date)
+        return checkDayRange(*options.date, *options.days);
+    return {};
+}
+
+ArgumentCheck checkDayRange(MonthDay start, int days) {
+    using namespace std::chrono;
+    const year_month_day first = tableStart(start);
+    const year_month_day last{sys_days{first} + std::chrono::days{days - 1}};
+    if (static_cast<int>(last.year()) > date::LastYear)
+        return refused("--days " + std::to_string(days) + " from " + date::isoDateText(first) +
+                       " runs past " + std::to_string(date::LastYear) + "-12-31");
     return {};
 }
 
