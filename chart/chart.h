@@ -263,7 +263,8 @@ struct SweepInput {
     float tideRowFactor = 0;
     platform::Instant firstColumn = 0; // the instant of column 1
     // The events that decide when a body is up, from before the chart's start to after its
-    // end, so that a run open at an edge ends at its true rise or set beyond it.
+    // end, so that a run open at an edge ends at its true rise or set beyond it (none: both
+    // bodies count as up throughout).
     const SkyEvents* events = nullptr;
 };
 

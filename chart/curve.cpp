@@ -97,7 +97,7 @@ std::span<const SkyEvent> sunEvents(const SweepInput& input) {
 void moonStep(const SweepInput& input, int c, int d, Runs& runs, ActivityCurve& curve,
               SweepPainter& painter) {
     const std::span<const SkyEvent> events = moonEvents(input);
-    // From the last column on the moon counts as down, so a run still open ends there.
+    // The bar stops before the last column, where a run still open ends its texts.
     const bool up_here = upAt(events, columnInstant(input, c));
     const bool up = c < LastSweepColumn && up_here;
     if (up) {
