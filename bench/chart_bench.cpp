@@ -65,7 +65,10 @@ void BM_SweepAndSmoothing(benchmark::State& state) {
     chart::SweepPainter noDrawing;
     for (auto _ : state) {
         chart::ActivityCurve curve{};
-        chart::sweepColumns({sky.days, clock, {}, 0.0f, first, &sky.events}, curve, noDrawing);
+        chart::SweepInput input{sky.days, clock, {}, 0.0f, {}, 0.0f, {}};
+        input.firstColumn = first;
+        input.events = &sky.events;
+        chart::sweepColumns(input, curve, noDrawing);
         chart::smoothCurve(curve, 366, chart::ChartMode::InlandSpecies, {});
         benchmark::DoNotOptimize(curve);
     }

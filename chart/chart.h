@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "astronomy/astronomy.h"
+#include "currents/currents.h"
 #include "platform/local_time.h"
 #include "platform/result.h"
 #include "tides/tides.h"
@@ -200,12 +201,26 @@ std::array<int, ChartColumns> curveRows(const ActivityCurve& curve, const ChartL
 // every hour of daylight beyond ten.
 float dayBaseActivity(const astronomy::DayAstronomy& day);
 
+// A current runs strongly enough for the flow or ebb bonus above these speeds (knots, both
+// positive): a third of the station's mean strongest flood and ebb of the year.
+struct CurrentBonusSpeeds {
+    float floodKnots = 0;
+    float ebbKnots = 0;
+};
+CurrentBonusSpeeds currentBonusSpeeds(const currents::CurrentStation& station, int year);
+
 struct ChartPlace;
-// The top value of the chart's scale: the place's highest tide in feet in CoastalTide, else 100.
+// The top value of the chart's scale: the place's highest tide in feet in CoastalTide (for a
+// current station the fastest it can run, in whole knots), else 100.
 float chartScaleTop(ChartMode mode, const ChartPlace& place);
 
 // The tide's row factor: heights in feet times this give row offsets on a 480-row scale.
 float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight);
+
+// A current station's speed at columns 1 ... LastSweepColumn of a chart whose column 1 is at
+// firstColumn (UTC seconds), in knots, flood positive.
+std::vector<float> currentColumnKnots(const currents::CurrentStation& station,
+                                      std::int64_t firstColumn);
 
 // What raises the activity of a column: the sweep's windows and tide bonuses, and the day's
 // base from a moon near new or full and near perigee.
@@ -261,6 +276,11 @@ struct SweepInput {
     std::span<const ColumnTime, ChartColumns> clock;  // local clock of columns 1..638
     std::function<float()> tideHeight; // feet at the next column; empty outside CoastalTide
     float tideRowFactor = 0;
+    // A current station's chart: knots at the next column (flood positive) in place of the
+    // tide, and the speeds above which the flood and the ebb earn their bonus.
+    std::function<float()> currentKnots;
+    float currentRowFactor = 0; // knots times this give row offsets on a 480-row scale
+    CurrentBonusSpeeds bonusSpeeds;
     platform::Instant firstColumn = 0; // the instant of column 1
     // The events that decide when a body is up, from before the chart's start to after its
     // end, so that a run open at an edge ends at its true rise or set beyond it (none: both
@@ -298,7 +318,35 @@ struct ChartPlace {
     int tideTimeOffset = 0;     // hours x 100 + minutes against the station
     int tideHeightPercent = 0;  // of the station's tide
     std::int32_t stationId = 0; // a tide station's own place: its NOS number, else 0
+    // A current station (also a tidePlace, without a tide station): its current is charted.
+    const currents::CurrentStation* currentStation = nullptr;
+    // A tide place within currents::NearbyCurrentKm of a current station: that station, for its
+    // slacks.
+    const currents::CurrentStation* nearbyCurrent = nullptr;
 };
+
+// The current station within currents::NearbyCurrentKm of a place, the nearest, or nullptr.
+const currents::CurrentStation* currentStationNear(const astronomy::PackedPlace& position);
+
+// How a current's speed is written: knots ("kn"), or metres per second ("m/s").
+enum class SpeedUnit { Knots, MetresPerSecond };
+inline constexpr double MetresPerSecondPerKnot = 1852.0 / 3600.0;
+
+// The speed unit that goes with a unit of height: metres give metres per second.
+constexpr SpeedUnit speedUnitFor(tides::HeightUnit unit) {
+    return unit == tides::HeightUnit::Metres ? SpeedUnit::MetresPerSecond : SpeedUnit::Knots;
+}
+
+// A speed in knots in the unit (its size; the sign is the caller's).
+double speedIn(SpeedUnit unit, double knots);
+std::string_view speedUnitText(SpeedUnit unit); // "kn", "m/s"
+
+// One event as the day table and the best-times window list it: "slack 07:30" or "ebb 3.1 kn
+// 102° at 10:22" (the speed unsigned, the direction the station's flood or ebb direction).
+// degree is the degree sign in the text's character set.
+std::string currentEventText(const currents::CurrentStation& station,
+                             const currents::CurrentEvent& event, const std::string& clock,
+                             SpeedUnit unit, std::string_view degree);
 
 // ---- Day summary -----------------------------------------------------------------------------
 //
@@ -365,14 +413,17 @@ struct DaySummary {
     UtcSeconds midnight = 0;     // the local midnight that starts the day
     UtcSeconds nextMidnight = 0; // and the one that ends it (23 to 25 hours later)
     astronomy::DayAstronomy sky; // the chart's figures of the day
-    std::optional<UtcSeconds> sunrise, sunset, moonrise, moonset;
-    std::vector<UtcSeconds> moonOverhead, moonUnderfoot; // none, one or (rarely) two each
+    std::optional<UtcSeconds> sunrise, sunset, moonrise, moonset; // the first; sky has all
+    std::vector<UtcSeconds> moonOverhead, moonUnderfoot;          // none, one or (rarely) two each
     astronomy::MoonPhase phase = astronomy::MoonPhase::New;
     double litFraction = 0;             // of the moon's disk at local noon, 0 ... 1
     int rating = 1;                     // 1 poor ... 4 best, see rateDay
     std::vector<SolunarPeriod> periods; // in time order
     std::vector<BestTime> bestTimes;    // in time order
     std::vector<TideExtreme> tides;     // coastal places only, in time order
+    // A current station's slacks and strongest floods and ebbs; a tide place's nearby current
+    // station's slacks. In time order.
+    std::vector<currents::CurrentEvent> currents;
 };
 
 // What the day's rating rests on.
@@ -419,6 +470,8 @@ struct ChartRequest {
     int month = 0;              // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
+    // Of the height scale of a tide station's own place; the edition's entries keep feet.
+    tides::HeightUnit units = tides::HeightUnit::Feet;
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.
     platform::TimeZone zone = platform::defaultTimeZone();
     // The instant now, where the cursor starts and the "now" mark stands when the chart shows
@@ -496,8 +549,13 @@ struct CursorReading {
     int activity = 0;             // on the chart's 0-100 scale
     std::optional<float> tide_ft; // the place's tide height, at tide places
     bool rising = false;
+    tides::HeightUnit unit = tides::HeightUnit::Feet; // of the tide as the readout gives it
+    bool namesDatum = false;                          // a tide station's: "m MLLW"
+    std::optional<float> current_kn;                  // a current station's speed, flood positive
 };
-// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot).
+// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot); a tide
+// station's "... tide 1.57 m MLLW rising"; at a current station "... \xFA flood 2.3 kn", "ebb
+// 1.1 kn" or "slack" (under 0.05 kn).
 std::string cursorReadoutText(const CursorReading& reading);
 // The activity of a curve height (pixels above curveBase) on the chart's 0-100 scale, as its
 // "Best" axis reads: 0 at the curve's base, 100 at the scale's top; limited to 0 ... 100.
@@ -510,6 +568,17 @@ int activityUnitsOnScale(float units, ChartMode mode, ScreenClass screenClass);
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
     "Complete: arrows move cursor, T toggles, P prints, B best times, others leave";
+
+// A tide station's own place, whose chart names the datum of its heights (an edition entry's
+// and a current station's do not).
+constexpr bool namesTideDatum(const ChartPlace& place) {
+    return place.stationId != 0 && place.currentStation == nullptr;
+}
+// The unit of the tide heights a chart shows: a tide station's own place reads in the
+// request's units, the edition's coastal entries in feet as they always did.
+constexpr tides::HeightUnit chartHeightUnit(const ChartRequest& request) {
+    return namesTideDatum(request.place) ? request.units : tides::HeightUnit::Feet;
+}
 
 // Draws the chart into the graphics framebuffer (opened with the detected adapter, see
 // platform::setAdapterOverride) and leaves graphics open for the caller to read and close.

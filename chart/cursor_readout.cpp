@@ -1,11 +1,13 @@
 // What the chart's cursor reads out on the status line: the column's day and time, the
-// activity on the chart's own scale and, at tide places, the tide there.
+// activity on the chart's own scale and, at tide places, the tide there (at a current station
+// the current).
 
 #include "chart/chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "date/calendar.h"
 
@@ -26,10 +28,25 @@ std::string cursorReadoutText(const CursorReading& reading) {
         text, sizeof text, "%s %02d:%02d \xFA activity %d",
         date::WeekdayAbbreviations[static_cast<std::size_t>(std::clamp(reading.weekday, 0, 6))],
         reading.clock.hour, reading.clock.minute, reading.activity);
-    if (reading.tide_ft && length > 0)
+    if (reading.tide_ft && length > 0) {
+        std::string unit(tides::unitSymbol(reading.unit));
+        if (reading.namesDatum)
+            unit += " " + std::string(tides::HeightDatum);
         std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
-                      " \xFA tide %.1f ft %s", static_cast<double>(*reading.tide_ft),
+                      " \xFA tide %.*f %s %s", reading.unit == tides::HeightUnit::Metres ? 2 : 1,
+                      tides::inUnit(*reading.tide_ft, reading.unit), unit.c_str(),
                       reading.rising ? "rising" : "falling");
+    }
+    if (reading.current_kn && length > 0) {
+        const float knots = *reading.current_kn;
+        if (std::abs(knots) < 0.05f)
+            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                          " \xFA slack");
+        else
+            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                          " \xFA %s %.1f kn", knots > 0.0f ? "flood" : "ebb",
+                          static_cast<double>(std::abs(knots)));
+    }
     return text;
 }
 

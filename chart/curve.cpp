@@ -202,6 +202,37 @@ void tideStep(const SweepInput& input, int c, TideTrack& tide, ActivityCurve& cu
     tide.previous1 = h;
 }
 
+// The bonuses of a running current: the flood counts as the tide's flow, the ebb as its ebb.
+constexpr float FloodBonus = 5.0f;
+constexpr float EbbBonus = 3.0f;
+
+// The current of one sweep: the speed of the previous column.
+struct CurrentTrack {
+    float previous = 0;
+};
+
+void currentStep(const SweepInput& input, int c, CurrentTrack& current, ActivityCurve& curve,
+                 SweepPainter& painter) {
+    const float knots = input.currentKnots();
+    const int r = static_cast<int>(knots * input.currentRowFactor);
+    // As for the tide, the first 20 columns earn nothing.
+    if (c > 20) {
+        if (knots > input.bonusSpeeds.floodKnots) {
+            painter.tideRunLine(c, r);
+            curve[static_cast<std::size_t>(c)] += FloodBonus;
+            painter.factor(ActivityFactor::TideFlow, c, c);
+        } else if (knots < -input.bonusSpeeds.ebbKnots) {
+            painter.tideRunLine(c, r);
+            curve[static_cast<std::size_t>(c)] += EbbBonus;
+            painter.factor(ActivityFactor::TideEbb, c, c);
+        }
+        if ((current.previous > 0.0f) != (knots > 0.0f)) // slack water
+            painter.tideTurnMark(c - 1);
+    }
+    painter.tideDot(c, r);
+    current.previous = knots;
+}
+
 // Two columns at once (the same sum for each, in the same order, as one column alone).
 using ColumnPair = double __attribute__((vector_size(2 * sizeof(double))));
 
@@ -241,12 +272,34 @@ float dayBaseActivity(const astronomy::DayAstronomy& day) {
     return static_cast<float>(phase + season);
 }
 
+const currents::CurrentStation* currentStationNear(const astronomy::PackedPlace& position) {
+    // Packed longitudes count west positive; the stations' east.
+    return currents::nearestCurrentStation(astronomy::degreesFromPacked(position.latitude),
+                                           -astronomy::degreesFromPacked(position.longitude),
+                                           currents::NearbyCurrentKm);
+}
+
+CurrentBonusSpeeds currentBonusSpeeds(const currents::CurrentStation& station, int year) {
+    const currents::StrongestMeans means = currents::meanStrongest(station, year);
+    return {static_cast<float>(means.floodKnots / 3.0), static_cast<float>(means.ebbKnots / 3.0)};
+}
+
 float chartScaleTop(ChartMode mode, const ChartPlace& place) {
+    if (mode == ChartMode::CoastalTide && place.currentStation != nullptr)
+        return static_cast<float>(currents::speedScaleKnots(*place.currentStation));
     if (mode != ChartMode::CoastalTide || place.tideStation == nullptr)
         return 100.0f;
     const tides::TideStation& station = *place.tideStation;
     return (static_cast<float>(station.scaleTenths) / 10.0f + tides::meanLevelFeet(station)) *
            static_cast<float>(place.tideHeightPercent) / 100.0f;
+}
+
+std::vector<float> currentColumnKnots(const currents::CurrentStation& station,
+                                      std::int64_t firstColumn) {
+    const std::vector<double> knots =
+        currents::currentKnots(station, std::chrono::sys_seconds{std::chrono::seconds{firstColumn}},
+                               std::chrono::seconds{ColumnSeconds}, LastSweepColumn);
+    return {knots.begin(), knots.end()};
 }
 
 float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight) {
@@ -259,12 +312,15 @@ void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& p
     float base = dayBaseActivity(input.days[0]);
     Runs runs;
     TideTrack tide;
+    CurrentTrack current;
     for (int c = 1; c <= LastSweepColumn; ++c) {
         painter.column(c);
         curve[static_cast<std::size_t>(c)] += base;
         const ColumnTime time = input.clock[static_cast<std::size_t>(c)];
         if (input.tideHeight)
             tideStep(input, c, tide, curve, painter);
+        else if (input.currentKnots)
+            currentStep(input, c, current, curve, painter);
         if (time.minute == 0 && time.hour % 2 == 0) {
             // The column of the day change has already received the old day's base.
             if (time.hour == 0)

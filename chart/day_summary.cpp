@@ -1,5 +1,5 @@
-// The day summary: a day's events, solunar periods, rating, best times and tides, from the
-// same daily astronomy, sweep and smoothing as the chart whose start day it is.
+// The day summary: a day's events, solunar periods, rating, best times, tides and currents, from
+// the same daily astronomy, sweep and smoothing as the chart whose start day it is.
 
 #include "chart/chart.h"
 #include "chart/detail/sky_days.h"
@@ -12,11 +12,6 @@ namespace chart {
 
 namespace {
 
-using detail::CalendarAstronomy;
-using detail::dayAstronomy;
-using detail::exactEventAt;
-using detail::localMidnight;
-using detail::standardMidnight;
 using std::chrono::days;
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
@@ -32,13 +27,25 @@ platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
     return platform::localTime(zone, static_cast<platform::Instant>(t));
 }
 
-// The instant of an event to the second.
-std::optional<UtcSeconds> eventAt(const CalendarAstronomy& day, year_month_day date, double hours,
-                                  double shown, double sentinel) {
-    const std::optional<double> at = exactEventAt(day, date, hours, shown, sentinel);
-    if (!at)
+// Local standard midnight of a date: the instant the chart's clock counts from.
+UtcSeconds standardMidnight(year_month_day date, const platform::TimeZone& zone) {
+    return startDayMidnight(date, platform::zoneOffsetSecondsWest(zone));
+}
+
+// The instant the local clock shows 0:00 on the date (an hour earlier on daylight time).
+UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
+    UtcSeconds t = standardMidnight(date, zone);
+    platform::LocalTime local = localAt(zone, t);
+    if (local.hour != 0)
+        t -= (local.hour > 12 ? local.hour - 24 : local.hour) * SecondsPerHour;
+    return t;
+}
+
+// The first of a day's events, when it has one.
+std::optional<UtcSeconds> firstOf(const std::vector<platform::Instant>& events) {
+    if (events.empty())
         return std::nullopt;
-    return static_cast<UtcSeconds>(std::llround(*at));
+    return events.front();
 }
 
 // Records where the sweep put each factor's bonus.
@@ -69,6 +76,10 @@ struct TideYear {
     int year = 0;
     tides::TableFactors factors{};
     bool known = false;
+    // A current station's bonus speeds of that year.
+    int currentYear = 0;
+    CurrentBonusSpeeds bonusSpeeds{};
+    bool currentKnown = false;
 };
 
 const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
@@ -78,17 +89,40 @@ const tides::TableFactors& tideFactorsOf(TideYear& cache, year_month_day date) {
     return cache.factors;
 }
 
+const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::CurrentStation& station,
+                                        year_month_day date) {
+    const int year = static_cast<int>(date.year());
+    if (!cache.currentKnown || cache.currentYear != year) {
+        cache.currentYear = year;
+        cache.bonusSpeeds = currentBonusSpeeds(station, year);
+        cache.currentKnown = true;
+    }
+    return cache.bonusSpeeds;
+}
+
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
                   std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
                   const platform::TimeZone& zone, TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
-    SweepInput input{window, clock, {}, 0.0f, chart.firstColumn, &events};
+    SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
+    input.firstColumn = chart.firstColumn;
+    input.events = &events;
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
     std::size_t next_height = 0;
+    std::vector<float> knots;
+    if (mode == ChartMode::CoastalTide && place.currentStation != nullptr) {
+        knots = currentColumnKnots(*place.currentStation, chart.firstColumn);
+        input.currentKnots = [&knots, &next_height] { return knots[next_height++]; };
+        const ChartLayout& rows = chartLayout(ScreenClass::Rows480);
+        const float pixels_per_unit =
+            static_cast<float>(rows.scaleHeight) / chartScaleTop(mode, place);
+        input.currentRowFactor = tideRowFactor(100, pixels_per_unit, 479);
+        input.bonusSpeeds = bonusSpeedsOf(tide_year, *place.currentStation, date);
+    }
     if (mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
         tides::TideWork tide = tides::prepareTides(*place.tideStation, place.tideTimeOffset, date,
                                                    tideFactorsOf(tide_year, date));
@@ -182,6 +216,22 @@ std::vector<TideExtreme> tidesOf(const DayChart& chart, const DaySummary& day) {
     return extremes;
 }
 
+// A current station's events of the day; a tide place's nearby current station's slacks.
+std::vector<currents::CurrentEvent> currentsOf(const ChartPlace& place, const DaySummary& day) {
+    const currents::CurrentStation* station =
+        place.currentStation != nullptr ? place.currentStation : place.nearbyCurrent;
+    if (station == nullptr)
+        return {};
+    using std::chrono::seconds;
+    using std::chrono::sys_seconds;
+    std::vector<currents::CurrentEvent> events = currents::currentEvents(
+        *station, sys_seconds{seconds{day.midnight}}, sys_seconds{seconds{day.nextMidnight}});
+    if (place.currentStation == nullptr)
+        std::erase_if(events,
+                      [](const currents::CurrentEvent& e) { return !currents::isSlack(e.kind); });
+    return events;
+}
+
 SolunarPeriod periodAround(PeriodKind kind, ActivityFactor event, UtcSeconds centre) {
     const UtcSeconds half =
         (kind == PeriodKind::Major ? MajorHalfMinutes : MinorHalfMinutes) * UtcSeconds{60};
@@ -194,10 +244,10 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonOverhead, t));
     for (UtcSeconds t : day.moonUnderfoot)
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonUnderfoot, t));
-    if (day.moonrise)
-        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, *day.moonrise));
-    if (day.moonset)
-        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, *day.moonset));
+    for (platform::Instant t : day.sky.moonRises)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, t));
+    for (platform::Instant t : day.sky.moonSets)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, t));
     std::sort(periods.begin(), periods.end(),
               [](const SolunarPeriod& a, const SolunarPeriod& b) { return a.centre < b.centre; });
     return periods;
@@ -205,13 +255,11 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
 
 bool periodNearSun(const DaySummary& day) {
     const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
-    for (const std::optional<UtcSeconds>& sun : {day.sunrise, day.sunset}) {
-        if (!sun)
-            continue;
-        for (const SolunarPeriod& period : day.periods)
-            if (period.start <= *sun + margin && period.end >= *sun - margin)
-                return true;
-    }
+    for (const std::vector<platform::Instant>* events : {&day.sky.sunRises, &day.sky.sunSets})
+        for (const platform::Instant sun : *events)
+            for (const SolunarPeriod& period : day.periods)
+                if (period.start <= sun + margin && period.end >= sun - margin)
+                    return true;
     return false;
 }
 
@@ -281,15 +329,14 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     // one more day each side for the runs open at its edges: compute every calendar day once,
     // from two days before the first to three days after the last.
     const sys_days start{first};
-    std::vector<CalendarAstronomy> calendar;
     std::vector<astronomy::DayAstronomy> skies;
     SkyEvents events;
     for (int i = -2; i <= count + 2; ++i) {
-        const year_month_day date{start + days{i}};
-        calendar.push_back(dayAstronomy(place, date, zone));
-        detail::addDayEvents(calendar.back(), date, events);
+        astronomy::DayAstronomy sky =
+            astronomy::computeDayAstronomy(place.position, year_month_day{start + days{i}}, zone);
+        detail::addDayEvents(sky, events);
         if (i >= -1 && i <= count + 1)
-            skies.push_back(calendar.back().sky);
+            skies.push_back(std::move(sky));
     }
     const double east_longitude =
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
@@ -310,18 +357,15 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     double start_elongation = astronomy::moonDisk(moon_grid, range_first).elongationLongitude;
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
-        const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 2)];
         DaySummary day;
         day.date = date;
         day.midnight = localMidnight(date, zone);
         day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
-        day.sky = today.sky;
-        day.sunrise =
-            eventAt(today, date, today.search.sunRise, day.sky.sunRise, astronomy::NoRise);
-        day.sunset = eventAt(today, date, today.search.sunSet, day.sky.sunSet, astronomy::NoSet);
-        day.moonrise =
-            eventAt(today, date, today.search.moonRise, day.sky.moonRise, astronomy::NoRise);
-        day.moonset = eventAt(today, date, today.search.moonSet, day.sky.moonSet, astronomy::NoSet);
+        day.sky = skies[static_cast<std::size_t>(i + 1)];
+        day.sunrise = firstOf(day.sky.sunRises);
+        day.sunset = firstOf(day.sky.sunSets);
+        day.moonrise = firstOf(day.sky.moonRises);
+        day.moonset = firstOf(day.sky.moonSets);
         for (; transit != transits.end() &&
                astronomy::instantOfDayNumber(transit->time) < day.nextMidnight;
              ++transit) {
@@ -349,6 +393,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
             events, zone, tide_year);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
+        day.currents = currentsOf(place, day);
         summaries.push_back(std::move(day));
     }
     return summaries;
@@ -356,6 +401,13 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
 
 platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t) {
     return platform::localTime(zone, static_cast<platform::Instant>(nearestMinute(t)));
+}
+
+std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
+    const platform::LocalTime local = clockAtMinute(zone, t);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
+    return text;
 }
 
 bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
@@ -393,13 +445,6 @@ std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
     if (clockRepeats(zone, minute))
         shown += " " + local.zoneName;
     return shown;
-}
-
-std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
-    const platform::LocalTime local = clockAtMinute(zone, t);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
-    return text;
 }
 
 } // namespace chart

@@ -94,9 +94,19 @@ void buildPrediction(ChartState& state) {
     drawBodyWords(state);
     bgi::setwritemode(bgi::XOR_PUT);
 
-    SweepInput input{state.days, clock, {}, 0.0f, state.chartClock, &state.events};
+    SweepInput input{state.days, clock, {}, 0.0f, {}, 0.0f, {}};
+    input.firstColumn = state.chartClock;
+    input.events = &state.events;
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
+    std::vector<float> knots;
+    std::size_t next_knots = 0;
+    if (state.mode == ChartMode::CoastalTide && place.currentStation != nullptr) {
+        knots = currentColumnKnots(*place.currentStation, state.chartClock);
+        input.currentKnots = [&knots, &next_knots] { return knots[next_knots++]; };
+        input.currentRowFactor = tideRowFactor(100, state.pixelsPerUnit, state.screenHeight);
+        input.bonusSpeeds = currentBonusSpeeds(*place.currentStation, state.request.year);
+    }
     if (state.mode == ChartMode::CoastalTide && place.tideStation != nullptr) {
         const date::CivilDate start_day =
             date::civilDate(state.request.year, state.request.month, state.request.startDay);

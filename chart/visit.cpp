@@ -63,6 +63,11 @@ std::vector<std::string> cursorReadouts(const ChartState& state) {
         for (float& feet : tide)
             feet *= static_cast<float>(place.tideHeightPercent) / 100.0f;
     }
+    // A current station's speed of every column, as its chart drew it.
+    const std::vector<float> knots =
+        place.currentStation != nullptr
+            ? currentColumnKnots(*place.currentStation, state.chartClock)
+            : std::vector<float>{};
     std::vector<std::string> texts(LastSweepColumn);
     for (int c = 1; c < LastSweepColumn; ++c) {
         const auto i = static_cast<std::size_t>(c);
@@ -76,7 +81,11 @@ std::vector<std::string> cursorReadouts(const ChartState& state) {
         if (place.tidePlace && place.tideStation != nullptr) {
             reading.tide_ft = tide[i];
             reading.rising = tide[i + 1] > tide[i];
+            reading.unit = chartHeightUnit(state.request);
+            reading.namesDatum = namesTideDatum(place);
         }
+        if (!knots.empty())
+            reading.current_kn = knots[i - 1];
         texts[i] = cursorReadoutText(reading);
     }
     return texts;

@@ -2,6 +2,7 @@
 
 #include "locations/locations.h"
 
+#include "currents/currents.h"
 #include "locations/data/nh_places_table.inc"
 #include "tides/tides.h"
 
@@ -34,7 +35,14 @@ static_assert(CoastalEntries.size() == 14);
 // correction.
 constexpr CoastalPlace stationPlace(const char* name, std::int32_t stationId) {
     const tides::StationListing* station = tides::findStationListing(stationId);
-    return {name, station->latitude, station->longitude, 0, 100, station->tide, stationId};
+    return {name, station->latitude, station->longitude, 0, 100, station->tide, stationId, nullptr};
+}
+
+// A current station listed under its name: its position and its row of the current table; no
+// tide.
+constexpr CoastalPlace currentPlace(const char* name, std::int16_t latitude, std::int16_t longitude,
+                                    std::size_t station) {
+    return {name, latitude, longitude, 0, 100, nullptr, 0, &currents::CurrentStations[station]};
 }
 
 } // namespace
@@ -43,6 +51,9 @@ constexpr CoastalPlace stationPlace(const char* name, std::int32_t stationId) {
 // StationAreas: the areas of the tide stations' region, generated at build time from
 // locations/data/tide_station_places.tsv.
 #include "locations/tide_station_places.inc"
+// CurrentAreas: the areas of the current stations' region, generated at build time from
+// currents/data/current_stations.tsv.
+#include "locations/current_station_places.inc"
 
 namespace locations {
 namespace {
@@ -55,8 +66,9 @@ inline constexpr std::array<CoastalArea, 1> CoastalAreas{
      }
 };
 
-inline constexpr LocationDatabase BuiltIn{data::StateName, data::Regions, CoastalAreas,
-                                          data::StateBounds, data::StationAreas};
+inline constexpr LocationDatabase BuiltIn{data::StateName,    data::Regions,
+                                          CoastalAreas,       data::StateBounds,
+                                          data::StationAreas, data::CurrentAreas};
 
 } // namespace
 

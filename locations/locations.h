@@ -17,6 +17,9 @@
 namespace tides {
 struct TideStation;
 } // namespace tides
+namespace currents {
+struct CurrentStation;
+} // namespace currents
 
 namespace locations {
 
@@ -52,6 +55,8 @@ struct CoastalPlace {
     std::int16_t tideHeightPercent = 0; // tide height as a percentage of the station's
     const tides::TideStation* tideStation = nullptr; // the entry's own station, else the area's
     std::int32_t stationId = 0; // NOS number of a tide station's own entry; 0 for the edition's
+    // A current station's entry: its current is predicted, not a tide (tideStation is null).
+    const currents::CurrentStation* currentStation = nullptr;
 };
 
 struct CoastalArea {
@@ -75,11 +80,13 @@ struct LocationDatabase {
     std::span<const CoastalArea> coastalAreas; // empty: no coastal group anywhere in the UI
     Bounds stateBounds;
     std::span<const CoastalArea> stationAreas; // the region after the coastal group
+    std::span<const CoastalArea> currentAreas; // the current stations' region, after that
 };
 
 // The coastal group and the tide stations' region as the region list names them.
 inline constexpr const char* CoastalRegionName = "Coastal Area";
 inline constexpr const char* StationRegionName = "Tide Stations";
+inline constexpr const char* CurrentRegionName = "Tidal Currents";
 
 // The longest list a pick list shows (areas, entries, search results).
 inline constexpr int MaxListItems = 23;
@@ -106,9 +113,9 @@ struct SpecialPlaceTable {
 inline constexpr const char* SpecialAreaName = "'Special' Places";
 
 // Selection indexes: regionIndex r < region count R names a region, r == R the coastal group,
-// r == R + 1 the tide stations. areaIndex a names an area (or coastal or station area);
-// a == that count names the special places, reachable from every region. placeIndex indexes
-// areaEntryNames(r, a).
+// r == R + 1 the tide stations, r == R + 2 the current stations. areaIndex a names an area (or
+// coastal or station area); a == that count names the special places, reachable from every region.
+// placeIndex indexes areaEntryNames(r, a).
 struct CurrentLocation {
     std::int16_t regionIndex = 0;
     std::int16_t areaIndex = 0;
@@ -123,6 +130,8 @@ struct CurrentLocation {
     std::int16_t tideTimeOffset = 0;
     std::int16_t tideHeightPercent = 0;
     std::int32_t stationId = 0; // a tide station's NOS number; 0 for every other place
+    // A current station's entry: the station; null for every other place.
+    const currents::CurrentStation* currentStation = nullptr;
 };
 
 // ---- Construction ----------------------------------------------------------------------------
@@ -153,8 +162,11 @@ std::vector<const char*> areaEntryNames(const LocationDatabase& database,
 // (R + 1, or R without a coastal group).
 int coastalRegionIndex(const LocationDatabase& database);
 int stationRegionIndex(const LocationDatabase& database);
+// The current stations' region: after the tide stations' (R + 2 with both before it).
+int currentRegionIndex(const LocationDatabase& database);
 
-// The areas with tide entries of region r: the coastal group's, the stations', or none.
+// The areas with tide entries of region r: the coastal group's, the tide stations', the
+// current stations', or none.
 std::span<const CoastalArea> tideAreas(const LocationDatabase& database, int regionIndex);
 
 // The number of regions the region list shows.
@@ -166,8 +178,8 @@ const char* regionName(const LocationDatabase& database, int regionIndex);
 // Whether the area index of region r is the special-places value.
 bool isSpecialArea(const LocationDatabase& database, int regionIndex, int areaIndex);
 
-// Whether a coastal entry or a tide station is current, the only case in which the tide
-// fields are meaningful.
+// Whether a coastal entry, a tide station or a current station is current. The tide fields
+// are meaningful only with a tideStation; a current station has currentStation instead.
 bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database);
 
 // Whether both values lie within the bounds (limits included).
@@ -202,10 +214,11 @@ template <class Visit> void forEachEntry(const LocationDatabase& database, Visit
                 visit(EntryRef{area.places[p].name, area.name, r, a, p});
         }
     }
-    const int tideRegions[] = {regionCount, regionCount + (database.coastalAreas.empty() ? 0 : 1)};
-    const std::span<const CoastalArea> tideGroups[] = {database.coastalAreas,
-                                                       database.stationAreas};
-    for (int g = 0; g < 2; ++g) {
+    const int tideRegions[] = {regionCount, stationRegionIndex(database),
+                               currentRegionIndex(database)};
+    const std::span<const CoastalArea> tideGroups[] = {database.coastalAreas, database.stationAreas,
+                                                       database.currentAreas};
+    for (int g = 0; g < 3; ++g) {
         for (int a = 0; a < static_cast<int>(tideGroups[g].size()); ++a) {
             const CoastalArea& area = tideGroups[g][a];
             for (int p = 0; p < static_cast<int>(area.entries.size()); ++p)

@@ -13,17 +13,23 @@ int stationRegionIndex(const LocationDatabase& database) {
     return coastalRegionIndex(database) + (database.coastalAreas.empty() ? 0 : 1);
 }
 
+int currentRegionIndex(const LocationDatabase& database) {
+    return stationRegionIndex(database) + (database.stationAreas.empty() ? 0 : 1);
+}
+
 std::span<const CoastalArea> tideAreas(const LocationDatabase& database, int regionIndex) {
     if (regionIndex == coastalRegionIndex(database) && !database.coastalAreas.empty())
         return database.coastalAreas;
-    if (regionIndex == stationRegionIndex(database))
+    if (regionIndex == stationRegionIndex(database) && !database.stationAreas.empty())
         return database.stationAreas;
+    if (regionIndex == currentRegionIndex(database))
+        return database.currentAreas;
     return {};
 }
 
 int regionListCount(const LocationDatabase& database) {
     return static_cast<int>(database.regions.size()) + (database.coastalAreas.empty() ? 0 : 1) +
-           (database.stationAreas.empty() ? 0 : 1);
+           (database.stationAreas.empty() ? 0 : 1) + (database.currentAreas.empty() ? 0 : 1);
 }
 
 const char* regionName(const LocationDatabase& database, int regionIndex) {
@@ -31,7 +37,9 @@ const char* regionName(const LocationDatabase& database, int regionIndex) {
         return database.regions[regionIndex].name;
     if (regionIndex == coastalRegionIndex(database) && !database.coastalAreas.empty())
         return CoastalRegionName;
-    return StationRegionName;
+    if (regionIndex == stationRegionIndex(database) && !database.stationAreas.empty())
+        return StationRegionName;
+    return CurrentRegionName;
 }
 
 bool isSpecialArea(const LocationDatabase& database, int regionIndex, int areaIndex) {
@@ -50,6 +58,7 @@ void applySelection(CurrentLocation& location, const LocationDatabase& database,
     const int p = location.placeIndex;
     const std::span<const CoastalArea> areas = tideAreas(database, r);
     location.stationId = 0;
+    location.currentStation = nullptr;
     if (!areas.empty() && a != static_cast<int>(areas.size())) {
         const CoastalArea& area = areas[a];
         const CoastalPlace& entry = area.entries[p];
@@ -62,6 +71,7 @@ void applySelection(CurrentLocation& location, const LocationDatabase& database,
         location.longitude = entry.longitude;
         location.tideStation = entry.tideStation ? entry.tideStation : area.tideStation;
         location.stationId = entry.stationId;
+        location.currentStation = entry.currentStation;
         return;
     }
     if (isSpecialArea(database, r, a)) {

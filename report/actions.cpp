@@ -87,7 +87,8 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
     if (options.chartMode && (options.pngPath || options.printerIndex)) {
         // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
         const bool coastalMode = *options.chartMode >= 2;
-        if (coastalMode != (place.tideStation != nullptr))
+        const bool coastalPlace = place.tideStation != nullptr || place.currentStation != nullptr;
+        if (coastalMode != coastalPlace)
             return {BadArguments, "--mode " + std::to_string(*options.chartMode) + " is for " +
                                       (coastalMode ? "coastal" : "inland") + " places"};
     }
@@ -167,6 +168,7 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     if (wantsDayTable(options) || options.month) {
         report.zone = place_clock;
         report.units = options.units;
+        report.speedUnit = chart::speedUnitFor(options.units);
         const int days = options.month ? monthDays(start) : tableDays(options);
         report.summaries =
             chart::summarizeDays(chartPlaceOf(*place.place), tableStart(start), days, zone);

@@ -14,10 +14,13 @@ chart::ChartPlace chartPlaceOf(const ReportPlace& place) {
     chart::ChartPlace chartPlace;
     chartPlace.name = place.name;
     chartPlace.position = {place.latitude, place.longitude, place.timeZone};
-    chartPlace.tidePlace = place.tideStation != nullptr;
+    chartPlace.tidePlace = place.tideStation != nullptr || place.currentStation != nullptr;
+    chartPlace.currentStation = place.currentStation;
+    chartPlace.nearbyCurrent = place.nearbyCurrent;
     chartPlace.tideStation = place.tideStation;
     chartPlace.tideTimeOffset = place.tideTimeOffset;
     chartPlace.tideHeightPercent = place.tideHeightPercent;
+    chartPlace.stationId = place.stationId;
     return chartPlace;
 }
 
@@ -61,6 +64,7 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     request.month = report.start.month;
     request.startDay = report.start.day;
     request.zone = platform::timeZoneFromEnvironment();
+    request.units = options.units;
     if (options.chartMode) {
         // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
         const bool coastalMode = *options.chartMode >= 2;

@@ -46,11 +46,6 @@ std::string hhmm(const Report& report, const DaySummary& day, UtcSeconds t) {
     return chart::dayClockText(report.zone, t, day.date);
 }
 
-std::string hhmmOrNone(const Report& report, const DaySummary& day,
-                       const std::optional<UtcSeconds>& t) {
-    return t ? hhmm(report, day, *t) : "-";
-}
-
 std::string hhmmList(const Report& report, const DaySummary& day,
                      const std::vector<UtcSeconds>& times) {
     if (times.empty())
@@ -141,6 +136,94 @@ std::string tidesText(const Report& report, const DaySummary& day) {
         text += (text.empty() ? "" : ", ") + std::string(item);
     }
     return text;
+}
+
+// The day's current: a current station's slacks and strongest currents ("slack 07:30, ebb
+// 3.1 kn 102° at 10:22"), or a tide place's nearby current station's slack times.
+std::string currentsText(const Report& report, const DaySummary& day) {
+    const ReportPlace& place = report.place;
+    std::string text;
+    for (const currents::CurrentEvent& event : day.currents) {
+        const std::string clock = hhmm(report, day, event.time.time_since_epoch().count());
+        text +=
+            (text.empty() ? "" : ", ") +
+            (place.currentStation != nullptr ? chart::currentEventText(*place.currentStation, event,
+                                                                       clock, report.speedUnit, "°")
+                                             : clock);
+    }
+    return text;
+}
+
+// What the day table's current line starts with.
+std::string currentsLead(const ReportPlace& place) {
+    if (place.currentStation != nullptr)
+        return "currents: ";
+    const currents::CurrentStation& s = *place.nearbyCurrent;
+    return "slack water at " + std::string(s.name) + " (" + std::string(s.id) + "): ";
+}
+
+bool listsCurrents(const ReportPlace& place) {
+    return place.currentStation != nullptr || place.nearbyCurrent != nullptr;
+}
+
+std::string eventKindName(currents::CurrentEventKind kind) {
+    switch (kind) {
+    case currents::CurrentEventKind::SlackBeforeFlood:
+        return "slack before flood";
+    case currents::CurrentEventKind::StrongestFlood:
+        return "strongest flood";
+    case currents::CurrentEventKind::SlackBeforeEbb:
+        return "slack before ebb";
+    case currents::CurrentEventKind::StrongestEbb:
+        return "strongest ebb";
+    }
+    return "";
+}
+
+// 2027-01-01T06:17:23Z
+std::string utcSecondText(const currents::CurrentEvent& event) {
+    const auto t = event.time;
+    const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(t);
+    const std::chrono::hh_mm_ss clock{t - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%sT%02d:%02d:%02dZ",
+                  date::isoDateText(std::chrono::year_month_day{day}).c_str(),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return text;
+}
+
+// ", \"currents\": [...]" of a day, or nothing for a place without a current.
+std::string currentsJson(const Report& report, const DaySummary& day) {
+    const ReportPlace& place = report.place;
+    if (!listsCurrents(place))
+        return "";
+    const currents::CurrentStation& station =
+        place.currentStation != nullptr ? *place.currentStation : *place.nearbyCurrent;
+    std::string text = ", \"currents\": [";
+    for (std::size_t k = 0; k < day.currents.size(); ++k) {
+        const currents::CurrentEvent& event = day.currents[k];
+        char figures[128];
+        std::snprintf(figures, sizeof figures,
+                      ", \"speed\": %.2f, \"unit\": \"%s\", \"direction\": ",
+                      chart::speedIn(report.speedUnit, std::abs(event.knots)),
+                      std::string(chart::speedUnitText(report.speedUnit)).c_str());
+        // Slack water runs nowhere.
+        char direction[16] = "null";
+        if (!currents::isSlack(event.kind))
+            std::snprintf(direction, sizeof direction, "%.1f",
+                          currents::directionDeg(station, event.kind));
+        text += std::string(k ? ", " : "") + "{\"event\": \"" +
+                (currents::isSlack(event.kind)                              ? "slack"
+                 : event.kind == currents::CurrentEventKind::StrongestFlood ? "flood"
+                                                                            : "ebb") +
+                "\", \"kind\": \"" + eventKindName(event.kind) +
+                "\", \"station\": " + jsonString(station.id) +
+                ", \"time\": " + timeJson(report, day, event.time.time_since_epoch().count()) +
+                ", \"utc\": \"" + utcSecondText(event) + "\"" + figures + direction + "}";
+    }
+    return text + "]";
 }
 
 std::string placeTitle(const ReportPlace& place) {
@@ -241,6 +324,57 @@ std::string tideCsvFields(const Report& report, const DaySummary& day) {
     return fields;
 }
 
+// The most current events a day of the table has: the CSV's current columns (none for a
+// place without a current).
+std::size_t currentColumnCount(const Report& report) {
+    std::size_t most = 0;
+    for (const DaySummary& day : report.summaries)
+        most = std::max(most, day.currents.size());
+    return most;
+}
+
+std::string currentCsvHeader(const Report& report) {
+    std::string header;
+    for (std::size_t k = 1; k <= currentColumnCount(report); ++k) {
+        const std::string current = ",current_" + std::to_string(k);
+        // The speed's column names its unit: current_1_kn, or current_1_ms with --units m.
+        header += current + "_kind" + current + "_time" + current +
+                  (report.speedUnit == chart::SpeedUnit::MetresPerSecond ? "_ms" : "_kn") +
+                  current + "_direction";
+    }
+    return header;
+}
+
+// The day's slacks (kind "slack", speed 0, no direction) and strongest floods and ebbs, four
+// fields each, left empty past the day's last.
+std::string currentCsvFields(const Report& report, const DaySummary& day) {
+    const ReportPlace& place = report.place;
+    std::string fields;
+    for (const currents::CurrentEvent& event : day.currents) {
+        const currents::CurrentStation& station =
+            place.currentStation != nullptr ? *place.currentStation : *place.nearbyCurrent;
+        const bool slack = currents::isSlack(event.kind);
+        char figures[48];
+        std::snprintf(figures, sizeof figures, "%.2f,",
+                      chart::speedIn(report.speedUnit, std::abs(event.knots)));
+        std::string direction;
+        if (!slack) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.0f", currents::directionDeg(station, event.kind));
+            direction = text;
+        }
+        fields += std::string(",") +
+                  (slack                                                      ? "slack"
+                   : event.kind == currents::CurrentEventKind::StrongestFlood ? "flood"
+                                                                              : "ebb") +
+                  "," + isoTime(report, event.time.time_since_epoch().count()) + "," + figures +
+                  direction;
+    }
+    for (std::size_t k = day.currents.size(); k < currentColumnCount(report); ++k)
+        fields += ",,,,";
+    return fields;
+}
+
 // ---- Calendar file -------------------------------------------------------------------------
 
 report::IcsDate icsDate(std::chrono::year_month_day date) {
@@ -258,6 +392,31 @@ UtcSeconds calendarStamp() {
             return value;
     }
     return platform::now();
+}
+
+// A current station's slacks and strongest currents, each an event of no length.
+void addCurrentEvents(IcsCalendar& calendar, const Report& report, const DaySummary& day,
+                      const std::string& uid_place, bool alarm) {
+    const currents::CurrentStation* station = report.place.currentStation;
+    if (station == nullptr)
+        return;
+    const IcsDate date = icsDate(day.date);
+    int count = 0;
+    for (const currents::CurrentEvent& event : day.currents) {
+        const UtcSeconds t = event.time.time_since_epoch().count();
+        IcsEvent entry;
+        entry.uid = icsUid(uid_place, date, "current-" + std::to_string(++count));
+        std::string text =
+            chart::currentEventText(*station, event, hhmm(report, day, t), report.speedUnit, "°");
+        entry.summary = "Current " + std::string(station->id) + ": " + text;
+        entry.description = eventKindName(event.kind) + " at " + std::string(station->name) +
+                            " (NOAA " + std::string(station->id) + ")";
+        entry.category = "Current";
+        entry.start_s = t;
+        entry.end_s = t;
+        entry.alarm = alarm;
+        calendar.events.push_back(entry);
+    }
 }
 
 IcsCalendar dayCalendar(const Report& report, const Options& options) {
@@ -326,6 +485,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
             event.alarm = alarm;
             calendar.events.push_back(event);
         }
+        addCurrentEvents(calendar, report, day, uid_place, alarm);
     }
     return calendar;
 }
@@ -411,10 +571,11 @@ std::string formatDayTable(const Report& report) {
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
             date::isoDateText(day.date).c_str(), date::weekdayAbbreviation(day.date),
-            zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day, day.sunrise).c_str(),
-            hhmmOrNone(report, day, day.sunset).c_str(),
-            hhmmOrNone(report, day, day.moonrise).c_str(),
-            hhmmOrNone(report, day, day.moonset).c_str(),
+            zone == previous_zone ? "" : zone.c_str(),
+            hhmmList(report, day, day.sky.sunRises).c_str(),
+            hhmmList(report, day, day.sky.sunSets).c_str(),
+            hhmmList(report, day, day.sky.moonRises).c_str(),
+            hhmmList(report, day, day.sky.moonSets).c_str(),
             hhmmList(report, day, day.moonOverhead).c_str(),
             hhmmList(report, day, day.moonUnderfoot).c_str(),
             std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0,
@@ -425,6 +586,8 @@ std::string formatDayTable(const Report& report) {
         text += row;
         if (!day.tides.empty())
             text += "           tides: " + tidesText(report, day) + "\n";
+        if (!day.currents.empty())
+            text += "           " + currentsLead(report.place) + currentsText(report, day) + "\n";
         previous_zone = zone;
     }
 
@@ -477,7 +640,8 @@ std::string formatDayTableJson(const Report& report) {
             ", \"longitude\": " + std::to_string(place.longitude) +
             ", \"timeZone\": " + std::to_string(place.timeZone) +
             ", \"lat\": " + decimalDegreesText(place.latitude, false) +
-            ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) + "},\n";
+            ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) +
+            currentStationJson(place) + "},\n";
     char threshold[32];
     std::snprintf(threshold, sizeof threshold, "%.1f",
                   static_cast<double>(chart::BestTimeThreshold));
@@ -496,6 +660,10 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
                 ", \"moonrise\": " + timeJsonOrNull(report, day, day.moonrise) +
                 ", \"moonset\": " + timeJsonOrNull(report, day, day.moonset) +
+                ", \"sunrises\": " + timesJson(report, day, day.sky.sunRises) +
+                ", \"sunsets\": " + timesJson(report, day, day.sky.sunSets) +
+                ", \"moonrises\": " + timesJson(report, day, day.sky.moonRises) +
+                ", \"moonsets\": " + timesJson(report, day, day.sky.moonSets) +
                 ", \"moonOverhead\": " + timesJson(report, day, day.moonOverhead) +
                 ", \"moonUnderfoot\": " + timesJson(report, day, day.moonUnderfoot) +
                 ", \"phase\": " + jsonString(astronomy::moonPhaseName(day.phase)) + ", " + figures +
@@ -516,7 +684,8 @@ std::string formatDayTableJson(const Report& report) {
                     "\", \"time\": " + timeJson(report, day, day.tides[k].time) +
                     ", \"feet\": " + feet + metresJson(report, day.tides[k].height_ft) + "}";
         }
-        text += "]}" + std::string(i + 1 < report.summaries.size() ? "," : "") + "\n";
+        text += "]" + currentsJson(report, day) + "}" +
+                std::string(i + 1 < report.summaries.size() ? "," : "") + "\n";
     }
     text += "  ],\n  \"rankedBestTimes\": [\n";
     const std::vector<Ranked> ranked = rankBestTimes(report);
@@ -533,18 +702,19 @@ std::string formatDayTableCsv(const Report& report) {
                     "moon_underfoot,phase,lit_percent,elongation_percent,rating,"
                     "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
                     "minor_1_end,minor_2_start,minor_2_end") +
-        tideCsvHeader(report) + "\n";
-    auto field = [&report](const DaySummary& day, const std::optional<UtcSeconds>& t) {
-        return t ? hhmm(report, day, *t) : std::string();
+        tideCsvHeader(report) + currentCsvHeader(report) + "\n";
+    // Every event of a kind, "05:06" or "00:01/23:59"; empty where the day has none.
+    auto field = [&report](const DaySummary& day, const std::vector<UtcSeconds>& times) {
+        return times.empty() ? std::string() : hhmmList(report, day, times);
     };
     for (const DaySummary& day : report.summaries) {
         char figures[64];
         std::snprintf(figures, sizeof figures, "%.1f,%.2f,%d", day.litFraction * 100.0,
                       static_cast<double>(day.sky.phasePercent), day.rating);
         std::string row = date::isoDateText(day.date) + "," + date::weekdayAbbreviation(day.date) +
-                          "," + zoneAtNoon(report, day) + "," + field(day, day.sunrise) + "," +
-                          field(day, day.sunset) + "," + field(day, day.moonrise) + "," +
-                          field(day, day.moonset) + ",";
+                          "," + zoneAtNoon(report, day) + "," + field(day, day.sky.sunRises) + "," +
+                          field(day, day.sky.sunSets) + "," + field(day, day.sky.moonRises) + "," +
+                          field(day, day.sky.moonSets) + ",";
         row += (day.moonOverhead.empty() ? "" : hhmmList(report, day, day.moonOverhead)) + ",";
         row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day, day.moonUnderfoot)) + ",";
         row += std::string(astronomy::moonPhaseName(day.phase)) + "," + figures;
@@ -559,7 +729,7 @@ std::string formatDayTableCsv(const Report& report) {
             for (; written < 2; ++written)
                 row += ",,";
         }
-        text += row + tideCsvFields(report, day) + "\n";
+        text += row + tideCsvFields(report, day) + currentCsvFields(report, day) + "\n";
     }
     return text;
 }

@@ -110,7 +110,8 @@ std::string placeJson(const ReportPlace& place) {
            ", \"longitude\": " + std::to_string(place.longitude) +
            ", \"timeZone\": " + std::to_string(place.timeZone) +
            ", \"lat\": " + decimalDegreesText(place.latitude, false) +
-           ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) + "}";
+           ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) +
+           currentStationJson(place) + "}";
 }
 
 } // namespace

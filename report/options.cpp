@@ -257,7 +257,8 @@ constexpr std::array<OptionRow, 25> Table = {
      applyCalendar},
      {"--alarm", "MINUTES", "a reminder MINUTES before each event of --ical", applyAlarm},
      {"--units", "feet|metric",
-     "the day table's tide heights in feet (the default) or metres above mean lower low water",
+     "tide heights in feet (the default) or metres above mean lower low water: the day table's "
+     "and a tide station's chart scale; a current's speeds in knots or metres per second",
      applyUnits},
      {"--png", "FILE",
      "also draw the chart into FILE as a PNG picture ('-': standard output, without the "

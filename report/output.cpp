@@ -61,6 +61,35 @@ std::string hoursJson(double hours, double sentinel) {
     return hours == sentinel ? "null" : hoursText(hours, sentinel);
 }
 
+// An event's hours after the midnight of its day on the clock in force at it.
+double eventHours(const Report& report, platform::Instant t) {
+    const platform::LocalTime local = platform::localTime(report.zone, t);
+    return local.hour + local.minute / 60.0 + local.second / 3600.0;
+}
+
+// The day's events of a kind: the first as the day's figure gives it, then each further one
+// after a slash ("0.012/23.990"); "none" when there is none.
+std::string eventsText(const Report& report, double first, double sentinel,
+                       const std::vector<platform::Instant>& events) {
+    std::string text = hoursText(first, sentinel);
+    for (std::size_t i = 1; i < events.size(); ++i)
+        append(text, "/%.3f", eventHours(report, events[i]));
+    return text;
+}
+
+// Every event of a kind as a JSON list of hours: [0.012, 23.990].
+std::string eventsJson(const Report& report, double first, double sentinel,
+                       const std::vector<platform::Instant>& events) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i == 0)
+            text += hoursText(first, sentinel);
+        else
+            append(text, ", %.3f", eventHours(report, events[i]));
+    }
+    return text + "]";
+}
+
 std::string clockText(const platform::LocalTime& clock) {
     std::string text;
     append(text, "%04d-%02d-%02d %02d:%02d", clock.year, clock.month + 1, clock.day, clock.hour,
@@ -103,11 +132,12 @@ std::string formatText(const Report& report) {
         const CalendarDay& day = report.days[i];
         const astronomy::DayAstronomy& sky = report.astronomy[i];
         append(text, "%-4zu %s %s  %-8s %-8s %-8s %-8s %-13.2f %.3f\n", i, weekdayName(day),
-               isoDate(day).c_str(), hoursText(sky.sunRise, astronomy::NoRise).c_str(),
-               hoursText(sky.sunSet, astronomy::NoSet).c_str(),
-               hoursText(sky.moonRise, astronomy::NoRise).c_str(),
-               hoursText(sky.moonSet, astronomy::NoSet).c_str(), sky.phasePercent,
-               sky.moonNearness);
+               isoDate(day).c_str(),
+               eventsText(report, sky.sunRise, astronomy::NoRise, sky.sunRises).c_str(),
+               eventsText(report, sky.sunSet, astronomy::NoSet, sky.sunSets).c_str(),
+               eventsText(report, sky.moonRise, astronomy::NoRise, sky.moonRises).c_str(),
+               eventsText(report, sky.moonSet, astronomy::NoSet, sky.moonSets).c_str(),
+               sky.phasePercent, sky.moonNearness);
     }
     return text + formatTideColumns(report);
 }
@@ -143,6 +173,26 @@ std::string stationJson(const ReportPlace& place) {
     return text + ", \"datum\": \"MLLW\"}";
 }
 
+std::string currentStationJson(const ReportPlace& place) {
+    if (const currents::CurrentStation* s = place.currentStation) {
+        const bool reference = s->kind == currents::CurrentStationKind::Reference;
+        std::string text = ", \"currentStation\": {\"id\": " + jsonString(s->id) +
+                           ", \"name\": " + jsonString(s->name) +
+                           ", \"waterway\": " + jsonString(s->waterway) + ", \"kind\": \"" +
+                           (reference ? "reference" : "subordinate") + "\", \"reference\": ";
+        text += reference ? "null" : jsonString(currents::referenceOf(*s).id);
+        append(text,
+               ", \"floodDirection\": %.1f, \"ebbDirection\": %.1f, \"source\": \"NOAA\", "
+               "\"licence\": \"public domain\"}",
+               s->floodDirectionTenths / 10.0, s->ebbDirectionTenths / 10.0);
+        return text;
+    }
+    if (const currents::CurrentStation* s = place.nearbyCurrent)
+        return ", \"nearbyCurrentStation\": {\"id\": " + jsonString(s->id) +
+               ", \"name\": " + jsonString(s->name) + "}";
+    return "";
+}
+
 std::string formatJson(const Report& report) {
     const ReportPlace& place = report.place;
     std::string text = "{\n  \"place\": {";
@@ -153,7 +203,7 @@ std::string formatJson(const Report& report) {
            place.latitude, place.longitude, place.timeZone,
            decimalDegreesText(place.latitude, false).c_str(),
            decimalDegreesText(place.longitude, true).c_str());
-    text += stationJson(place);
+    text += stationJson(place) + currentStationJson(place);
     if (report.hasTides)
         append(text, ", \"tideTimeOffset\": %d, \"tideHeightPercent\": %d", place.tideTimeOffset,
                place.tideHeightPercent);
@@ -164,12 +214,17 @@ std::string formatJson(const Report& report) {
         append(text,
                "    {\"day\": %zu, \"date\": \"%s\", \"weekday\": \"%s\", \"sunRise\": %s, "
                "\"sunSet\": %s, \"moonRise\": %s, \"moonSet\": %s, \"phasePercent\": %.2f, "
-               "\"moonNearness\": %.3f}%s\n",
+               "\"moonNearness\": %.3f, \"sunRises\": %s, \"sunSets\": %s, \"moonRises\": %s, "
+               "\"moonSets\": %s}%s\n",
                i, isoDate(day).c_str(), weekdayName(day),
                hoursJson(sky.sunRise, astronomy::NoRise).c_str(),
                hoursJson(sky.sunSet, astronomy::NoSet).c_str(),
                hoursJson(sky.moonRise, astronomy::NoRise).c_str(),
                hoursJson(sky.moonSet, astronomy::NoSet).c_str(), sky.phasePercent, sky.moonNearness,
+               eventsJson(report, sky.sunRise, astronomy::NoRise, sky.sunRises).c_str(),
+               eventsJson(report, sky.sunSet, astronomy::NoSet, sky.sunSets).c_str(),
+               eventsJson(report, sky.moonRise, astronomy::NoRise, sky.moonRises).c_str(),
+               eventsJson(report, sky.moonSet, astronomy::NoSet, sky.moonSets).c_str(),
                i + 1 < report.days.size() ? "," : "");
     }
     text += "  ]";

@@ -133,12 +133,12 @@ std::string closeMatches(std::string_view query, const std::vector<Candidate>& c
     return text;
 }
 
-// A name that is both an entry of the edition and a tide station's is the edition's entry,
-// unless --area picks the station.
+// A name that is both an entry of the edition and a tide or current station's is the edition's
+// entry, unless --area picks the station.
 void preferEditionEntries(std::vector<locations::CurrentLocation>& matches,
                           const Options& options) {
     const auto isStation = [](const locations::CurrentLocation& match) {
-        return match.stationId != 0;
+        return match.stationId != 0 || match.currentStation != nullptr;
     };
     if (options.areaName || std::all_of(matches.begin(), matches.end(), isStation))
         return;
@@ -233,12 +233,13 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
     }
     if (matches.empty()) {
         result.check = refused("--place: no place named " + report::quoted(query));
-        // The edition's names come first, as in a lookup; the stations' only where none is close.
+        // The edition's names come first, as in a lookup; the tide and current stations' only
+        // where none is close.
         const int stations = locations::stationRegionIndex(database);
         std::vector<Candidate> edition;
         std::vector<Candidate> stationNames;
         for (const Candidate& candidate : candidates)
-            (candidate.entry.regionIndex == stations ? stationNames : edition).push_back(candidate);
+            (candidate.entry.regionIndex >= stations ? stationNames : edition).push_back(candidate);
         std::string close = closeMatches(folded(query), edition);
         if (close.empty())
             close = closeMatches(folded(query), stationNames);
@@ -256,11 +257,13 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
 
     const locations::CurrentLocation& location = matches.front();
     bool coastal = locations::isTidePlace(location, database);
-    if (options.tides && !coastal) {
-        result.check = refused("--tides: " + report::quoted(query) + " is not a coastal place");
+    if (options.tides && (!coastal || location.currentStation != nullptr)) {
+        result.check = refused(
+            "--tides: " + report::quoted(query) +
+            (coastal ? " is a current station, without a tide" : " is not a coastal place"));
         return result;
     }
-    if (coastal && location.tideStation == nullptr) {
+    if (coastal && location.tideStation == nullptr && location.currentStation == nullptr) {
         result.check = refused("--place: the coastal area of " + report::quoted(query) +
                                " has no tide station");
         return result;
@@ -276,6 +279,10 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
+        place.currentStation = location.currentStation;
+        if (place.tideStation != nullptr)
+            place.nearbyCurrent =
+                chart::currentStationNear({place.latitude, place.longitude, place.timeZone});
     }
     result.place = place;
     return result;

@@ -30,6 +30,9 @@
 namespace tides {
 struct TideStation;
 } // namespace tides
+namespace currents {
+struct CurrentStation;
+} // namespace currents
 
 namespace report {
 
@@ -78,7 +81,8 @@ struct Options {
     bool csv = false;                        // the day table as CSV
     std::optional<std::string> calendarPath; // --ical FILE
     std::optional<int> alarmMinutes;         // a reminder before each period and best time
-    tides::HeightUnit units = tides::HeightUnit::Feet; // of the day table's tide heights
+    // Of the day table's tide heights and a tide station's chart scale.
+    tides::HeightUnit units = tides::HeightUnit::Feet;
 
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;
@@ -160,7 +164,17 @@ struct ReportPlace {
     std::int16_t tideTimeOffset = 0;
     std::int16_t tideHeightPercent = 100;
     std::int32_t stationId = 0; // a tide station's NOS number; 0 for every other place
+    // A current station: the place is the station (no tide station then).
+    const currents::CurrentStation* currentStation = nullptr;
+    // A tide place's current station within currents::NearbyCurrentKm, whose slacks it lists.
+    const currents::CurrentStation* nearbyCurrent = nullptr;
 };
+
+// The place's current station for a JSON place record: ", \"currentStation\": {...}" with its
+// NOAA id, name, kind, reference, flood and ebb directions and licence, or for a tide place
+// ", \"nearbyCurrentStation\": {...}" with the id and name of the station near it; empty for
+// any other place.
+std::string currentStationJson(const ReportPlace& place);
 
 // The place's tide station for a JSON place record: ", \"station\": {...}" with its NOS
 // number, official name, state, reference and datum; empty for a place that is no station.
@@ -222,6 +236,7 @@ struct Report {
     std::vector<chart::DaySummary> summaries;
     platform::TimeZone zone = platform::defaultTimeZone(); // the clock the table is shown on
     tides::HeightUnit units = tides::HeightUnit::Feet;     // of the table's tide heights
+    chart::SpeedUnit speedUnit = chart::SpeedUnit::Knots;  // of a current's speeds, by units
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.

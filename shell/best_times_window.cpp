@@ -3,7 +3,6 @@
 #include "shell/shell.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "chart/chart.h"
 #include "date/calendar.h"
@@ -47,7 +46,62 @@ void appendWrapped(std::vector<std::string>& lines, const std::string& lead,
     lines.push_back(fitted(line, width));
 }
 
+// The CP437 degree sign of the text screen.
+constexpr std::string_view DegreeSign = "\xF8";
+
+// items after a lead, joined by ", " and broken after a comma where they would pass width; the
+// lines after the first start with as many blanks as the lead has characters.
+void appendItems(std::vector<std::string>& lines, const std::string& lead,
+                 const std::vector<std::string>& items, std::size_t width) {
+    std::string line = lead;
+    bool first_on_line = true;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string word = items[i] + (i + 1 < items.size() ? "," : "");
+        if (!first_on_line && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line = std::string(lead.size(), ' ');
+            first_on_line = true;
+        }
+        line += (first_on_line ? "" : " ") + word;
+        first_on_line = false;
+    }
+    lines.push_back(fitted(line, width));
+}
+
 } // namespace
+
+std::vector<std::string> currentLines(const chart::ChartPlace& place,
+                                      const std::vector<chart::DaySummary>& days,
+                                      const platform::TimeZone& zone, chart::SpeedUnit unit,
+                                      std::size_t width) {
+    std::vector<std::string> lines;
+    const currents::CurrentStation* station =
+        place.currentStation != nullptr ? place.currentStation : place.nearbyCurrent;
+    if (station == nullptr)
+        return lines;
+    const std::string name = std::string(station->name) + " (" + std::string(station->id) + ")";
+    if (place.currentStation != nullptr)
+        lines.push_back(fitted("NOAA " + std::string(station->id) + ": " +
+                                   std::string(station->name) + ", tidal current in " +
+                                   std::string(chart::speedUnitText(unit)) + ":",
+                               width));
+    else
+        lines.push_back(fitted("slack water at " + name + ":", width));
+    for (const chart::DaySummary& day : days) {
+        std::vector<std::string> items;
+        for (const currents::CurrentEvent& event : day.currents) {
+            const std::string clock =
+                chart::minuteClockText(zone, event.time.time_since_epoch().count());
+            items.push_back(place.currentStation != nullptr
+                                ? chart::currentEventText(*station, event, clock, unit, DegreeSign)
+                                : clock);
+        }
+        appendItems(lines, "  " + std::string(date::weekdayAbbreviation(day.date)) + " ",
+                    items.empty() ? std::vector<std::string>{"none"} : items, width);
+    }
+    lines.emplace_back();
+    return lines;
+}
 
 std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& days,
                                         const platform::TimeZone& zone, std::size_t width,
@@ -86,7 +140,7 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
                                    const platform::TimeZone& zone, tides::HeightUnit unit,
                                    std::size_t width) {
     std::vector<std::string> lines;
-    if (!place.tidePlace)
+    if (!place.tidePlace || place.currentStation != nullptr)
         return lines;
     if (const tides::StationListing* station = tides::findStationListing(place.stationId))
         lines.push_back(fitted(
@@ -108,12 +162,6 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
     }
     lines.emplace_back();
     return lines;
-}
-
-tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
-    const std::optional<tides::HeightUnit> unit =
-        tides::heightUnitNamed(environmentUnits ? environmentUnits : "");
-    return unit.value_or(tides::HeightUnit::Feet);
 }
 
 void showBestTimesWindow(const chart::ChartRequest& request) {
@@ -138,8 +186,11 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     const platform::TimeZone zone =
         platform::placeTimeZone(request.place.position.timeZone, request.zone);
     std::vector<std::string> lines =
-        tideLines(request.place, days, zone, heightUnitSetting(std::getenv("TIDEWICK_UNITS")),
-                  static_cast<std::size_t>(width - 1));
+        tideLines(request.place, days, zone, request.units, static_cast<std::size_t>(width - 1));
+    const std::vector<std::string> current =
+        currentLines(request.place, days, zone, chart::speedUnitFor(request.units),
+                     static_cast<std::size_t>(width - 1));
+    lines.insert(lines.end(), current.begin(), current.end());
     // The scores as the chart on screen reads them.
     const chart::ChartState& chart_on_screen = chart::chartState();
     const std::vector<std::string> best =

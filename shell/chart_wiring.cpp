@@ -18,17 +18,24 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
+        place.nearbyCurrent = chart::currentStationNear(place.position);
+    }
+    if (location.currentStation != nullptr) {
+        // A current station's chart is the tide version with its current in place of a tide.
+        place.tidePlace = true;
+        place.currentStation = location.currentStation;
     }
     return place;
 }
 
-chart::ChartRequest currentChartRequest() {
+chart::ChartRequest currentChartRequest(tides::HeightUnit units) {
     chart::ChartRequest request;
     request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
     request.year = date::predictionDate().year;
     request.month = date::predictionDate().month;
     request.startDay = date::predictionDate().startDay;
     request.zone = platform::timeZoneFromEnvironment();
+    request.units = units;
     request.now = platform::now();
     return request;
 }
@@ -52,10 +59,10 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
     }};
 }
 
-chart::ChartOutcome showChart() {
+chart::ChartOutcome showChart(tides::HeightUnit units) {
     adviseOnPictureChoice();
     adviseOnPictureSize();
-    const chart::ChartRequest request = currentChartRequest();
+    const chart::ChartRequest request = currentChartRequest(units);
     return chart::visitChart(request, chartPrinterAccess(request),
                              {[&request] { showBestTimesWindow(request); }});
 }

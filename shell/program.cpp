@@ -60,7 +60,7 @@ void drawMainScreen() {
 
 } // namespace
 
-ProgramParts programParts(const std::filesystem::path& profile) {
+ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUnit units) {
     ProgramParts parts;
     parts.loadProfile = [profile] {
         profile::removeStaleTemporaries(profile);
@@ -93,7 +93,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
         locations::editSpecialPlaces(statusLines);
     };
     parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
-    parts.showChart = showChart;
+    parts.showChart = [units] { return showChart(units); };
     return parts;
 }
 

@@ -6,6 +6,7 @@
 #include "locations/locations.h"
 #include "platform/file_writer.h"
 #include "printing/printing.h"
+#include "tides/tides.h"
 
 #include <array>
 #include <cstddef>
@@ -22,8 +23,10 @@ namespace shell {
 // ---- Command line ------------------------------------------------------------------------------
 //
 // The program takes only --profile FILE (the profile to use instead of "userpro.fil" in the
-// current directory; TIDEWICK_PROFILE is its environment form, the option wins), --help and
-// --version. Help, version and refusals are settled before the terminal is touched.
+// current directory; TIDEWICK_PROFILE is its environment form, the option wins), --units
+// feet|metric (the unit of tide heights; TIDEWICK_UNITS is its environment form, the option
+// wins), --help and --version. Help, version and refusals are settled before the terminal is
+// touched.
 
 enum class CommandAction { Run, Help, Version, Refuse };
 
@@ -47,13 +50,20 @@ struct CommandLine {
     CommandAction action = CommandAction::Run;
     std::filesystem::path profile;
     bool profileInConfigFolder = false; // the profile's folder is made when it is missing
-    std::string error;                  // for Refuse: one line naming the argument
+    tides::HeightUnit units = tides::HeightUnit::Feet; // of every tide height the run shows
+    std::string error;                                 // for Refuse: one line naming the argument
 };
 
-// Reads the arguments after the program name ("--profile FILE" or "--profile=FILE");
-// environmentProfile is TIDEWICK_PROFILE's value, or null when it is unset.
+// Reads the arguments after the program name ("--profile FILE" or "--profile=FILE", "--units
+// UNIT" or "--units=UNIT"); environmentProfile and environmentUnits are the values of
+// TIDEWICK_PROFILE and TIDEWICK_UNITS, or null when unset.
 CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
+                             const char* environmentUnits,
                              const ProfileHome& where = profileHomeFromEnvironment());
+
+// The unit of tide heights TIDEWICK_UNITS asks for (environmentUnits, null when unset):
+// "metric" gives metres, anything else (or nothing) feet.
+tides::HeightUnit heightUnitSetting(const char* environmentUnits);
 
 // The profile a run uses: the one given on its command line, else TIDEWICK_PROFILE
 // (environmentProfile, null when unset; empty counts as unset), else profile::ProfileFileName where
@@ -118,8 +128,9 @@ struct ProgramParts {
     std::function<void(std::string_view)> reportFailure;
 };
 
-// The program's own wiring of the parts, with the profile kept in the file profile.
-ProgramParts programParts(const std::filesystem::path& profile);
+// The program's own wiring of the parts, with the profile kept in the file profile and tide
+// heights shown in units.
+ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUnit units);
 
 // The entry the menu highlights after the entry lastChoice was carried out.
 int highlightAfter(int lastChoice);
@@ -138,8 +149,9 @@ int runProgram(const ProgramParts& parts);
 // entry, the tide correction.
 chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
                                  const locations::LocationDatabase& database);
-// The chart of the current location and the prediction date, in the zone of TZ.
-chart::ChartRequest currentChartRequest();
+// The chart of the current location and the prediction date, in the zone of TZ, its tide
+// heights in units.
+chart::ChartRequest currentChartRequest(tides::HeightUnit units);
 // The day ratings (1-4) of a month at the current location, for the date picker's calendar.
 std::vector<int> currentPlaceRatings(int year, int month);
 // 'P' on the chart of request: printing::printChart with the chart's status line, completion
@@ -159,14 +171,19 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
                                    const std::vector<chart::DaySummary>& days,
                                    const platform::TimeZone& zone, tides::HeightUnit unit,
                                    std::size_t width);
-// The unit of tide heights the user asked for: TIDEWICK_UNITS=metric gives metres, anything
-// else (or nothing) feet.
-tides::HeightUnit heightUnitSetting(const char* environmentUnits);
+// The 'B' window's lines of a current station (its NOAA id, name and unit, then per day its
+// slacks and strongest floods and ebbs with speed and direction) or of a tide place near one
+// (that station, then per day its slack times); none for any other place. At most width
+// characters a line, the degree sign that of code page 437.
+std::vector<std::string> currentLines(const chart::ChartPlace& place,
+                                      const std::vector<chart::DaySummary>& days,
+                                      const platform::TimeZone& zone, chart::SpeedUnit unit,
+                                      std::size_t width);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
-// until Esc or 'B'.
+// its tide heights in the request's units, until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);
 // The main menu's chart action: the visit of the current request with the printer.
-[[nodiscard]] chart::ChartOutcome showChart();
+[[nodiscard]] chart::ChartOutcome showChart(tides::HeightUnit units);
 
 // ---- Status and information screens ----------------------------------------------------------
 //
@@ -187,7 +204,7 @@ inline constexpr std::string_view VersionLabel = "Version:", ReleaseLabel = "Rel
 inline constexpr std::uint8_t CornerLabelAttr = 0x1E, CornerValueAttr = 0x1F;
 
 // The information screen: its lines (the last without a line break), prompt and colours.
-inline constexpr std::array<std::string_view, 17> InformationLines = {
+inline constexpr std::array<std::string_view, 20> InformationLines = {
     "                   Welcome to Tidewick's Fishin' Prediction",
     " This",
     " program finds and graphically displays astronomic data needed to predict",
@@ -205,8 +222,11 @@ inline constexpr std::array<std::string_view, 17> InformationLines = {
     " Also: a 'B' on the graphics display lists the best times of its two days",
     " and their ratings in words. The mouse points and clicks: in the menus it",
     " chooses, on the graphics display the cursor follows it and a click leaves.",
+    " At a Tidal Currents station the chart plots the current's speed in knots,",
+    " flood above the middle line, ebb below; FLOOD and EBB count above a third",
+    " of its mean strongest flood or ebb. Currents: NOAA data, public domain.",
 };
-static_assert(InformationLines.size() == 17);
+static_assert(InformationLines.size() == 20);
 inline constexpr std::string_view InformationPrompt = "<<< Strike a key when ready to proceed >>>";
 inline constexpr std::uint8_t InformationAttr = 0x1F;
 

@@ -1,5 +1,6 @@
 // The status banners around the main menu and the information screen.
 
+#include "currents/currents.h"
 #include "shell/shell.h"
 #include "terminal/picture.h"
 #include "terminal/terminal.h"
@@ -37,6 +38,10 @@ std::string areaBannerText(const locations::CurrentLocation& location,
     // A tide station is named as the tide service names it, with its number.
     if (const tides::StationListing* station = tides::findStationListing(location.stationId))
         return format(" NOAA %d: %.*s ", static_cast<int>(station->id),
+                      static_cast<int>(station->name.size()), station->name.data());
+    // A current station likewise, by its id.
+    if (const currents::CurrentStation* station = location.currentStation)
+        return format(" NOAA %.*s: %.*s ", static_cast<int>(station->id.size()), station->id.data(),
                       static_cast<int>(station->name.size()), station->name.data());
     return format(" %s, %s ", location.areaName, database.stateName);
 }

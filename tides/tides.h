@@ -223,10 +223,12 @@ constexpr const HarmonicStation* findHarmonicStation(std::int32_t id) {
 
 namespace detail {
 constexpr TideStation makeSubordinate(std::int16_t scale_tenths, std::int16_t mean_level_tenths,
-                                      const SubordinateCorrections* corrections) {
+                                      const SubordinateCorrections* corrections,
+                                      std::int16_t mean_level_hundredths) {
     TideStation station;
     station.scaleTenths = scale_tenths;
     station.meanLevelTenths = mean_level_tenths;
+    station.meanLevelHundredths = mean_level_hundredths;
     station.subordinate = corrections;
     return station;
 }

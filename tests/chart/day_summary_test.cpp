@@ -40,10 +40,8 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
     }) {
         SCOPED_TRACE(testing::Message() << m << "/" << d);
         const date::CivilDate start = date::civilDate(1994, m - 1, d);
-        const platform::Instant first = chart::firstColumnInstant(
-            chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
         astronomy::DayAstronomyRecords run =
-            astronomy::computeDailyAstronomy(place.position, start, first, Eastern);
+            astronomy::computeDailyAstronomy(place.position, start, Eastern);
         std::vector<chart::DaySummary> days = chart::summarizeDays(
             place, date(1994, static_cast<unsigned>(m), static_cast<unsigned>(d)), 3, Eastern);
         ASSERT_EQ(days.size(), 3U);
@@ -58,15 +56,15 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
 }
 
 TEST(DaySummary, ADayWithoutMoonriseHasOneMinorPeriod) {
-    // 4 January 1994 at Concord: the moon rose at 23:14 on the 3rd, sets at 10:51 and rises
-    // again at 0:26 on the 5th.
+    // 4 January 1994 at Concord: the moon rose at 23:16 on the 3rd, sets at 10:49 and rises
+    // again at 0:28 on the 5th.
     std::vector<chart::DaySummary> days =
         chart::summarizeDays(concord(), date(1994, 1, 3), 3, Eastern);
     const chart::DaySummary& fourth = days[1];
     EXPECT_FALSE(fourth.moonrise);
     ASSERT_TRUE(fourth.moonset);
     EXPECT_EQ(local(*fourth.moonset).hour, 10);
-    EXPECT_NEAR(local(*fourth.moonset).minute, 51, 1);
+    EXPECT_NEAR(local(*fourth.moonset).minute, 49, 1);
     int minors = 0;
     for (const chart::SolunarPeriod& period : fourth.periods)
         if (period.kind == chart::PeriodKind::Minor) {

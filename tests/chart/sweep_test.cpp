@@ -97,8 +97,10 @@ class Sweep : public ::testing::Test {
         curve.fill(0.0f);
         const std::array<DayAstronomy, 6> six = {before, days[0], days[1], days[2], days[3], after};
         const chart::SkyEvents events = eventsOf(six, -1, !sunWithoutEvents);
-        chart::sweepColumns({days, clock, std::move(tide), factor, FirstColumn, &events}, curve,
-                            painter);
+        chart::SweepInput input{days, clock, std::move(tide), factor, {}, 0.0f, {}};
+        input.firstColumn = FirstColumn;
+        input.events = &events;
+        chart::sweepColumns(input, curve, painter);
     }
     // The curve minus the base of 0.5 a column (columns 1..638).
     float extra(int c) const {
@@ -358,6 +360,75 @@ TEST_F(Sweep, TideTurnMarksAtHighAndLowWater) {
     EXPECT_NEAR(painter.turns[0], 38, 1);
     EXPECT_EQ(painter.turns[1], 100);
     EXPECT_NEAR(painter.turns[2], 162, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A current of 2 kn amplitude and a 12.4-hour period, flood positive, in place of the tide:
+// the flood earns 5 while above 0.6 kn, the ebb 3 while below -0.9 kn, and every slack marks
+// the column before it.
+TEST_F(Sweep, ACurrentEarnsItsFlowAndEbbAboveAThirdOfItsMeanStrongest) {
+    std::vector<float> knots;
+    for (int c = 1; c <= chart::LastSweepColumn; ++c)
+        knots.push_back(2.0f * std::sin(2.0f * 3.14159265f * static_cast<float>(c) / 124.0f));
+    std::size_t next = 0;
+    const std::function<float()> current = [&knots, &next] { return knots[next++]; };
+    chart::SweepInput input{
+        days, clock, {   },
+          0.0f, current, -10.0f, { 0.6f,0.9f}
+    };
+    // Neither the sun nor the moon rises on these days.
+    const std::array<DayAstronomy, 6> six = {before, days[0], days[1], days[2], days[3], after};
+    const chart::SkyEvents events = eventsOf(six, -1, true);
+    input.firstColumn = FirstColumn;
+    input.events = &events;
+    curve.fill(0.0f);
+    chart::sweepColumns(input, curve, painter);
+    EXPECT_EQ(next, knots.size());
+    int flood_columns = 0;
+    int ebb_columns = 0;
+    for (int c = 21; c <= chart::LastSweepColumn; ++c) {
+        SCOPED_TRACE(c);
+        const float v = knots[static_cast<std::size_t>(c - 1)];
+        const float expected = v > 0.6f ? 5.0f : v < -0.9f ? 3.0f : 0.0f;
+        EXPECT_FLOAT_EQ(extra(c), expected);
+        flood_columns += v > 0.6f ? 1 : 0;
+        ebb_columns += v < -0.9f ? 1 : 0;
+    }
+    EXPECT_EQ(painter.runLines, flood_columns + ebb_columns);
+    EXPECT_GT(flood_columns, ebb_columns); // the ebb's threshold is the higher
+    // Slacks every 62 columns: at 62, 124, ... (the sign changes after each).
+    ASSERT_FALSE(painter.turns.empty());
+    for (std::size_t i = 1; i < painter.turns.size(); ++i)
+        EXPECT_NEAR(painter.turns[i] - painter.turns[i - 1], 62, 1);
+    // The first 20 columns earn nothing, as for the tide.
+    for (int c = 1; c <= 20; ++c)
+        EXPECT_FLOAT_EQ(extra(c), 0.0f);
+}
+
+TEST(CurrentChart, ScaleAndBonusSpeedsOfAStation) {
+    const currents::CurrentStation* bridge = currents::findCurrentStation("PIR0705");
+    ASSERT_NE(bridge, nullptr);
+    chart::ChartPlace place;
+    place.tidePlace = true;
+    place.currentStation = bridge;
+    // Mean flow and amplitudes add up to 5.4 kn: a scale of 6 kn either way.
+    EXPECT_FLOAT_EQ(chart::chartScaleTop(chart::ChartMode::CoastalTide, place), 6.0f);
+    const chart::CurrentBonusSpeeds bonus = chart::currentBonusSpeeds(*bridge, 1994);
+    const currents::StrongestMeans means = currents::meanStrongest(*bridge, 1994);
+    EXPECT_FLOAT_EQ(bonus.floodKnots, static_cast<float>(means.floodKnots / 3.0));
+    EXPECT_FLOAT_EQ(bonus.ebbKnots, static_cast<float>(means.ebbKnots / 3.0));
+    EXPECT_GT(bonus.floodKnots, 0.6f);
+    EXPECT_LT(bonus.ebbKnots, 1.2f);
+    // The chart's columns are the station's speeds every six minutes.
+    const auto speeds = chart::currentColumnKnots(*bridge, 1751313600); // 2025-06-30T20:00:00Z
+    ASSERT_EQ(speeds.size(), static_cast<std::size_t>(chart::LastSweepColumn));
+    const currents::ReferenceModel model = currents::prepareReferenceModel(*bridge, 2025);
+    EXPECT_FLOAT_EQ(speeds[10], static_cast<float>(currents::referenceKnots(
+                                    model, std::chrono::sys_seconds{std::chrono::seconds{
+                                               1751313600 + 10 * chart::ColumnSeconds}})));
 }
 
 } // namespace

@@ -35,10 +35,12 @@ case "$(e2e_row 2)" in "║│                   Welcome to Tidewick's Fishin' P
 *) e2e_fail "row 2 of the information screen reads: $(e2e_row 2)" ;; esac
 case "$(e2e_row 14)" in "║│                           Good Luck Fishin' ! "*"│║") ;;
 *) e2e_fail "row 14 of the information screen reads: $(e2e_row 14)" ;; esac
-# Below the original text: the B key and the mouse.
+# Below the original text: the B key and the mouse, then the current stations' chart.
 case "$(e2e_row 16)" in "║│ Also: a 'B' on the graphics display lists the best times"*"│║") ;;
 *) e2e_fail "row 16 of the information screen reads: $(e2e_row 16)" ;; esac
 e2e_shows "The mouse points and clicks" || e2e_fail "the information screen does not name the mouse"
+case "$(e2e_row 19)" in "║│ At a Tidal Currents station the chart plots the current's speed in knots,"*"│║") ;;
+*) e2e_fail "row 19 of the information screen reads: $(e2e_row 19)" ;; esac
 case "$(e2e_row 23)" in "║└"*"─$PROMPT─"*"┘║") ;;
 *) e2e_fail "row 23 of the information screen reads: $(e2e_row 23)" ;; esac
 e2e_shows "Predictions for" && e2e_fail "the banners show through the information screen"

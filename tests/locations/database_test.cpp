@@ -1,3 +1,4 @@
+#include "currents/currents.h"
 #include "locations/locations.h"
 #include "tides/tides.h"
 
@@ -191,7 +192,7 @@ TEST(Database, StationRegionListsEachStationOnceUncorrected) {
     const auto& database = builtInDatabase();
     const int region = locations::stationRegionIndex(database);
     EXPECT_EQ(region, regionCount() + 1);
-    EXPECT_EQ(locations::regionListCount(database), regionCount() + 2);
+    EXPECT_EQ(locations::regionListCount(database), regionCount() + 3);
     EXPECT_STREQ(locations::regionName(database, region), "Tide Stations");
     EXPECT_STREQ(locations::regionName(database, regionCount()), "Coastal Area");
     ASSERT_EQ(locations::tideAreas(database, region).size(), database.stationAreas.size());
@@ -229,6 +230,68 @@ TEST(Database, StationRegionListsEachStationOnceUncorrected) {
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
     EXPECT_EQ(ids.size(), tides::TideStationListing.size());
+}
+
+TEST(Database, CurrentRegionListsEveryCurrentStationOnceByWaterway) {
+    const auto& database = builtInDatabase();
+    const int region = locations::currentRegionIndex(database);
+    EXPECT_EQ(region, regionCount() + 2);
+    EXPECT_STREQ(locations::regionName(database, region), "Tidal Currents");
+    ASSERT_EQ(locations::tideAreas(database, region).size(), database.currentAreas.size());
+    // One list of areas with the special places' item.
+    EXPECT_LT(database.currentAreas.size(), static_cast<std::size_t>(locations::MaxListItems));
+    std::vector<const currents::CurrentStation*> listed;
+    std::vector<std::string> area_names;
+    for (int a = 0; a < static_cast<int>(database.currentAreas.size()); ++a) {
+        const auto& area = database.currentAreas[a];
+        SCOPED_TRACE(area.name);
+        area_names.emplace_back(area.name);
+        EXPECT_EQ(area.timeZone, 5);
+        EXPECT_EQ(area.tideStation, nullptr);
+        EXPECT_LE(area.entries.size(), static_cast<std::size_t>(locations::MaxListItems));
+        for (int p = 0; p < static_cast<int>(area.entries.size()); ++p) {
+            const auto& entry = area.entries[p];
+            SCOPED_TRACE(entry.name);
+            EXPECT_LE(std::strlen(entry.name), 23u);
+            EXPECT_TRUE(locations::selectable(entry.name));
+            ASSERT_NE(entry.currentStation, nullptr);
+            EXPECT_EQ(std::string(area.name).rfind(std::string(entry.currentStation->waterway), 0),
+                      0u);
+            EXPECT_EQ(entry.tideStation, nullptr);
+            EXPECT_EQ(entry.stationId, 0);
+            // The station's position to the minute (degrees x 100 + minutes, west positive).
+            const auto minutes = [](std::int16_t packed) {
+                return packed / 100 * 60 + packed % 100;
+            };
+            EXPECT_NEAR(minutes(entry.latitude), entry.currentStation->latitude * 60, 0.51);
+            EXPECT_NEAR(minutes(entry.longitude), -entry.currentStation->longitude * 60, 0.51);
+            listed.push_back(entry.currentStation);
+
+            const auto chosen = select(region, a, p);
+            EXPECT_TRUE(locations::isTidePlace(chosen, database));
+            EXPECT_EQ(chosen.currentStation, entry.currentStation);
+            EXPECT_EQ(chosen.tideStation, nullptr);
+            EXPECT_EQ(chosen.stationId, 0);
+            EXPECT_STREQ(chosen.areaName, area.name);
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end());
+    EXPECT_EQ(listed.size(), currents::CurrentStations.size());
+    for (const char* waterway : {"Piscataqua", "Great Bay", "Merrimack", "Cape Ann"})
+        EXPECT_NE(std::find(area_names.begin(), area_names.end(), waterway), area_names.end())
+            << waterway;
+    // A waterway too long for one list goes by initial letters, as the inland counties do.
+    EXPECT_NE(std::find(area_names.begin(), area_names.end(), "Boston Harbor B-C"),
+              area_names.end());
+
+    // A place is chosen by the name the data gives it; a tide place leaves the field empty.
+    const auto bridge = std::find_if(
+        database.currentAreas[2].entries.begin(), database.currentAreas[2].entries.end(),
+        [](const auto& e) { return std::strcmp(e.name, "Memorial Bridge") == 0; });
+    ASSERT_NE(bridge, database.currentAreas[2].entries.end());
+    EXPECT_EQ(bridge->currentStation->id, "PIR0705");
+    EXPECT_EQ(select(regionCount(), 0, 1, select(region, 2, 0)).currentStation, nullptr);
 }
 
 TEST(Database, TheEightStationsOfThePreviousReleaseLiveOnInTheStationRegion) {
@@ -371,7 +434,13 @@ TEST(Helpers, EnumerationOrder) {
     expected += builtInDatabase().coastalAreas[0].entries.size();
     for (const auto& area : builtInDatabase().stationAreas)
         expected += area.entries.size();
+    const std::size_t before_currents = expected;
+    for (const auto& area : builtInDatabase().currentAreas)
+        expected += area.entries.size();
     ASSERT_EQ(entries.size(), expected);
+    EXPECT_EQ(entries[before_currents].regionIndex,
+              locations::currentRegionIndex(builtInDatabase()));
+    EXPECT_STREQ(entries[before_currents].areaName, "Kennebec");
     EXPECT_STREQ(entries[0].name, "Allens Mills");
     EXPECT_EQ(entries[0].regionIndex, 0);
     EXPECT_STREQ(entries[inland].name, "#Portsmouth Harbor ...");
@@ -383,7 +452,9 @@ TEST(Helpers, EnumerationOrder) {
     EXPECT_EQ(entries[inland + 14].regionIndex, regionCount() + 1);
     EXPECT_EQ(entries[inland + 14].areaIndex, 0);
     EXPECT_EQ(entries[inland + 14].placeIndex, 0);
-    EXPECT_STREQ(entries.back().areaName, "Providence RI");
+    EXPECT_STREQ(entries[before_currents - 1].areaName, "Providence RI");
+    // then the current stations, by waterway from the north-east
+    EXPECT_STREQ(entries.back().areaName, "Narragansett Bay");
     for (std::size_t i = 1; i < entries.size(); ++i) { // triples strictly increase
         const auto& a = entries[i - 1];
         const auto& b = entries[i];

@@ -82,6 +82,7 @@ const locations::LocationDatabase& fixture() {
                                                       Regions,
                                                       locations::builtInDatabase().coastalAreas,
                                                       locations::builtInDatabase().stateBounds,
+                                                      {},
                                                       {}};
     return database;
 }
@@ -177,29 +178,35 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
               (std::vector<std::string>{"Concord, Merrimack A-C"}));
     EXPECT_EQ(itemTexts(locations::findMatches(db, "concord")),
               (std::vector<std::string>{"Concord, Merrimack A-C"}));
-    // Stations follow the inland places and the coastal entries.
+    // Tide stations follow the inland places and the coastal entries, current stations them.
     EXPECT_EQ(itemTexts(locations::findMatches(db, "Portsmouth")),
-              (std::vector<std::string>{"Portsmouth, Rockingham P-R",
-                                        "#Portsmouth Harbor ..., Coastal Area",
-                                        "Portsmouth, Coastal Area", "Portsmouth, Piscataqua NH"}));
+              (std::vector<std::string>{
+                  "Portsmouth, Rockingham P-R", "#Portsmouth Harbor ..., Coastal Area",
+                  "Portsmouth, Coastal Area", "Portsmouth, Piscataqua NH",
+                  "Portsmouth Harbor, Piscataqua", "Portsmouth Hbr Entrance, Piscataqua"}));
     EXPECT_EQ(
         itemTexts(locations::findMatches(db, "Boston")),
-        (std::vector<std::string>{"Boston, Boston Harbor MA", "Boston Light, Boston Harbor MA"}));
-    EXPECT_EQ(
-        itemTexts(locations::findMatches(db, "Fort Point")),
-        (std::vector<std::string>{"Fort Point, Coastal Area", "Fort Popham, Kennebec ME",
-                                  "Fort Point, York County ME", "Fort Point, Piscataqua NH"}));
-    // Every L-name of the edition fits in one list, in database order.
-    const auto lee = locations::findMatches(db, "Lee");
+        (std::vector<std::string>{"Boston, Boston Harbor MA", "Boston Light, Boston Harbor MA",
+                                  "Boston Channel Light No, Boston Harbor B-C",
+                                  "Boston Hbr (Deer I. Lig, Boston Harbor B-C",
+                                  "Boston Light, Boston Harbor B-C"}));
+    EXPECT_EQ(itemTexts(locations::findMatches(db, "Fort Point")),
+              (std::vector<std::string>{"Fort Point, Coastal Area", "Fort Popham, Kennebec ME",
+                                        "Fort Point, York County ME", "Fort Point, Piscataqua NH",
+                                        "Fort Point, Piscataqua", "Fort Pickering, Salem Sound"}));
+    // Every K-name of the database fits in one list, in database order (the L-names of the
+    // current stations no longer do).
+    const auto lee = locations::findMatches(db, "Kay");
     EXPECT_FALSE(lee.droppedFromFront);
     std::vector<std::string> expected;
     locations::forEachEntry(db, [&](const locations::EntryRef& entry) {
-        if (entry.name[0] == 'L')
-            expected.push_back(std::string(entry.name) + ", " + entry.areaName);
+        const std::string_view shown = locations::placeDisplayName(entry.name);
+        if (shown.front() == 'K')
+            expected.push_back(std::string(shown) + ", " + entry.areaName);
     });
     ASSERT_LE(expected.size(), static_cast<std::size_t>(locations::MaxListItems));
     EXPECT_EQ(itemTexts(lee), expected);
-    EXPECT_EQ(itemTexts(lee).front(), "Laconia, Belknap I-N");
+    EXPECT_EQ(itemTexts(lee).front(), "Kearsarge, Carroll I-N");
     EXPECT_TRUE(locations::findMatches(db, "Pfister").matches.empty());
 }
 

@@ -45,11 +45,13 @@ void checkProfile(const profile::ProfileContents& contents) {
     check(contents.printer.printerIndex >= 0 &&
           contents.printer.printerIndex < printing::PrinterCount);
     check(profile::validPortName(contents.printer.portName));
+    // The inland regions, then the coastal group, the tide stations and the current stations.
     const int regions = static_cast<int>(database.regions.size());
-    check(contents.regionIndex >= 0 && contents.regionIndex <= regions);
-    const int areas = contents.regionIndex == regions
-                          ? static_cast<int>(database.coastalAreas.size())
-                          : static_cast<int>(database.regions[contents.regionIndex].areas.size());
+    check(contents.regionIndex >= 0 && contents.regionIndex < locations::regionListCount(database));
+    const int areas =
+        contents.regionIndex >= regions
+            ? static_cast<int>(locations::tideAreas(database, contents.regionIndex).size())
+            : static_cast<int>(database.regions[contents.regionIndex].areas.size());
     check(contents.areaIndex >= 0 && contents.areaIndex <= areas);
     const auto names =
         locations::areaEntryNames(database, table, contents.regionIndex, contents.areaIndex);

@@ -165,7 +165,9 @@ TEST(ProfileSettings, SelectionIsValidated) {
         {"E A C", false, coastal + 1,  0, 2,              "Wiscasset"}, // the stations
         {"E M A",  true, coastal + 1, 12, 0,                   "Camp"}, // their special places
         {"E N A", false, coastal + 1,  0, 0, "Sheepscot (blw rapids)"}, // area beyond them
-        {"F A A", false,           0,  0, 0,           "Allens Mills"}, // region beyond the stations
+        {"F A A", false, coastal + 2,  0, 0,  "Maine Kennebec Bridge"}, // the current stations
+        {"F R A",  true, coastal + 2, 17, 0,                   "Camp"}, // their special places
+        {"G A A", false,           0,  0, 0,           "Allens Mills"}, // region beyond them
         {"A R A", false,           0,  0, 0,           "Allens Mills"}, // region 0's special places, none
         {"A R A",  true,           0, 17, 0,                   "Camp"},
         {"A S A", false,           0,  0, 0,           "Allens Mills"}, // area beyond the special places

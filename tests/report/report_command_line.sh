@@ -99,7 +99,7 @@ cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
 [ -p "$work/out.fifo" ] || fail "the FIFO was replaced"
 "$report" $place --date 1994-06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
     fail "--png - gave no PNG on standard output"
-grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
+grep -q '^0    Mon 1994-06-20  5\.101 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
 # MM-DD is that day of the current year on the clock of TZ (unset: Eastern time), not of UTC;
 # every day shows its full date. The clock is pinned where the zone's year and UTC's differ.
@@ -172,7 +172,7 @@ fi
 expect 0 "" --place Concord --date 1994-06-21 --days 30
 rows=$(grep -c '^1994-0[67]-[0-9][0-9] [A-Z][a-z][a-z] ' "$work/out")
 [ "$rows" -eq 30 ] || fail "--days 30 printed $rows day rows"
-grep -q '^1994-06-21 Tue EDT  05:06   20:29 ' "$work/out" || fail "no 21 June row for Concord"
+grep -q '^1994-06-21 Tue EDT  05:06   20:30 ' "$work/out" || fail "no 21 June row for Concord"
 grep -q '^best times, ranked' "$work/out" || fail "no ranked best times"
 grep -q 'not science' "$work/out" || fail "the table does not say the periods are tradition"
 expect 2 "tidewick-report: --days: '0' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 0

@@ -356,10 +356,10 @@ TEST(ReportBuild, SummerDaysOfConcord) {
     report::Report result =
         report::buildReport(concord, {1994, 5, 21}, false, platform::defaultTimeZone());
     const astronomy::DayAstronomy& day0 = result.astronomy[0];
-    EXPECT_NEAR(day0.sunRise, 5.104, 0.002);
-    EXPECT_NEAR(day0.sunSet, 20.485, 0.002);
-    EXPECT_NEAR(day0.moonRise, 17.50, 0.01);
-    EXPECT_NEAR(day0.moonSet, 2.58, 0.01);
+    EXPECT_NEAR(day0.sunRise, 5.1006, 0.002);
+    EXPECT_NEAR(day0.sunSet, 20.4884, 0.002);
+    EXPECT_NEAR(day0.moonRise, 17.53, 0.01);
+    EXPECT_NEAR(day0.moonSet, 2.557, 0.01);
     EXPECT_NEAR(day0.phasePercent, 78.0, 0.1);
     EXPECT_NEAR(day0.moonNearness, 0.844, 0.002);
     EXPECT_NEAR(result.astronomy[3].phasePercent, 97.9, 0.1);
@@ -416,18 +416,34 @@ TEST(ReportFormat, SentinelsAreNoneInTextAndNullInJson) {
     result.start = {1994, 5, 21};
     for (int i = 0; i < report::DayCount; ++i)
         result.days[static_cast<std::size_t>(i)] = report::reportDay(result.start, i);
-    result.astronomy[1] = {astronomy::NoRise, 20.4851, 13.25, astronomy::NoSet, 85.5f, 0.5f};
+    // 21 June 1994 on EDT: a sunset at 20:29:06 and two moonrises, 13:15 and 23:59 (the second
+    // after a slash, and listed with the first under the plural key).
+    constexpr platform::Instant Midnight = 772171200; // 1994-06-21 04:00 UTC
+    result.astronomy[1] = {
+        astronomy::NoRise,
+        20.4851,
+        13.25,
+        astronomy::NoSet,
+        85.5f,
+        0.5f,
+        {               },
+        {Midnight + 73746},
+        {Midnight + 47700,Midnight + 86340},
+        {                }
+    };
 
     std::string text = report::formatText(result);
     EXPECT_THAT(text, HasSubstr("latitude:  4312 (43 deg 12 min N)"));
-    EXPECT_THAT(text, HasSubstr("1    Tue 1994-06-21  none     20.485   13.250   none     85.50"));
+    EXPECT_THAT(text,
+                HasSubstr("1    Tue 1994-06-21  none     20.485   13.250/23.983 none     85.50"));
     EXPECT_THAT(text, testing::Not(HasSubstr("tides:")));
 
     std::string json = report::formatJson(result);
     EXPECT_THAT(json, HasSubstr("\"day\": 1, \"date\": \"1994-06-21\", \"weekday\": \"Tue\", "
                                 "\"sunRise\": null, \"sunSet\": 20.485, \"moonRise\": 13.250, "
                                 "\"moonSet\": null, \"phasePercent\": 85.50, "
-                                "\"moonNearness\": 0.500}"));
+                                "\"moonNearness\": 0.500, \"sunRises\": [], \"sunSets\": [20.485], "
+                                "\"moonRises\": [13.250, 23.983], \"moonSets\": []}"));
     EXPECT_THAT(json, testing::Not(HasSubstr("\"tides\"")));
 }
 
@@ -440,6 +456,40 @@ TEST(ReportFormat, JsonEscapesNames) {
 }
 
 } // namespace
+
+TEST(ReportDayTable, ADayWithTwoMoonrisesShowsBoth) {
+    // 85 N 140 E on UTC, 9 January 2022: the moon rises at 01:46, sets at 19:04 and rises again
+    // at 20:59. Text and CSV show both rises; JSON keeps "moonrise" for the first and lists both
+    // under "moonrises".
+    chart::ChartPlace far_north;
+    far_north.position = {8500, -14000, 0};
+    report::Report result;
+    result.place.latitude = 8500;
+    result.place.longitude = -14000;
+    result.zone = platform::timeZoneFromTz("UTC");
+    result.summaries =
+        chart::summarizeDays(far_north,
+                             std::chrono::year_month_day{std::chrono::year{2022},
+                                                         std::chrono::January, std::chrono::day{9}},
+                             1, result.zone);
+    ASSERT_EQ(result.summaries.size(), 1U);
+    EXPECT_EQ(result.summaries[0].sky.moonRises.size(), 2U);
+
+    EXPECT_THAT(report::formatDayTable(result),
+                HasSubstr("2022-01-09 Sun UTC  -       -      01:46/20:59 19:04 "));
+    EXPECT_THAT(report::formatDayTableCsv(result), HasSubstr(",UTC,,,01:46/20:59,19:04,"));
+    const std::string json = report::formatDayTableJson(result);
+    EXPECT_THAT(json, HasSubstr("\"moonrise\": {\"time\": \"2022-01-09T01:46:00+00:00\""));
+    EXPECT_THAT(json, HasSubstr("\"moonrises\": [{\"time\": \"2022-01-09T01:46:00+00:00\", "
+                                "\"hours\": 1.767}, {\"time\": \"2022-01-09T20:59:00+00:00\", "
+                                "\"hours\": 20.983}]"));
+    EXPECT_THAT(json, HasSubstr("\"sunrises\": [], \"sunsets\": [], "));
+    // Two moonrises, two minor periods around them, and the moonset's.
+    int minors = 0;
+    for (const chart::SolunarPeriod& period : result.summaries[0].periods)
+        minors += period.kind == chart::PeriodKind::Minor ? 1 : 0;
+    EXPECT_EQ(minors, 3);
+}
 
 namespace {
 

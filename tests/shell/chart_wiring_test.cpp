@@ -35,7 +35,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     date::predictionDate().startDay = 4;
     platform::scriptText("\x1b");
     const int frames = platform::framesPresented();
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
     EXPECT_GT(platform::framesPresented(), frames);
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
@@ -48,8 +48,10 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.placeIndex = static_cast<std::int16_t>(boston->placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Metres).ok());
     EXPECT_EQ(chart::chartState().request.place.name, "Boston");
+    EXPECT_EQ(chart::chartState().request.place.stationId, 8443970);
+    EXPECT_EQ(chart::chartState().request.units, tides::HeightUnit::Metres);
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,
               &tides::findHarmonicStation(8443970)->constants);
@@ -66,7 +68,7 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     platform::setHeadlessGeometry({80, 25, 480, 325});
     EXPECT_EQ(platform::pictureWidthPixels(), 480);
     platform::scriptText("x\x1b");
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
     EXPECT_EQ(platform::scriptedItemsLeft(), 0);
     EXPECT_NE(platform::screenRowText(24).find(shell::pictureAdviceText(480)), std::string::npos)
         << platform::screenRowText(24);
@@ -74,7 +76,7 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     for (platform::Cell& cell : platform::videoMemory().subspan(24 * 80))
         cell = {' ', 0x07};
     platform::scriptText("\x1b");
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
     EXPECT_EQ(platform::screenRowText(24), std::string(80, ' '));
     ::unsetenv("TIDEWICK_PIXELS");
 }
@@ -176,6 +178,76 @@ TEST(BestTimesWindow, TideLinesNameTheStationTheUnitAndTheDatum) {
     EXPECT_EQ(shell::heightUnitSetting(nullptr), tides::HeightUnit::Feet);
     EXPECT_EQ(shell::heightUnitSetting("metric"), tides::HeightUnit::Metres);
     EXPECT_EQ(shell::heightUnitSetting("furlongs"), tides::HeightUnit::Feet);
+}
+
+// The place of the first entry of region r's area whose name is name.
+locations::CurrentLocation chosenEntry(int region, const char* name) {
+    const auto& database = locations::builtInDatabase();
+    const auto areas = locations::tideAreas(database, region);
+    for (int a = 0; a < static_cast<int>(areas.size()); ++a)
+        for (int p = 0; p < static_cast<int>(areas[a].entries.size()); ++p)
+            if (locations::placeDisplayName(areas[a].entries[p].name) == name) {
+                locations::CurrentLocation location;
+                location.regionIndex = static_cast<std::int16_t>(region);
+                location.areaIndex = static_cast<std::int16_t>(a);
+                location.placeIndex = static_cast<std::int16_t>(p);
+                locations::applySelection(location, database, locations::specialPlaces());
+                return location;
+            }
+    throw std::runtime_error(std::string("no entry ") + name);
+}
+
+TEST(BestTimesWindow, ACurrentStationListsItsSlacksAndStrongestCurrents) {
+    const auto& database = locations::builtInDatabase();
+    const chart::ChartPlace place = shell::chartPlaceFrom(
+        chosenEntry(locations::currentRegionIndex(database), "Memorial Bridge"), database);
+    ASSERT_NE(place.currentStation, nullptr);
+    EXPECT_TRUE(place.tidePlace);
+    EXPECT_EQ(place.tideStation, nullptr);
+    const auto zone = platform::placeTimeZone(5, platform::defaultTimeZone());
+    const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
+    const auto lines = shell::currentLines(place, days, zone, chart::SpeedUnit::Knots, 70);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "NOAA PIR0705: Memorial Bridge, tidal current in kn:");
+    // The report's day table of this day: slack 01:15, flood 2.6 kn 282° at 04:07, slack 07:30,
+    // ebb 3.1 kn 102° at 10:23, ... in lines of the window's width, the degree sign of CP437.
+    EXPECT_EQ(lines[1].rfind("  Fri slack 01:15, flood 2.6 kn 282\xF8 at 04:07,", 0), 0u)
+        << lines[1];
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    EXPECT_NE(all.find("slack 07:30,"), std::string::npos) << all;
+    EXPECT_NE(all.find("ebb 3.1 kn 102\xF8 at 10:23,"), std::string::npos) << all;
+    // A line that goes on starts under the first event.
+    EXPECT_EQ(lines[2].rfind("      ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines.back(), "");
+    for (const std::string& line : lines)
+        EXPECT_LE(line.size(), 70u) << line;
+    const auto metric =
+        shell::currentLines(place, days, zone, chart::SpeedUnit::MetresPerSecond, 70);
+    EXPECT_EQ(metric[0], "NOAA PIR0705: Memorial Bridge, tidal current in m/s:");
+    EXPECT_NE(metric[1].find("flood 1.3 m/s 282\xF8"), std::string::npos) << metric[1];
+    // No tide lines for a current station, and no current lines inland.
+    EXPECT_TRUE(shell::tideLines(place, days, zone, tides::HeightUnit::Feet, 70).empty());
+    EXPECT_TRUE(shell::currentLines({}, days, zone, chart::SpeedUnit::Knots, 70).empty());
+}
+
+TEST(BestTimesWindow, ATidePlaceNearACurrentStationListsItsSlacks) {
+    const auto& database = locations::builtInDatabase();
+    const chart::ChartPlace place = shell::chartPlaceFrom(
+        chosenEntry(locations::coastalRegionIndex(database), "Portsmouth"), database);
+    ASSERT_NE(place.nearbyCurrent, nullptr);
+    EXPECT_EQ(place.nearbyCurrent->id, "PIR0705");
+    const auto zone = platform::placeTimeZone(5, platform::defaultTimeZone());
+    const auto days = chart::summarizeDays(place, std::chrono::year{2027} / 1 / 1, 1, zone);
+    const auto lines = shell::currentLines(place, days, zone, chart::SpeedUnit::Knots, 70);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "slack water at Memorial Bridge (PIR0705):");
+    EXPECT_EQ(lines[1], "  Fri 01:15, 07:30, 13:58, 19:56");
+    // Hampton Harbor lies farther than 5 km from every current station.
+    const chart::ChartPlace hampton = shell::chartPlaceFrom(
+        chosenEntry(locations::coastalRegionIndex(database), "Hampton Harbor"), database);
+    EXPECT_EQ(hampton.nearbyCurrent, nullptr);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "currents/currents.h"
 #include "profile/profile.h"
 #include "screen_text.h"
 #include "shell/shell.h"
@@ -56,6 +57,10 @@ TEST(StatusBanners, Texts) {
                                                "05' W; Time Zone 5 ");
     EXPECT_EQ(shell::areaBannerText(portsmouth(), locations::builtInDatabase()),
               std::string(" Seacoast, ") + locations::builtInDatabase().stateName + " ");
+    locations::CurrentLocation bridge = portsmouth();
+    bridge.currentStation = currents::findCurrentStation("PIR0705");
+    EXPECT_EQ(shell::areaBannerText(bridge, locations::builtInDatabase()),
+              " NOAA PIR0705: Memorial Bridge ");
 }
 
 TEST_F(StatusScreens, BannerIsCentredInItsFrame) {
@@ -132,7 +137,7 @@ TEST_F(StatusScreens, StatusLinesAndCorners) {
 
 TEST_F(StatusScreens, PrinterBannerOnRow19) {
     printing::printerSettings() = {};
-    shell::programParts(profile::ProfileFileName).showPrinterLine();
+    shell::programParts(profile::ProfileFileName, tides::HeightUnit::Feet).showPrinterLine();
     const std::string text = " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ";
     const int left = (80 - static_cast<int>(text.size())) / 2;
     EXPECT_EQ(rowBytes(19, left, left + static_cast<int>(text.size()) - 1), text);
@@ -154,7 +159,8 @@ TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
         line.resize(76, ' ');
         EXPECT_EQ(rowBytes(2 + static_cast<int>(i), 2, 77), line);
     }
-    EXPECT_EQ(rowBytes(15, 2, 77), std::string(76, ' '));
+    const int after = 2 + static_cast<int>(shell::InformationLines.size());
+    EXPECT_EQ(rowBytes(after, 2, 77), std::string(76, ' '));
     // A single frame from (1, 1) to (23, 78) and no shadow beyond it.
     EXPECT_EQ(cellAt(1, 1).ch, 0xDA);
     EXPECT_EQ(cellAt(23, 78).ch, 0xD9);

@@ -199,6 +199,8 @@ def read_listing(path, references):
                 level = number(row[turn + "_level"], where, turn + " level", low, high)
                 entry[turn] = (int(minutes), level, LEVEL_KINDS[kind])
             entry["mean"] = rounded(number(row["mean_level_ft"], where, "mean level", 0, 300) * 10)
+            entry["mean_hundredths"] = rounded(number(row["mean_level_ft"], where, "mean level", 0,
+                                                      300) * 100)
             entry["scale"] = rounded(number(row["scale_ft"], where, "scale", 0, 300) * 10)
         else:
             raise Refused("%s: kind %r" % (where, row["kind"]))
@@ -225,13 +227,14 @@ def render_listing(rows, source_name):
     out += [
         "}};",
         "",
-        "// scale and mean level (tenths of a foot) and the corrections, as a TideStation",
+        "// scale and mean level (tenths of a foot), the corrections and the mean level in",
+        "// hundredths, as a TideStation",
         "inline constexpr std::array<TideStation, %d> SubordinateTideStations = {{"
         % len(subordinates),
     ]
     for k, row in enumerate(subordinates):
-        out.append("    detail::makeSubordinate(%d, %d, &SubordinateCorrectionTable[%d]), // %s"
-                   % (row["scale"], row["mean"], k, row["id"]))
+        out.append("    detail::makeSubordinate(%d, %d, &SubordinateCorrectionTable[%d], %d), // %s"
+                   % (row["scale"], row["mean"], k, row["mean_hundredths"], row["id"]))
     out += [
         "}};",
         "",

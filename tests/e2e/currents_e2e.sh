@@ -1,0 +1,68 @@
+#!/bin/sh
+# A current station as a user meets it: "Memorial Bridge" of the region "Tidal Currents",
+# named and numbered on the status screen; its chart's 'B' window names it again and lists its
+# slacks and strongest floods and ebbs with their speeds in knots and their directions.
+set -eu
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+MENU_TEXT="A. Pick a location for predictions"
+WINDOW_TEXT="Esc or B: back to the chart"
+
+# letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
+letter_of() {
+    found=$(e2e_screen | awk -v item=". $1" '{
+        i = index($0, item)
+        if (i > 1) { print substr($0, i - 1, 1); exit }
+    }')
+    case "$found" in [A-Z]) echo "$found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
+}
+
+e2e_start 80 25
+e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
+# New Year's Day 2027 at noon, Eastern: the chart and its window show that day and the next.
+e2e_pin_clock '2027-01-01 17:00:00'
+e2e_run
+e2e_wait_text "Predictions for Allens Mills"
+
+# The region after the tide stations, its areas by waterway.
+e2e_keys A
+e2e_wait_text "ENT keeps ESC exits"
+e2e_keys Left
+e2e_wait_gone "ENT keeps ESC exits"
+e2e_keys Left
+e2e_wait_gone "Select an Area"
+e2e_keys "$(letter_of "Tidal Currents")"
+e2e_wait_text "Great Bay"
+e2e_shows "Boston Harbor B-C" || e2e_fail "the areas do not list Boston Harbor by letters"
+e2e_keys "$(letter_of "Piscataqua")"
+e2e_wait_text "Memorial Bridge"
+e2e_keys "$(letter_of "Memorial Bridge")"
+e2e_wait_text "Predictions for Memorial Bridge on "
+e2e_wait_text "NOAA PIR0705: Memorial Bridge"
+e2e_wait_text "Located 43°05' N, 70°45' W; Time Zone 5"
+
+e2e_keys C
+e2e_wait_gone "$MENU_TEXT"
+e2e_settled "the chart"
+e2e_keys B
+e2e_wait_text "$WINDOW_TEXT"
+e2e_settled
+e2e_screen >"$E2E_DIR/window"
+grep -q "NOAA PIR0705: Memorial Bridge, tidal current in kn:" "$E2E_DIR/window" ||
+    e2e_fail "the window does not name the station"
+# The report's day table of the day: slack 01:15, flood 2.6 kn 282° at 04:07, slack 07:30, ...
+grep -q "  Fri slack 01:15, flood 2.6 kn 282° at 04:07, slack 07:30," "$E2E_DIR/window" ||
+    e2e_fail "the window does not list the day's slacks and strongest currents"
+grep -q "      ebb 3.1 kn 102° at 10:23, slack 13:58," "$E2E_DIR/window" ||
+    e2e_fail "the window's current lines do not go on under the first event"
+grep -q "  Sat slack 02:06, " "$E2E_DIR/window" || e2e_fail "the window lists one day's current"
+grep -q "highs and lows" "$E2E_DIR/window" && e2e_fail "a current station shows tide lines"
+e2e_keys Escape
+e2e_wait_gone "$WINDOW_TEXT"
+e2e_keys x
+e2e_wait_text "$MENU_TEXT"
+
+e2e_keys H
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit"
+echo "PASS"
