@@ -87,7 +87,8 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     return 0;
 }
 
-int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
+int writeChartPng(const Options& options, const Report& report, OutputFiles& outputs,
+                  std::FILE* err) {
     if (const int status = drawReportChart(options, report, err); status != 0)
         return status;
     // A picture has no keys: the status line that tells how to use them stays empty.
@@ -99,7 +100,7 @@ int writeChartPng(const Options& options, const Report& report, std::FILE* out, 
                      options.pngPath->c_str());
         return OutputFailed;
     }
-    return writeOutputFile(*options.pngPath, *bytes, out, err);
+    return outputs.store(*options.pngPath, *bytes, err);
 }
 
 } // namespace report

@@ -734,10 +734,10 @@ std::string formatDayTableCsv(const Report& report) {
     return text;
 }
 
-int writeCalendarFile(const Options& options, const Report& report, std::FILE* out,
+int writeCalendarFile(const Options& options, const Report& report, OutputFiles& outputs,
                       std::FILE* err) {
     const std::string text = writeICalendar(dayCalendar(report, options));
-    return writeOutputFile(*options.calendarPath, text, out, err);
+    return outputs.store(*options.calendarPath, text, err);
 }
 
 } // namespace report

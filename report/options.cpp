@@ -324,7 +324,9 @@ ArgumentCheck checkCombination(const Options& options) {
         return png;
     if (ArgumentCheck dayTable = checkDayTableCombination(options); !dayTable.ok())
         return dayTable;
-    return checkPrinterCombination(options);
+    if (ArgumentCheck printer = checkPrinterCombination(options); !printer.ok())
+        return printer;
+    return checkOutputCombination(options);
 }
 
 } // namespace
@@ -377,6 +379,7 @@ MonthDay startDay(const Options& options, const platform::TimeZone& placeClock,
 ParseResult parseArguments(std::span<const std::string_view> args, int current_year) {
     ParseResult result;
     result.options.currentYear = current_year;
+    std::optional<std::string_view> firstReportOption; // besides --help, --version, --list-places
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
@@ -420,6 +423,17 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
             result.check = refused(std::string(name) + ": " + check.message);
             return result;
         }
+        if (name != "--help" && name != "--version" && name != "--list-places" &&
+            !firstReportOption)
+            firstReportOption = option->name;
+    }
+    // --list-places prints the database's names and nothing else: what else was asked for
+    // would be silently ignored.
+    if (result.options.listPlaces && !result.options.help && !result.options.version &&
+        firstReportOption) {
+        result.check =
+            refused("--list-places cannot be combined with " + std::string(*firstReportOption));
+        return result;
     }
     result.check = checkCombination(result.options);
     return result;

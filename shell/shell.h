@@ -121,6 +121,7 @@ struct ProgramParts {
     Action loadProfile;
     std::function<platform::WriteResult()> openProfileForWriting; // the profile can be written
     std::function<platform::WriteResult()> saveProfile;           // the profile was written
+    std::function<std::string()> profileNotice; // shown once on the status line when not empty
     Action showPrinterLine;
     Action initDateFromClock;
     Action showStatusLines;
@@ -244,6 +245,10 @@ void showBanner(std::string_view text, int row);
 // The banners of rows 2, 5 and 22 and the corner texts, from the current location and the
 // prediction date.
 void showStatusLines();
+// A notice in the bottom banner's place until the status lines are drawn again; at most
+// StatusNoticeMaxLength characters, to leave the corner labels room.
+inline constexpr std::size_t StatusNoticeMaxLength = 54;
+void showStatusNotice(std::string_view text);
 
 // The information screen; returns after one key or mouse click.
 void showInformation();

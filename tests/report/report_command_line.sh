@@ -136,6 +136,32 @@ grep -qx 'Dover Point	Coastal Area	43.1167	-70.8333' "$work/out" || fail "--list
 grep -q '^Allens Mills	Belknap A-G	' "$work/out" || fail "--list-places misses Allens Mills"
 [ "$(grep -Ecv '^[^	]+	[^	]+	4[0-6](\.[0-9]+)?	-(6[7-9]|7[0-3])(\.[0-9]+)?$' "$work/out")" -eq 0 ] ||
     fail "--list-places has lines that are not NAME, AREA, LAT, LON"
+# Options --list-places would ignore are refused, as every refusal is, in one line and the
+# pointer to --help.
+for other in "--place Concord" "--date 06-21" "--json" "--profile x.fil"; do
+    # shellcheck disable=SC2086
+    "$report" --list-places $other >"$work/other.out" 2>"$work/other.err"
+    [ $? -eq 2 ] || fail "--list-places $other was not refused"
+    [ "$(head -n 1 "$work/other.err")" = "tidewick-report: --list-places cannot be combined with ${other%% *}" ] ||
+        fail "--list-places $other: '$(cat "$work/other.err")'"
+    [ -s "$work/other.out" ] && fail "--list-places $other printed names"
+done
+
+# A TZ that is no zone (a 100 KB name, a name of 17 letters, a zone file that is not one) is
+# said once and each place keeps its own rules; the long name never reaches the table.
+long=$(head -c 102400 /dev/zero | tr '\0' A)
+# The place's own rules: what the table says with TZ unset.
+"$report" --place Concord --date 2026-06-21 --days 1 >"$work/own.out" 2>"$work/other.err" ||
+    fail "the day table with TZ unset: $(cat "$work/other.err")"
+for tz in "${long}5" "ABCDEFGHIJKLMNOPQ5" "Not/A_Zone"; do
+    shown="TZ=${tz%"${tz#????????????????????}"}..."
+    TZ=$tz "$report" --place Concord --date 2026-06-21 --days 1 >"$work/other.out" 2>"$work/other.err" ||
+        fail "$shown: exit $?"
+    [ "$(grep -c 'TZ is not a usable time zone' "$work/other.err")" -eq 1 ] || fail "$shown: no single warning"
+    cmp -s "$work/own.out" "$work/other.out" || fail "$shown: not Concord's own clock: $(sed -n 3p "$work/other.out")"
+done
+TZ=EST5EDT,M3.2.0,M11.1.0 "$report" --place Concord --date 2026-06-21 --days 1 >"$work/other.out" 2>"$work/other.err"
+[ -s "$work/other.err" ] && fail "a usable TZ was warned about: $(cat "$work/other.err")"
 cp "$work/out" "$work/names"
 for line in 1 150 "$(wc -l <"$work/names")"; do
     name=$(sed -n "${line}p" "$work/names" | cut -f1)
