@@ -2,6 +2,7 @@
 // the same daily astronomy, sweep and smoothing as the chart whose start day it is.
 
 #include "chart/chart.h"
+#include "chart/detail/sky_days.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +91,13 @@ const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::Current
 
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
-                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
-                  TideYear& tide_year) {
+                  std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
+                  const platform::TimeZone& zone, TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
     SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
+    input.firstColumn = chart.firstColumn;
+    input.events = &events;
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
@@ -418,19 +421,30 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     const auto make_clock = [&] {
         clock = columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
     };
-    DayWorkers workers(partsFor(count + 3, threads));
+    DayWorkers workers(partsFor(count + 5, threads));
     std::thread clock_thread;
     if (workers.parts() > 1)
         clock_thread = std::thread(make_clock);
     else
         make_clock();
-    // Each chart needs the day before its start day and the two after it: compute every
-    // calendar day once, from the day before the first to two days after the last.
-    std::vector<astronomy::DayAstronomy> skies(static_cast<std::size_t>(count + 3));
-    workers.run(count + 3, [&](int k, unsigned) {
-        skies[static_cast<std::size_t>(k)] = astronomy::computeDayAstronomy(
-            place.position, year_month_day{start + days{k - 1}}, zone);
+    // Each chart needs the day before its start day and the two after it, and the events of
+    // one more day each side for the runs open at its edges: compute every calendar day once,
+    // from two days before the first to three days after the last, on the team, then gather
+    // the events in order.
+    std::vector<astronomy::DayAstronomy> all(static_cast<std::size_t>(count + 5));
+    workers.run(count + 5, [&](int k, unsigned) {
+        all[static_cast<std::size_t>(k)] = astronomy::computeDayAstronomy(
+            place.position, year_month_day{start + days{k - 2}}, zone);
     });
+    std::vector<astronomy::DayAstronomy> skies;
+    skies.reserve(static_cast<std::size_t>(count + 3));
+    SkyEvents events;
+    for (int k = 0; k < count + 5; ++k) {
+        astronomy::DayAstronomy& sky = all[static_cast<std::size_t>(k)];
+        detail::addDayEvents(sky, events);
+        if (k >= 1 && k <= count + 3)
+            skies.push_back(std::move(sky));
+    }
     // The transits, midnights and noons of the range from one grid of the Moon's place, its
     // nodes computed in parts as the days are.
     const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
@@ -487,7 +501,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            zone, tide_years[part]);
+            events, zone, tide_years[part]);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
         day.currents = currentsOf(place, day);
@@ -504,6 +518,43 @@ std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
     return text;
+}
+
+bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
+    const auto offsetAt = [&zone](UtcSeconds at) {
+        return platform::localTime(zone, static_cast<platform::Instant>(at)).offsetSecondsWest;
+    };
+    const UtcSeconds clock = t - offsetAt(t); // the local reading, as seconds
+    // Another instant with the same reading lies on the other side of a switch nearby.
+    constexpr UtcSeconds Around = 3 * SecondsPerHour;
+    for (const UtcSeconds neighbour : {t - Around, t + Around}) {
+        const int other = offsetAt(neighbour);
+        const UtcSeconds twin = clock + other;
+        if (twin != t && offsetAt(twin) == other)
+            return true;
+    }
+    return false;
+}
+
+std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
+                         std::chrono::year_month_day rowDate) {
+    const UtcSeconds minute = nearestMinute(t);
+    const platform::LocalTime local =
+        platform::localTime(zone, static_cast<platform::Instant>(minute));
+    const year_month_day date{std::chrono::year{local.year},
+                              std::chrono::month{static_cast<unsigned>(local.month + 1)},
+                              std::chrono::day{static_cast<unsigned>(local.day)}};
+    const auto shift = (sys_days{date} - sys_days{rowDate}).count();
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
+    std::string shown = text;
+    if (shift != 0) {
+        std::snprintf(text, sizeof text, "(%+d) ", static_cast<int>(shift));
+        shown = text + shown;
+    }
+    if (clockRepeats(zone, minute))
+        shown += " " + local.zoneName;
+    return shown;
 }
 
 } // namespace chart
