@@ -89,6 +89,21 @@ const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::Current
     return cache.bonusSpeeds;
 }
 
+// The events of a run that decide a chart from first to last: from the last rise at or
+// before first to the first set after last (the whole list where it has none). The sweep
+// finds the same answers in them as in the whole run's, with far fewer to search.
+std::vector<SkyEvent> eventsAround(const std::vector<SkyEvent>& events, double first, double last) {
+    auto begin = events.begin();
+    for (auto e = events.begin(); e != events.end() && e->at <= first; ++e)
+        if (e->rise)
+            begin = e;
+    auto end = std::find_if(begin, events.end(),
+                            [last](const SkyEvent& e) { return e.at > last && !e.rise; });
+    if (end != events.end())
+        ++end;
+    return {begin, end};
+}
+
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
                   std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
@@ -97,7 +112,11 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
     SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
     input.firstColumn = chart.firstColumn;
-    input.events = &events;
+    const auto first = static_cast<double>(chart.firstColumn);
+    const double last = first + static_cast<double>((LastSweepColumn - 1) * ColumnSeconds);
+    const SkyEvents around{eventsAround(events.moon, first, last),
+                           eventsAround(events.sun, first, last)};
+    input.events = &around;
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
