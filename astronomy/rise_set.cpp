@@ -31,6 +31,20 @@ constexpr double GrazeBound = 0.01;
 constexpr double Tolerance = 0.5 / 86400.0; // days
 constexpr int MaxRefinements = 60;
 constexpr double GoldenFraction = 0.3819660112501051;
+// The polar over the equatorial radius of the Earth (WGS 84).
+constexpr double PolarAxisRatio = 0.99664719;
+
+// The distance of a sea-level site from the Earth's centre in equatorial radii: the parallax it
+// sees is that fraction of the horizontal one (11 arc seconds less for the Moon at 85 degrees).
+double centreDistance(double latitude) {
+    const double u = std::atan(PolarAxisRatio * std::tan(latitude));
+    return std::hypot(std::cos(u), PolarAxisRatio * std::sin(u));
+}
+
+// The allowance of a place seen from the site.
+double siteAllowance(const BodyPlace& place, double centre_distance) {
+    return place.allowance + (1.0 - centre_distance) * place.horizontalParallax;
+}
 
 // The closed formula's cosine and sine of the latitude last seen (one per thread).
 struct LatitudeCache {
@@ -61,6 +75,7 @@ class BodyTrack {
               const std::function<void()>& heartbeat)
         : site_(site), sin_lat_(std::sin(site.latitudeRadians)),
           cos_lat_(std::cos(site.latitudeRadians)), first_(from - NodeStep) {
+        const double centre_distance = centreDistance(site.latitudeRadians);
         const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / NodeStep)) + 4;
         for (std::size_t n = 0; n < nodes; ++n) {
             if (heartbeat)
@@ -71,7 +86,7 @@ class BodyTrack {
             const double ra = place.position.rightAscension;
             ra_.push_back(n == 0 ? ra : ra_.back() + wrapped(ra - ra_.back()));
             dec_.push_back(place.position.declination);
-            sin_allowance_.push_back(std::sin(place.allowance));
+            sin_allowance_.push_back(std::sin(siteAllowance(place, centre_distance)));
         }
     }
 
@@ -157,15 +172,18 @@ double moonAllowance(double horizontal_parallax) {
 }
 
 BodyPlace bodyPlace(CelestialBody body, DayNumber t) {
+    // The series run on dynamical time; left on universal time the Moon stood half a minute of
+    // arc behind its place, which moves a grazing crossing by many minutes.
+    const DayNumber tt = t + deltaTSeconds(t) / 86400.0;
     BodyPlace place;
     if (body == CelestialBody::Sun) {
-        const double lam = sunPosition(t) + nutation(t).longitude - Aberration;
-        place.position = eclipticToEquatorial(t, lam, 0.0);
-        place.allowance = SunAllowance;
+        const double lam = sunPosition(tt) + nutation(tt).longitude - Aberration;
+        place.position = eclipticToEquatorial(tt, lam, 0.0);
         return place;
     }
-    const MoonPosition moon = moonPosition(t);
-    place.position = eclipticToEquatorial(t, moon.longitude + nutation(t).longitude, moon.latitude);
+    const MoonPosition moon = moonPosition(tt);
+    place.position =
+        eclipticToEquatorial(tt, moon.longitude + nutation(tt).longitude, moon.latitude);
     place.horizontalParallax = moon.horizontalParallax;
     place.allowance = moonAllowance(moon.horizontalParallax);
     return place;
@@ -178,7 +196,7 @@ double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumb
     return std::sin(site.latitudeRadians) * std::sin(dec) +
            std::cos(site.latitudeRadians) * std::cos(dec) *
                std::cos(lst - place.position.rightAscension) +
-           std::sin(place.allowance);
+           std::sin(siteAllowance(place, centreDistance(site.latitudeRadians)));
 }
 
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
