@@ -30,6 +30,11 @@ constexpr double GrazeBound = 0.01;
 // Crossings are refined to half a second.
 constexpr double Tolerance = 0.5 / 86400.0; // days
 constexpr int MaxRefinements = 60;
+// The crossing of the interpolated altitude is then moved onto the exact one by Newton steps
+// (the slope from the interpolation, a slope step apart): where the body grazes the horizon a
+// tenth of an arc second of interpolation error moves the crossing by up to 20 seconds.
+constexpr int ExactSteps = 2;
+constexpr double SlopeStep = 10.0 / 86400.0; // days
 constexpr double GoldenFraction = 0.3819660112501051;
 // The polar over the equatorial radius of the Earth (WGS 84).
 constexpr double PolarAxisRatio = 0.99664719;
@@ -164,6 +169,25 @@ DayNumber extremeTowardZero(const F& f, DayNumber a, DayNumber b, double sign) {
     return (a + b) / 2.0;
 }
 
+// The zero of exact near t, found by Newton steps with the slope of f, kept only while it stays
+// inside the bracket [a, b] the crossing was found in.
+template <typename F, typename G>
+DayNumber onExactAltitude(const F& f, const G& exact, DayNumber t, DayNumber a, DayNumber b) {
+    for (int i = 0; i < ExactSteps; ++i) {
+        const double slope = (f(t + SlopeStep) - f(t - SlopeStep)) / (2.0 * SlopeStep);
+        if (slope == 0.0)
+            break;
+        const DayNumber next = t - exact(t) / slope;
+        if (!(next > a && next < b))
+            break;
+        const bool settled = std::fabs(next - t) < Tolerance;
+        t = next;
+        if (settled)
+            break;
+    }
+    return t;
+}
+
 } // namespace
 
 double moonAllowance(double horizontal_parallax) {
@@ -207,8 +231,16 @@ std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonS
         return crossings;
     const BodyTrack track(body, site, from, to, heartbeat);
     auto f = [&track](DayNumber t) { return track.height(t); };
+    auto exact = [&](DayNumber t) {
+        if (heartbeat)
+            heartbeat();
+        const double height = heightAboveAllowance(body, site, t);
+        if (heartbeat)
+            heartbeat();
+        return height;
+    };
     auto add = [&](DayNumber a, double fa, DayNumber b, double fb) {
-        const DayNumber t = refineCrossing(f, a, fa, b, fb);
+        const DayNumber t = onExactAltitude(f, exact, refineCrossing(f, a, fa, b, fb), a, b);
         if (t >= from && t < to)
             crossings.push_back({t, fa < 0.0 ? CrossingKind::Rise : CrossingKind::Set});
     };
