@@ -166,7 +166,8 @@ double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumb
 // Every rise and set of the body in [from, to), in time order, each to a second: the altitude is
 // sampled every hour and at both ends, each change of sign refined, and where two samples lie
 // near the horizon the turn of the altitude between them is looked at too, so a body that only
-// grazes the horizon is not lost. Any latitude: a body up or down all the time has none.
+// grazes the horizon is not lost. Each crossing is then moved onto the exact altitude (the one
+// of heightAboveAllowance). Any latitude: a body up or down all the time has none.
 // heartbeat (the chart's "Working" blink) is called twice for each exact place computed.
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
                                               DayNumber from, DayNumber to,
