@@ -2,6 +2,7 @@
 // the same daily astronomy, sweep and smoothing as the chart whose start day it is.
 
 #include "chart/chart.h"
+#include "chart/detail/sky_days.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,11 +102,13 @@ const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::Current
 
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
-                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
-                  TideYear& tide_year) {
+                  std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
+                  const platform::TimeZone& zone, TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
     SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
+    input.firstColumn = chart.firstColumn;
+    input.events = &events;
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
@@ -322,13 +325,19 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     std::vector<DaySummary> summaries;
     if (count <= 0)
         return summaries;
-    // Each chart needs the day before its start day and the two after it: compute every
-    // calendar day once, from the day before the first to two days after the last.
+    // Each chart needs the day before its start day and the two after it, and the events of
+    // one more day each side for the runs open at its edges: compute every calendar day once,
+    // from two days before the first to three days after the last.
     const sys_days start{first};
     std::vector<astronomy::DayAstronomy> skies;
-    for (int i = -1; i <= count + 1; ++i)
-        skies.push_back(
-            astronomy::computeDayAstronomy(place.position, year_month_day{start + days{i}}, zone));
+    SkyEvents events;
+    for (int i = -2; i <= count + 2; ++i) {
+        astronomy::DayAstronomy sky =
+            astronomy::computeDayAstronomy(place.position, year_month_day{start + days{i}}, zone);
+        detail::addDayEvents(sky, events);
+        if (i >= -1 && i <= count + 1)
+            skies.push_back(std::move(sky));
+    }
     const double east_longitude =
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
     const UtcSeconds range_start = localMidnight(first, zone);
@@ -381,7 +390,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            zone, tide_year);
+            events, zone, tide_year);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
         day.currents = currentsOf(place, day);
@@ -399,6 +408,43 @@ std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
     return text;
+}
+
+bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
+    const auto offsetAt = [&zone](UtcSeconds at) {
+        return platform::localTime(zone, static_cast<platform::Instant>(at)).offsetSecondsWest;
+    };
+    const UtcSeconds clock = t - offsetAt(t); // the local reading, as seconds
+    // Another instant with the same reading lies on the other side of a switch nearby.
+    constexpr UtcSeconds Around = 3 * SecondsPerHour;
+    for (const UtcSeconds neighbour : {t - Around, t + Around}) {
+        const int other = offsetAt(neighbour);
+        const UtcSeconds twin = clock + other;
+        if (twin != t && offsetAt(twin) == other)
+            return true;
+    }
+    return false;
+}
+
+std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
+                         std::chrono::year_month_day rowDate) {
+    const UtcSeconds minute = nearestMinute(t);
+    const platform::LocalTime local =
+        platform::localTime(zone, static_cast<platform::Instant>(minute));
+    const year_month_day date{std::chrono::year{local.year},
+                              std::chrono::month{static_cast<unsigned>(local.month + 1)},
+                              std::chrono::day{static_cast<unsigned>(local.day)}};
+    const auto shift = (sys_days{date} - sys_days{rowDate}).count();
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
+    std::string shown = text;
+    if (shift != 0) {
+        std::snprintf(text, sizeof text, "(%+d) ", static_cast<int>(shift));
+        shown = text + shown;
+    }
+    if (clockRepeats(zone, minute))
+        shown += " " + local.zoneName;
+    return shown;
 }
 
 } // namespace chart

@@ -72,9 +72,13 @@ void buildChartFrame(ChartState& state) {
 
     labelTextStyle(state);
     showStatus(state, "Performing Astronomy Calculations ...");
-    if (!state.astronomyDone)
-        state.days = astronomy::computeDailyAstronomy(
-            request.place.position, start_day, request.zone, [&state] { toggleWorking(state); });
+    if (!state.astronomyDone) {
+        ChartAstronomy sky = computeChartAstronomy(request.place, start_day, request.zone,
+                                                   [&state] { toggleWorking(state); });
+        state.days = sky.days;
+        state.events = std::move(sky.events);
+        state.litFraction = sky.litFraction;
+    }
     drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
         showStatus(state, "Calculating Oceanographics and Plotting ...");

@@ -144,6 +144,10 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     // Today is the place's today: its own clock, as the chart's and the table's.
     const platform::TimeZone place_clock = platform::placeTimeZone(place.place->timeZone, zone);
     const MonthDay start = startDay(options, place_clock, platform::now());
+    // A start of today or +N days is known only now.
+    if (options.days)
+        if (const ArgumentCheck range = checkDayRange(start, *options.days); !range.ok())
+            return refuseArguments(range.message, err);
     Report report = buildReport(*place.place, start, options.tides, zone);
     if (wantsDayTable(options) || options.month) {
         report.zone = place_clock;

@@ -249,8 +249,8 @@ constexpr std::array<OptionRow, 25> Table = {
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text (also -h)", applyHelp},
      {"--days", "N",
-     "the day table of N days (1-366) from --date with the ranked best times, instead of the "
-     "four chart days",
+     "the day table of N days (1-366, at most to 2100-12-31) from --date with the ranked best "
+     "times, instead of the four chart days",
      applyDays},
      {"--csv", "", "the day table as CSV", applyCsv},
      {"--ical", "FILE", "also write the day table's periods and best times as a calendar file",
@@ -450,7 +450,7 @@ std::string usageText() {
         left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
         text += left + std::string(option.help) + "\n";
     }
-    char rules[1024];
+    char rules[1600];
     std::snprintf(
         rules, sizeof rules,
         "\nThe day table (--days, --csv, --ical): major periods are %d hours centred on the moon\n"
@@ -462,7 +462,11 @@ std::string usageText() {
         "(nearness 0.8 or more); at most 4. Best times are the stretches where the chart's\n"
         "smoothed activity curve reaches %.1f, ranked by the score at their peak, with the\n"
         "factors active there as reasons. lit%% is the lit fraction of the moon's disk, elong%%\n"
-        "the chart's elongation figure.\n",
+        "the chart's elongation figure. A time on the day before or after its row's reads\n"
+        "\"(-1) 23:11\" or \"(+1) 00:42\"; one in the hour that repeats when daylight time ends\n"
+        "carries its zone, \"01:58 EDT\" and \"01:58 EST\". The CSV gives the periods' starts\n"
+        "and ends as local date-times with their offset (2027-01-07T23:11-05:00). The days\n"
+        "end at 2100-12-31: --days that would run past it is refused.\n",
         chart::MajorHalfMinutes * 2 / 60, chart::MinorHalfMinutes * 2 / 60,
         chart::SunNearnessMinutes, static_cast<double>(chart::BestTimeThreshold));
     return text + rules;

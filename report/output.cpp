@@ -7,6 +7,7 @@
 
 #include "date/calendar.h"
 #include "date/date.h"
+#include "platform/number_text.h"
 #include "report/report.h"
 #include "tides/tides.h"
 
@@ -149,13 +150,15 @@ std::string formatTideColumns(const Report& report) {
 
     append(text,
            "\ntides: tideTimeOffset %d (%.3f h), tideHeightPercent %d, station mean level "
-           "%.1f ft, station time at column 1 %.3f h\n",
+           "%.2f ft, station time at column 1 %.3f h\n",
            place.tideTimeOffset, tides::offsetHours(place.tideTimeOffset), place.tideHeightPercent,
            tides::meanLevelFeet(*place.tideStation), report.tideStartHours);
     append(text, "column  local time            station ft  place ft\n");
     for (const TideColumn& column : report.tides)
         append(text, "%6d  %s %-4s %10.3f %9.3f\n", column.column, clockText(column.clock).c_str(),
-               column.clock.zoneName.c_str(), column.stationHeight_ft, column.placeHeight_ft);
+               column.clock.zoneName.c_str(),
+               platform::withoutNegativeZero(column.stationHeight_ft, 3),
+               platform::withoutNegativeZero(column.placeHeight_ft, 3));
     return text;
 }
 
@@ -228,7 +231,7 @@ std::string formatJson(const Report& report) {
     if (report.hasTides) {
         append(text,
                ",\n  \"tides\": {\"offsetHours\": %.4f, \"stationHoursAtColumn1\": %.3f, "
-               "\"meanLevelFeet\": %.1f, \"columns\": [\n",
+               "\"meanLevelFeet\": %.2f, \"columns\": [\n",
                tides::offsetHours(place.tideTimeOffset), report.tideStartHours,
                tides::meanLevelFeet(*place.tideStation));
         for (std::size_t i = 0; i < report.tides.size(); ++i) {
@@ -237,8 +240,10 @@ std::string formatJson(const Report& report) {
                    "    {\"column\": %d, \"localTime\": \"%s\", \"zone\": %s, \"stationFeet\": "
                    "%.3f, \"placeFeet\": %.3f}%s\n",
                    column.column, clockText(column.clock).c_str(),
-                   jsonString(column.clock.zoneName).c_str(), column.stationHeight_ft,
-                   column.placeHeight_ft, i + 1 < report.tides.size() ? "," : "");
+                   jsonString(column.clock.zoneName).c_str(),
+                   platform::withoutNegativeZero(column.stationHeight_ft, 3),
+                   platform::withoutNegativeZero(column.placeHeight_ft, 3),
+                   i + 1 < report.tides.size() ? "," : "");
         }
         text += "  ]}";
     }

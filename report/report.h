@@ -280,6 +280,8 @@ ArgumentCheck applyCsv(Options& options, std::string_view value);
 ArgumentCheck applyCalendar(Options& options, std::string_view value);
 ArgumentCheck applyAlarm(Options& options, std::string_view value);
 ArgumentCheck checkDayTableCombination(const Options& options);
+// --days from start stops at the last day of the prediction years.
+ArgumentCheck checkDayRange(MonthDay start, int days);
 bool wantsCalendar(const Options& options);
 int writeCalendarFile(const Options& options, const Report& report, OutputFiles& outputs,
                       std::FILE* err);

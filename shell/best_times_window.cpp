@@ -7,6 +7,7 @@
 #include "chart/chart.h"
 #include "date/calendar.h"
 #include "date/date.h"
+#include "platform/number_text.h"
 #include "textui/textui.h"
 #include "tides/tides.h"
 
@@ -124,9 +125,9 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
         for (const chart::BestTime& best : day.bestTimes) {
             char lead[64];
             std::snprintf(lead, sizeof lead, "  %s  %s  %s  %5d  ",
-                          chart::minuteClockText(zone, best.start).c_str(),
-                          chart::minuteClockText(zone, best.peak).c_str(),
-                          chart::minuteClockText(zone, best.end).c_str(),
+                          chart::dayClockText(zone, best.start, day.date).c_str(),
+                          chart::dayClockText(zone, best.peak, day.date).c_str(),
+                          chart::dayClockText(zone, best.end, day.date).c_str(),
                           chart::activityUnitsOnScale(best.score, version, screenClass));
             appendWrapped(lines, lead, best.reasons, width);
         }
@@ -150,10 +151,11 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
         std::string line = "  " + std::string(date::weekdayAbbreviation(day.date));
         for (const chart::TideExtreme& tide : day.tides) {
             char item[48];
-            std::snprintf(item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",
-                          chart::minuteClockText(zone, tide.time).c_str(),
-                          unit == tides::HeightUnit::Metres ? 2 : 1,
-                          tides::inUnit(tide.height_ft, unit));
+            const int decimals = unit == tides::HeightUnit::Metres ? 2 : 1;
+            std::snprintf(
+                item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",
+                chart::dayClockText(zone, tide.time, day.date).c_str(), decimals,
+                platform::withoutNegativeZero(tides::inUnit(tide.height_ft, unit), decimals));
             line += item;
         }
         lines.push_back(fitted(line, width));

@@ -95,6 +95,37 @@ TEST_F(Render, TheMoonBarStartsAtTheColumnOfItsRise) {
     EXPECT_EQ(image.at(100, moon), 14);
 }
 
+TEST_F(Render, OnAFallBackDayTheRepeatedHourReadsTwiceAndTheMoonRisesOnce) {
+    // Concord, 30 October 1994: column 1 is 17:00 EDT on the 29th, 00:00 is column 71, and
+    // the clock reads 01:00-01:54 twice, at columns 81-90 (EDT) and 91-100 (EST). The moon
+    // rises at 01:28 EST, at column 96 (01:30 EST); at 01:30 EDT (column 86) it is still down.
+    const auto image = render(request(concord(), 9, 30), Adapter::Vga);
+    const chart::ChartState& state = chart::chartState();
+    struct Row {
+        int column;
+        const char* text;
+    };
+    constexpr Row rows[] = {
+        { 80,     "0:54"},
+        { 81, "1:00 EDT"},
+        { 86, "1:30 EDT"},
+        { 90, "1:54 EDT"},
+        { 91, "1:00 EST"},
+        { 96, "1:30 EST"},
+        {100, "1:54 EST"},
+        {101,     "2:00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.column);
+        EXPECT_EQ(state.timeTexts[static_cast<std::size_t>(row.column)], row.text);
+    }
+    const int moon = chart::chartLayout(chart::ScreenClass::Rows480).moonBarTop;
+    for (int c = 72; c <= 95; ++c)
+        EXPECT_EQ(image.at(c, moon), 0) << c;
+    for (int c = 96; c <= 110; ++c)
+        EXPECT_EQ(image.at(c, moon), 14) << c;
+}
+
 TEST_F(Render, TideChartOfDoverPointOnJanuary1) {
     const auto image = render(request(doverPoint(), 0, 1), Adapter::Vga);
     const chart::ChartState& state = chart::chartState();
@@ -249,3 +280,74 @@ TEST_F(Render, StatusLineAndWorkingHeartbeat) {
 }
 
 } // namespace
+
+// White pixels between the status line and the plot's top line: only the curve is drawn there
+// in white (the turn marks of the tide version start at turnMarkTop), and a curve that reaches
+// higher than the plot, into the heading, crosses these rows on its way.
+int curvePixelsAboveThePlot(const chart_test::Snapshot& image) {
+    const chart::ChartLayout& layout = chart::chartLayout(chart::chartState().screenClass);
+    int count = 0;
+    for (int y = layout.statusTop; y < layout.turnMarkTop; ++y)
+        for (int x = 1; x <= 638; ++x)
+            count += image.at(x, y) == 15 ? 1 : 0;
+    return count;
+}
+
+TEST_F(Render, TheCurveStaysInItsPlotAllYear) {
+    // Every day of a year for an inland and a coastal place, in the version with the highest
+    // curve (the tide version draws it at two thirds of the height), and the charts whose curve
+    // once ran up through the heading.
+    struct Row {
+        chart::ChartPlace place;
+        ChartMode mode;
+    };
+    const Row rows[] = {
+        {   concord(),    ChartMode::InlandPlain},
+        {doverPoint(), ChartMode::CoastalSpecies},
+    };
+    int highest = 0; // the most activity, in pixels, that a chart had for its plot
+    for (const Row& row : rows) {
+        for (int day = 0; day < 365; ++day) {
+            const std::chrono::year_month_day date{
+                std::chrono::sys_days{std::chrono::year{2027} / 1 / 1} + std::chrono::days{day}};
+            SCOPED_TRACE(row.place.name + " " + std::to_string(day));
+            auto r = request(row.place, static_cast<int>(static_cast<unsigned>(date.month())) - 1,
+                             static_cast<int>(static_cast<unsigned>(date.day())), 2027);
+            r.mode = row.mode;
+            const auto image = render(r, Adapter::Vga);
+            EXPECT_EQ(curvePixelsAboveThePlot(image), 0);
+            const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
+            for (float a : chart::chartState().activity)
+                highest =
+                    std::max(highest, static_cast<int>(a) - (layout.curveBase - layout.plotTop));
+            platform::bgi::closegraph();
+        }
+    }
+    // Some of these charts have more activity than their plot holds: the clipping was seen.
+    EXPECT_GT(highest, 0);
+}
+
+TEST_F(Render, ChartsWhoseCurveRanThroughTheHeading) {
+    struct Row {
+        int year, month, day;
+        ChartMode mode;
+    };
+    constexpr Row rows[] = {
+        {2027, 0,  4, ChartMode::InlandSpecies},
+        {2027, 0,  5, ChartMode::InlandSpecies},
+        {2027, 0,  6,   ChartMode::InlandPlain},
+        {1994, 9, 29, ChartMode::InlandSpecies},
+        {1994, 9, 30, ChartMode::InlandSpecies},
+        {2026, 0, 15,   ChartMode::InlandPlain},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.year) + "-" + std::to_string(row.month + 1) + "-" +
+                     std::to_string(row.day));
+        for (const Adapter adapter : {Adapter::Cga, Adapter::Ega, Adapter::Vga}) {
+            auto r = request(concord(), row.month, row.day, row.year);
+            r.mode = row.mode;
+            EXPECT_EQ(curvePixelsAboveThePlot(render(r, adapter)), 0);
+            platform::bgi::closegraph();
+        }
+    }
+}

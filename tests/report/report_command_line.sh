@@ -204,6 +204,18 @@ grep -q 'not science' "$work/out" || fail "the table does not say the periods ar
 expect 2 "tidewick-report: --days: '0' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 0
 expect 2 "tidewick-report: --days: '367' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 367
 expect 2 "tidewick-report: --alarm needs --ical FILE" --place Concord --date 1994-06-21 --days 2 --alarm 15
+# The table stops at the last day the program knows: a range past it is refused, nothing printed.
+expect 2 "tidewick-report: --days 60 from 2100-12-01 runs past 2100-12-31" --place Concord --date 2100-12-01 --days 60
+[ -s "$work/out" ] && fail "a --days range past 2100 printed rows"
+expect 0 "" --place Concord --date 2100-12-01 --days 31
+grep -q '^2100-12-31 Fri ' "$work/out" || fail "--days 31 from 2100-12-01 has no row for 2100-12-31"
+# The same for a start of today, known only once the clock is read.
+(exec sh "$(dirname "$0")/../support/pinned_clock.sh" "2100-12-20 17:00:00" "$report" \
+    --place Concord --date today --days 30) >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "--date today --days 30 on 2100-12-20 is not refused with exit 2"
+[ -s "$work/out" ] && fail "--date today --days 30 on 2100-12-20 printed rows"
+[ "$(head -n 1 "$work/err")" = "tidewick-report: --days 30 from 2100-12-20 runs past 2100-12-31" ] ||
+    fail "--date today --days 30 on 2100-12-20: $(head -n 1 "$work/err")"
 expect 2 "tidewick-report: --csv cannot be combined with --json" --place Concord --date 1994-06-21 --csv --json
 expect 0 "" --place "Dover Point" --date 1994-12-30 --days 4 --csv
 [ "$(sed -n 1p "$work/out" | cut -d, -f1-4)" = "date,weekday,zone,sunrise" ] || fail "--csv has no header"

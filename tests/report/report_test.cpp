@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         {                             {"--tide-offset", "190"},         "--tide-offset: '190' is not a tide time offset"},
         {                              {"--tide-percent", "0"},    "--tide-percent: '0' is not a tide height percentage"},
         {                                          {"--bogus"},                               "unknown option '--bogus'"},
+        {        with({"--date", "2100-12-31", "--days", "2"}),
+         "--days 2 from 2100-12-31 runs past 2100-12-31"                                                                },
+        {      with({"--date", "2100-01-01", "--days", "366"}),
+         "--days 366 from 2100-01-01 runs past 2100-12-31"                                                              },
         {                                             {"4312"},                             "unexpected argument '4312'"},
         {                                            {"--lat"},                             "--lat needs a value PACKED"},
         {                                      {"--tides=yes"},                                 "--tides takes no value"},
@@ -93,6 +98,19 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         report::ParseResult result = parse(c.args);
         EXPECT_THAT(result.check.message, HasSubstr(c.error));
         EXPECT_EQ(result.check.message.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ReportOptions, DaysUpToTheLastDayOfTheRange) {
+    for (auto [date, days] : {
+             std::pair{"2100-12-31",   "1"},
+             {"2100-01-01", "365"},
+             {"1900-01-01", "366"}
+    }) {
+        SCOPED_TRACE(date);
+        const report::ParseResult result = parse(
+            {"--lat", "4312", "--lon", "7132", "--zone", "5", "--date", date, "--days", days});
+        EXPECT_EQ(result.check.message, "");
     }
 }
 
@@ -472,3 +490,39 @@ TEST(ReportDayTable, ADayWithTwoMoonrisesShowsBoth) {
         minors += period.kind == chart::PeriodKind::Minor ? 1 : 0;
     EXPECT_EQ(minors, 3);
 }
+
+namespace {
+
+TEST(ReportFormat, NoNegativeZeroInADayTableOfLowTidesAtTheDatum) {
+    // Portland ME's lows come within hundredths of its datum, above and below, all year.
+    report::ReportPlace portland;
+    portland.name = "Portland ME";
+    const tides::HarmonicStation* station = tides::findHarmonicStation(8418150);
+    ASSERT_NE(station, nullptr);
+    portland.latitude = station->latitude;
+    portland.longitude = station->longitude;
+    portland.timeZone = 5;
+    portland.tideStation = &station->constants;
+    portland.tideTimeOffset = 0;
+    portland.tideHeightPercent = 100;
+    report::Report result =
+        report::buildReport(portland, {2026, 0, 1}, true, platform::defaultTimeZone());
+    result.summaries = chart::summarizeDays(report::chartPlaceOf(portland),
+                                            report::tableStart(result.start), 366, result.zone);
+    const std::string text = report::formatDayTable(result);
+    const std::string json = report::formatDayTableJson(result);
+    const std::string csv = report::formatDayTableCsv(result);
+    const std::string columns = report::formatText(result) + report::formatJson(result);
+    // Lows that round to zero are shown, and as zero.
+    EXPECT_THAT(text, HasSubstr(" 0.0 ft"));
+    EXPECT_THAT(json, HasSubstr("\"feet\": 0.00}"));
+    for (const std::string* output : {&text, &json, &csv, &columns}) {
+        const std::regex negativeZero("-0\\.0+([^0-9]|$)");
+        EXPECT_FALSE(std::regex_search(*output, negativeZero));
+    }
+    // The station's mean level to the hundredth it is given to.
+    EXPECT_THAT(report::formatText(result), HasSubstr("station mean level 4.94 ft"));
+    EXPECT_THAT(report::formatJson(result), HasSubstr("\"meanLevelFeet\": 4.94,"));
+}
+
+} // namespace

@@ -55,7 +55,9 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,
               &tides::findHarmonicStation(8443970)->constants);
-    EXPECT_FLOAT_EQ(chart::chartState().scaleTop, 9.5f + 5.2f);
+    // Its scale reaches 9.5 ft over its mean level of 5.21 ft, which the station gives to the
+    // hundredth.
+    EXPECT_FLOAT_EQ(chart::chartState().scaleTop, 9.5f + 5.21f);
 }
 
 // A sixel terminal of the default xterm font: 80 x 25 cells of 6 x 13 pixels make a picture
