@@ -6,8 +6,10 @@
 # make install [PREFIX=/usr/local]  installs the commands, man pages and completion;
 #            make uninstall removes what it installed (build/install_manifest.txt)
 # make deb   builds the Debian package build/release/tidewick_<version>-1_<arch>.deb
-# make fuzz  builds the profile reader's libFuzzer target (preset fuzz, clang) and runs it
-#            for FUZZ_SECONDS
+# make fuzz  builds the libFuzzer targets of every reader (preset fuzz, clang, ASan+UBSan):
+#            the profile, terminal input and replies, POSIX TZ strings, TZif files and the
+#            report's command line; runs each for FUZZ_SECONDS on its committed seed corpus
+#            tests/fuzz/corpus/<target> (new finds go to build/fuzz/corpus/<target>)
 
 # dpkg-dev and file let CPack derive the package's Depends; mandoc and groff-base lint the man
 # pages in the tests.
@@ -83,16 +85,20 @@ test test-clock: PACKAGES += xtide-data tcd-utils
 
 FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= 0 # 0: a new seed each run
+FUZZ_MAX_LEN ?= 4096
+FUZZ_TARGETS := profile_fuzz terminal_input_fuzz time_zone_fuzz tzif_fuzz report_options_fuzz
 # clang only for the fuzzer; target-specific, so deps installs it for this target alone.
 fuzz: PACKAGES += clang
 fuzz: deps
 	cmake --preset fuzz -DWERROR=$(WERROR) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
-	mkdir -p build/fuzz/corpus
-	printf 'D A J  12 COM3        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\nCamp                 43,05  71,13  5\n' \
-	    >build/fuzz/corpus/seed
-	./build/fuzz/bin/profile_fuzz -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -max_len=4096 \
-	    build/fuzz/corpus
+	for target in $(FUZZ_TARGETS); do \
+	    mkdir -p build/fuzz/corpus/$$target && \
+	    echo "== $$target: $(FUZZ_SECONDS) s" && \
+	    ./build/fuzz/bin/$$target -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) \
+	        -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+	        build/fuzz/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

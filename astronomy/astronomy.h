@@ -5,8 +5,9 @@
 // DayAstronomy records. Double precision throughout; angles in radians, times of day in hours.
 //
 // Everything is pure computation apart from a few caches keyed by their inputs (sidereal time
-// per day start, nutation and obliquity per day number, the solver's latitude), which never
-// change a result, and the "Working" heartbeat hook that the chart may set.
+// per day start, nutation and obliquity per day number, the closed formula's latitude), which
+// never change a result and are kept per thread, and the "Working" heartbeat hook that the
+// chart may set.
 
 #include <array>
 #include <cstdint>
@@ -119,16 +120,48 @@ Equatorial eclipticToEquatorial(DayNumber d, double longitude_rad, double latitu
 
 enum class CelestialBody { Sun, Moon };
 
-// The working record of one astronomy run, read by findDayEvents.
-struct AstronomyContext {
-    DayNumber dayNumber = 0.0;    // reference day number of the day being computed
+// Altitude allowances: how far below the geometric horizon the body's centre stands at the moment
+// that counts as rising or setting (radians). Refraction at the horizon is 34 arc minutes; the
+// Sun's centre is 16' (its semi-diameter) further down.
+inline constexpr double StandardRefraction = 0.009890199094634533; // 34'
+inline constexpr double SunAllowance = 0.01454441043328608;        // 50'
+// The Moon's upper limb on the horizon: refraction plus its semi-diameter (0.27249 sin p) less
+// its horizontal parallax p (the geocentric place stands that much lower than the observed one).
+double moonAllowance(double horizontal_parallax);
+
+// The body's apparent geocentric place at t with its allowance (the Moon's parallax too).
+struct BodyPlace {
+    Equatorial position;
+    double allowance = SunAllowance;
+    double horizontalParallax = 0.0; // radians; 0 for the Sun
+};
+BodyPlace bodyPlace(CelestialBody body, DayNumber t);
+
+// Where the search looks from.
+struct HorizonSite {
     double latitudeRadians = 0.0; // north positive
     double eastLongitude = 0.0;   // radians, east positive (west of Greenwich is negative)
-    double zoneHours = 0.0; // hours the clock is behind UT (5 for EST), one less on daylight time
-    // The "Working" heartbeat: called twice per search iteration while positions are computed
-    // (the chart blinks its readout). Empty: nothing.
-    std::function<void()> heartbeat;
 };
+
+enum class CrossingKind { Rise, Set };
+
+struct HorizonCrossing {
+    DayNumber time = 0.0;
+    CrossingKind kind = CrossingKind::Rise;
+};
+
+// sin(altitude) + sin(allowance) of the body at t, from its exact place: positive while it
+// counts as up, zero at a rise or set.
+double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumber t);
+
+// Every rise and set of the body in [from, to), in time order, each to a second: the altitude is
+// sampled every hour and at both ends, each change of sign refined, and where two samples lie
+// near the horizon the turn of the altitude between them is looked at too, so a body that only
+// grazes the horizon is not lost. Any latitude: a body up or down all the time has none.
+// heartbeat (the chart's "Working" blink) is called twice for each exact place computed.
+std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
+                                              DayNumber from, DayNumber to,
+                                              const std::function<void()>& heartbeat = {});
 
 // Solver status of riseSetSiderealTimes.
 inline constexpr int StatusNormal = 0;     // both sidereal times valid
@@ -142,33 +175,10 @@ struct SiderealCrossings {
     int status = StatusNormal;
 };
 
-// Local sidereal times at which a body at (ra, dec) crosses the altitude -h0 at latitude phi.
+// Local sidereal times at which a body fixed at (ra, dec) crosses the altitude -h0 at latitude
+// phi: the closed formula, for a first estimate.
 SiderealCrossings riseSetSiderealTimes(double right_ascension_rad, double declination_rad,
                                        double latitude_rad, double h0_rad);
-
-// Working state of the search, kept between the calls of one day.
-struct EventSearchState {
-    CelestialBody body = CelestialBody::Sun;
-    double offsetHours = 0.0;  // offset of the current trial instant from local noon
-    double riseHours = 0.0;    // hours after local midnight; kept when no rise is found
-    double setHours = 0.0;     // as riseHours
-    float moonParallax = 0.0F; // radians, of the last Moon position evaluated
-    double riseLst = 0.0;      // from the last evaluation with status 0
-    double setLst = 0.0;
-    int iteration = 0; // 1..6 within a search
-    bool noRise = false;
-    bool noSet = false;
-    bool neverCrosses = false; // an evaluation reported status 1, -1 or 2
-    int status = StatusNormal; // of the last evaluation
-};
-
-// Recomputes the body's apparent position at t and its sidereal crossing times into state.
-void evaluateBody(const AstronomyContext& context, DayNumber t, EventSearchState& state);
-
-// Rise and set of the body on the calendar day whose local noon the context gives. When the
-// body never crosses the horizon at local noon (neverCrosses) the search stops there and
-// both noRise and noSet are set.
-void findDayEvents(const AstronomyContext& context, CelestialBody body, EventSearchState& state);
 
 // ---- Daily astronomy run ---------------------------------------------------------------------
 
@@ -176,14 +186,20 @@ void findDayEvents(const AstronomyContext& context, CelestialBody body, EventSea
 inline constexpr double NoRise = 0.0;
 inline constexpr double NoSet = 24.0;
 
-// The results of one calendar day, in local clock hours after local midnight.
+// The results of one calendar day, in local clock hours after local midnight: the clock in
+// force at each event's instant (an event in the repeated hour of the day daylight time ends
+// shows the hour it shows on the clock then).
 struct DayAstronomy {
-    double sunRise = NoRise; // NoRise when no sunrise was found
-    double sunSet = NoSet;   // NoSet when no sunset was found
+    double sunRise = NoRise; // the day's first sunrise; NoRise when it has none
+    double sunSet = NoSet;   // the day's first sunset; NoSet when it has none
     double moonRise = NoRise;
     double moonSet = NoSet;
     float phasePercent = 0.0F; // elongation as % of 180 degrees: 0 new, 100 full
     float moonNearness = 0.0F; // (parallax - 0.0156) / 0.0023: ~0.04 apogee, ~0.99 perigee
+    // Every event of the day, in time order; the fields above hold the first of each. A day
+    // holds two of a kind where the body turns near the horizon (far north or south) or where
+    // the day is longer than the time between two of them.
+    std::vector<platform::Instant> sunRises, sunSets, moonRises, moonSets;
 };
 
 // The place as the location records store it.
@@ -199,35 +215,28 @@ using DayAstronomyRecords = std::array<DayAstronomy, 4>;
 // The Moon's elongation from the Sun as a percentage of 180 degrees.
 double moonPhasePercent(DayNumber d);
 
-// One calendar day of the run: reference is 14:24 UT of that day (its local noon lies on the
-// day for every zone the places allow), zoneHours the hours the day's clock is behind UT (one
-// less on daylight time). Days computed one by one equal those of a four-day run. heartbeat is
-// the searches' "Working" heartbeat.
-DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours,
+// A calendar day on a clock: from the instant it shows 0:00 on the date (the date's first
+// instant, where the clock skips midnight) to that of the next date; 23 to 25 hours.
+struct LocalDay {
+    platform::Instant midnight = 0;
+    platform::Instant nextMidnight = 0;
+};
+LocalDay localDay(date::CivilDate date, const platform::TimeZone& clock);
+
+// One calendar day at the place on clock (the place's own, platform::placeTimeZone of its zone):
+// every rise and set from the day's midnight to the next, found by instants, so that days near
+// a clock switch or far from the zone's meridian lose none. phasePercent is taken at 14:24 UT
+// of the date; moonNearness from the Moon's parallax at the day's first moonset (at the day's
+// end when it has none). heartbeat is the searches' "Working" heartbeat.
+DayAstronomy computeDayAstronomy(const PackedPlace& place, date::CivilDate date,
+                                 const platform::TimeZone& clock,
                                  const std::function<void()>& heartbeat = {});
 
-// Runs the four days for a place and a start date. startInstant (seconds since 1970 UTC, the
-// chart passes 16:00 local time of day 0) and each instant one day later decide whether a day
-// is searched on daylight time; every event's clock time then uses the offset in force at its
-// own instant. The clock is the place's own (platform::placeTimeZone of its zone and zone).
-// heartbeat is the searches' "Working" heartbeat.
+// The four days of the chart for a place and a start date: the day before it and three from
+// it, on the place's own clock (platform::placeTimeZone of its zone and zone).
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, date::CivilDate startDay,
-                                          platform::Instant startInstant,
                                           const platform::TimeZone& zone,
                                           const std::function<void()>& heartbeat = {});
-
-// A day's events, found on the clock of zoneHours, on the clock in force at each event's own
-// instant in zone (the daily run's correction on the days daylight time starts and ends).
-DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
-                                   const platform::TimeZone& zone);
-
-// On the day daylight time ends, searched on the standard clock of zoneHours: an event that
-// search misses because it falls in the day's first hour (00:00-01:00 daylight time), taken
-// from a search on the daylight clock.
-DayAstronomy withTheFirstHourOfTheEndDay(DayAstronomy day, const PackedPlace& place,
-                                         DayNumber reference, double zoneHours,
-                                         const platform::TimeZone& zone,
-                                         const std::function<void()>& heartbeat = {});
 
 // ---- Meridian transits and the lit disk ------------------------------------------------------
 

@@ -1,5 +1,6 @@
-// The daily run: sunrise, sunset, moonrise, moonset, phase and nearness for four calendar days.
+// The daily run: sunrise, sunset, moonrise, moonset, phase and nearness of local calendar days.
 
+#include <chrono>
 #include <cmath>
 
 #include "astronomy/astronomy.h"
@@ -13,41 +14,59 @@ namespace {
 constexpr double ParallaxAtFar = 0.0156;
 constexpr double ParallaxRange = 0.0023;
 constexpr platform::Instant SecondsPerDay = 86400;
+// The phase figure's instant, 14:24 UT, after the date's 0h UT.
+constexpr DayNumber PhaseReference = 0.6;
+// A clock is never more than this many hours off UT.
+constexpr platform::Instant FarthestOffset = 16 * 3600;
 
-double riseOrSentinel(const EventSearchState& state) {
-    return state.noRise ? NoRise : state.riseHours;
-}
-double setOrSentinel(const EventSearchState& state) {
-    return state.noSet ? NoSet : state.setHours;
-}
-
-bool daylightAt(const platform::TimeZone& zone, platform::Instant t) {
-    return platform::localTime(zone, t).daylight;
+platform::Instant utcMidnight(date::CivilDate date) {
+    return static_cast<platform::Instant>(std::chrono::sys_days{date}.time_since_epoch().count()) *
+           SecondsPerDay;
 }
 
-// An event found at clock hours on a day's clock of zone_hours (reference: the day's 14:24 UT),
-// on the clock in force at its own instant: on the day daylight time starts, a rise before
-// 02:00 keeps standard time, and on the day it ends one before 02:00 keeps daylight time. An
-// event that this moves off the day belongs to the neighbouring day, which finds it itself:
-// there is none on this day.
-double clockAtEvent(DayNumber reference, double zone_hours, const platform::TimeZone& zone,
-                    double hours, double none) {
-    if (hours == none)
-        return hours;
-    const DayNumber midnight = dayStart(reference - zone_hours / 24.0) + zone_hours / 24.0;
-    const platform::Instant at = instantOfDayNumber(midnight + hours / 24.0);
-    const double offset_hours = platform::localTime(zone, at).offsetSecondsWest / 3600.0;
-    const double clock = hours + zone_hours - offset_hours;
-    return clock < 0.0 || clock >= 24.0 ? none : clock;
+// Seconds the clock shows at t past 0:00 of date (negative on the day before).
+platform::Instant secondsPastMidnightOf(date::CivilDate date, const platform::TimeZone& clock,
+                                        platform::Instant t) {
+    const platform::LocalTime local = platform::localTime(clock, t);
+    const date::CivilDate shown = date::civilDate(local.year, local.month, local.day);
+    return utcMidnight(shown) - utcMidnight(date) + local.hour * 3600 + local.minute * 60 +
+           local.second;
 }
 
-// The chart's instant of a day, 16:00 local standard time, after its standard midnight.
-constexpr platform::Instant AfternoonSeconds = 16 * 3600;
+// Seconds of an instant on the clock in force at it, after its midnight, as hours; a rise at
+// the very instant of midnight stays apart from the sentinel of no rise.
+double clockHours(const platform::TimeZone& clock, DayNumber t) {
+    const double seconds = (t - UnixEpochDayNumber) * 86400.0;
+    const double whole = std::floor(seconds);
+    const platform::LocalTime local =
+        platform::localTime(clock, static_cast<platform::Instant>(whole));
+    const double hours =
+        (local.hour * 3600 + local.minute * 60 + local.second + (seconds - whole)) / 3600.0;
+    return hours > 0.0 ? hours : 1e-9;
+}
 
-// An event missing from a day, taken from another search of it when that finds it in the
-// day's first hour (clock hours below 1).
-double filledFromFirstHour(double shown, double other, double none) {
-    return shown == none && other != none && other < 1.0 ? other : shown;
+struct BodyDay {
+    std::vector<DayNumber> rises, sets;
+};
+
+BodyDay crossingsOf(CelestialBody body, const HorizonSite& site, DayNumber from, DayNumber to,
+                    const std::function<void()>& heartbeat) {
+    BodyDay day;
+    for (const HorizonCrossing& c : horizonCrossings(body, site, from, to, heartbeat))
+        (c.kind == CrossingKind::Rise ? day.rises : day.sets).push_back(c.time);
+    return day;
+}
+
+std::vector<platform::Instant> instantsOf(const std::vector<DayNumber>& times) {
+    std::vector<platform::Instant> instants;
+    instants.reserve(times.size());
+    for (DayNumber t : times)
+        instants.push_back(instantOfDayNumber(t));
+    return instants;
+}
+
+double firstOr(const std::vector<DayNumber>& times, const platform::TimeZone& clock, double none) {
+    return times.empty() ? none : clockHours(clock, times.front());
 }
 
 } // namespace
@@ -61,96 +80,70 @@ double moonPhasePercent(DayNumber d) {
     return elongation / Pi * 100.0;
 }
 
-DayAstronomy computeDayAstronomy(const PackedPlace& place, DayNumber reference, double zoneHours,
+LocalDay localDay(date::CivilDate date, const platform::TimeZone& clock) {
+    // The first instant whose clock shows the date (or a later one), by bisection over the
+    // span every clock's midnight falls in.
+    auto firstInstantOf = [&clock](date::CivilDate d) {
+        platform::Instant low = utcMidnight(d) - FarthestOffset;
+        platform::Instant high = utcMidnight(d) + FarthestOffset;
+        // The usual answer first: the offset in force near midnight.
+        const platform::Instant guess =
+            utcMidnight(d) + platform::localTime(clock, utcMidnight(d)).offsetSecondsWest;
+        for (const platform::Instant t : {guess, guess - 3600, guess + 3600})
+            if (secondsPastMidnightOf(d, clock, t) == 0 &&
+                secondsPastMidnightOf(d, clock, t - 1) < 0)
+                return t;
+        while (high - low > 1) {
+            const platform::Instant middle = low + (high - low) / 2;
+            (secondsPastMidnightOf(d, clock, middle) >= 0 ? high : low) = middle;
+        }
+        return high;
+    };
+    const date::CivilDate next{std::chrono::sys_days{date} + std::chrono::days{1}};
+    return {firstInstantOf(date), firstInstantOf(next)};
+}
+
+DayAstronomy computeDayAstronomy(const PackedPlace& place, date::CivilDate date,
+                                 const platform::TimeZone& clock,
                                  const std::function<void()>& heartbeat) {
-    AstronomyContext context;
-    context.heartbeat = heartbeat;
-    context.dayNumber = reference;
-    context.zoneHours = zoneHours;
-    context.eastLongitude = -degreesFromPacked(place.longitude) * Pi / 180.0;
-    context.latitudeRadians = degreesFromPacked(place.latitude) * Pi / 180.0;
+    const HorizonSite site{degreesFromPacked(place.latitude) * Pi / 180.0,
+                           -degreesFromPacked(place.longitude) * Pi / 180.0};
+    const LocalDay span = localDay(date, clock);
+    const DayNumber from = dayNumberOfInstant(span.midnight);
+    const DayNumber to = dayNumberOfInstant(span.nextMidnight);
 
     DayAstronomy day;
-    day.phasePercent = static_cast<float>(moonPhasePercent(reference));
-    EventSearchState state;
-    findDayEvents(context, CelestialBody::Sun, state);
-    day.sunRise = riseOrSentinel(state);
-    day.sunSet = setOrSentinel(state);
+    day.phasePercent = static_cast<float>(
+        moonPhasePercent(dayNumberOfInstant(utcMidnight(date)) + PhaseReference));
+    const BodyDay sun = crossingsOf(CelestialBody::Sun, site, from, to, heartbeat);
+    day.sunRise = firstOr(sun.rises, clock, NoRise);
+    day.sunSet = firstOr(sun.sets, clock, NoSet);
+    day.sunRises = instantsOf(sun.rises);
+    day.sunSets = instantsOf(sun.sets);
 
-    findDayEvents(context, CelestialBody::Moon, state);
-    float parallax = state.moonParallax;
+    const BodyDay moon = crossingsOf(CelestialBody::Moon, site, from, to, heartbeat);
+    day.moonRise = firstOr(moon.rises, clock, NoRise);
+    day.moonSet = firstOr(moon.sets, clock, NoSet);
+    day.moonRises = instantsOf(moon.rises);
+    day.moonSets = instantsOf(moon.sets);
+    const DayNumber near = moon.sets.empty() ? to : moon.sets.front();
+    const auto parallax = static_cast<float>(moonPosition(near).horizontalParallax);
     day.moonNearness =
         static_cast<float>((static_cast<double>(parallax) - ParallaxAtFar) / ParallaxRange);
-    day.moonRise = riseOrSentinel(state);
-    day.moonSet = setOrSentinel(state);
     return day;
 }
 
 DayAstronomyRecords computeDailyAstronomy(const PackedPlace& place, date::CivilDate startDay,
-                                          platform::Instant startInstant,
-                                          const platform::TimeZone& tz,
+                                          const platform::TimeZone& zone,
                                           const std::function<void()>& heartbeat) {
-    const platform::TimeZone zone = platform::placeTimeZone(place.timeZone, tz);
-    bool dst = daylightAt(zone, startInstant);
-    bool applied = false;
-    bool ended = false;
+    const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
     DayAstronomyRecords days{};
-    double zone_hours = static_cast<double>(place.timeZone);
-    // 14:24 UT of the day before the start day: local noon of that day for every zone from
-    // 9.6 hours east to 14.4 hours west of Greenwich falls on the intended calendar day.
-    DayNumber reference =
-        dayNumberFromDate(static_cast<int>(static_cast<unsigned>(startDay.month())),
-                          static_cast<double>(static_cast<unsigned>(startDay.day())),
-                          static_cast<int>(startDay.year())) -
-        0.4;
-    platform::Instant instant = startInstant;
+    std::chrono::sys_days date = std::chrono::sys_days{startDay} - std::chrono::days{1};
     for (auto& day : days) {
-        // The clock moves to daylight time at most once and back at most once per run.
-        if (dst && !applied && !ended) {
-            applied = true;
-            zone_hours -= 1.0;
-        }
-        if (applied && !dst && !ended) {
-            ended = true;
-            zone_hours += 1.0;
-        }
-        day = onTheClockOfEachEvent(computeDayAstronomy(place, reference, zone_hours, heartbeat),
-                                    reference, zone_hours, zone);
-        if (daylightAt(zone, instant - AfternoonSeconds) && !dst)
-            day = withTheFirstHourOfTheEndDay(day, place, reference, zone_hours, zone, heartbeat);
-
-        instant += SecondsPerDay;
-        dst = daylightAt(zone, instant);
-        reference += 1.0;
+        day = computeDayAstronomy(place, date::CivilDate{date}, clock, heartbeat);
+        date += std::chrono::days{1};
     }
     return days;
-}
-
-DayAstronomy withTheFirstHourOfTheEndDay(DayAstronomy day, const PackedPlace& place,
-                                         DayNumber reference, double zoneHours,
-                                         const platform::TimeZone& zone,
-                                         const std::function<void()>& heartbeat) {
-    // The day daylight time ends has 25 hours; the search on standard time starts at its
-    // 01:00 daylight time, the day before's search ended at its 00:00. What happens in that
-    // first hour only a search on the daylight clock finds.
-    const double daylight_hours = zoneHours - 1.0;
-    const DayAstronomy early =
-        onTheClockOfEachEvent(computeDayAstronomy(place, reference, daylight_hours, heartbeat),
-                              reference, daylight_hours, zone);
-    day.sunRise = filledFromFirstHour(day.sunRise, early.sunRise, NoRise);
-    day.sunSet = filledFromFirstHour(day.sunSet, early.sunSet, NoSet);
-    day.moonRise = filledFromFirstHour(day.moonRise, early.moonRise, NoRise);
-    day.moonSet = filledFromFirstHour(day.moonSet, early.moonSet, NoSet);
-    return day;
-}
-
-DayAstronomy onTheClockOfEachEvent(DayAstronomy day, DayNumber reference, double zoneHours,
-                                   const platform::TimeZone& zone) {
-    day.sunRise = clockAtEvent(reference, zoneHours, zone, day.sunRise, NoRise);
-    day.sunSet = clockAtEvent(reference, zoneHours, zone, day.sunSet, NoSet);
-    day.moonRise = clockAtEvent(reference, zoneHours, zone, day.moonRise, NoRise);
-    day.moonSet = clockAtEvent(reference, zoneHours, zone, day.moonSet, NoSet);
-    return day;
 }
 
 } // namespace astronomy

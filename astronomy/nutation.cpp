@@ -28,9 +28,10 @@ struct TrueObliquityCache {
     double cosine = 1.0;
 };
 
-std::optional<NutationCache> nutation_cache;
-std::optional<ObliquityCache> obliquity_cache;
-std::optional<TrueObliquityCache> true_obliquity_cache;
+// One of each per thread: runs in threads of their own never share one.
+thread_local std::optional<NutationCache> nutation_cache;
+thread_local std::optional<ObliquityCache> obliquity_cache;
+thread_local std::optional<TrueObliquityCache> true_obliquity_cache;
 
 Nutation computeNutation(DayNumber d) {
     double t = d / 36525.0;

@@ -1,5 +1,5 @@
-// Rise and set of the Sun and the Moon: the closed hour-angle formula for a fixed position,
-// iterated from local noon while the body moves.
+// Rise and set of the Sun and the Moon: the closed hour-angle formula for a fixed position, and
+// the search that brackets a span of time by the body's altitude and refines each crossing.
 
 #include <algorithm>
 #include <cmath>
@@ -11,61 +11,213 @@ namespace astronomy {
 
 namespace {
 
-// 50 arc minutes: refraction at the horizon (34') plus the Sun's semi-diameter (16').
-constexpr double StandardAltitude = 0.01454441043328608;
 // Annual aberration, 20.4 arc seconds.
 constexpr double Aberration = 9.890199094634533e-05;
 // The Moon's semi-diameter is 0.27249 of its horizontal parallax.
 constexpr double MoonRadiusOverParallax = 0.27249;
-// Sidereal to mean solar hours, and one sidereal day in mean solar hours.
-constexpr double SolarPerSiderealHour = 0.9972695677;
-constexpr double SiderealDayHours = 23.9344696248;
-// An offset that moves less than 15 seconds between steps has settled.
-constexpr double SettledHours = 0.004166666666666667;
-constexpr int MaxIterations = 6;
 
-// The solver's cosine and sine of the latitude last seen.
+// The positions are computed exactly at nodes this far apart and follow a cubic through the
+// four nearest in between: the Moon's place within a few thousandths of an arc second, far
+// below what moves a crossing by a second.
+constexpr double NodeStep = 0.5; // days
+// The altitude is sampled this often; a crossing lies between two samples of opposite sign.
+constexpr double SampleStep = 1.0 / 24.0; // days
+// The function the search follows is sin(altitude) + sin(allowance), whose second derivative
+// in time is at most about cos(latitude) (2 pi / day)^2: between two samples of the same sign
+// it can dip by at most a eighth of that times the step squared, 0.0086 for an hour. Only
+// where both samples lie closer to zero than this can the body cross twice between them.
+constexpr double GrazeBound = 0.01;
+// Crossings are refined to half a second.
+constexpr double Tolerance = 0.5 / 86400.0; // days
+constexpr int MaxRefinements = 60;
+constexpr double GoldenFraction = 0.3819660112501051;
+
+// The closed formula's cosine and sine of the latitude last seen (one per thread).
 struct LatitudeCache {
     double latitude = 0.0;
     double cosine = 1.0;
     double sine = 0.0;
 };
-LatitudeCache latitude_cache;
+thread_local LatitudeCache latitude_cache;
 
-void toggleWorking(const AstronomyContext& context) {
-    if (context.heartbeat)
-        context.heartbeat();
+double wrapped(double angle) {
+    angle = std::remainder(angle, TwoPi);
+    return angle <= -Pi ? angle + TwoPi : angle;
 }
 
-enum class Event { Rise, Set };
+// The cubic through four equally spaced values y[0..3] at s = -1, 0, 1, 2, evaluated at s.
+double cubicThrough(const double* y, double s) {
+    const double c = (y[0] + y[2]) / 2.0 - y[1];
+    const double d = (y[3] - y[0] + 3.0 * (y[1] - y[2])) / 6.0;
+    const double b = y[2] - y[1] - c - d;
+    return y[1] + s * (b + s * (c + s * d));
+}
 
-// One search from local noon t0 (local sidereal time s) for the body's rise or set; leaves
-// state.offsetHours. Found when two successive offsets agree within 15 seconds.
-bool searchEvent(const AstronomyContext& context, Event kind, double s, DayNumber t0,
-                 EventSearchState& state) {
-    double previous = 1000.0;
-    for (state.iteration = 1; state.iteration < MaxIterations; ++state.iteration) {
-        toggleWorking(context);
-        double lst = kind == Event::Rise ? state.riseLst : state.setLst;
-        state.offsetHours = (lst - s) * SolarPerSiderealHour;
-        if (state.offsetHours > 12.0)
-            state.offsetHours -= SiderealDayHours;
-        else if (state.offsetHours < -12.0)
-            state.offsetHours += SiderealDayHours;
-        evaluateBody(context, t0 + state.offsetHours / 24.0, state);
-        toggleWorking(context);
-        if (state.status != StatusNormal) {
-            state.neverCrosses = true;
-            return false;
+// The body's right ascension (unwrapped), declination and allowance at nodes NodeStep apart
+// from one before a span to two after it, and the altitude function between them.
+class BodyTrack {
+  public:
+    BodyTrack(CelestialBody body, const HorizonSite& site, DayNumber from, DayNumber to,
+              const std::function<void()>& heartbeat)
+        : site_(site), sin_lat_(std::sin(site.latitudeRadians)),
+          cos_lat_(std::cos(site.latitudeRadians)), first_(from - NodeStep) {
+        const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / NodeStep)) + 4;
+        for (std::size_t n = 0; n < nodes; ++n) {
+            if (heartbeat)
+                heartbeat();
+            const BodyPlace place = bodyPlace(body, first_ + static_cast<double>(n) * NodeStep);
+            if (heartbeat)
+                heartbeat();
+            const double ra = place.position.rightAscension;
+            ra_.push_back(n == 0 ? ra : ra_.back() + wrapped(ra - ra_.back()));
+            dec_.push_back(place.position.declination);
+            sin_allowance_.push_back(std::sin(place.allowance));
         }
-        if (std::fabs(state.offsetHours - previous) < SettledHours)
-            return true;
-        previous = state.offsetHours;
     }
-    return false;
+
+    // sin(altitude) + sin(allowance): positive while the body counts as up.
+    double height(DayNumber t) const {
+        const double x = (t - first_) / NodeStep;
+        const double cell = std::clamp(std::floor(x), 1.0, static_cast<double>(ra_.size() - 3));
+        const auto index = static_cast<std::size_t>(cell) - 1;
+        const double s = x - cell;
+        const double ra = cubicThrough(&ra_[index], s);
+        const double dec = cubicThrough(&dec_[index], s);
+        const double lst = localSiderealTime(t, site_.eastLongitude) * (Pi / 12.0);
+        return sin_lat_ * std::sin(dec) + cos_lat_ * std::cos(dec) * std::cos(lst - ra) +
+               cubicThrough(&sin_allowance_[index], s);
+    }
+
+  private:
+    HorizonSite site_;
+    double sin_lat_;
+    double cos_lat_;
+    DayNumber first_;
+    std::vector<double> ra_, dec_, sin_allowance_;
+};
+
+// The crossing of zero in [a, b], where fa and fb differ in sign, by false position with the
+// Illinois step (a bisection whenever it stalls).
+template <typename F>
+DayNumber refineCrossing(const F& f, DayNumber a, double fa, DayNumber b, double fb) {
+    int side = 0;
+    for (int i = 0; i < MaxRefinements && b - a > Tolerance; ++i) {
+        DayNumber c = (a * fb - b * fa) / (fb - fa);
+        if (!(c > a && c < b))
+            c = (a + b) / 2.0;
+        const double fc = f(c);
+        if ((fc >= 0.0) == (fb >= 0.0)) {
+            b = c;
+            fb = fc;
+            if (side == -1)
+                fa /= 2.0;
+            side = -1;
+        } else {
+            a = c;
+            fa = fc;
+            if (side == 1)
+                fb /= 2.0;
+            side = 1;
+        }
+    }
+    return (a + b) / 2.0;
+}
+
+// The instant in [a, b] where f comes nearest to zero from the side of sign (1: a minimum of a
+// positive f, -1: a maximum of a negative one), by golden section.
+template <typename F>
+DayNumber extremeTowardZero(const F& f, DayNumber a, DayNumber b, double sign) {
+    DayNumber x1 = a + GoldenFraction * (b - a);
+    DayNumber x2 = b - GoldenFraction * (b - a);
+    double f1 = sign * f(x1);
+    double f2 = sign * f(x2);
+    while (b - a > Tolerance) {
+        if (f1 < f2) {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = a + GoldenFraction * (b - a);
+            f1 = sign * f(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = b - GoldenFraction * (b - a);
+            f2 = sign * f(x2);
+        }
+    }
+    return (a + b) / 2.0;
 }
 
 } // namespace
+
+double moonAllowance(double horizontal_parallax) {
+    return StandardRefraction + std::sin(horizontal_parallax) * MoonRadiusOverParallax -
+           horizontal_parallax;
+}
+
+BodyPlace bodyPlace(CelestialBody body, DayNumber t) {
+    BodyPlace place;
+    if (body == CelestialBody::Sun) {
+        const double lam = sunPosition(t) + nutation(t).longitude - Aberration;
+        place.position = eclipticToEquatorial(t, lam, 0.0);
+        place.allowance = SunAllowance;
+        return place;
+    }
+    const MoonPosition moon = moonPosition(t);
+    place.position = eclipticToEquatorial(t, moon.longitude + nutation(t).longitude, moon.latitude);
+    place.horizontalParallax = moon.horizontalParallax;
+    place.allowance = moonAllowance(moon.horizontalParallax);
+    return place;
+}
+
+double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumber t) {
+    const BodyPlace place = bodyPlace(body, t);
+    const double lst = localSiderealTime(t, site.eastLongitude) * (Pi / 12.0);
+    const double dec = place.position.declination;
+    return std::sin(site.latitudeRadians) * std::sin(dec) +
+           std::cos(site.latitudeRadians) * std::cos(dec) *
+               std::cos(lst - place.position.rightAscension) +
+           std::sin(place.allowance);
+}
+
+std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
+                                              DayNumber from, DayNumber to,
+                                              const std::function<void()>& heartbeat) {
+    std::vector<HorizonCrossing> crossings;
+    if (!(to > from))
+        return crossings;
+    const BodyTrack track(body, site, from, to, heartbeat);
+    auto f = [&track](DayNumber t) { return track.height(t); };
+    auto add = [&](DayNumber a, double fa, DayNumber b, double fb) {
+        const DayNumber t = refineCrossing(f, a, fa, b, fb);
+        if (t >= from && t < to)
+            crossings.push_back({t, fa < 0.0 ? CrossingKind::Rise : CrossingKind::Set});
+    };
+    const auto samples = static_cast<int>(std::ceil((to - from) / SampleStep));
+    DayNumber a = from;
+    double fa = f(a);
+    for (int k = 1; k <= samples; ++k) {
+        const DayNumber b = k == samples ? to : from + k * SampleStep;
+        const double fb = f(b);
+        if ((fa >= 0.0) != (fb >= 0.0)) {
+            add(a, fa, b, fb);
+        } else if (std::min(std::fabs(fa), std::fabs(fb)) < GrazeBound) {
+            // The body may graze the horizon between the samples: up and down again, or the
+            // other way round, where the altitude turns.
+            const double sign = fa >= 0.0 ? 1.0 : -1.0;
+            const DayNumber m = extremeTowardZero(f, a, b, sign);
+            const double fm = f(m);
+            if ((fm >= 0.0) != (fa >= 0.0) && m > a && m < b) {
+                add(a, fa, m, fm);
+                add(m, fm, b, fb);
+            }
+        }
+        a = b;
+        fa = fb;
+    }
+    return crossings;
+}
 
 SiderealCrossings riseSetSiderealTimes(double right_ascension_rad, double declination_rad,
                                        double latitude_rad, double h0_rad) {
@@ -97,57 +249,6 @@ SiderealCrossings riseSetSiderealTimes(double right_ascension_rad, double declin
     result.riseLst = reduceToRange((right_ascension_rad - h) * 180.0 / Pi / 15.0 + 24.0, 24.0);
     result.setLst = reduceToRange((right_ascension_rad + h) * 180.0 / Pi / 15.0, 24.0);
     return result;
-}
-
-void evaluateBody(const AstronomyContext& context, DayNumber t, EventSearchState& state) {
-    Equatorial position;
-    double h0 = StandardAltitude;
-    if (state.body == CelestialBody::Sun) {
-        double lam = sunPosition(t);
-        lam += nutation(t).longitude;
-        lam -= Aberration;
-        position = eclipticToEquatorial(t, lam, 0.0);
-    } else {
-        MoonPosition moon = moonPosition(t);
-        double lam = moon.longitude + nutation(t).longitude;
-        position = eclipticToEquatorial(t, lam, moon.latitude);
-        double p = moon.horizontalParallax;
-        h0 = std::sin(p) * MoonRadiusOverParallax - p + StandardAltitude;
-        state.moonParallax = static_cast<float>(p);
-    }
-    SiderealCrossings crossings = riseSetSiderealTimes(
-        position.rightAscension, position.declination, context.latitudeRadians, h0);
-    state.status = crossings.status;
-    if (crossings.status == StatusNormal) {
-        state.riseLst = crossings.riseLst;
-        state.setLst = crossings.setLst;
-    }
-}
-
-void findDayEvents(const AstronomyContext& context, CelestialBody body, EventSearchState& state) {
-    state.body = body;
-    state.noRise = false;
-    state.noSet = false;
-    state.neverCrosses = false;
-    DayNumber t0 =
-        dayStart(context.dayNumber - context.zoneHours / 24.0) + (12.0 + context.zoneHours) / 24.0;
-    double s = localSiderealTime(t0, context.eastLongitude);
-    evaluateBody(context, t0, state);
-    if (state.status != StatusNormal) {
-        // Above or below the horizon all day: neither event exists.
-        state.neverCrosses = true;
-        state.noRise = true;
-        state.noSet = true;
-        return;
-    }
-    if (searchEvent(context, Event::Rise, s, t0, state))
-        state.riseHours = 12.0 + state.offsetHours;
-    else
-        state.noRise = true;
-    if (searchEvent(context, Event::Set, s, t0, state))
-        state.setHours = 12.0 + state.offsetHours;
-    else
-        state.noSet = true;
 }
 
 } // namespace astronomy

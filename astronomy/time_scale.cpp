@@ -20,12 +20,12 @@ std::int32_t truncToInt(double x) {
     return static_cast<std::int32_t>(std::trunc(x));
 }
 
-// The offset of siderealTimeAtDayStart for the last day start asked for.
+// The offset of siderealTimeAtDayStart for the last day start asked for (one per thread).
 struct SiderealCache {
     DayNumber dayStart = 0.0;
     double offset_h = 0.0;
 };
-std::optional<SiderealCache> sidereal_cache;
+thread_local std::optional<SiderealCache> sidereal_cache;
 
 } // namespace
 

@@ -59,13 +59,16 @@ void BM_SweepAndSmoothing(benchmark::State& state) {
         date::civilDate(request.year, request.month, request.startDay);
     const platform::Instant first = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(request.zone)));
-    const auto days =
-        astronomy::computeDailyAstronomy(request.place.position, start_day, first, request.zone);
+    const chart::ChartAstronomy sky =
+        chart::computeChartAstronomy(request.place, start_day, request.zone);
     const auto clock = chart::columnClock(first, request.zone);
     chart::SweepPainter noDrawing;
     for (auto _ : state) {
         chart::ActivityCurve curve{};
-        chart::sweepColumns({days, clock, {}, 0.0f, {}, 0.0f, {}}, curve, noDrawing);
+        chart::SweepInput input{sky.days, clock, {}, 0.0f, {}, 0.0f, {}};
+        input.firstColumn = first;
+        input.events = &sky.events;
+        chart::sweepColumns(input, curve, noDrawing);
         chart::smoothCurve(curve, 366, chart::ChartMode::InlandSpecies, {});
         benchmark::DoNotOptimize(curve);
     }

@@ -137,6 +137,9 @@ std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesSeason> species, i
 
 // ---- Clock -----------------------------------------------------------------------------------
 
+// Seconds since 1970-01-01 00:00 UTC.
+using UtcSeconds = std::int64_t;
+
 inline constexpr int ChartColumns = 640; // screen columns 0..639; the sweep draws 1..638
 inline constexpr int LastSweepColumn = 638;
 inline constexpr int ColumnSeconds = 360; // six minutes a column
@@ -186,6 +189,11 @@ using ActivityCurve = std::array<float, ChartColumns>;
 // times that outside the tide version. heartbeat runs before each pass and once at the end.
 void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
                  const std::function<void()>& heartbeat);
+
+// The row of the plotted curve in every column: trunc(activity) pixels over curveBase, kept
+// between plotTop and curveBase, so that a curve too high for its plot runs along its top
+// line instead of through the heading.
+std::array<int, ChartColumns> curveRows(const ActivityCurve& curve, const ChartLayout& rows);
 
 // ---- The sweep -------------------------------------------------------------------------------
 
@@ -252,6 +260,17 @@ class SweepPainter {
     virtual void factor(ActivityFactor /*factor*/, int /*first*/, int /*last*/) {}
 };
 
+// A rise or a set of the sun or the moon.
+struct SkyEvent {
+    double at = 0; // seconds since 1970 UTC, with their fraction
+    bool rise = false;
+};
+// The rises and sets of the days around a chart, each list in time order.
+struct SkyEvents {
+    std::vector<SkyEvent> moon;
+    std::vector<SkyEvent> sun;
+};
+
 struct SweepInput {
     std::span<const astronomy::DayAstronomy, 4> days; // day 0 is the day before the start day
     std::span<const ColumnTime, ChartColumns> clock;  // local clock of columns 1..638
@@ -262,17 +281,31 @@ struct SweepInput {
     std::function<float()> currentKnots;
     float currentRowFactor = 0; // knots times this give row offsets on a 480-row scale
     CurrentBonusSpeeds bonusSpeeds;
+    platform::Instant firstColumn = 0; // the instant of column 1
+    // The events that decide when a body is up, from before the chart's start to after its
+    // end, so that a run open at an edge ends at its true rise or set beyond it (none: both
+    // bodies count as up throughout).
+    const SkyEvents* events = nullptr;
 };
 
+// Whether a body is up at t by its events: from a rise to the next set, both included. Before
+// the first event it is up when that is a set; with no events at all it counts as up.
+bool upAt(std::span<const SkyEvent> events, double t);
+
 // Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
-// flow and ebb, and the moon and sun windows added when a moon or sun run ends.
+// flow and ebb, and the moon and sun windows added when a moon or sun run ends. Up or down is
+// decided by the instants of the events, so a clock hour that repeats or is missing on a
+// switch day changes nothing; a run open at the first or last column takes the column of its
+// true rise or set beyond the chart for its windows (the texts stay at the edge).
 void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter);
 
 // ---- Moon legend -----------------------------------------------------------------------------
 
-// The line under the chart: the moon's phase on the start day and the next day, with "FULL",
-// "NEW", "nearest" and "farthest" on the days of those extremes (code page 437 text).
-std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days);
+// The line under the chart: how much of the moon's disk is lit (litFraction, 0 ... 1, at
+// local noon) on the start day and the next day, with "FULL", "NEW", "nearest" and "farthest"
+// on the days of those extremes of the phase figure and the nearness (code page 437 text).
+std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days,
+                           std::array<double, 2> litFraction);
 
 // ---- A chart and its visit -------------------------------------------------------------------
 
@@ -331,9 +364,6 @@ inline constexpr float BestTimeThreshold = 5.0f;
 // A period within this of sunrise or sunset counts for more.
 inline constexpr int SunNearnessMinutes = 60;
 
-// Seconds since 1970-01-01 00:00 UTC.
-using UtcSeconds = std::int64_t;
-
 // The whole minute nearest to t (half a minute rounds up), by floor division so that
 // instants before 1970 round the same way as later ones.
 constexpr UtcSeconds nearestMinute(UtcSeconds t) {
@@ -345,6 +375,14 @@ constexpr UtcSeconds nearestMinute(UtcSeconds t) {
 // day table and the best-times window show.
 platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t);
 std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t);
+
+// Whether the local reading of t also belongs to another instant: the hour a clock switch
+// repeats.
+bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t);
+// The time of t to the minute as the row of rowDate shows it: "05:06"; on the day before or
+// after "(-1) 23:11" / "(+1) 00:42"; in a repeated hour with the zone's name, "01:58 EDT".
+std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
+                         std::chrono::year_month_day rowDate);
 
 enum class PeriodKind { Major, Minor };
 
@@ -375,8 +413,8 @@ struct DaySummary {
     UtcSeconds midnight = 0;     // the local midnight that starts the day
     UtcSeconds nextMidnight = 0; // and the one that ends it (23 to 25 hours later)
     astronomy::DayAstronomy sky; // the chart's figures of the day
-    std::optional<UtcSeconds> sunrise, sunset, moonrise, moonset;
-    std::vector<UtcSeconds> moonOverhead, moonUnderfoot; // none, one or (rarely) two each
+    std::optional<UtcSeconds> sunrise, sunset, moonrise, moonset; // the first; sky has all
+    std::vector<UtcSeconds> moonOverhead, moonUnderfoot;          // none, one or (rarely) two each
     astronomy::MoonPhase phase = astronomy::MoonPhase::New;
     double litFraction = 0;             // of the moon's disk at local noon, 0 ... 1
     int rating = 1;                     // 1 poor ... 4 best, see rateDay
@@ -412,6 +450,19 @@ std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
                                       int count, const platform::TimeZone& zone);
 
+// The astronomy of one chart: its four days (the day before the start day to two days after
+// it), the rises and sets from the day before the first to the day after the last, so that a
+// run open at an edge ends at its true event, and the moon's lit fraction at noon of the start
+// day and the next. zone is the place's clock; heartbeat runs during the searches.
+struct ChartAstronomy {
+    astronomy::DayAstronomyRecords days{};
+    SkyEvents events;
+    std::array<double, 2> litFraction{};
+};
+ChartAstronomy computeChartAstronomy(const ChartPlace& place, date::CivilDate startDay,
+                                     const platform::TimeZone& zone,
+                                     const std::function<void()>& heartbeat = {});
+
 // One chart: where, when, which version, and the zone of the local clock.
 struct ChartRequest {
     ChartPlace place;
@@ -419,6 +470,8 @@ struct ChartRequest {
     int month = 0;              // 0 = January
     int startDay = 1;
     std::optional<ChartMode> mode; // nothing: the plain version of the place
+    // Of the height scale of a tide station's own place; the edition's entries keep feet.
+    tides::HeightUnit units = tides::HeightUnit::Feet;
     // The zone of TZ; the chart keeps the place's own clock, platform::placeTimeZone of it.
     platform::TimeZone zone = platform::defaultTimeZone();
     // The instant now, where the cursor starts and the "now" mark stands when the chart shows
@@ -453,6 +506,8 @@ struct ChartState {
     // The build on screen.
     ChartRequest request;
     astronomy::DayAstronomyRecords days{};
+    SkyEvents events;                    // of the day before day 0 to the day after day 3
+    std::array<double, 2> litFraction{}; // of the moon's disk at noon of days 1 and 2
     ActivityCurve activity{};
     std::vector<std::string> timeTexts; // per column, held for one build
     // The cursor of the key loop.
@@ -494,10 +549,13 @@ struct CursorReading {
     int activity = 0;             // on the chart's 0-100 scale
     std::optional<float> tide_ft; // the place's tide height, at tide places
     bool rising = false;
-    std::optional<float> current_kn; // a current station's speed, flood positive
+    tides::HeightUnit unit = tides::HeightUnit::Feet; // of the tide as the readout gives it
+    bool namesDatum = false;                          // a tide station's: "m MLLW"
+    std::optional<float> current_kn;                  // a current station's speed, flood positive
 };
-// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot); at a
-// current station "... \xFA flood 2.3 kn", "ebb 1.1 kn" or "slack" (under 0.05 kn).
+// "Sat 06:24 \xFA activity 72 \xFA tide 5.1 ft rising" (code page 437's middle dot); a tide
+// station's "... tide 1.57 m MLLW rising"; at a current station "... \xFA flood 2.3 kn", "ebb
+// 1.1 kn" or "slack" (under 0.05 kn).
 std::string cursorReadoutText(const CursorReading& reading);
 // The activity of a curve height (pixels above curveBase) on the chart's 0-100 scale, as its
 // "Best" axis reads: 0 at the curve's base, 100 at the scale's top; limited to 0 ... 100.
@@ -510,6 +568,17 @@ int activityUnitsOnScale(float units, ChartMode mode, ScreenClass screenClass);
 // The completion text of the status line.
 inline constexpr std::string_view CompletionText =
     "Complete: arrows move cursor, T toggles, P prints, B best times, others leave";
+
+// A tide station's own place, whose chart names the datum of its heights (an edition entry's
+// and a current station's do not).
+constexpr bool namesTideDatum(const ChartPlace& place) {
+    return place.stationId != 0 && place.currentStation == nullptr;
+}
+// The unit of the tide heights a chart shows: a tide station's own place reads in the
+// request's units, the edition's coastal entries in feet as they always did.
+constexpr tides::HeightUnit chartHeightUnit(const ChartRequest& request) {
+    return namesTideDatum(request.place) ? request.units : tides::HeightUnit::Feet;
+}
 
 // Draws the chart into the graphics framebuffer (opened with the detected adapter, see
 // platform::setAdapterOverride) and leaves graphics open for the caller to read and close.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "date/calendar.h"
 
@@ -27,10 +28,15 @@ std::string cursorReadoutText(const CursorReading& reading) {
         text, sizeof text, "%s %02d:%02d \xFA activity %d",
         date::WeekdayAbbreviations[static_cast<std::size_t>(std::clamp(reading.weekday, 0, 6))],
         reading.clock.hour, reading.clock.minute, reading.activity);
-    if (reading.tide_ft && length > 0)
+    if (reading.tide_ft && length > 0) {
+        std::string unit(tides::unitSymbol(reading.unit));
+        if (reading.namesDatum)
+            unit += " " + std::string(tides::HeightDatum);
         std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
-                      " \xFA tide %.1f ft %s", static_cast<double>(*reading.tide_ft),
+                      " \xFA tide %.*f %s %s", reading.unit == tides::HeightUnit::Metres ? 2 : 1,
+                      tides::inUnit(*reading.tide_ft, reading.unit), unit.c_str(),
                       reading.rising ? "rising" : "falling");
+    }
     if (reading.current_kn && length > 0) {
         const float knots = *reading.current_kn;
         if (std::abs(knots) < 0.05f)

@@ -1,7 +1,9 @@
 #include "chart/chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace chart {
 
@@ -19,41 +21,108 @@ void addWindow(ActivityCurve& curve, int first, int last, float amount, int lowe
         painter.factor(factor, first, last);
 }
 
-// The open moon and sun runs of a sweep and the end of the previous moon run.
+// The open moon and sun runs of a sweep and the end of the previous moon run. A run's start
+// is the column where it opened; its rise column is where its windows count from, before
+// column 1 for a run already open there.
 struct Runs {
     int moonStart = 0; // 0: no moon run open
-    int moonDay = 0;   // the day on which the open moon run began
+    int moonRise = 0;
+    int moonDay = 0; // the day on which the open moon run began
     int lastMoonEnd = 0;
     int sunStart = 0;
+    int sunRise = 0;
+    bool sunRiseKnown = false; // the sun rose at sunRise (not merely up from column 1)
 };
 
-void moonStep(const SweepInput& input, int c, int d, float t, Runs& runs, ActivityCurve& curve,
+double columnInstant(const SweepInput& input, int c) {
+    return static_cast<double>(input.firstColumn +
+                               static_cast<platform::Instant>(c - 1) * ColumnSeconds);
+}
+
+// The first column at or after t: where a rise at t opens its run (at most 1 before the chart).
+int columnOfRise(const SweepInput& input, double t) {
+    return static_cast<int>(
+               std::ceil((t - static_cast<double>(input.firstColumn)) / ColumnSeconds)) +
+           1;
+}
+
+// The first column after t: where a set at t ends its run (past 638 after the chart).
+int columnAfterSet(const SweepInput& input, double t) {
+    return static_cast<int>(
+               std::floor((t - static_cast<double>(input.firstColumn)) / ColumnSeconds)) +
+           2;
+}
+
+// The last rise at or before t, and the first set after it.
+std::optional<double> riseBefore(std::span<const SkyEvent> events, double t) {
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+        if (e->at <= t && e->rise)
+            return e->at;
+    return std::nullopt;
+}
+std::optional<double> setAfter(std::span<const SkyEvent> events, double t) {
+    for (const SkyEvent& e : events)
+        if (e.at > t && !e.rise)
+            return e.at;
+    return std::nullopt;
+}
+
+// A body up at column 1 rose before the chart: the column of that rise, if the events have it.
+std::optional<int> riseColumnBeforeChart(const SweepInput& input,
+                                         std::span<const SkyEvent> events) {
+    const std::optional<double> rise = riseBefore(events, columnInstant(input, 1));
+    if (!rise)
+        return std::nullopt;
+    return columnOfRise(input, *rise);
+}
+
+// A body still up at the last column sets after the chart: the column after that set, if the
+// events have it.
+std::optional<int> setColumnAfterChart(const SweepInput& input, std::span<const SkyEvent> events) {
+    const std::optional<double> set = setAfter(events, columnInstant(input, LastSweepColumn));
+    if (!set)
+        return std::nullopt;
+    return columnAfterSet(input, *set);
+}
+
+std::span<const SkyEvent> moonEvents(const SweepInput& input) {
+    return input.events != nullptr ? std::span<const SkyEvent>(input.events->moon)
+                                   : std::span<const SkyEvent>();
+}
+std::span<const SkyEvent> sunEvents(const SweepInput& input) {
+    return input.events != nullptr ? std::span<const SkyEvent>(input.events->sun)
+                                   : std::span<const SkyEvent>();
+}
+
+void moonStep(const SweepInput& input, int c, int d, Runs& runs, ActivityCurve& curve,
               SweepPainter& painter) {
-    const double rise = input.days[d].moonRise;
-    const double set = input.days[d].moonSet;
-    // From the last column on the moon counts as down, so a run still open ends there.
-    const bool up =
-        c < LastSweepColumn && (rise < set ? rise <= t && t <= set : t < set || t > rise);
+    const std::span<const SkyEvent> events = moonEvents(input);
+    // The bar stops before the last column, where a run still open ends its texts.
+    const bool up_here = upAt(events, columnInstant(input, c));
+    const bool up = c < LastSweepColumn && up_here;
     if (up) {
         painter.moonBar(c);
         if (runs.moonStart == 0) {
             runs.moonStart = c;
+            runs.moonRise = c == 1 ? riseColumnBeforeChart(input, events).value_or(1) : c;
             runs.moonDay = d;
         }
         return;
     }
     if (runs.moonStart == 0)
         return;
-    const int s = runs.moonStart;
+    painter.moonRunTexts(runs.moonStart, c, runs.moonDay, d);
+    // A run still open at the last column ends, for its windows, where the moon truly sets.
+    const int e = up_here ? setColumnAfterChart(input, events).value_or(c) : c;
+    const int s = runs.moonRise;
     const float ns = input.days[runs.moonDay].moonNearness;
     const float ne = input.days[d].moonNearness;
-    painter.moonRunTexts(s, c, runs.moonDay, d);
     // A nearer moon strengthens rise and set and weakens the transits.
     addWindow(curve, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1, painter,
               ActivityFactor::Moonrise);
-    addWindow(curve, c - 8, c + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1, painter,
+    addWindow(curve, e - 8, e + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1, painter,
               ActivityFactor::Moonset);
-    const int upper = (s + c) / 2;
+    const int upper = (s + e) / 2;
     addWindow(curve, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1, painter,
               ActivityFactor::MoonOverhead);
     if (runs.lastMoonEnd != 0) {
@@ -62,7 +131,7 @@ void moonStep(const SweepInput& input, int c, int d, float t, Runs& runs, Activi
                   painter, ActivityFactor::MoonUnderfoot);
     }
     runs.moonStart = 0;
-    runs.lastMoonEnd = c;
+    runs.lastMoonEnd = e;
 }
 
 void sunriseWindow(ActivityCurve& curve, int start, SweepPainter& painter) {
@@ -70,25 +139,33 @@ void sunriseWindow(ActivityCurve& curve, int start, SweepPainter& painter) {
               ActivityFactor::Sunrise);
 }
 
-void sunStep(const SweepInput& input, int c, int d, float t, Runs& runs, ActivityCurve& curve,
+void sunsetWindow(ActivityCurve& curve, int end, SweepPainter& painter) {
+    addWindow(curve, end - 5, end + 5, 2.0f, 0, ChartColumns - 1, painter, ActivityFactor::Sunset);
+}
+
+void sunStep(const SweepInput& input, int c, int d, Runs& runs, ActivityCurve& curve,
              SweepPainter& painter) {
-    const double rise = input.days[d].sunRise;
-    const double set = input.days[d].sunSet;
-    if (rise <= t && t <= set) {
+    const std::span<const SkyEvent> events = sunEvents(input);
+    if (upAt(events, columnInstant(input, c))) {
         painter.sunBar(c);
-        if (runs.sunStart == 0)
+        if (runs.sunStart == 0) {
             runs.sunStart = c;
+            const std::optional<int> before =
+                c == 1 ? riseColumnBeforeChart(input, events) : std::optional<int>(c);
+            runs.sunRise = before.value_or(1);
+            runs.sunRiseKnown = before.has_value();
+        }
         return;
     }
     if (runs.sunStart == 0)
         return;
-    const int s = runs.sunStart;
     if (c > 80)
-        painter.sunRunTexts(s, c, d);
-    // A run already open at column 1 did not rise on the chart: no sunrise window for it.
-    if (s > 1)
-        sunriseWindow(curve, s, painter);
-    addWindow(curve, c - 5, c + 5, 2.0f, 0, ChartColumns - 1, painter, ActivityFactor::Sunset);
+        painter.sunRunTexts(runs.sunStart, c, d);
+    // A run already open at column 1 whose rise the events lack did not rise on the chart: no
+    // sunrise window for it.
+    if (runs.sunRiseKnown)
+        sunriseWindow(curve, runs.sunRise, painter);
+    sunsetWindow(curve, c, painter);
     runs.sunStart = 0;
 }
 
@@ -252,13 +329,27 @@ void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& p
             if (time.hour == 0)
                 base = dayBaseActivity(input.days[d]);
         }
-        const float t = static_cast<float>(time.hour) + static_cast<float>(time.minute) / 60.0f;
-        moonStep(input, c, d, t, runs, curve, painter);
-        sunStep(input, c, d, t, runs, curve, painter);
+        moonStep(input, c, d, runs, curve, painter);
+        sunStep(input, c, d, runs, curve, painter);
     }
-    // The sun still up at the last column rose on the chart; this time column 1 counts too.
-    if (runs.sunStart != 0)
-        sunriseWindow(curve, runs.sunStart, painter);
+    // The sun still up at the last column: its sunrise window, this time also when it was up
+    // from column 1 without a known rise, and its sunset window where it truly sets.
+    if (runs.sunStart != 0) {
+        sunriseWindow(curve, runs.sunRise, painter);
+        if (const std::optional<int> set = setColumnAfterChart(input, sunEvents(input)))
+            sunsetWindow(curve, *set, painter);
+    }
+}
+
+bool upAt(std::span<const SkyEvent> events, double t) {
+    const auto next = std::lower_bound(events.begin(), events.end(), t,
+                                       [](const SkyEvent& e, double at) { return e.at < at; });
+    // The instant of a rise or a set itself counts as up.
+    if (next != events.end() && next->at == t)
+        return true;
+    if (next != events.begin())
+        return std::prev(next)->rise;
+    return next == events.end() || !next->rise;
 }
 
 void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,

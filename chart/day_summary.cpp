@@ -2,6 +2,7 @@
 // the same daily astronomy, sweep and smoothing as the chart whose start day it is.
 
 #include "chart/chart.h"
+#include "chart/detail/sky_days.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +19,9 @@ using std::chrono::year_month_day;
 constexpr UtcSeconds SecondsPerDay = 86400;
 constexpr UtcSeconds SecondsPerHour = 3600;
 constexpr int ColumnsPerDay = 86400 / ColumnSeconds;
-// The daily run's reference instant of a day, 14:24 UT, after its 0h UT.
-constexpr astronomy::DayNumber ReferenceAfterMidnight = 0.6;
 // A moon near new or full, and near perigee, make a day's base count as reasons.
 constexpr float StrongPhaseTerm = 0.8f;
 constexpr float StrongNearness = 0.8f;
-
-UtcSeconds utcMidnight(year_month_day date) {
-    return static_cast<UtcSeconds>(sys_days{date}.time_since_epoch().count()) * SecondsPerDay;
-}
 
 platform::LocalTime localAt(const platform::TimeZone& zone, UtcSeconds t) {
     return platform::localTime(zone, static_cast<platform::Instant>(t));
@@ -46,50 +41,11 @@ UtcSeconds localMidnight(year_month_day date, const platform::TimeZone& zone) {
     return t;
 }
 
-// One calendar day of the daily run, as a four-day chart run would compute it: on daylight
-// time when 16:00 standard time of the day is.
-struct CalendarAstronomy {
-    astronomy::DayAstronomy sky;    // on the clock in force at each event, as the chart shows it
-    astronomy::DayAstronomy search; // on the day's clock of zoneHours, for the events' instants
-    double zoneHours = 0;           // the day's clock behind UT
-};
-
-CalendarAstronomy dayAstronomy(const ChartPlace& place, year_month_day date,
-                               const platform::TimeZone& zone) {
-    const UtcSeconds afternoon = standardMidnight(date, zone) + 16 * SecondsPerHour;
-    CalendarAstronomy day;
-    day.zoneHours = static_cast<double>(place.position.timeZone) -
-                    (localAt(zone, afternoon).daylight ? 1.0 : 0.0);
-    const astronomy::DayNumber reference =
-        astronomy::dayNumberOfInstant(utcMidnight(date)) + ReferenceAfterMidnight;
-    day.search = astronomy::computeDayAstronomy(place.position, reference, day.zoneHours);
-    day.sky = astronomy::onTheClockOfEachEvent(day.search, reference, day.zoneHours, zone);
-    if (localAt(zone, standardMidnight(date, zone)).daylight &&
-        !localAt(zone, afternoon).daylight) {
-        // The day daylight time ends: an event of its first hour, before the search's 0:00,
-        // stands there an hour before 0:00 of the search clock.
-        day.sky = astronomy::withTheFirstHourOfTheEndDay(day.sky, place.position, reference,
-                                                         day.zoneHours, zone);
-        auto early = [](double& search, double shown, double none) {
-            if (search == none && shown != none)
-                search = shown - 1.0;
-        };
-        early(day.search.sunRise, day.sky.sunRise, astronomy::NoRise);
-        early(day.search.sunSet, day.sky.sunSet, astronomy::NoSet);
-        early(day.search.moonRise, day.sky.moonRise, astronomy::NoRise);
-        early(day.search.moonSet, day.sky.moonSet, astronomy::NoSet);
-    }
-    return day;
-}
-
-// The instant of an event found at hours on the day's search clock; none when the day has it
-// not (shown: the event on the clock in force at it, the sentinel when that is another day).
-std::optional<UtcSeconds> eventAt(const CalendarAstronomy& day, year_month_day date, double hours,
-                                  double shown, double sentinel) {
-    if (hours == sentinel || shown == sentinel)
+// The first of a day's events, when it has one.
+std::optional<UtcSeconds> firstOf(const std::vector<platform::Instant>& events) {
+    if (events.empty())
         return std::nullopt;
-    return utcMidnight(date) +
-           static_cast<UtcSeconds>(std::llround((hours + day.zoneHours) * SecondsPerHour));
+    return events.front();
 }
 
 // Records where the sweep put each factor's bonus.
@@ -146,11 +102,13 @@ const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::Current
 
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
-                  std::span<const ColumnTime, ChartColumns> clock, const platform::TimeZone& zone,
-                  TideYear& tide_year) {
+                  std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
+                  const platform::TimeZone& zone, TideYear& tide_year) {
     DayChart chart;
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
     SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
+    input.firstColumn = chart.firstColumn;
+    input.events = &events;
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
@@ -286,10 +244,10 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonOverhead, t));
     for (UtcSeconds t : day.moonUnderfoot)
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonUnderfoot, t));
-    if (day.moonrise)
-        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, *day.moonrise));
-    if (day.moonset)
-        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, *day.moonset));
+    for (platform::Instant t : day.sky.moonRises)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, t));
+    for (platform::Instant t : day.sky.moonSets)
+        periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, t));
     std::sort(periods.begin(), periods.end(),
               [](const SolunarPeriod& a, const SolunarPeriod& b) { return a.centre < b.centre; });
     return periods;
@@ -297,13 +255,11 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
 
 bool periodNearSun(const DaySummary& day) {
     const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
-    for (const std::optional<UtcSeconds>& sun : {day.sunrise, day.sunset}) {
-        if (!sun)
-            continue;
-        for (const SolunarPeriod& period : day.periods)
-            if (period.start <= *sun + margin && period.end >= *sun - margin)
-                return true;
-    }
+    for (const std::vector<platform::Instant>* events : {&day.sky.sunRises, &day.sky.sunSets})
+        for (const platform::Instant sun : *events)
+            for (const SolunarPeriod& period : day.periods)
+                if (period.start <= sun + margin && period.end >= sun - margin)
+                    return true;
     return false;
 }
 
@@ -369,14 +325,18 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     std::vector<DaySummary> summaries;
     if (count <= 0)
         return summaries;
-    // Each chart needs the day before its start day and the two after it: compute every
-    // calendar day once, from the day before the first to two days after the last.
+    // Each chart needs the day before its start day and the two after it, and the events of
+    // one more day each side for the runs open at its edges: compute every calendar day once,
+    // from two days before the first to three days after the last.
     const sys_days start{first};
-    std::vector<CalendarAstronomy> calendar;
     std::vector<astronomy::DayAstronomy> skies;
-    for (int i = -1; i <= count + 1; ++i) {
-        calendar.push_back(dayAstronomy(place, year_month_day{start + days{i}}, zone));
-        skies.push_back(calendar.back().sky);
+    SkyEvents events;
+    for (int i = -2; i <= count + 2; ++i) {
+        astronomy::DayAstronomy sky =
+            astronomy::computeDayAstronomy(place.position, year_month_day{start + days{i}}, zone);
+        detail::addDayEvents(sky, events);
+        if (i >= -1 && i <= count + 1)
+            skies.push_back(std::move(sky));
     }
     const double east_longitude =
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
@@ -397,18 +357,15 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
     double start_elongation = astronomy::moonDisk(moon_grid, range_first).elongationLongitude;
     for (int i = 0; i < count; ++i) {
         const year_month_day date{start + days{i}};
-        const CalendarAstronomy& today = calendar[static_cast<std::size_t>(i + 1)];
         DaySummary day;
         day.date = date;
         day.midnight = localMidnight(date, zone);
         day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
-        day.sky = today.sky;
-        day.sunrise =
-            eventAt(today, date, today.search.sunRise, day.sky.sunRise, astronomy::NoRise);
-        day.sunset = eventAt(today, date, today.search.sunSet, day.sky.sunSet, astronomy::NoSet);
-        day.moonrise =
-            eventAt(today, date, today.search.moonRise, day.sky.moonRise, astronomy::NoRise);
-        day.moonset = eventAt(today, date, today.search.moonSet, day.sky.moonSet, astronomy::NoSet);
+        day.sky = skies[static_cast<std::size_t>(i + 1)];
+        day.sunrise = firstOf(day.sky.sunRises);
+        day.sunset = firstOf(day.sky.sunSets);
+        day.moonrise = firstOf(day.sky.moonRises);
+        day.moonset = firstOf(day.sky.moonSets);
         for (; transit != transits.end() &&
                astronomy::instantOfDayNumber(transit->time) < day.nextMidnight;
              ++transit) {
@@ -433,7 +390,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            zone, tide_year);
+            events, zone, tide_year);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
         day.currents = currentsOf(place, day);
@@ -451,6 +408,43 @@ std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
     return text;
+}
+
+bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
+    const auto offsetAt = [&zone](UtcSeconds at) {
+        return platform::localTime(zone, static_cast<platform::Instant>(at)).offsetSecondsWest;
+    };
+    const UtcSeconds clock = t - offsetAt(t); // the local reading, as seconds
+    // Another instant with the same reading lies on the other side of a switch nearby.
+    constexpr UtcSeconds Around = 3 * SecondsPerHour;
+    for (const UtcSeconds neighbour : {t - Around, t + Around}) {
+        const int other = offsetAt(neighbour);
+        const UtcSeconds twin = clock + other;
+        if (twin != t && offsetAt(twin) == other)
+            return true;
+    }
+    return false;
+}
+
+std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
+                         std::chrono::year_month_day rowDate) {
+    const UtcSeconds minute = nearestMinute(t);
+    const platform::LocalTime local =
+        platform::localTime(zone, static_cast<platform::Instant>(minute));
+    const year_month_day date{std::chrono::year{local.year},
+                              std::chrono::month{static_cast<unsigned>(local.month + 1)},
+                              std::chrono::day{static_cast<unsigned>(local.day)}};
+    const auto shift = (sys_days{date} - sys_days{rowDate}).count();
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
+    std::string shown = text;
+    if (shift != 0) {
+        std::snprintf(text, sizeof text, "(%+d) ", static_cast<int>(shift));
+        shown = text + shown;
+    }
+    if (clockRepeats(zone, minute))
+        shown += " " + local.zoneName;
+    return shown;
 }
 
 } // namespace chart

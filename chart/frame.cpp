@@ -12,6 +12,28 @@ namespace chart::detail {
 
 namespace bgi = platform::bgi;
 
+namespace {
+
+// What the tide scale says. A tide station's own place names its datum, the zero of its
+// heights, and reads in the unit asked for; the edition's coastal entries keep their scale in
+// feet from "Ocean MSL".
+struct TideScaleTexts {
+    std::string title;
+    std::string_view zeroLine;
+    tides::HeightUnit unit = tides::HeightUnit::Feet;
+};
+
+TideScaleTexts tideScaleTexts(const ChartRequest& request) {
+    const tides::HeightUnit unit = chartHeightUnit(request);
+    if (!namesTideDatum(request.place))
+        return {"Height (ft)", "Ocean MSL", unit};
+    const std::string datum(tides::HeightDatum);
+    return {"Height (" + std::string(tides::unitSymbol(unit)) + " " + datum + ")",
+            tides::HeightDatum, unit};
+}
+
+} // namespace
+
 void buildChartFrame(ChartState& state) {
     const ChartRequest& request = state.request;
     state.screenClass = screenClassFor(state.screenHeight);
@@ -50,10 +72,13 @@ void buildChartFrame(ChartState& state) {
 
     labelTextStyle(state);
     showStatus(state, "Performing Astronomy Calculations ...");
-    if (!state.astronomyDone)
-        state.days =
-            astronomy::computeDailyAstronomy(request.place.position, start_day, state.chartClock,
-                                             request.zone, [&state] { toggleWorking(state); });
+    if (!state.astronomyDone) {
+        ChartAstronomy sky = computeChartAstronomy(request.place, start_day, request.zone,
+                                                   [&state] { toggleWorking(state); });
+        state.days = sky.days;
+        state.events = std::move(sky.events);
+        state.litFraction = sky.litFraction;
+    }
     drawMoonLegend(state);
     if (state.mode == ChartMode::CoastalTide)
         showStatus(state, "Calculating Oceanographics and Plotting ...");
@@ -101,19 +126,22 @@ void drawHourMark(const ChartState& state, int column, int hour, int day) {
 void drawScale(const ChartState& state) {
     const ChartLayout& rows = currentLayout(state);
     const bool tide = state.mode == ChartMode::CoastalTide;
+    const TideScaleTexts texts = tideScaleTexts(state.request);
     bgi::setcolor(bgi::LIGHTGREEN);
     labelTextStyle(state);
     bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
     const bool current = tide && state.request.place.currentStation != nullptr;
-    bgi::outtextxy(4, rows.scaleTitleY, current ? "Speed (kn)" : tide ? "Height (ft)" : "Best");
+    bgi::outtextxy(4, rows.scaleTitleY, current ? "Speed (kn)" : tide ? texts.title : "Best");
     for (int k = 0; k < 8; ++k) {
         const float value = state.scaleTop * (1.0f - static_cast<float>(k) / 4.0f);
         const int row = static_cast<int>(value * state.pixelsPerUnit + rows.scaleZeroY);
         char label[24];
         if (tide) {
             if (k == 4)
-                continue; // the zero line carries "Ocean MSL" (or "Slack") instead
-            std::snprintf(label, sizeof label, "%+2.1f", static_cast<double>(value));
+                continue; // the zero line carries its name (or "Slack") instead
+            std::snprintf(label, sizeof label, "%+2.*f",
+                          texts.unit == tides::HeightUnit::Metres ? 2 : 1,
+                          tides::inUnit(value, texts.unit));
         } else {
             // The "Best" scale reads 100 at the top down to 12.5 at its lowest label.
             const float best = state.scaleTop * (1.0f - static_cast<float>(k) / 8.0f);
@@ -135,7 +163,7 @@ void drawScale(const ChartState& state) {
             bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
             return;
         }
-        bgi::outtextxy(x, zero + 2, "Ocean MSL");
+        bgi::outtextxy(x, zero + 2, texts.zeroLine);
         bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::NORM_WIDTH);
         const int local = static_cast<int>(state.meanLevelFeet * state.pixelsPerUnit *
                                            static_cast<float>(percent) / 100.0f) +

@@ -32,13 +32,15 @@ std::string legendWords(std::span<const astronomy::DayAstronomy, 4> days, std::s
 
 } // namespace
 
-std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days) {
+std::string moonLegendText(std::span<const astronomy::DayAstronomy, 4> days,
+                           std::array<double, 2> litFraction) {
     char line[128];
+    auto percent = [](double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); };
     // The separator is code page 437's vertical line (0xB3).
     std::snprintf(line, sizeof line,
                   "Moon is %s%2d%% illuminated   \xB3   Moon is %s%2d%% illuminated",
-                  legendWords(days, 1).c_str(), static_cast<int>(days[1].phasePercent),
-                  legendWords(days, 2).c_str(), static_cast<int>(days[2].phasePercent));
+                  legendWords(days, 1).c_str(), percent(litFraction[0]),
+                  legendWords(days, 2).c_str(), percent(litFraction[1]));
     return line;
 }
 
@@ -48,7 +50,7 @@ void drawMoonLegend(const ChartState& state) {
     bgi::setcolor(bgi::LIGHTMAGENTA);
     moonLegendTextStyle(state);
     bgi::outtextxy(state.screenWidth / 2, currentLayout(state).moonLegendY,
-                   moonLegendText(state.days));
+                   moonLegendText(state.days, state.litFraction));
     labelTextStyle(state);
 }
 

@@ -5,6 +5,8 @@
 #include "date/date.h"
 #include "graphics/graphics.h"
 
+#include <algorithm>
+
 namespace chart {
 
 namespace bgi = platform::bgi;
@@ -49,12 +51,13 @@ class ScreenPainter final : public SweepPainter {
 // A white polyline over the baseline. Each end pixel gets its old colour back, so that the
 // next segment, which starts there, draws it once (in exclusive-or mode it is not cancelled).
 void plotCurve(const ChartState& state) {
-    const int base = chartLayout(state.screenClass).curveBase;
+    const ChartLayout& rows = chartLayout(state.screenClass);
+    const std::array<int, ChartColumns> curve = curveRows(state.activity, rows);
     bgi::setcolor(bgi::WHITE);
     bgi::setwritemode(state.mode == ChartMode::CoastalTide ? bgi::XOR_PUT : bgi::COPY_PUT);
-    bgi::moveto(1, base);
+    bgi::moveto(1, rows.curveBase);
     for (int c = 1; c <= state.screenWidth - 1; ++c) {
-        const int y = base - static_cast<int>(state.activity[static_cast<std::size_t>(c)]);
+        const int y = curve[static_cast<std::size_t>(c)];
         const unsigned colour = bgi::getpixel(c, y);
         bgi::lineto(c, y);
         bgi::putpixel(c, y, static_cast<int>(colour));
@@ -62,6 +65,14 @@ void plotCurve(const ChartState& state) {
 }
 
 } // namespace
+
+std::array<int, ChartColumns> curveRows(const ActivityCurve& curve, const ChartLayout& rows) {
+    std::array<int, ChartColumns> y{};
+    for (std::size_t c = 0; c < y.size(); ++c)
+        y[c] = std::clamp(rows.curveBase - static_cast<int>(curve[c]),
+                          static_cast<int>(rows.plotTop), static_cast<int>(rows.curveBase));
+    return y;
+}
 
 namespace detail {
 
@@ -71,14 +82,21 @@ void buildPrediction(ChartState& state) {
     const std::array<ColumnTime, ChartColumns> clock =
         columnClock(state.chartClock, state.request.zone);
     state.timeTexts.assign(ChartColumns, std::string());
-    for (int c = 1; c <= LastSweepColumn; ++c)
-        state.timeTexts[static_cast<std::size_t>(c)] =
-            columnTimeText(clock[static_cast<std::size_t>(c)]);
+    for (int c = 1; c <= LastSweepColumn; ++c) {
+        std::string& text = state.timeTexts[static_cast<std::size_t>(c)];
+        text = columnTimeText(clock[static_cast<std::size_t>(c)]);
+        // The hour a switch repeats reads with its zone, "1:30 EDT" and then "1:30 EST".
+        const platform::Instant at = state.chartClock + (c - 1) * ColumnSeconds;
+        if (clockRepeats(state.request.zone, at))
+            text += " " + platform::localTime(state.request.zone, at).zoneName;
+    }
 
     drawBodyWords(state);
     bgi::setwritemode(bgi::XOR_PUT);
 
     SweepInput input{state.days, clock, {}, 0.0f, {}, 0.0f, {}};
+    input.firstColumn = state.chartClock;
+    input.events = &state.events;
     tides::TideWork tideWork;
     const ChartPlace& place = state.request.place;
     std::vector<float> knots;

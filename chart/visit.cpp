@@ -81,6 +81,8 @@ std::vector<std::string> cursorReadouts(const ChartState& state) {
         if (place.tidePlace && place.tideStation != nullptr) {
             reading.tide_ft = tide[i];
             reading.rising = tide[i + 1] > tide[i];
+            reading.unit = chartHeightUnit(state.request);
+            reading.namesDatum = namesTideDatum(place);
         }
         if (!knots.empty())
             reading.current_kn = knots[i - 1];

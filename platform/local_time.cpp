@@ -82,13 +82,13 @@ class TzParser {
                     return std::nullopt;
                 ++pos_;
             }
-            if (!accept('>') || pos_ - start < 5)
+            if (!accept('>') || pos_ - start < 5 || pos_ - start - 2 > MaxZoneNameLength)
                 return std::nullopt;
             return std::string(text_.substr(start + 1, pos_ - start - 2));
         }
         while (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_])))
             ++pos_;
-        if (pos_ - start < 3)
+        if (pos_ - start < 3 || pos_ - start > MaxZoneNameLength)
             return std::nullopt;
         return std::string(text_.substr(start, pos_ - start));
     }
@@ -361,10 +361,9 @@ TimeZone placeTimeZone(int hours_west, const TimeZone& tz) {
     return builtInTimeZone(hours_west);
 }
 
-TimeZone timeZoneFromTz(std::optional<std::string_view> tz, std::string_view zoneinfoDir) {
-    if (!tz)
-        return defaultTimeZone();
-    std::string_view text = *tz;
+namespace {
+
+std::optional<TimeZone> zoneOfTz(std::string_view text, std::string_view zoneinfoDir) {
     bool file_only = !text.empty() && text.front() == ':';
     if (file_only)
         text.remove_prefix(1);
@@ -376,13 +375,25 @@ TimeZone timeZoneFromTz(std::optional<std::string_view> tz, std::string_view zon
         }
     }
     if (text.empty() || !detail::safeZoneName(text))
-        return utcZone();
+        return std::nullopt;
     std::string path(zoneinfoDir);
     path += '/';
     path += text;
-    if (auto zone = detail::readTzif(path))
+    return detail::readTzif(path);
+}
+
+} // namespace
+
+TimeZone timeZoneFromTz(std::optional<std::string_view> tz, std::string_view zoneinfoDir) {
+    if (!tz)
+        return defaultTimeZone();
+    if (std::optional<TimeZone> zone = zoneOfTz(*tz, zoneinfoDir))
         return *zone;
     return utcZone();
+}
+
+bool usableTz(std::string_view tz, std::string_view zoneinfoDir) {
+    return zoneOfTz(tz, zoneinfoDir).has_value();
 }
 
 TimeZone timeZoneFromEnvironment() {
@@ -401,6 +412,7 @@ Instant now() {
 }
 
 LocalTime localTime(const TimeZone& zone, Instant t) {
+    t = std::clamp(t, EarliestInstant, LatestInstant);
     Offset offset = zoneOffsetAt(zone, t);
     std::int64_t local = static_cast<std::int64_t>(t) - offset.offsetWest;
     std::int64_t days = floorDiv(local, SecondsPerDay);

@@ -108,6 +108,10 @@ TimeZone builtInTimeZone(int hours_west);
 // place's (so a zone file refines the place's history), otherwise builtInTimeZone(hours_west).
 TimeZone placeTimeZone(int hours_west, const TimeZone& tz);
 
+// The longest zone name (such as "EST" or "<-03>"'s "-03") a rule or a zone file may give;
+// POSIX asks for at least three characters. A longer one makes the rule or file unusable.
+inline constexpr std::size_t MaxZoneNameLength = 16;
+
 // Parses a POSIX TZ string; nothing for a malformed one.
 std::optional<PosixZone> parsePosixZone(std::string_view text);
 
@@ -119,12 +123,23 @@ TimeZone timeZoneFromTz(std::optional<std::string_view> tz,
 // The zone of this process's TZ environment setting.
 TimeZone timeZoneFromEnvironment();
 
+// Whether a TZ value names a zone the program can use: a POSIX rule or a readable zone file
+// (an unusable one gives UTC above).
+bool usableTz(std::string_view tz, std::string_view zoneinfoDir = "/usr/share/zoneinfo");
+
 // ---- Operations ------------------------------------------------------------------------------
 
 // The instant now, from the system clock.
 Instant now();
 
-// Local time of an instant in a zone.
+// The instants local time is reckoned for, about 17,000 years either side of 1970: far beyond
+// any date the program shows, and far enough inside the 64-bit range that no step of the
+// reckoning (an offset, a day count in seconds) can overflow whatever a zone file holds.
+inline constexpr Instant EarliestInstant = -(Instant{1} << 39);
+inline constexpr Instant LatestInstant = Instant{1} << 39;
+
+// Local time of an instant in a zone; an instant outside EarliestInstant ... LatestInstant is
+// taken as the nearer bound.
 LocalTime localTime(const TimeZone& zone, Instant t);
 
 // Seconds by which local standard time is behind UTC (18000 for EST).

@@ -15,6 +15,7 @@ namespace {
 
 // Real zone files are a few kilobytes; anything much larger is not one.
 constexpr long MaxTzifBytes = 1 << 20;
+constexpr std::int64_t MinUtOffset = -89999, MaxUtOffset = 93599;
 
 class Reader {
   public:
@@ -92,6 +93,9 @@ std::optional<TimeZone> readBlock(Reader& r, const Header& h, int time_width) {
     zone.types.resize(h.typecnt);
     for (std::size_t i = 0; i < h.typecnt; ++i) {
         auto utoff = r.bigEndian(4);
+        // RFC 8536's range (about a day either way): anything else is not a real offset.
+        if (utoff < MinUtOffset || utoff > MaxUtOffset)
+            return std::nullopt;
         zone.types[i].offsetWest = static_cast<int>(-utoff);
         zone.types[i].daylight = r.byte() != 0;
         name_index[i] = r.byte();
@@ -103,6 +107,8 @@ std::optional<TimeZone> readBlock(Reader& r, const Header& h, int time_width) {
         if (name_index[i] >= h.charcnt)
             return std::nullopt;
         zone.types[i].name = std::string(names.c_str() + name_index[i]);
+        if (zone.types[i].name.size() > MaxZoneNameLength)
+            return std::nullopt;
     }
     // Leap-second records and the standard/UT indicators do not change local time.
     r.skip(h.leapcnt * static_cast<std::size_t>(time_width + 4) + h.isstdcnt + h.isutcnt);
@@ -149,7 +155,12 @@ std::optional<TimeZone> readTzif(const std::string& path) {
         if (bytes.size() > static_cast<std::size_t>(MaxTzifBytes))
             return std::nullopt;
     }
+    return parseTzif(bytes);
+}
 
+std::optional<TimeZone> parseTzif(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() > static_cast<std::size_t>(MaxTzifBytes))
+        return std::nullopt;
     Reader r(bytes);
     auto first = readHeader(r);
     if (!first)

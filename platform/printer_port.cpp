@@ -23,7 +23,6 @@ bool isDigit(char c) {
 }
 
 // A file port that names a FIFO nobody reads fails the job rather than hold the chart.
-constexpr WriteOptions FileOptions{.rewriteInPlace = false, .waitForReader = false};
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -130,10 +129,12 @@ bool PrinterPort::open(std::string_view name) {
         // replaces an older printout with half a file; the check now refuses a file that could
         // not be written then.
         destination_ = std::string(name);
-        if (const WriteResult check = checkWritable(destination_, FileOptions); !check.ok()) {
-            problem_ = check.message;
+        PreparedWrite prepared = prepareWrite(destination_);
+        if (!prepared.result.ok()) {
+            problem_ = prepared.result.message;
             return false;
         }
+        file_ = std::move(prepared.write);
         job_.clear();
         fileOpen_ = true;
         return true;
@@ -163,9 +164,12 @@ bool PrinterPort::finish(bool keep) {
         fileOpen_ = false;
         std::string job = std::move(job_);
         job_.clear();
+        PendingWrite file = std::move(file_);
         if (!keep)
             return true;
-        const WriteResult written = writeFile(destination_, job, FileOptions);
+        WriteResult written = file.store(job);
+        if (written.ok())
+            written = file.commit();
         if (!written.ok())
             problem_ = written.message;
         return written.ok();

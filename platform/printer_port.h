@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_writer.h"
+
 namespace platform {
 
 // ---- Port names ------------------------------------------------------------------------------
@@ -71,6 +73,7 @@ class PrinterPort {
     int fd_ = -1;           // a device
     bool fileOpen_ = false; // a file job, held in job_
     std::string job_;
+    PendingWrite file_; // the file job's destination, checked and held from open on
     std::string destination_;
     std::string problem_;
 };

@@ -6,10 +6,16 @@
 #include "platform/file_writer.h"
 #include "platform/printer_port.h"
 
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace profile {
 namespace {
@@ -28,6 +34,47 @@ std::filesystem::path directoryOf(const std::filesystem::path& file) {
 bool isOtherThanAFile(const std::filesystem::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// What the run read at start-up: a save applies only the differences from it.
+ProfileContents& loadedProfile() {
+    static ProfileContents loaded;
+    return loaded;
+}
+
+std::filesystem::path backupOf(const std::filesystem::path& file) {
+    return file.string() + ".bak";
+}
+
+// How long a save waits for another instance's save in the same folder before going on alone.
+constexpr auto LockWait = std::chrono::seconds(5);
+
+// An exclusive flock on the profile's folder for the length of a save (the profile itself is
+// replaced by a rename, so a lock on it would not be seen by the next instance to open it).
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        const auto giveUp = std::chrono::steady_clock::now() + LockWait;
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+
+  private:
+    int fd_;
+};
+
+bool isTooLarge(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uintmax_t>(st.st_size) > MaxProfileBytes;
 }
 
 } // namespace
@@ -61,6 +108,7 @@ void loadProfile(const std::filesystem::path& file) {
     ProfileContents contents;
     if (const std::optional<std::string> text = readProfileText(file))
         contents = parseProfile(*text, locations::builtInDatabase());
+    loadedProfile() = contents;
     locations::specialPlaces() = contents.specialPlaces;
     auto& location = locations::currentLocation();
     location.regionIndex = static_cast<std::int16_t>(contents.regionIndex);
@@ -75,6 +123,8 @@ platform::WriteResult openProfileForWriting(const std::filesystem::path& file) {
         return {platform::WriteStatus::CannotCreate, file.string() + " is not a file"};
     // An existing profile that cannot be read (or is too large to be one) would be replaced
     // by the defaults at the end, losing the special places: it is refused and left alone.
+    if (isTooLarge(file))
+        return {platform::WriteStatus::CannotCreate, std::string(ProfileTooLargeMessage)};
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && !readProfileText(file))
         return {platform::WriteStatus::CannotCreate, "cannot read " + file.string()};
@@ -82,7 +132,34 @@ platform::WriteResult openProfileForWriting(const std::filesystem::path& file) {
 }
 
 platform::WriteResult saveProfile(const std::filesystem::path& file) {
-    return platform::writeFile(file, formatProfile(currentProfileContents()), ProfileWrite);
+    const FolderLock lock(directoryOf(platform::writeTarget(file)));
+    ProfileContents onDisk;
+    const std::optional<std::string> text = readProfileText(file);
+    if (text)
+        onDisk = parseProfile(*text, locations::builtInDatabase());
+    // Where the folder takes no backup (a profile rewritten in place), the notice said so.
+    if (onDisk.droppedLines > 0 && platform::checkWritable(backupOf(file), ProfileWrite).ok())
+        if (platform::WriteResult kept = platform::writeFile(backupOf(file), *text, ProfileWrite);
+            !kept.ok())
+            return kept;
+    const ProfileContents merged = mergeProfile(loadedProfile(), currentProfileContents(), onDisk,
+                                                locations::builtInDatabase());
+    platform::WriteResult written = platform::writeFile(file, formatProfile(merged), ProfileWrite);
+    if (written.ok())
+        loadedProfile() = merged;
+    return written;
+}
+
+std::string profileNotice(const std::filesystem::path& file) {
+    const int dropped = loadedProfile().droppedLines;
+    if (dropped == 0)
+        return {};
+    const std::string lines = std::to_string(dropped) +
+                              (dropped == 1 ? " bad line in " : " bad lines in ") +
+                              file.filename().string() + ": ";
+    if (!platform::checkWritable(backupOf(file), ProfileWrite).ok())
+        return lines + "dropped at the end";
+    return lines + "kept in " + backupOf(file).filename().string();
 }
 
 int removeStaleTemporaries(const std::filesystem::path& profile) {

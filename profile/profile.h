@@ -33,6 +33,9 @@ inline constexpr const char* ProfileFileName = "userpro.fil";
 // A profile holds at most 21 short lines besides its two first: anything larger than this is
 // not one, and is neither read nor replaced.
 inline constexpr std::size_t MaxProfileBytes = 1 << 20;
+// What openProfileForWriting says of a profile larger than that.
+inline constexpr std::string_view ProfileTooLargeMessage =
+    "Sorry, the file named \"USERPRO.FIL\" is too large to be a profile (over 1 MB)!\n";
 
 // What a profile holds. The defaults are those of a missing file.
 struct ProfileContents {
@@ -41,6 +44,9 @@ struct ProfileContents {
     int placeIndex = 0;
     printing::PrinterSettings printer; // printer 46 ("Epson MX-80") on "LPT1"
     locations::SpecialPlaceTable specialPlaces;
+    // Lines of the text that the reading could not use and a save would therefore drop: a
+    // first line that is not a settings line, malformed special places, those beyond the 21st.
+    int droppedLines = 0;
 };
 
 // Reads a profile's text (pure: no files, no shared records). The selection is validated
@@ -51,6 +57,14 @@ ProfileContents parseProfile(std::string_view text, const locations::LocationDat
 
 // The file's text for these contents, byte for byte the format above.
 std::string formatProfile(const ProfileContents& contents);
+
+// What a save writes when the file may have changed since the run loaded it (another instance
+// in the same folder): what is on disk now, with only this run's changes applied — the
+// selection, the printer and the port where the run changed them, the special places the run
+// removed taken out and those it added put in (up to 21).
+ProfileContents mergeProfile(const ProfileContents& loaded, const ProfileContents& current,
+                             const ProfileContents& onDisk,
+                             const locations::LocationDatabase& database);
 
 // Whether a port name is one the program writes to: "LPT1"-"LPT3", "COM1"-"COM4", or a file of
 // the pattern "F%02d%02d.DAT".
@@ -74,9 +88,16 @@ std::optional<std::string> readProfileText(const std::filesystem::path& file);
 // unchanged. A refusal says why.
 platform::WriteResult openProfileForWriting(const std::filesystem::path& file = ProfileFileName);
 
-// Writes the shared records to the profile through platform's file writer; a failure (the old
-// file kept) says why.
+// Writes the run's changes to the profile through platform's file writer, under a lock on its
+// folder (flock) shared by every instance: the file is read again and mergeProfile applied, so
+// that two instances in one folder keep each other's changes. When the file on disk has lines
+// the save would drop, it is first copied to "NAME.bak" (where the folder takes one). A failure
+// (the old file kept) says why.
 platform::WriteResult saveProfile(const std::filesystem::path& file = ProfileFileName);
+
+// The one-line notice for the status line when the loaded profile has lines a save will drop
+// (and whether they are kept in the backup); empty otherwise.
+std::string profileNotice(const std::filesystem::path& file = ProfileFileName);
 
 // Removes what a killed run may have left: temporaries of the profile (beside it, and beside
 // the file it links to) and of the file port's "F%02d%02d.DAT" files in the current directory.

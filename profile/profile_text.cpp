@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 namespace profile {
 namespace {
@@ -108,27 +109,30 @@ struct Settings {
     int regionIndex = 0;
     int areaIndex = 0;
     int placeIndex = 0;
-    long printerIndex = 0;
+    long printerIndex = printing::DefaultPrinterIndex;
     std::string portName;
 };
 
-Settings readSettings(std::string_view line) {
+// Indexes are written as 'A' + index; long areas go on past 'Z' into the lower case.
+bool isIndexLetter(char c) {
+    return c >= 'A' && c <= '~';
+}
+
+// The first line's settings; none when it is not one (three index letters and a printer
+// number), and then the file's settings are the defaults of a missing profile.
+std::optional<Settings> readSettings(std::string_view line) {
     Settings settings;
     FieldReader reader(line);
-    char letter = 0;
-    if (!reader.character(letter))
-        return settings;
-    settings.regionIndex = letter - 'A';
-    reader.skipBlanks();
-    if (!reader.character(letter))
-        return settings;
-    settings.areaIndex = letter - 'A';
-    reader.skipBlanks();
-    if (!reader.character(letter))
-        return settings;
-    settings.placeIndex = letter - 'A';
+    int* const indexes[] = {&settings.regionIndex, &settings.areaIndex, &settings.placeIndex};
+    for (int* index : indexes) {
+        reader.skipBlanks();
+        char letter = 0;
+        if (!reader.character(letter) || !isIndexLetter(letter))
+            return std::nullopt;
+        *index = letter - 'A';
+    }
     if (!reader.number(settings.printerIndex))
-        return settings;
+        return std::nullopt;
     std::string_view port;
     if (reader.characters(printing::PortNameLength, port))
         settings.portName = std::string(trimmed(port));
@@ -247,8 +251,12 @@ bool validSpecialPlace(const SpecialPlace& place, const LocationDatabase& databa
 
 ProfileContents parseProfile(std::string_view text, const LocationDatabase& database) {
     const auto lines = splitLines(text);
-    const Settings settings = readSettings(lines.empty() ? std::string_view{} : lines[0]);
+    const std::optional<Settings> read =
+        readSettings(lines.empty() ? std::string_view{} : lines[0]);
+    const Settings settings = read.value_or(Settings{});
     ProfileContents contents;
+    if (!read && !lines.empty())
+        ++contents.droppedLines;
     contents.regionIndex = settings.regionIndex;
     contents.areaIndex = settings.areaIndex;
     contents.placeIndex = settings.placeIndex;
@@ -259,10 +267,13 @@ ProfileContents parseProfile(std::string_view text, const LocationDatabase& data
 
     auto& table = contents.specialPlaces;
     // Line 2 is the ruler; hand-edited lines beyond the table's slots are ignored.
-    for (std::size_t i = 2; i < lines.size() && table.count < locations::MaxSpecialPlaces; ++i) {
+    for (std::size_t i = 2; i < lines.size(); ++i) {
         SpecialPlace place;
-        if (readSpecialPlace(lines[i], place) && validSpecialPlace(place, database))
+        if (table.count < locations::MaxSpecialPlaces && readSpecialPlace(lines[i], place) &&
+            validSpecialPlace(place, database))
             table.slots[table.count++] = place;
+        else if (!trimmed(lines[i]).empty())
+            ++contents.droppedLines;
     }
     validateSelection(contents, database);
     return contents;
@@ -288,6 +299,72 @@ std::string formatProfile(const ProfileContents& contents) {
         text += line;
     }
     return text;
+}
+
+namespace {
+
+bool samePlace(const SpecialPlace& a, const SpecialPlace& b) {
+    return a.name == b.name && a.latitude == b.latitude && a.longitude == b.longitude &&
+           a.timeZone == b.timeZone;
+}
+
+bool holds(const locations::SpecialPlaceTable& table, const SpecialPlace& place) {
+    for (int i = 0; i < table.count; ++i)
+        if (samePlace(table.slots[i], place))
+            return true;
+    return false;
+}
+
+bool sameSelection(const ProfileContents& a, const ProfileContents& b) {
+    return a.regionIndex == b.regionIndex && a.areaIndex == b.areaIndex &&
+           a.placeIndex == b.placeIndex;
+}
+
+} // namespace
+
+ProfileContents mergeProfile(const ProfileContents& loaded, const ProfileContents& current,
+                             const ProfileContents& onDisk, const LocationDatabase& database) {
+    ProfileContents merged = onDisk;
+    merged.droppedLines = 0;
+    if (current.printer.printerIndex != loaded.printer.printerIndex)
+        merged.printer.printerIndex = current.printer.printerIndex;
+    if (current.printer.portName != loaded.printer.portName)
+        merged.printer.portName = current.printer.portName;
+
+    auto& table = merged.specialPlaces;
+    locations::SpecialPlaceTable kept;
+    for (int i = 0; i < table.count; ++i) {
+        const SpecialPlace& place = table.slots[i];
+        const bool removedHere =
+            holds(loaded.specialPlaces, place) && !holds(current.specialPlaces, place);
+        if (!removedHere && !holds(kept, place))
+            kept.slots[kept.count++] = place;
+    }
+    for (int i = 0; i < current.specialPlaces.count; ++i) {
+        const SpecialPlace& place = current.specialPlaces.slots[i];
+        if (!holds(loaded.specialPlaces, place) && !holds(kept, place) &&
+            kept.count < locations::MaxSpecialPlaces)
+            kept.slots[kept.count++] = place;
+    }
+    // Where the disk's own selection is a special place, it follows that place to its slot.
+    const auto followPlace = [&](const ProfileContents& from) {
+        merged.regionIndex = from.regionIndex;
+        merged.areaIndex = from.areaIndex;
+        merged.placeIndex = from.placeIndex;
+        if (!locations::isSpecialArea(database, from.regionIndex, from.areaIndex) ||
+            from.placeIndex < 0 || from.placeIndex >= from.specialPlaces.count)
+            return;
+        const SpecialPlace& chosen =
+            from.specialPlaces.slots[static_cast<std::size_t>(from.placeIndex)];
+        merged.placeIndex = 0;
+        for (int i = 0; i < kept.count; ++i)
+            if (samePlace(kept.slots[i], chosen))
+                merged.placeIndex = i;
+    };
+    followPlace(sameSelection(current, loaded) ? onDisk : current);
+    table = kept;
+    // The table's changes may have taken the chosen place away: the usual fallback then.
+    return parseProfile(formatProfile(merged), database);
 }
 
 } // namespace profile

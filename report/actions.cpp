@@ -24,7 +24,8 @@ bool wantsTable(const Options& options) {
     return !writesToStandardOutput(options);
 }
 
-int printReport(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
+int printReport(const Options& options, const Report& report, OutputFiles& outputs,
+                std::FILE* err) {
     std::string text;
     if (options.month)
         text = options.csv    ? formatMonthCsv(report)
@@ -38,11 +39,7 @@ int printReport(const Options& options, const Report& report, std::FILE* out, st
         text = formatDayTableJson(report);
     else
         text = formatDayTable(report) + formatTideColumns(report);
-    if (std::fputs(text.c_str(), out) == EOF || std::fflush(out) != 0) {
-        std::fprintf(err, "tidewick-report: cannot write the report\n");
-        return OutputFailed;
-    }
-    return 0;
+    return outputs.store(std::string(StandardOutputName), text, err);
 }
 
 // name, wanted, run
@@ -56,26 +53,6 @@ constexpr std::array<Action, 4> Actions = {
     }
 };
 static_assert(Actions.size() == 4);
-
-// Whether a file looks writable ("-" is standard output); refused with strerror's reason.
-// Checked before any output, so a refused file leaves nothing half done.
-ArgumentCheck writableCheck(const std::string& path) {
-    if (path == "-")
-        return {};
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path file(path);
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (fs::is_directory(file, error))
-        return refused(std::strerror(EISDIR));
-    if (!fs::is_directory(folder, error))
-        return refused(std::strerror(fs::exists(folder, error) ? ENOTDIR : ENOENT));
-    // A file that exists can be rewritten in place even where the folder takes no new file.
-    const bool exists = fs::exists(file, error);
-    if (::access(folder.c_str(), W_OK) != 0 && (!exists || ::access(file.c_str(), W_OK) != 0))
-        return refused(std::strerror(EACCES));
-    return {};
-}
 
 struct Refusal {
     int status = 0; // 0: nothing refused
@@ -91,13 +68,6 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
         if (coastalMode != coastalPlace)
             return {BadArguments, "--mode " + std::to_string(*options.chartMode) + " is for " +
                                       (coastalMode ? "coastal" : "inland") + " places"};
-    }
-    for (const std::optional<std::string>* path :
-         {&options.pngPath, &options.printerOutPath, &options.calendarPath}) {
-        if (!*path)
-            continue;
-        if (const ArgumentCheck writable = writableCheck(**path); !writable.ok())
-            return {OutputFailed, "cannot create " + **path + ": " + writable.message};
     }
     return {};
 }
@@ -155,11 +125,29 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
         return refusal.status;
     }
+    OutputFiles outputs;
+    if (const ArgumentCheck prepared = outputs.prepare(options); !prepared.ok()) {
+        std::fprintf(err, "tidewick-report: %s\n", prepared.message.c_str());
+        return OutputFailed;
+    }
 
+    // An unusable TZ (a malformed rule, a zone name beyond MaxZoneNameLength, a file that is
+    // not a zone) is said once and left out: every clock is then the place's own rules.
+    if (const char* tz = std::getenv("TZ"); tz != nullptr && !platform::usableTz(tz)) {
+        std::fprintf(err,
+                     "tidewick-report: TZ is not a usable time zone (a rule with names of "
+                     "3-%zu letters, or a zone file); using the place's own rules\n",
+                     platform::MaxZoneNameLength);
+        ::unsetenv("TZ");
+    }
     platform::TimeZone zone = platform::timeZoneFromEnvironment();
     // Today is the place's today: its own clock, as the chart's and the table's.
     const platform::TimeZone place_clock = platform::placeTimeZone(place.place->timeZone, zone);
     const MonthDay start = startDay(options, place_clock, platform::now());
+    // A start of today or +N days is known only now.
+    if (options.days)
+        if (const ArgumentCheck range = checkDayRange(start, *options.days); !range.ok())
+            return refuseArguments(range.message, err);
     Report report = buildReport(*place.place, start, options.tides, zone);
     if (wantsDayTable(options) || options.month) {
         report.zone = place_clock;
@@ -172,10 +160,10 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     for (const Action& action : Actions) {
         if (!action.wanted(options))
             continue;
-        if (int status = action.run(options, report, out, err); status != 0)
+        if (int status = action.run(options, report, outputs, err); status != 0)
             return status;
     }
-    return 0;
+    return outputs.commit(out, err);
 }
 
 } // namespace report

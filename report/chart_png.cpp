@@ -20,6 +20,7 @@ chart::ChartPlace chartPlaceOf(const ReportPlace& place) {
     chartPlace.tideStation = place.tideStation;
     chartPlace.tideTimeOffset = place.tideTimeOffset;
     chartPlace.tideHeightPercent = place.tideHeightPercent;
+    chartPlace.stationId = place.stationId;
     return chartPlace;
 }
 
@@ -63,6 +64,7 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     request.month = report.start.month;
     request.startDay = report.start.day;
     request.zone = platform::timeZoneFromEnvironment();
+    request.units = options.units;
     if (options.chartMode) {
         // Each kind of place has its two versions: 0 and 1 inland, 2 and 3 on the coast.
         const bool coastalMode = *options.chartMode >= 2;
@@ -85,7 +87,8 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
     return 0;
 }
 
-int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err) {
+int writeChartPng(const Options& options, const Report& report, OutputFiles& outputs,
+                  std::FILE* err) {
     if (const int status = drawReportChart(options, report, err); status != 0)
         return status;
     // A picture has no keys: the status line that tells how to use them stays empty.
@@ -97,7 +100,7 @@ int writeChartPng(const Options& options, const Report& report, std::FILE* out, 
                      options.pngPath->c_str());
         return OutputFailed;
     }
-    return writeOutputFile(*options.pngPath, *bytes, out, err);
+    return outputs.store(*options.pngPath, *bytes, err);
 }
 
 } // namespace report

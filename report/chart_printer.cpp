@@ -40,8 +40,6 @@ ArgumentCheck checkPrinterCombination(const Options& options) {
         return refused("--printer needs --out FILE");
     if (options.printerOutPath && !options.printerIndex)
         return refused("--out needs --printer INDEX");
-    if (options.printerOutPath == StandardOutputName && options.pngPath == StandardOutputName)
-        return refused("--png and --out cannot both be standard output");
     return {};
 }
 
@@ -49,7 +47,7 @@ bool wantsPrinterFile(const Options& options) {
     return options.printerIndex.has_value();
 }
 
-int writeChartPrinterFile(const Options& options, const Report& report, std::FILE* out,
+int writeChartPrinterFile(const Options& options, const Report& report, OutputFiles& outputs,
                           std::FILE* err) {
     if (const int status = drawReportChart(options, report, err); status != 0)
         return status;
@@ -72,8 +70,8 @@ int writeChartPrinterFile(const Options& options, const Report& report, std::FIL
                      printing::printerName(index).data(), printed.message.c_str());
         return OutputFailed;
     }
-    return writeOutputFile(*options.printerOutPath,
-                           {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out, err);
+    return outputs.store(*options.printerOutPath,
+                         {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, err);
 }
 
 } // namespace report

@@ -13,6 +13,7 @@
 #include "date/calendar.h"
 #include "date/date.h"
 #include "platform/local_time.h"
+#include "platform/number_text.h"
 #include "report/icalendar.h"
 #include "report/report.h"
 
@@ -40,20 +41,18 @@ platform::LocalTime clockAt(const Report& report, UtcSeconds t) {
     return chart::clockAtMinute(report.zone, t);
 }
 
-std::string hhmm(const Report& report, UtcSeconds t) {
-    return chart::minuteClockText(report.zone, t);
+// "05:06" on the row's day; "(-1) 23:11" on the day before; "01:58 EDT" in a repeated hour.
+std::string hhmm(const Report& report, const DaySummary& day, UtcSeconds t) {
+    return chart::dayClockText(report.zone, t, day.date);
 }
 
-std::string hhmmOrNone(const Report& report, const std::optional<UtcSeconds>& t) {
-    return t ? hhmm(report, *t) : "-";
-}
-
-std::string hhmmList(const Report& report, const std::vector<UtcSeconds>& times) {
+std::string hhmmList(const Report& report, const DaySummary& day,
+                     const std::vector<UtcSeconds>& times) {
     if (times.empty())
         return "-";
     std::string text;
     for (UtcSeconds t : times)
-        text += (text.empty() ? "" : "/") + hhmm(report, t);
+        text += (text.empty() ? "" : "/") + hhmm(report, day, t);
     return text;
 }
 
@@ -67,6 +66,13 @@ std::string isoTime(const Report& report, UtcSeconds t) {
                   east_minutes < 0 ? '-' : '+', std::abs(east_minutes) / 60,
                   std::abs(east_minutes) % 60);
     return text;
+}
+
+// 2027-01-07T23:11-05:00: a period's start or end in the CSV, dated, since it may lie on
+// another day than its row.
+std::string isoMinute(const Report& report, UtcSeconds t) {
+    const std::string full = isoTime(report, t);
+    return full.substr(0, 16) + full.substr(19);
 }
 
 // Hours on the local clock after the day's midnight, as the four-day report gives them: a
@@ -103,8 +109,9 @@ std::string reasonsText(const std::vector<chart::ActivityFactor>& reasons) {
     return text;
 }
 
-std::string periodRange(const Report& report, const chart::SolunarPeriod& period) {
-    return hhmm(report, period.start) + "-" + hhmm(report, period.end);
+std::string periodRange(const Report& report, const DaySummary& day,
+                        const chart::SolunarPeriod& period) {
+    return hhmm(report, day, period.start) + "-" + hhmm(report, day, period.end);
 }
 
 // The day's majors or minors as "04:01-06:01 16:25-18:25".
@@ -112,7 +119,7 @@ std::string periodsText(const Report& report, const DaySummary& day, chart::Peri
     std::string text;
     for (const chart::SolunarPeriod& period : day.periods)
         if (period.kind == kind)
-            text += (text.empty() ? "" : " ") + periodRange(report, period);
+            text += (text.empty() ? "" : " ") + periodRange(report, day, period);
     return text.empty() ? "-" : text;
 }
 
@@ -120,11 +127,12 @@ std::string tidesText(const Report& report, const DaySummary& day) {
     std::string text;
     for (const chart::TideExtreme& tide : day.tides) {
         char item[48];
-        std::snprintf(item, sizeof item, "%s %s %.*f %s", tide.high ? "high" : "low",
-                      hhmm(report, tide.time).c_str(),
-                      report.units == tides::HeightUnit::Metres ? 2 : 1,
-                      tides::inUnit(tide.height_ft, report.units),
-                      std::string(tides::unitSymbol(report.units)).c_str());
+        const int decimals = report.units == tides::HeightUnit::Metres ? 2 : 1;
+        std::snprintf(
+            item, sizeof item, "%s %s %.*f %s", tide.high ? "high" : "low",
+            hhmm(report, day, tide.time).c_str(), decimals,
+            platform::withoutNegativeZero(tides::inUnit(tide.height_ft, report.units), decimals),
+            std::string(tides::unitSymbol(report.units)).c_str());
         text += (text.empty() ? "" : ", ") + std::string(item);
     }
     return text;
@@ -136,7 +144,7 @@ std::string currentsText(const Report& report, const DaySummary& day) {
     const ReportPlace& place = report.place;
     std::string text;
     for (const currents::CurrentEvent& event : day.currents) {
-        const std::string clock = hhmm(report, event.time.time_since_epoch().count());
+        const std::string clock = hhmm(report, day, event.time.time_since_epoch().count());
         text +=
             (text.empty() ? "" : ", ") +
             (place.currentStation != nullptr ? chart::currentEventText(*place.currentStation, event,
@@ -304,9 +312,10 @@ std::string tideCsvFields(const Report& report, const DaySummary& day) {
     std::string fields;
     for (const chart::TideExtreme& tide : day.tides) {
         char height[32];
-        std::snprintf(height, sizeof height, "%.*f",
-                      report.units == tides::HeightUnit::Metres ? 2 : 1,
-                      static_cast<double>(tides::inUnit(tide.height_ft, report.units)));
+        const int decimals = report.units == tides::HeightUnit::Metres ? 2 : 1;
+        std::snprintf(
+            height, sizeof height, "%.*f", decimals,
+            platform::withoutNegativeZero(tides::inUnit(tide.height_ft, report.units), decimals));
         fields += std::string(",") + (tide.high ? "high" : "low") + "," +
                   isoTime(report, tide.time) + "," + height;
     }
@@ -398,7 +407,7 @@ void addCurrentEvents(IcsCalendar& calendar, const Report& report, const DaySumm
         IcsEvent entry;
         entry.uid = icsUid(uid_place, date, "current-" + std::to_string(++count));
         std::string text =
-            chart::currentEventText(*station, event, hhmm(report, t), report.speedUnit, "°");
+            chart::currentEventText(*station, event, hhmm(report, day, t), report.speedUnit, "°");
         entry.summary = "Current " + std::string(station->id) + ": " + text;
         entry.description = eventKindName(event.kind) + " at " + std::string(station->name) +
                             " (NOAA " + std::string(station->id) + ")";
@@ -453,7 +462,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
                             std::string(chart::activityFactorName(period.event));
             event.description = "Centred on " +
                                 std::string(chart::activityFactorName(period.event)) + " at " +
-                                hhmm(report, period.centre) + ".\n" + tradition;
+                                hhmm(report, day, period.centre) + ".\n" + tradition;
             event.category = "Fishing";
             event.start_s = period.start;
             event.end_s = period.end;
@@ -469,7 +478,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
                           static_cast<double>(best.score));
             event.summary = summary;
             event.description =
-                "Peak at " + hhmm(report, best.peak) + ": " + reasonsText(best.reasons) + ".";
+                "Peak at " + hhmm(report, day, best.peak) + ": " + reasonsText(best.reasons) + ".";
             event.category = "Fishing";
             event.start_s = best.start;
             event.end_s = best.end;
@@ -525,6 +534,18 @@ ArgumentCheck checkDayTableCombination(const Options& options) {
         return refused("--alarm needs --ical FILE");
     if (options.csv && options.json)
         return refused("--csv cannot be combined with --json");
+    if (options.days && options.date)
+        return checkDayRange(*options.date, *options.days);
+    return {};
+}
+
+ArgumentCheck checkDayRange(MonthDay start, int days) {
+    using namespace std::chrono;
+    const year_month_day first = tableStart(start);
+    const year_month_day last{sys_days{first} + std::chrono::days{days - 1}};
+    if (static_cast<int>(last.year()) > date::LastYear)
+        return refused("--days " + std::to_string(days) + " from " + date::isoDateText(first) +
+                       " runs past " + std::to_string(date::LastYear) + "-12-31");
     return {};
 }
 
@@ -550,10 +571,13 @@ std::string formatDayTable(const Report& report) {
             row, sizeof row,
             "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
             date::isoDateText(day.date).c_str(), date::weekdayAbbreviation(day.date),
-            zone == previous_zone ? "" : zone.c_str(), hhmmOrNone(report, day.sunrise).c_str(),
-            hhmmOrNone(report, day.sunset).c_str(), hhmmOrNone(report, day.moonrise).c_str(),
-            hhmmOrNone(report, day.moonset).c_str(), hhmmList(report, day.moonOverhead).c_str(),
-            hhmmList(report, day.moonUnderfoot).c_str(),
+            zone == previous_zone ? "" : zone.c_str(),
+            hhmmList(report, day, day.sky.sunRises).c_str(),
+            hhmmList(report, day, day.sky.sunSets).c_str(),
+            hhmmList(report, day, day.sky.moonRises).c_str(),
+            hhmmList(report, day, day.sky.moonSets).c_str(),
+            hhmmList(report, day, day.moonOverhead).c_str(),
+            hhmmList(report, day, day.moonUnderfoot).c_str(),
             std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0,
             static_cast<double>(day.sky.phasePercent), day.rating,
             std::string(chart::ratingName(day.rating)).c_str(),
@@ -577,11 +601,13 @@ std::string formatDayTable(const Report& report) {
     int rank = 0;
     for (const Ranked& entry : rankBestTimes(report)) {
         char row[512];
-        std::snprintf(
-            row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
-            date::isoDateText(entry.day->date).c_str(), hhmm(report, entry.best->start).c_str(),
-            hhmm(report, entry.best->peak).c_str(), hhmm(report, entry.best->end).c_str(),
-            static_cast<double>(entry.best->score), reasonsText(entry.best->reasons).c_str());
+        std::snprintf(row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
+                      date::isoDateText(entry.day->date).c_str(),
+                      hhmm(report, *entry.day, entry.best->start).c_str(),
+                      hhmm(report, *entry.day, entry.best->peak).c_str(),
+                      hhmm(report, *entry.day, entry.best->end).c_str(),
+                      static_cast<double>(entry.best->score),
+                      reasonsText(entry.best->reasons).c_str());
         text += row;
     }
     if (rank == 0)
@@ -600,7 +626,7 @@ std::string metresJson(const Report& report, float feet) {
         return "";
     char text[40];
     std::snprintf(text, sizeof text, ", \"metres\": %.3f",
-                  tides::inUnit(feet, tides::HeightUnit::Metres));
+                  platform::withoutNegativeZero(tides::inUnit(feet, tides::HeightUnit::Metres), 3));
     return text;
 }
 
@@ -634,6 +660,10 @@ std::string formatDayTableJson(const Report& report) {
                 ", \"sunset\": " + timeJsonOrNull(report, day, day.sunset) +
                 ", \"moonrise\": " + timeJsonOrNull(report, day, day.moonrise) +
                 ", \"moonset\": " + timeJsonOrNull(report, day, day.moonset) +
+                ", \"sunrises\": " + timesJson(report, day, day.sky.sunRises) +
+                ", \"sunsets\": " + timesJson(report, day, day.sky.sunSets) +
+                ", \"moonrises\": " + timesJson(report, day, day.sky.moonRises) +
+                ", \"moonsets\": " + timesJson(report, day, day.sky.moonSets) +
                 ", \"moonOverhead\": " + timesJson(report, day, day.moonOverhead) +
                 ", \"moonUnderfoot\": " + timesJson(report, day, day.moonUnderfoot) +
                 ", \"phase\": " + jsonString(astronomy::moonPhaseName(day.phase)) + ", " + figures +
@@ -647,7 +677,8 @@ std::string formatDayTableJson(const Report& report) {
         text += "], \"tides\": [";
         for (std::size_t k = 0; k < day.tides.size(); ++k) {
             char feet[32];
-            std::snprintf(feet, sizeof feet, "%.2f", static_cast<double>(day.tides[k].height_ft));
+            std::snprintf(feet, sizeof feet, "%.2f",
+                          platform::withoutNegativeZero(day.tides[k].height_ft, 2));
             text += std::string(k ? ", " : "") + "{\"kind\": \"" +
                     (day.tides[k].high ? "high" : "low") +
                     "\", \"time\": " + timeJson(report, day, day.tides[k].time) +
@@ -672,26 +703,27 @@ std::string formatDayTableCsv(const Report& report) {
                     "major_1_start,major_1_end,major_2_start,major_2_end,minor_1_start,"
                     "minor_1_end,minor_2_start,minor_2_end") +
         tideCsvHeader(report) + currentCsvHeader(report) + "\n";
-    auto field = [&report](const std::optional<UtcSeconds>& t) {
-        return t ? hhmm(report, *t) : std::string();
+    // Every event of a kind, "05:06" or "00:01/23:59"; empty where the day has none.
+    auto field = [&report](const DaySummary& day, const std::vector<UtcSeconds>& times) {
+        return times.empty() ? std::string() : hhmmList(report, day, times);
     };
     for (const DaySummary& day : report.summaries) {
         char figures[64];
         std::snprintf(figures, sizeof figures, "%.1f,%.2f,%d", day.litFraction * 100.0,
                       static_cast<double>(day.sky.phasePercent), day.rating);
         std::string row = date::isoDateText(day.date) + "," + date::weekdayAbbreviation(day.date) +
-                          "," + zoneAtNoon(report, day) + "," + field(day.sunrise) + "," +
-                          field(day.sunset) + "," + field(day.moonrise) + "," + field(day.moonset) +
-                          ",";
-        row += (day.moonOverhead.empty() ? "" : hhmmList(report, day.moonOverhead)) + ",";
-        row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day.moonUnderfoot)) + ",";
+                          "," + zoneAtNoon(report, day) + "," + field(day, day.sky.sunRises) + "," +
+                          field(day, day.sky.sunSets) + "," + field(day, day.sky.moonRises) + "," +
+                          field(day, day.sky.moonSets) + ",";
+        row += (day.moonOverhead.empty() ? "" : hhmmList(report, day, day.moonOverhead)) + ",";
+        row += (day.moonUnderfoot.empty() ? "" : hhmmList(report, day, day.moonUnderfoot)) + ",";
         row += std::string(astronomy::moonPhaseName(day.phase)) + "," + figures;
         for (chart::PeriodKind kind : {chart::PeriodKind::Major, chart::PeriodKind::Minor}) {
             int written = 0;
             for (const chart::SolunarPeriod& period : day.periods) {
                 if (period.kind != kind || written == 2)
                     continue;
-                row += "," + hhmm(report, period.start) + "," + hhmm(report, period.end);
+                row += "," + isoMinute(report, period.start) + "," + isoMinute(report, period.end);
                 ++written;
             }
             for (; written < 2; ++written)
@@ -702,10 +734,10 @@ std::string formatDayTableCsv(const Report& report) {
     return text;
 }
 
-int writeCalendarFile(const Options& options, const Report& report, std::FILE* out,
+int writeCalendarFile(const Options& options, const Report& report, OutputFiles& outputs,
                       std::FILE* err) {
     const std::string text = writeICalendar(dayCalendar(report, options));
-    return writeOutputFile(*options.calendarPath, text, out, err);
+    return outputs.store(*options.calendarPath, text, err);
 }
 
 } // namespace report

@@ -249,16 +249,16 @@ constexpr std::array<OptionRow, 25> Table = {
      {"--json", "", "one JSON document instead of text", applyJson},
      {"--help", "", "this text (also -h)", applyHelp},
      {"--days", "N",
-     "the day table of N days (1-366) from --date with the ranked best times, instead of the "
-     "four chart days",
+     "the day table of N days (1-366, at most to 2100-12-31) from --date with the ranked best "
+     "times, instead of the four chart days",
      applyDays},
      {"--csv", "", "the day table as CSV", applyCsv},
      {"--ical", "FILE", "also write the day table's periods and best times as a calendar file",
      applyCalendar},
      {"--alarm", "MINUTES", "a reminder MINUTES before each event of --ical", applyAlarm},
      {"--units", "feet|metric",
-     "the day table's tide heights in feet (the default) or metres above mean lower low water, "
-     "a current's speeds in knots or metres per second",
+     "tide heights in feet (the default) or metres above mean lower low water: the day table's "
+     "and a tide station's chart scale; a current's speeds in knots or metres per second",
      applyUnits},
      {"--png", "FILE",
      "also draw the chart into FILE as a PNG picture ('-': standard output, without the "
@@ -324,7 +324,9 @@ ArgumentCheck checkCombination(const Options& options) {
         return png;
     if (ArgumentCheck dayTable = checkDayTableCombination(options); !dayTable.ok())
         return dayTable;
-    return checkPrinterCombination(options);
+    if (ArgumentCheck printer = checkPrinterCombination(options); !printer.ok())
+        return printer;
+    return checkOutputCombination(options);
 }
 
 } // namespace
@@ -377,6 +379,7 @@ MonthDay startDay(const Options& options, const platform::TimeZone& placeClock,
 ParseResult parseArguments(std::span<const std::string_view> args, int current_year) {
     ParseResult result;
     result.options.currentYear = current_year;
+    std::optional<std::string_view> firstReportOption; // besides --help, --version, --list-places
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i] == "-h" ? "--help" : args[i];
         if (!arg.starts_with("--")) {
@@ -420,6 +423,17 @@ ParseResult parseArguments(std::span<const std::string_view> args, int current_y
             result.check = refused(std::string(name) + ": " + check.message);
             return result;
         }
+        if (name != "--help" && name != "--version" && name != "--list-places" &&
+            !firstReportOption)
+            firstReportOption = option->name;
+    }
+    // --list-places prints the database's names and nothing else: what else was asked for
+    // would be silently ignored.
+    if (result.options.listPlaces && !result.options.help && !result.options.version &&
+        firstReportOption) {
+        result.check =
+            refused("--list-places cannot be combined with " + std::string(*firstReportOption));
+        return result;
     }
     result.check = checkCombination(result.options);
     return result;
@@ -436,7 +450,7 @@ std::string usageText() {
         left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
         text += left + std::string(option.help) + "\n";
     }
-    char rules[1024];
+    char rules[1600];
     std::snprintf(
         rules, sizeof rules,
         "\nThe day table (--days, --csv, --ical): major periods are %d hours centred on the moon\n"
@@ -448,7 +462,11 @@ std::string usageText() {
         "(nearness 0.8 or more); at most 4. Best times are the stretches where the chart's\n"
         "smoothed activity curve reaches %.1f, ranked by the score at their peak, with the\n"
         "factors active there as reasons. lit%% is the lit fraction of the moon's disk, elong%%\n"
-        "the chart's elongation figure.\n",
+        "the chart's elongation figure. A time on the day before or after its row's reads\n"
+        "\"(-1) 23:11\" or \"(+1) 00:42\"; one in the hour that repeats when daylight time ends\n"
+        "carries its zone, \"01:58 EDT\" and \"01:58 EST\". The CSV gives the periods' starts\n"
+        "and ends as local date-times with their offset (2027-01-07T23:11-05:00). The days\n"
+        "end at 2100-12-31: --days that would run past it is refused.\n",
         chart::MajorHalfMinutes * 2 / 60, chart::MinorHalfMinutes * 2 / 60,
         chart::SunNearnessMinutes, static_cast<double>(chart::BestTimeThreshold));
     return text + rules;

@@ -7,6 +7,7 @@
 
 #include "date/calendar.h"
 #include "date/date.h"
+#include "platform/number_text.h"
 #include "report/report.h"
 #include "tides/tides.h"
 
@@ -60,6 +61,35 @@ std::string hoursJson(double hours, double sentinel) {
     return hours == sentinel ? "null" : hoursText(hours, sentinel);
 }
 
+// An event's hours after the midnight of its day on the clock in force at it.
+double eventHours(const Report& report, platform::Instant t) {
+    const platform::LocalTime local = platform::localTime(report.zone, t);
+    return local.hour + local.minute / 60.0 + local.second / 3600.0;
+}
+
+// The day's events of a kind: the first as the day's figure gives it, then each further one
+// after a slash ("0.012/23.990"); "none" when there is none.
+std::string eventsText(const Report& report, double first, double sentinel,
+                       const std::vector<platform::Instant>& events) {
+    std::string text = hoursText(first, sentinel);
+    for (std::size_t i = 1; i < events.size(); ++i)
+        append(text, "/%.3f", eventHours(report, events[i]));
+    return text;
+}
+
+// Every event of a kind as a JSON list of hours: [0.012, 23.990].
+std::string eventsJson(const Report& report, double first, double sentinel,
+                       const std::vector<platform::Instant>& events) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i == 0)
+            text += hoursText(first, sentinel);
+        else
+            append(text, ", %.3f", eventHours(report, events[i]));
+    }
+    return text + "]";
+}
+
 std::string clockText(const platform::LocalTime& clock) {
     std::string text;
     append(text, "%04d-%02d-%02d %02d:%02d", clock.year, clock.month + 1, clock.day, clock.hour,
@@ -102,11 +132,12 @@ std::string formatText(const Report& report) {
         const CalendarDay& day = report.days[i];
         const astronomy::DayAstronomy& sky = report.astronomy[i];
         append(text, "%-4zu %s %s  %-8s %-8s %-8s %-8s %-13.2f %.3f\n", i, weekdayName(day),
-               isoDate(day).c_str(), hoursText(sky.sunRise, astronomy::NoRise).c_str(),
-               hoursText(sky.sunSet, astronomy::NoSet).c_str(),
-               hoursText(sky.moonRise, astronomy::NoRise).c_str(),
-               hoursText(sky.moonSet, astronomy::NoSet).c_str(), sky.phasePercent,
-               sky.moonNearness);
+               isoDate(day).c_str(),
+               eventsText(report, sky.sunRise, astronomy::NoRise, sky.sunRises).c_str(),
+               eventsText(report, sky.sunSet, astronomy::NoSet, sky.sunSets).c_str(),
+               eventsText(report, sky.moonRise, astronomy::NoRise, sky.moonRises).c_str(),
+               eventsText(report, sky.moonSet, astronomy::NoSet, sky.moonSets).c_str(),
+               sky.phasePercent, sky.moonNearness);
     }
     return text + formatTideColumns(report);
 }
@@ -119,13 +150,15 @@ std::string formatTideColumns(const Report& report) {
 
     append(text,
            "\ntides: tideTimeOffset %d (%.3f h), tideHeightPercent %d, station mean level "
-           "%.1f ft, station time at column 1 %.3f h\n",
+           "%.2f ft, station time at column 1 %.3f h\n",
            place.tideTimeOffset, tides::offsetHours(place.tideTimeOffset), place.tideHeightPercent,
            tides::meanLevelFeet(*place.tideStation), report.tideStartHours);
     append(text, "column  local time            station ft  place ft\n");
     for (const TideColumn& column : report.tides)
         append(text, "%6d  %s %-4s %10.3f %9.3f\n", column.column, clockText(column.clock).c_str(),
-               column.clock.zoneName.c_str(), column.stationHeight_ft, column.placeHeight_ft);
+               column.clock.zoneName.c_str(),
+               platform::withoutNegativeZero(column.stationHeight_ft, 3),
+               platform::withoutNegativeZero(column.placeHeight_ft, 3));
     return text;
 }
 
@@ -181,19 +214,24 @@ std::string formatJson(const Report& report) {
         append(text,
                "    {\"day\": %zu, \"date\": \"%s\", \"weekday\": \"%s\", \"sunRise\": %s, "
                "\"sunSet\": %s, \"moonRise\": %s, \"moonSet\": %s, \"phasePercent\": %.2f, "
-               "\"moonNearness\": %.3f}%s\n",
+               "\"moonNearness\": %.3f, \"sunRises\": %s, \"sunSets\": %s, \"moonRises\": %s, "
+               "\"moonSets\": %s}%s\n",
                i, isoDate(day).c_str(), weekdayName(day),
                hoursJson(sky.sunRise, astronomy::NoRise).c_str(),
                hoursJson(sky.sunSet, astronomy::NoSet).c_str(),
                hoursJson(sky.moonRise, astronomy::NoRise).c_str(),
                hoursJson(sky.moonSet, astronomy::NoSet).c_str(), sky.phasePercent, sky.moonNearness,
+               eventsJson(report, sky.sunRise, astronomy::NoRise, sky.sunRises).c_str(),
+               eventsJson(report, sky.sunSet, astronomy::NoSet, sky.sunSets).c_str(),
+               eventsJson(report, sky.moonRise, astronomy::NoRise, sky.moonRises).c_str(),
+               eventsJson(report, sky.moonSet, astronomy::NoSet, sky.moonSets).c_str(),
                i + 1 < report.days.size() ? "," : "");
     }
     text += "  ]";
     if (report.hasTides) {
         append(text,
                ",\n  \"tides\": {\"offsetHours\": %.4f, \"stationHoursAtColumn1\": %.3f, "
-               "\"meanLevelFeet\": %.1f, \"columns\": [\n",
+               "\"meanLevelFeet\": %.2f, \"columns\": [\n",
                tides::offsetHours(place.tideTimeOffset), report.tideStartHours,
                tides::meanLevelFeet(*place.tideStation));
         for (std::size_t i = 0; i < report.tides.size(); ++i) {
@@ -202,8 +240,10 @@ std::string formatJson(const Report& report) {
                    "    {\"column\": %d, \"localTime\": \"%s\", \"zone\": %s, \"stationFeet\": "
                    "%.3f, \"placeFeet\": %.3f}%s\n",
                    column.column, clockText(column.clock).c_str(),
-                   jsonString(column.clock.zoneName).c_str(), column.stationHeight_ft,
-                   column.placeHeight_ft, i + 1 < report.tides.size() ? "," : "");
+                   jsonString(column.clock.zoneName).c_str(),
+                   platform::withoutNegativeZero(column.stationHeight_ft, 3),
+                   platform::withoutNegativeZero(column.placeHeight_ft, 3),
+                   i + 1 < report.tides.size() ? "," : "");
         }
         text += "  ]}";
     }

@@ -41,15 +41,15 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
     for (int i = 0; i < DayCount; ++i)
         report.days[static_cast<std::size_t>(i)] = reportDay(start, i);
 
-    // The chart's first column, 16:00 local standard time on day 0, is also the instant the
-    // astronomy run takes its daylight-saving flags from.
-    // Every time is on the place's own clock.
+    // The chart's first column is 16:00 local standard time on day 0. Every time is on the
+    // place's own clock.
     const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
+    report.zone = clock;
     const date::CivilDate start_day = date::civilDate(start.year, start.month, start.day);
     const platform::Instant first_column = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(clock)));
     astronomy::PackedPlace packed{place.latitude, place.longitude, place.timeZone};
-    report.astronomy = astronomy::computeDailyAstronomy(packed, start_day, first_column, clock);
+    report.astronomy = astronomy::computeDailyAstronomy(packed, start_day, clock);
 
     if (!with_tides || place.tideStation == nullptr)
         return report;

@@ -24,6 +24,7 @@
 #include "date/calendar.h"
 #include "graphics/graphics.h"
 #include "locations/locations.h"
+#include "platform/file_writer.h"
 #include "platform/local_time.h"
 #include "platform/result.h"
 
@@ -35,6 +36,8 @@ struct CurrentStation;
 } // namespace currents
 
 namespace report {
+
+class OutputFiles; // the run's outputs, below
 
 // ---- Options ---------------------------------------------------------------------------------
 
@@ -81,7 +84,8 @@ struct Options {
     bool csv = false;                        // the day table as CSV
     std::optional<std::string> calendarPath; // --ical FILE
     std::optional<int> alarmMinutes;         // a reminder before each period and best time
-    tides::HeightUnit units = tides::HeightUnit::Feet; // of the day table's tide heights
+    // Of the day table's tide heights and a tide station's chart scale.
+    tides::HeightUnit units = tides::HeightUnit::Feet;
 
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;
@@ -276,8 +280,11 @@ ArgumentCheck applyCsv(Options& options, std::string_view value);
 ArgumentCheck applyCalendar(Options& options, std::string_view value);
 ArgumentCheck applyAlarm(Options& options, std::string_view value);
 ArgumentCheck checkDayTableCombination(const Options& options);
+// --days from start stops at the last day of the prediction years.
+ArgumentCheck checkDayRange(MonthDay start, int days);
 bool wantsCalendar(const Options& options);
-int writeCalendarFile(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+int writeCalendarFile(const Options& options, const Report& report, OutputFiles& outputs,
+                      std::FILE* err);
 
 // ---- Month calendar (month_calendar.cpp) ----------------------------------------------------
 
@@ -305,26 +312,53 @@ inline constexpr int BadArguments = 2; // the arguments, or the place they name,
 struct Action {
     std::string_view name;
     bool (*wanted)(const Options& options);
-    // Writes the action's output; returns the exit status (0 = success). Messages go to err.
-    int (*run)(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+    // Makes the action's output and stores it in outputs; returns the exit status (0 =
+    // success). Messages go to err.
+    int (*run)(const Options& options, const Report& report, OutputFiles& outputs, std::FILE* err);
 };
 
 std::span<const Action> actionTable();
 
 // ---- Output files ----------------------------------------------------------------------------
 //
-// A file output's name "-" means standard output (out); the text report is then left out, so
-// that the file's bytes come alone. Any other name is written through platform's file writer:
-// an existing file is replaced only by a complete new one, a link is written through, a device
-// or FIFO is written directly.
+// A file output's name "-" means standard output; the text report is then left out, so that
+// the file's bytes come alone, and at most one output may have it. Any other name is written
+// through platform's file writer, and no two outputs may name the same file. All of a run's
+// files are prepared (checked, each with its temporary) before anything is computed, filled
+// by the actions, and put in place together at the end, after standard output has had its
+// bytes: a refused or failed output leaves none of the others, nothing printed and nothing
+// replaced.
 
 inline constexpr std::string_view StandardOutputName = "-";
 
 // Whether an output file goes to standard output.
 bool writesToStandardOutput(const Options& options);
-// Writes bytes to the output named path; 0, or OutputFailed after a message to err.
-int writeOutputFile(const std::string& path, std::string_view bytes, std::FILE* out,
-                    std::FILE* err);
+
+// At most one output on standard output, and no file named by two outputs.
+ArgumentCheck checkOutputCombination(const Options& options);
+
+class OutputFiles {
+  public:
+    // Prepares every file output the options name; refused: the message names the file and the
+    // reason, and nothing was changed.
+    ArgumentCheck prepare(const Options& options);
+    // Holds bytes as the whole output named path ("-": standard output); 0, or OutputFailed
+    // after a message to err.
+    int store(const std::string& path, std::string_view bytes, std::FILE* err);
+    // Sends the bytes of FIFOs and devices, then standard output's to out, then puts every
+    // file in place; 0, or OutputFailed after a message to err (a failed step leaves the later
+    // ones undone: nothing printed when a device refuses, no file replaced when standard
+    // output fails).
+    int commit(std::FILE* out, std::FILE* err);
+
+  private:
+    struct File {
+        std::string path;
+        platform::PendingWrite write;
+    };
+    std::vector<File> files_;
+    std::string standardOutput_;
+};
 
 // The options and the action of the chart picture (chart_png.cpp).
 ArgumentCheck applyPng(Options& options, std::string_view value);
@@ -332,7 +366,8 @@ ArgumentCheck applyChartMode(Options& options, std::string_view value);
 ArgumentCheck applyAdapter(Options& options, std::string_view value);
 ArgumentCheck checkPngCombination(const Options& options);
 bool wantsPng(const Options& options);
-int writeChartPng(const Options& options, const Report& report, std::FILE* out, std::FILE* err);
+int writeChartPng(const Options& options, const Report& report, OutputFiles& outputs,
+                  std::FILE* err);
 // Draws the report's chart into the framebuffer as --mode and --adapter ask and leaves graphics
 // open; 0, or the exit status after a message to err.
 int drawReportChart(const Options& options, const Report& report, std::FILE* err);
@@ -342,7 +377,7 @@ ArgumentCheck applyPrinter(Options& options, std::string_view value);
 ArgumentCheck applyPrinterOut(Options& options, std::string_view value);
 ArgumentCheck checkPrinterCombination(const Options& options);
 bool wantsPrinterFile(const Options& options);
-int writeChartPrinterFile(const Options& options, const Report& report, std::FILE* out,
+int writeChartPrinterFile(const Options& options, const Report& report, OutputFiles& outputs,
                           std::FILE* err);
 
 // The whole command: exit status 0, 2 for bad arguments, or an action's failure status.

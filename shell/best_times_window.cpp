@@ -3,11 +3,11 @@
 #include "shell/shell.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "chart/chart.h"
 #include "date/calendar.h"
 #include "date/date.h"
+#include "platform/number_text.h"
 #include "textui/textui.h"
 #include "tides/tides.h"
 
@@ -125,9 +125,9 @@ std::vector<std::string> bestTimesLines(const std::vector<chart::DaySummary>& da
         for (const chart::BestTime& best : day.bestTimes) {
             char lead[64];
             std::snprintf(lead, sizeof lead, "  %s  %s  %s  %5d  ",
-                          chart::minuteClockText(zone, best.start).c_str(),
-                          chart::minuteClockText(zone, best.peak).c_str(),
-                          chart::minuteClockText(zone, best.end).c_str(),
+                          chart::dayClockText(zone, best.start, day.date).c_str(),
+                          chart::dayClockText(zone, best.peak, day.date).c_str(),
+                          chart::dayClockText(zone, best.end, day.date).c_str(),
                           chart::activityUnitsOnScale(best.score, version, screenClass));
             appendWrapped(lines, lead, best.reasons, width);
         }
@@ -151,22 +151,17 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
         std::string line = "  " + std::string(date::weekdayAbbreviation(day.date));
         for (const chart::TideExtreme& tide : day.tides) {
             char item[48];
-            std::snprintf(item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",
-                          chart::minuteClockText(zone, tide.time).c_str(),
-                          unit == tides::HeightUnit::Metres ? 2 : 1,
-                          tides::inUnit(tide.height_ft, unit));
+            const int decimals = unit == tides::HeightUnit::Metres ? 2 : 1;
+            std::snprintf(
+                item, sizeof item, " %s %s %.*f", tide.high ? "high" : "low",
+                chart::dayClockText(zone, tide.time, day.date).c_str(), decimals,
+                platform::withoutNegativeZero(tides::inUnit(tide.height_ft, unit), decimals));
             line += item;
         }
         lines.push_back(fitted(line, width));
     }
     lines.emplace_back();
     return lines;
-}
-
-tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
-    const std::optional<tides::HeightUnit> unit =
-        tides::heightUnitNamed(environmentUnits ? environmentUnits : "");
-    return unit.value_or(tides::HeightUnit::Feet);
 }
 
 void showBestTimesWindow(const chart::ChartRequest& request) {
@@ -190,11 +185,11 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     const int rows = textui::windowLastRow(window) + 1;
     const platform::TimeZone zone =
         platform::placeTimeZone(request.place.position.timeZone, request.zone);
-    const tides::HeightUnit unit = heightUnitSetting(std::getenv("TIDEWICK_UNITS"));
     std::vector<std::string> lines =
-        tideLines(request.place, days, zone, unit, static_cast<std::size_t>(width - 1));
-    const std::vector<std::string> current = currentLines(
-        request.place, days, zone, chart::speedUnitFor(unit), static_cast<std::size_t>(width - 1));
+        tideLines(request.place, days, zone, request.units, static_cast<std::size_t>(width - 1));
+    const std::vector<std::string> current =
+        currentLines(request.place, days, zone, chart::speedUnitFor(request.units),
+                     static_cast<std::size_t>(width - 1));
     lines.insert(lines.end(), current.begin(), current.end());
     // The scores as the chart on screen reads them.
     const chart::ChartState& chart_on_screen = chart::chartState();

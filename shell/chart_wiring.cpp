@@ -28,13 +28,14 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
     return place;
 }
 
-chart::ChartRequest currentChartRequest() {
+chart::ChartRequest currentChartRequest(tides::HeightUnit units) {
     chart::ChartRequest request;
     request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
     request.year = date::predictionDate().year;
     request.month = date::predictionDate().month;
     request.startDay = date::predictionDate().startDay;
     request.zone = platform::timeZoneFromEnvironment();
+    request.units = units;
     request.now = platform::now();
     return request;
 }
@@ -58,10 +59,10 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
     }};
 }
 
-chart::ChartOutcome showChart() {
+chart::ChartOutcome showChart(tides::HeightUnit units) {
     adviseOnPictureChoice();
     adviseOnPictureSize();
-    const chart::ChartRequest request = currentChartRequest();
+    const chart::ChartRequest request = currentChartRequest(units);
     return chart::visitChart(request, chartPrinterAccess(request),
                              {[&request] { showBestTimesWindow(request); }});
 }

@@ -1,4 +1,4 @@
-// The program's command line: the profile's path, help and version.
+// The program's command line: the profile's path, the unit of tide heights, help and version.
 
 #include "profile/profile.h"
 #include "shell/shell.h"
@@ -14,13 +14,44 @@ namespace shell {
 
 namespace {
 
-constexpr std::string_view ProfileOption = "--profile";
+constexpr std::string_view ProfileOption = "--profile", UnitsOption = "--units";
 
 CommandLine refuse(std::string error) {
     CommandLine line;
     line.action = CommandAction::Refuse;
     line.error = std::move(error);
     return line;
+}
+
+// Whether arg gives option, as "--name" (the value follows) or "--name=VALUE".
+bool givesOption(std::string_view arg, std::string_view option) {
+    return arg == option ||
+           (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=');
+}
+
+// The options given so far.
+struct Given {
+    std::optional<std::filesystem::path> profile;
+    std::optional<tides::HeightUnit> units;
+};
+
+// Takes the value of option into given: a line to run, or the refusal of the value.
+CommandLine takeValue(std::string_view option, std::string_view value, Given& given) {
+    if (option == UnitsOption) {
+        if (given.units)
+            return refuse("--units: given twice");
+        given.units = tides::heightUnitNamed(value);
+        if (!given.units)
+            return refuse("--units: '" + std::string(value) +
+                          "' is not a unit of height (feet or metric)");
+        return {};
+    }
+    if (given.profile)
+        return refuse("--profile: given twice");
+    if (value.empty())
+        return refuse("--profile: the file name is empty");
+    given.profile = std::filesystem::path(value);
+    return {};
 }
 
 } // namespace
@@ -65,39 +96,49 @@ bool makeProfileFolder(const std::filesystem::path& profile) {
 }
 
 CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
-                             const ProfileHome& where) {
-    CommandLine line;
-    std::optional<std::filesystem::path> profile;
+                             const char* environmentUnits, const ProfileHome& where) {
+    Given given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "--version") {
             // Asked for help, the rest of the line does not matter.
+            CommandLine line;
             line.action = arg == "--help" ? CommandAction::Help : CommandAction::Version;
             return line;
         }
-        std::optional<std::string_view> value;
-        if (arg == ProfileOption) {
-            if (i + 1 == args.size())
-                return refuse("--profile needs a value FILE");
-            value = args[++i];
-        } else if (arg.starts_with(ProfileOption) && arg.size() > ProfileOption.size() &&
-                   arg[ProfileOption.size()] == '=') {
-            value = arg.substr(ProfileOption.size() + 1);
-        } else if (arg.starts_with("-")) {
-            return refuse("unknown option '" + std::string(arg) + "'");
-        } else {
+        const std::string_view option = givesOption(arg, ProfileOption) ? ProfileOption
+                                        : givesOption(arg, UnitsOption) ? UnitsOption
+                                                                        : std::string_view{};
+        if (option.empty()) {
+            if (arg.starts_with("-"))
+                return refuse("unknown option '" + std::string(arg) + "'");
             return refuse("unexpected argument '" + std::string(arg) + "'");
         }
-        if (profile)
-            return refuse("--profile: given twice");
-        if (value->empty())
-            return refuse("--profile: the file name is empty");
-        profile = std::filesystem::path(*value);
+        std::string_view value;
+        if (arg != option) {
+            value = arg.substr(option.size() + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return refuse(std::string(option) + " needs a value " +
+                          (option == ProfileOption ? "FILE" : "feet|metric"));
+        }
+        if (CommandLine taken = takeValue(option, value, given);
+            taken.action == CommandAction::Refuse)
+            return taken;
     }
-    line.profile = chosenProfile(profile, environmentProfile, where);
+    CommandLine line;
+    line.profile = chosenProfile(given.profile, environmentProfile, where);
     line.profileInConfigFolder =
         line.profile != profile::ProfileFileName && line.profile == configProfile(where);
+    line.units = given.units.value_or(heightUnitSetting(environmentUnits));
     return line;
+}
+
+tides::HeightUnit heightUnitSetting(const char* environmentUnits) {
+    const std::optional<tides::HeightUnit> unit =
+        tides::heightUnitNamed(environmentUnits != nullptr ? environmentUnits : "");
+    return unit.value_or(tides::HeightUnit::Feet);
 }
 
 std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& given,
@@ -112,12 +153,16 @@ std::filesystem::path chosenProfile(const std::optional<std::filesystem::path>& 
 }
 
 std::string commandUsage() {
-    return "usage: tidewick [--profile FILE]\n"
+    return "usage: tidewick [--profile FILE] [--units feet|metric]\n"
            "Predicts the hours at which fish and game are most active at a New Hampshire place\n"
            "and draws them as a chart, in a full-screen text interface.\n"
            "  --profile FILE  the profile to read and write (default TIDEWICK_PROFILE when it is\n"
            "                  set, else userpro.fil in the current directory where one exists,\n"
            "                  else $XDG_CONFIG_HOME/tidewick/userpro.fil, ~/.config by default)\n"
+           "  --units UNIT    tide heights in feet (feet, the default) or metres (metric) above\n"
+           "                  mean lower low water: the highs and lows of the chart's B window,\n"
+           "                  a tide station's chart scale and cursor readout (default\n"
+           "                  TIDEWICK_UNITS)\n"
            "  --help          this text\n"
            "  --version       the program's version\n";
 }

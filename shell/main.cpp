@@ -36,7 +36,8 @@ std::optional<int> answerWithoutTerminal(const shell::CommandLine& line) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const shell::CommandLine line = shell::parseCommandLine(args, std::getenv("TIDEWICK_PROFILE"));
+    const shell::CommandLine line = shell::parseCommandLine(args, std::getenv("TIDEWICK_PROFILE"),
+                                                            std::getenv("TIDEWICK_UNITS"));
     if (const std::optional<int> status = answerWithoutTerminal(line))
         return *status;
     if (!platform::haveTerminal()) {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         try {
-            status = shell::runProgram(shell::programParts(line.profile));
+            status = shell::runProgram(shell::programParts(line.profile, line.units));
         } catch (const platform::Quit&) {
             status = 1; // the program kept asking for keys after a quit signal
         }

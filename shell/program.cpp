@@ -60,7 +60,7 @@ void drawMainScreen() {
 
 } // namespace
 
-ProgramParts programParts(const std::filesystem::path& profile) {
+ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUnit units) {
     ProgramParts parts;
     parts.loadProfile = [profile] {
         profile::removeStaleTemporaries(profile);
@@ -68,6 +68,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
     };
     parts.openProfileForWriting = [profile] { return profile::openProfileForWriting(profile); };
     parts.saveProfile = [profile] { return profile::saveProfile(profile); };
+    parts.profileNotice = [profile] { return profile::profileNotice(profile); };
     // The terminal belongs to the session until the program ends, so the message is printed
     // after it has been given back.
     parts.reportFailure = reportAtExit;
@@ -93,7 +94,7 @@ ProgramParts programParts(const std::filesystem::path& profile) {
         locations::editSpecialPlaces(statusLines);
     };
     parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
-    parts.showChart = showChart;
+    parts.showChart = [units] { return showChart(units); };
     return parts;
 }
 
@@ -115,11 +116,20 @@ int runProgram(const ProgramParts& parts) {
     textui::ignoreOutsideClicks(menu);
     RunState state = RunState::Running;
     chart::ChartOutcome failure; // no graphics: the program ends with status 1
-    if (parts.openProfileForWriting && !parts.openProfileForWriting().ok())
-        state = RunState::ProfileNotWritable;
+    std::string_view notWritable = ProfileNotWritableMessage;
+    if (parts.openProfileForWriting) {
+        if (const platform::WriteResult opened = parts.openProfileForWriting(); !opened.ok()) {
+            state = RunState::ProfileNotWritable;
+            if (opened.message == profile::ProfileTooLargeMessage)
+                notWritable = profile::ProfileTooLargeMessage;
+        }
+    }
     // Start-up finishes either way: an unwritable profile skips only the menu.
     run(parts.initDateFromClock);
     run(parts.showStatusLines);
+    if (parts.profileNotice)
+        if (const std::string notice = parts.profileNotice(); !notice.empty())
+            showStatusNotice(notice);
     if (state == RunState::Running) {
         if (menu >= 0)
             failure = runMenuLoop(menu, parts);
@@ -138,7 +148,7 @@ int runProgram(const ProgramParts& parts) {
         state == RunState::QuitChosen && (!parts.saveProfile || parts.saveProfile().ok());
     if (!saved) {
         if (parts.reportFailure)
-            parts.reportFailure(ProfileNotWritableMessage);
+            parts.reportFailure(notWritable);
         return 1;
     }
     if (!failure.ok()) {

@@ -6,6 +6,7 @@
 #include "locations/locations.h"
 #include "platform/file_writer.h"
 #include "printing/printing.h"
+#include "tides/tides.h"
 
 #include <array>
 #include <cstddef>
@@ -22,8 +23,10 @@ namespace shell {
 // ---- Command line ------------------------------------------------------------------------------
 //
 // The program takes only --profile FILE (the profile to use instead of "userpro.fil" in the
-// current directory; TIDEWICK_PROFILE is its environment form, the option wins), --help and
-// --version. Help, version and refusals are settled before the terminal is touched.
+// current directory; TIDEWICK_PROFILE is its environment form, the option wins), --units
+// feet|metric (the unit of tide heights; TIDEWICK_UNITS is its environment form, the option
+// wins), --help and --version. Help, version and refusals are settled before the terminal is
+// touched.
 
 enum class CommandAction { Run, Help, Version, Refuse };
 
@@ -47,13 +50,20 @@ struct CommandLine {
     CommandAction action = CommandAction::Run;
     std::filesystem::path profile;
     bool profileInConfigFolder = false; // the profile's folder is made when it is missing
-    std::string error;                  // for Refuse: one line naming the argument
+    tides::HeightUnit units = tides::HeightUnit::Feet; // of every tide height the run shows
+    std::string error;                                 // for Refuse: one line naming the argument
 };
 
-// Reads the arguments after the program name ("--profile FILE" or "--profile=FILE");
-// environmentProfile is TIDEWICK_PROFILE's value, or null when it is unset.
+// Reads the arguments after the program name ("--profile FILE" or "--profile=FILE", "--units
+// UNIT" or "--units=UNIT"); environmentProfile and environmentUnits are the values of
+// TIDEWICK_PROFILE and TIDEWICK_UNITS, or null when unset.
 CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
+                             const char* environmentUnits,
                              const ProfileHome& where = profileHomeFromEnvironment());
+
+// The unit of tide heights TIDEWICK_UNITS asks for (environmentUnits, null when unset):
+// "metric" gives metres, anything else (or nothing) feet.
+tides::HeightUnit heightUnitSetting(const char* environmentUnits);
 
 // The profile a run uses: the one given on its command line, else TIDEWICK_PROFILE
 // (environmentProfile, null when unset; empty counts as unset), else profile::ProfileFileName where
@@ -111,6 +121,7 @@ struct ProgramParts {
     Action loadProfile;
     std::function<platform::WriteResult()> openProfileForWriting; // the profile can be written
     std::function<platform::WriteResult()> saveProfile;           // the profile was written
+    std::function<std::string()> profileNotice; // shown once on the status line when not empty
     Action showPrinterLine;
     Action initDateFromClock;
     Action showStatusLines;
@@ -118,8 +129,9 @@ struct ProgramParts {
     std::function<void(std::string_view)> reportFailure;
 };
 
-// The program's own wiring of the parts, with the profile kept in the file profile.
-ProgramParts programParts(const std::filesystem::path& profile);
+// The program's own wiring of the parts, with the profile kept in the file profile and tide
+// heights shown in units.
+ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUnit units);
 
 // The entry the menu highlights after the entry lastChoice was carried out.
 int highlightAfter(int lastChoice);
@@ -138,8 +150,9 @@ int runProgram(const ProgramParts& parts);
 // entry, the tide correction.
 chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
                                  const locations::LocationDatabase& database);
-// The chart of the current location and the prediction date, in the zone of TZ.
-chart::ChartRequest currentChartRequest();
+// The chart of the current location and the prediction date, in the zone of TZ, its tide
+// heights in units.
+chart::ChartRequest currentChartRequest(tides::HeightUnit units);
 // The day ratings (1-4) of a month at the current location, for the date picker's calendar.
 std::vector<int> currentPlaceRatings(int year, int month);
 // 'P' on the chart of request: printing::printChart with the chart's status line, completion
@@ -167,14 +180,11 @@ std::vector<std::string> currentLines(const chart::ChartPlace& place,
                                       const std::vector<chart::DaySummary>& days,
                                       const platform::TimeZone& zone, chart::SpeedUnit unit,
                                       std::size_t width);
-// The unit of tide heights the user asked for: TIDEWICK_UNITS=metric gives metres, anything
-// else (or nothing) feet.
-tides::HeightUnit heightUnitSetting(const char* environmentUnits);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
-// until Esc or 'B'.
+// its tide heights in the request's units, until Esc or 'B'.
 void showBestTimesWindow(const chart::ChartRequest& request);
 // The main menu's chart action: the visit of the current request with the printer.
-[[nodiscard]] chart::ChartOutcome showChart();
+[[nodiscard]] chart::ChartOutcome showChart(tides::HeightUnit units);
 
 // ---- Status and information screens ----------------------------------------------------------
 //
@@ -235,6 +245,10 @@ void showBanner(std::string_view text, int row);
 // The banners of rows 2, 5 and 22 and the corner texts, from the current location and the
 // prediction date.
 void showStatusLines();
+// A notice in the bottom banner's place until the status lines are drawn again; at most
+// StatusNoticeMaxLength characters, to leave the corner labels room.
+inline constexpr std::size_t StatusNoticeMaxLength = 54;
+void showStatusNotice(std::string_view text);
 
 // The information screen; returns after one key or mouse click.
 void showInformation();

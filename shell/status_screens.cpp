@@ -67,11 +67,10 @@ void showBanner(std::string_view text, int row) {
     textui::putText(text, BannerTextAttr);
 }
 
-void showStatusLines() {
-    const locations::CurrentLocation& location = locations::currentLocation();
-    showBanner(predictionBannerText(location, date::predictionDate()), PredictionBannerRow);
-    showBanner(areaBannerText(location, locations::builtInDatabase()), AreaBannerRow);
-    showBanner(locatedBannerText(location), LocatedBannerRow);
+namespace {
+
+// The labels in the corners beside the bottom banner, which drawing that banner clears.
+void showCorners() {
     auto corner = [](int row, int col, std::string_view text, std::uint8_t attr) {
         textui::setCursor(row, col);
         textui::putText(text, attr);
@@ -80,6 +79,21 @@ void showStatusLines() {
     corner(23, 2, locations::builtInDatabase().stateName, CornerValueAttr);
     corner(22, 70, ReleaseLabel, CornerLabelAttr);
     corner(23, 72, ReleaseText, CornerValueAttr);
+}
+
+} // namespace
+
+void showStatusLines() {
+    const locations::CurrentLocation& location = locations::currentLocation();
+    showBanner(predictionBannerText(location, date::predictionDate()), PredictionBannerRow);
+    showBanner(areaBannerText(location, locations::builtInDatabase()), AreaBannerRow);
+    showBanner(locatedBannerText(location), LocatedBannerRow);
+    showCorners();
+}
+
+void showStatusNotice(std::string_view text) {
+    showBanner(text.substr(0, StatusNoticeMaxLength), LocatedBannerRow);
+    showCorners();
 }
 
 void showInformation() {

@@ -23,7 +23,7 @@ constexpr int ThreeQuarterUnits = 6144;
 } // namespace
 
 float meanLevelFeet(const TideStation& station) {
-    return static_cast<float>(station.meanLevelTenths) / 10.0f;
+    return static_cast<float>(station.meanLevelHundredths) / 100.0f;
 }
 
 float offsetHours(int tide_time_offset) {

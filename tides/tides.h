@@ -65,8 +65,9 @@ struct SubordinateCorrections;
 // The harmonic constants of a tide station, in the order of the constituent table; or, for a
 // subordinate station, no constituents and the corrections against its reference.
 struct TideStation {
-    std::int16_t scaleTenths = 0;     // how far above the mean level the chart's scale reaches
-    std::int16_t meanLevelTenths = 0; // mean level above the station datum
+    std::int16_t scaleTenths = 0;         // how far above the mean level the chart's scale reaches
+    std::int16_t meanLevelTenths = 0;     // mean level above the station datum
+    std::int16_t meanLevelHundredths = 0; // the same to the hundredth, as the station gives it
     std::array<std::int16_t, ConstituentCount> amplitudes{}; // thousandths of a foot; 0 = unused
     std::array<std::int16_t, ConstituentCount> epochs{};     // phase lags, tenths of a degree
     const SubordinateCorrections* subordinate = nullptr;     // set for a subordinate station
@@ -137,11 +138,16 @@ struct StationConstant {
     std::int16_t epoch_tenths_deg = 0;
 };
 
+// mean_level_hundredths: a station known to the hundredth; otherwise its tenths.
 constexpr TideStation makeStation(std::int16_t scale_tenths, std::int16_t mean_level_tenths,
-                                  const std::array<StationConstant, ConstituentCount>& rows) {
+                                  const std::array<StationConstant, ConstituentCount>& rows,
+                                  std::int16_t mean_level_hundredths = -1) {
     TideStation station;
     station.scaleTenths = scale_tenths;
     station.meanLevelTenths = mean_level_tenths;
+    station.meanLevelHundredths = mean_level_hundredths >= 0
+                                      ? mean_level_hundredths
+                                      : static_cast<std::int16_t>(mean_level_tenths * 10);
     for (std::size_t j = 0; j < rows.size(); ++j) {
         station.amplitudes[j] = rows[j].amplitude_thousandths_ft;
         station.epochs[j] = rows[j].epoch_tenths_deg;
@@ -217,10 +223,12 @@ constexpr const HarmonicStation* findHarmonicStation(std::int32_t id) {
 
 namespace detail {
 constexpr TideStation makeSubordinate(std::int16_t scale_tenths, std::int16_t mean_level_tenths,
-                                      const SubordinateCorrections* corrections) {
+                                      const SubordinateCorrections* corrections,
+                                      std::int16_t mean_level_hundredths) {
     TideStation station;
     station.scaleTenths = scale_tenths;
     station.meanLevelTenths = mean_level_tenths;
+    station.meanLevelHundredths = mean_level_hundredths;
     station.subordinate = corrections;
     return station;
 }
@@ -251,7 +259,7 @@ static_assert(CosineTable[0] == 1.0f && CosineTable[CosineTableSize - 1] == 0.0f
 
 // ---- Operations ------------------------------------------------------------------------------
 
-// The station's mean level in feet: meanLevelTenths / 10.
+// The station's mean level in feet: meanLevelHundredths / 100.
 float meanLevelFeet(const TideStation& station);
 
 // A place's tide time offset (hours x 100 + minutes, signed) in hours: 130 gives 1.5.

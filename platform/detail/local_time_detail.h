@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/local_time.h"
 
@@ -16,6 +17,8 @@ std::int64_t daysFromCivil(std::int64_t year, int month, int day);
 // Reads a TZif file (versions 1-4) into transitions, types and its footer rule; nothing when
 // the file is missing, too large or not a valid TZif file.
 std::optional<TimeZone> readTzif(const std::string& path);
+// The zone a TZif file's bytes describe; nothing for bytes that are not a usable one.
+std::optional<TimeZone> parseTzif(const std::vector<unsigned char>& bytes);
 
 // Whether a zoneinfo name may be looked up: a relative path of plain name characters with no
 // "." or ".." components.

@@ -4,6 +4,7 @@
 
 #include "astronomy/astronomy.h"
 #include "date/date.h"
+#include "platform/local_time.h"
 
 namespace astronomy {
 namespace {
@@ -47,89 +48,108 @@ TEST(RiseSetSiderealTimes, LatitudeChangeIsNotHiddenByTheCache) {
     EXPECT_LT(24.0 - south.riseLst + south.setLst, 12.0);
 }
 
-// The search at Concord, New Hampshire (43 deg 12 min N, 71 deg 32 min W) on standard time.
-class ConcordSearch : public testing::Test {
-  protected:
-    void SetUp() override {
-        context.latitudeRadians = degreesFromPacked(4312) * Deg;
-        context.eastLongitude = -degreesFromPacked(7132) * Deg;
-        context.zoneHours = 5.0;
-    }
-    // Searches the calendar day given (its 14:24 UT lies on that day's local noon side).
-    EventSearchState search(CelestialBody body, int month, int day) {
-        context.dayNumber = dayNumberFromDate(month, day, 1994) + 0.6;
-        EventSearchState state;
-        findDayEvents(context, body, state);
-        return state;
-    }
-    AstronomyContext context;
+// The search over whole days against the body's exact altitude sampled every two minutes:
+// every change of sign is found, within the sample step, and every crossing found is one.
+struct Site {
+    const char* name;
+    double latitude_deg;
+    double east_longitude_deg;
+    int year, month, day; // the first of the days searched
 };
 
-TEST_F(ConcordSearch, MoonCanSkipACalendarDay) {
-    EventSearchState jan3 = search(CelestialBody::Moon, 1, 3);
-    EventSearchState jan4 = search(CelestialBody::Moon, 1, 4);
-    EventSearchState jan5 = search(CelestialBody::Moon, 1, 5);
-    ASSERT_FALSE(jan3.noRise);
-    EXPECT_NEAR(jan3.riseHours, 23.0 + 14.0 / 60.0, 1.0 / 60.0); // 23:14
-    EXPECT_TRUE(jan4.noRise);
-    ASSERT_FALSE(jan4.noSet);
-    EXPECT_NEAR(jan4.setHours, 10.0 + 51.0 / 60.0, 1.0 / 60.0); // 10:51
-    ASSERT_FALSE(jan5.noRise);
-    EXPECT_NEAR(jan5.riseHours, 26.0 / 60.0, 1.0 / 60.0); // 0:26
-
-    EventSearchState jan19 = search(CelestialBody::Moon, 1, 19);
-    ASSERT_FALSE(jan19.noRise);
-    EXPECT_NEAR(jan19.riseHours, 10.0 + 36.0 / 60.0, 1.0 / 60.0); // 10:36
-    EXPECT_TRUE(jan19.noSet);
-    EXPECT_FALSE(jan19.neverCrosses);
+int signChangesBetween(CelestialBody body, const HorizonSite& site, DayNumber from, DayNumber to) {
+    constexpr double Step = 2.0 / 1440.0;
+    int changes = 0;
+    bool up = heightAboveAllowance(body, site, from) >= 0.0;
+    for (DayNumber t = from + Step; t < to; t += Step) {
+        const bool now = heightAboveAllowance(body, site, t) >= 0.0;
+        changes += now != up ? 1 : 0;
+        up = now;
+    }
+    return changes;
 }
 
-TEST_F(ConcordSearch, NeverMoreThanFiveEvaluationsPerSearch) {
-    int calls = 0;
-    context.heartbeat = [&calls] { ++calls; };
-    int skipped = 0;
-    for (int month = 1; month <= 12; ++month) {
-        for (int day = 1; day <= date::daysInMonth(month - 1, 1994); ++day) {
+TEST(HorizonCrossings, FindsEveryCrossingOfTheExactAltitude) {
+    constexpr Site sites[] = {
+        {   "Concord",  43.2, -71.533, 1994, 1,  1},
+        { "29 N 81 E",  29.0,    81.0, 2019, 4, 24}, // sunsets near midnight UTC
+        {"85 N 140 W",  85.0,  -140.0, 2022, 1,  7}, // the moon up and down far north
+        { "67 N 20 E",  67.0,    20.0, 2025, 6,  1}, // the sun grazing the horizon
+        {"45 S 150 E", -45.0,   150.0, 2050, 1,  1},
+        {  "75 S 0 E", -75.0,     0.0, 2031, 2, 10},
+    };
+    int total = 0;
+    for (const Site& s : sites) {
+        const HorizonSite site{s.latitude_deg * Deg, s.east_longitude_deg * Deg};
+        for (int k = 0; k < 8; ++k) {
+            const DayNumber from = dayNumberFromDate(s.month, s.day + k, s.year);
             for (CelestialBody body : {CelestialBody::Sun, CelestialBody::Moon}) {
-                SCOPED_TRACE(testing::Message() << month << "/" << day);
-                calls = 0;
-                EventSearchState s = search(body, month, day);
-                // Two heartbeats per iteration; at most five iterations in each of two searches,
-                // and a found event needs at least two.
-                EXPECT_EQ(calls % 2, 0);
-                EXPECT_LE(calls, 2 * 2 * 5);
-                EXPECT_GE(calls, (s.noRise ? 10 : 4) + (s.noSet ? 10 : 4));
-                EXPECT_FALSE(s.neverCrosses);
-                if (body == CelestialBody::Sun) {
-                    EXPECT_FALSE(s.noRise);
-                    EXPECT_FALSE(s.noSet);
-                } else {
-                    skipped += (s.noRise ? 1 : 0) + (s.noSet ? 1 : 0);
+                SCOPED_TRACE(testing::Message()
+                             << s.name << " day " << k << " body " << static_cast<int>(body));
+                const std::vector<HorizonCrossing> found =
+                    horizonCrossings(body, site, from, from + 1.0);
+                EXPECT_EQ(static_cast<int>(found.size()),
+                          signChangesBetween(body, site, from, from + 1.0));
+                for (std::size_t i = 0; i < found.size(); ++i) {
+                    const DayNumber t = found[i].time;
+                    EXPECT_GE(t, from);
+                    EXPECT_LT(t, from + 1.0);
+                    // Up a few seconds after a rise, down a few seconds before it.
+                    const double sign = found[i].kind == CrossingKind::Rise ? 1.0 : -1.0;
+                    EXPECT_GT(sign * heightAboveAllowance(body, site, t + 3.0 / 86400.0), 0.0);
+                    EXPECT_LT(sign * heightAboveAllowance(body, site, t - 3.0 / 86400.0), 0.0);
+                    if (i > 0) {
+                        EXPECT_NE(found[i].kind, found[i - 1].kind);
+                    }
                 }
-                if (!s.noRise) {
-                    EXPECT_GT(s.riseHours, 0.0);
-                    EXPECT_LT(s.riseHours, 24.0);
-                }
-                if (!s.noSet) {
-                    EXPECT_GT(s.setHours, 0.0);
-                    EXPECT_LT(s.setHours, 24.0);
-                }
+                total += static_cast<int>(found.size());
             }
         }
     }
-    context.heartbeat = nullptr;
-    // About one skipped moonrise and one skipped moonset a month.
-    EXPECT_GE(skipped, 20);
-    EXPECT_LE(skipped, 28);
+    EXPECT_GT(total, 120);
 }
 
-TEST_F(ConcordSearch, BodyAboveTheHorizonAllDay) {
-    context.latitudeRadians = 80.0 * Deg; // beyond the places' range: midnight sun in June
-    EventSearchState s = search(CelestialBody::Sun, 6, 21);
-    EXPECT_TRUE(s.neverCrosses);
-    EXPECT_EQ(s.status, StatusNeverSets);
-    EXPECT_TRUE(s.noRise);
-    EXPECT_TRUE(s.noSet);
+TEST(HorizonCrossings, NoneWhileTheBodyStaysUpOrDown) {
+    const HorizonSite north{80.0 * Deg, 0.0};
+    const DayNumber midsummer = dayNumberFromDate(6, 21.0, 1994);
+    const DayNumber midwinter = dayNumberFromDate(12, 21.0, 1994);
+    EXPECT_TRUE(horizonCrossings(CelestialBody::Sun, north, midsummer, midsummer + 1.0).empty());
+    EXPECT_GT(heightAboveAllowance(CelestialBody::Sun, north, midsummer), 0.0);
+    EXPECT_TRUE(horizonCrossings(CelestialBody::Sun, north, midwinter, midwinter + 1.0).empty());
+    EXPECT_LT(heightAboveAllowance(CelestialBody::Sun, north, midwinter), 0.0);
+    // At the pole itself the altitude is the declination.
+    const HorizonSite pole{90.0 * Deg, 0.0};
+    EXPECT_TRUE(horizonCrossings(CelestialBody::Sun, pole, midsummer, midsummer + 1.0).empty());
+    EXPECT_TRUE(horizonCrossings(CelestialBody::Moon, pole, midsummer, midsummer).empty());
+}
+
+TEST(HorizonCrossings, TheMoonsUpperLimbWithStandardRefraction) {
+    // 34' + 0.27249 sin p - p: at a parallax of 57' the centre stands 7.5' above the horizon.
+    const double p = 57.0 / 60.0 * Deg;
+    EXPECT_NEAR(moonAllowance(p) / Deg * 60.0, 34.0 + 0.27249 * std::sin(p) / Deg * 60.0 - 57.0,
+                1e-9);
+    EXPECT_NEAR(moonAllowance(p) / Deg * 60.0, -7.47, 0.01);
+    EXPECT_NEAR(StandardRefraction / Deg * 60.0, 34.0, 1e-9);
+    EXPECT_NEAR(SunAllowance / Deg * 60.0, 50.0, 1e-9);
+    EXPECT_EQ(bodyPlace(CelestialBody::Sun, 0.0).allowance, SunAllowance);
+}
+
+// The Moon at Concord, New Hampshire (43 deg 12 min N, 71 deg 32 min W) on standard time.
+TEST(DayAstronomyAtConcord, MoonCanSkipACalendarDay) {
+    const PackedPlace concord{4312, 7132, 5};
+    const platform::TimeZone eastern = platform::timeZoneFromTz("EST5");
+    auto day = [&](int month, int d) {
+        return computeDayAstronomy(concord, date::civilDate(1994, month - 1, d), eastern);
+    };
+    const DayAstronomy jan3 = day(1, 3), jan4 = day(1, 4), jan5 = day(1, 5), jan19 = day(1, 19);
+    EXPECT_NEAR(jan3.moonRise, 23.0 + 16.0 / 60.0, 1.0 / 60.0); // 23:16
+    EXPECT_EQ(jan4.moonRise, NoRise);
+    EXPECT_TRUE(jan4.moonRises.empty());
+    EXPECT_NEAR(jan4.moonSet, 10.0 + 49.0 / 60.0, 1.0 / 60.0);   // 10:49
+    EXPECT_NEAR(jan5.moonRise, 28.0 / 60.0, 1.0 / 60.0);         // 0:28
+    EXPECT_NEAR(jan19.moonRise, 10.0 + 38.0 / 60.0, 1.0 / 60.0); // 10:38
+    EXPECT_EQ(jan19.moonSet, NoSet);
+    EXPECT_TRUE(jan19.moonSets.empty());
 }
 
 } // namespace

@@ -35,6 +35,19 @@ inline chart::ChartPlace doverPoint() {
     return place;
 }
 
+// A tide station's own place, as the stations' region lists it (Hampton Harbor is 8429489).
+inline chart::ChartPlace stationPlace(std::int32_t stationId) {
+    const tides::StationListing& station = *tides::findStationListing(stationId);
+    chart::ChartPlace place;
+    place.name = std::string(station.name.substr(0, station.name.find(',')));
+    place.position = {station.latitude, station.longitude, 5};
+    place.tidePlace = true;
+    place.tideStation = station.tide;
+    place.tideHeightPercent = 100;
+    place.stationId = stationId;
+    return place;
+}
+
 inline chart::ChartRequest request(chart::ChartPlace place, int month, int day, int year = 1994) {
     chart::ChartRequest r;
     r.place = std::move(place);

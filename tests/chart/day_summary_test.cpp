@@ -40,10 +40,8 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
     }) {
         SCOPED_TRACE(testing::Message() << m << "/" << d);
         const date::CivilDate start = date::civilDate(1994, m - 1, d);
-        const platform::Instant first = chart::firstColumnInstant(
-            chart::startDayMidnight(start, platform::zoneOffsetSecondsWest(Eastern)));
         astronomy::DayAstronomyRecords run =
-            astronomy::computeDailyAstronomy(place.position, start, first, Eastern);
+            astronomy::computeDailyAstronomy(place.position, start, Eastern);
         std::vector<chart::DaySummary> days = chart::summarizeDays(
             place, date(1994, static_cast<unsigned>(m), static_cast<unsigned>(d)), 3, Eastern);
         ASSERT_EQ(days.size(), 3U);
@@ -58,15 +56,15 @@ TEST(DaySummary, DaysEqualTheChartsOwnAstronomy) {
 }
 
 TEST(DaySummary, ADayWithoutMoonriseHasOneMinorPeriod) {
-    // 4 January 1994 at Concord: the moon rose at 23:14 on the 3rd, sets at 10:51 and rises
-    // again at 0:26 on the 5th.
+    // 4 January 1994 at Concord: the moon rose at 23:16 on the 3rd, sets at 10:49 and rises
+    // again at 0:28 on the 5th.
     std::vector<chart::DaySummary> days =
         chart::summarizeDays(concord(), date(1994, 1, 3), 3, Eastern);
     const chart::DaySummary& fourth = days[1];
     EXPECT_FALSE(fourth.moonrise);
     ASSERT_TRUE(fourth.moonset);
     EXPECT_EQ(local(*fourth.moonset).hour, 10);
-    EXPECT_NEAR(local(*fourth.moonset).minute, 51, 1);
+    EXPECT_NEAR(local(*fourth.moonset).minute, 49, 1);
     int minors = 0;
     for (const chart::SolunarPeriod& period : fourth.periods)
         if (period.kind == chart::PeriodKind::Minor) {
@@ -309,6 +307,73 @@ TEST(DaySummary, NearestMinuteRoundsTheSameBeforeAndAfter1970) {
              Case{-14182970, -14182980}
     })
         EXPECT_EQ(chart::nearestMinute(c.t), c.minute) << c.t;
+}
+
+} // namespace
+
+namespace {
+
+float highestScore(const chart::DaySummary& day) {
+    float highest = 0;
+    for (const chart::BestTime& best : day.bestTimes)
+        highest = std::max(highest, best.score);
+    return highest;
+}
+
+TEST(DaySummary, FallBackDaysScoreLikeTheirNeighboursAndSayWhichHourTheyMean) {
+    // The 25-hour day of every year 1990-2030: its repeated hour once stacked the windows of
+    // both passes of the clock (1994-10-30 scored 18.2 beside days of 8.8 and 5.6).
+    int fallBackDays = 0;
+    for (int y = 1990; y <= 2030; ++y) {
+        SCOPED_TRACE(y);
+        const std::vector<chart::DaySummary> days =
+            chart::summarizeDays(concord(), date(y, 10, 20), 22, Eastern);
+        for (std::size_t i = 1; i + 1 < days.size(); ++i) {
+            const chart::DaySummary& day = days[i];
+            if (day.nextMidnight - day.midnight != 25 * Hour)
+                continue;
+            ++fallBackDays;
+            const float neighbours = std::max(highestScore(days[i - 1]), highestScore(days[i + 1]));
+            EXPECT_LE(highestScore(day), 1.5f * neighbours);
+            for (const chart::SolunarPeriod& period : day.periods) {
+                const chart::UtcSeconds half =
+                    period.kind == chart::PeriodKind::Major ? Hour : 30 * Minute;
+                EXPECT_EQ(period.end - period.start, 2 * half);
+                // A period in the repeated hour reads as two times, each with its zone.
+                EXPECT_NE(chart::dayClockText(Eastern, period.start, day.date),
+                          chart::dayClockText(Eastern, period.end, day.date));
+            }
+        }
+    }
+    EXPECT_EQ(fallBackDays, 41);
+}
+
+TEST(DayClockText, MarksOtherDaysAndTheRepeatedHour) {
+    const chart::DaySummary oct30 =
+        chart::summarizeDays(concord(), date(1994, 10, 30), 1, Eastern).front();
+    struct Row {
+        chart::UtcSeconds afterMidnight; // seconds after the row's local midnight
+        const char* text;
+    };
+    constexpr Row rows[] = {
+        {           -49 * Minute, "(-1) 23:11"},
+        {                      0,      "00:00"},
+        { 1 * Hour + 58 * Minute,  "01:58 EDT"}, // the first pass of 01:00-02:00
+        { 2 * Hour + 58 * Minute,  "01:58 EST"}, // the second
+        {               3 * Hour,      "02:00"},
+        {     25 * Hour - Minute,      "23:59"},
+        {25 * Hour + 42 * Minute, "(+1) 00:42"},
+        {             -25 * Hour, "(-2) 23:00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(chart::dayClockText(Eastern, oct30.midnight + row.afterMidnight, oct30.date),
+                  row.text);
+    }
+    // A day without a switch has no repeated hour.
+    const chart::UtcSeconds july = oct30.midnight - 100 * 24 * Hour;
+    for (chart::UtcSeconds t = july; t < july + 24 * Hour; t += 30 * Minute)
+        EXPECT_FALSE(chart::clockRepeats(Eastern, t));
 }
 
 } // namespace

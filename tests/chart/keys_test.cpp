@@ -183,6 +183,19 @@ TEST_F(Keys, TheReadoutTellsTheActivityAndTheTide) {
     }
     EXPECT_GE(std::stoi(first[2]), 0);
     EXPECT_LE(std::stoi(first[2]), 100);
+
+    // A tide station's readout is in the unit of its scale and names the datum.
+    probe = {};
+    key(Right);
+    text("P");
+    text("\x1b");
+    chart::ChartRequest station = request(chart_test::stationPlace(8429489), 0, 1, 2027);
+    station.units = tides::HeightUnit::Metres;
+    visit(station);
+    ASSERT_EQ(probe.readouts.size(), 1u);
+    EXPECT_THAT(
+        probe.readouts[0],
+        testing::MatchesRegex(".* \xFA tide -?[0-9]+\\.[0-9][0-9] m MLLW (rising|falling)"));
 }
 
 TEST(CursorReadout, TextsAndScale) {
@@ -199,6 +212,14 @@ TEST(CursorReadout, TextsAndScale) {
     reading.rising = false;
     EXPECT_EQ(chart::cursorReadoutText(reading),
               "Sat 06:24 \xFA activity 72 \xFA tide -0.4 ft falling");
+    // A tide station's readout names the datum, in the unit of its scale.
+    reading.namesDatum = true;
+    EXPECT_EQ(chart::cursorReadoutText(reading),
+              "Sat 06:24 \xFA activity 72 \xFA tide -0.4 ft MLLW falling");
+    reading.tide_ft = 5.14f;
+    reading.unit = tides::HeightUnit::Metres;
+    EXPECT_EQ(chart::cursorReadoutText(reading),
+              "Sat 06:24 \xFA activity 72 \xFA tide 1.57 m MLLW falling");
     // A current station's reading: the flood or the ebb and its speed, or slack water.
     reading.tide_ft.reset();
     const struct {

@@ -83,15 +83,47 @@ TEST_F(Render, APlaceKeepsItsOwnClockWhateverTheComputersZone) {
 }
 
 TEST_F(Render, TheMoonBarStartsAtTheColumnOfItsRise) {
-    // Concord, 3 April 1994: column 1 is 16:00 EST on 2 April; the moon rises at 01:17 EST,
-    // column 94 (01:18), before the clock jumps from 01:54 to 03:00 at column 101.
+    // Concord, 3 April 1994: column 1 is 16:00 EST on 2 April; the moon rises at 01:18:35 EST,
+    // so column 95 (01:24) is the first it is up in, before the clock jumps from 01:54 to 03:00
+    // at column 101.
     const auto image = render(request(concord(), 3, 3), Adapter::Vga);
     const int moon = chart::chartLayout(chart::ScreenClass::Rows480).moonBarTop;
-    EXPECT_EQ(chart::chartState().timeTexts[94], "1:18");
+    EXPECT_EQ(chart::chartState().timeTexts[95], "1:24");
     EXPECT_EQ(chart::chartState().timeTexts[101], "3:00");
-    EXPECT_EQ(image.at(93, moon), 0);
-    EXPECT_EQ(image.at(94, moon), 14);
+    EXPECT_EQ(image.at(94, moon), 0);
+    EXPECT_EQ(image.at(95, moon), 14);
     EXPECT_EQ(image.at(100, moon), 14);
+}
+
+TEST_F(Render, OnAFallBackDayTheRepeatedHourReadsTwiceAndTheMoonRisesOnce) {
+    // Concord, 30 October 1994: column 1 is 17:00 EDT on the 29th, 00:00 is column 71, and
+    // the clock reads 01:00-01:54 twice, at columns 81-90 (EDT) and 91-100 (EST). The moon
+    // rises at 01:28 EST, at column 96 (01:30 EST); at 01:30 EDT (column 86) it is still down.
+    const auto image = render(request(concord(), 9, 30), Adapter::Vga);
+    const chart::ChartState& state = chart::chartState();
+    struct Row {
+        int column;
+        const char* text;
+    };
+    constexpr Row rows[] = {
+        { 80,     "0:54"},
+        { 81, "1:00 EDT"},
+        { 86, "1:30 EDT"},
+        { 90, "1:54 EDT"},
+        { 91, "1:00 EST"},
+        { 96, "1:30 EST"},
+        {100, "1:54 EST"},
+        {101,     "2:00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.column);
+        EXPECT_EQ(state.timeTexts[static_cast<std::size_t>(row.column)], row.text);
+    }
+    const int moon = chart::chartLayout(chart::ScreenClass::Rows480).moonBarTop;
+    for (int c = 72; c <= 95; ++c)
+        EXPECT_EQ(image.at(c, moon), 0) << c;
+    for (int c = 96; c <= 110; ++c)
+        EXPECT_EQ(image.at(c, moon), 14) << c;
 }
 
 TEST_F(Render, TideChartOfDoverPointOnJanuary1) {
@@ -117,6 +149,78 @@ TEST_F(Render, TideChartOfDoverPointOnJanuary1) {
     EXPECT_GT(columnsWithTide, 550); // the midnight lines and the curve cover some
     EXPECT_GT(runLines, 150);        // the tide runs fast for a good part of every tide
     EXPECT_LT(runLines, 550);        // ... but not at slack water
+}
+
+// Whether the chart on the open screen shows text at (x, y), left and top justified in the 8x8
+// font, in colour: every pixel of that colour in the text's box is one of its glyphs' and at
+// least nine in ten of its glyphs' pixels have it (the curve, drawn last, may cover a few).
+// The box is cleared for the comparison and given back.
+::testing::AssertionResult showsText(int x, int y, std::string_view text, int colour) {
+    namespace bgi = platform::bgi;
+    const chart_test::Snapshot chart = chart_test::snapshot();
+    bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
+    bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
+    const int width = bgi::textwidth(text), height = bgi::textheight(text);
+    bgi::setfillstyle(bgi::SOLID_FILL, bgi::BLACK);
+    bgi::bar(x, y, x + width - 1, y + height - 1);
+    bgi::setcolor(colour);
+    bgi::outtextxy(x, y, text);
+    int glyph = 0, shown = 0, stray = 0;
+    for (int row = y; row < y + height; ++row)
+        for (int column = x; column < x + width; ++column) {
+            const bool inGlyph = static_cast<int>(bgi::getpixel(column, row)) == colour;
+            const bool onChart = chart.at(column, row) == colour;
+            glyph += inGlyph ? 1 : 0;
+            shown += inGlyph && onChart ? 1 : 0;
+            stray += !inGlyph && onChart ? 1 : 0;
+            bgi::putpixel(column, row, chart.at(column, row));
+        }
+    if (glyph > 0 && stray == 0 && shown * 10 >= glyph * 9)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\" at " << x << "," << y << ": " << shown << " of " << glyph
+           << " glyph pixels, " << stray << " others";
+}
+
+TEST_F(Render, AStationsTideScaleNamesItsDatumInTheUnitAskedFor) {
+    struct Case {
+        std::int32_t stationId; // 0: the edition's Dover Point
+        tides::HeightUnit units;
+        Adapter adapter;
+        const char* title;
+        const char* top;  // the label of the scale's top value
+        const char* zero; // the zero line's label
+    };
+    constexpr tides::HeightUnit Feet = tides::HeightUnit::Feet;
+    constexpr tides::HeightUnit Metres = tides::HeightUnit::Metres;
+    // Hampton Harbor's scale reaches 12.9 ft (3.93 m), Dover Point's 9.8 ft.
+    constexpr Case cases[] = {
+        {8429489,   Feet, Adapter::Vga, "Height (ft MLLW)", "+12.9",      "MLLW"},
+        {8429489, Metres, Adapter::Vga,  "Height (m MLLW)", "+3.93",      "MLLW"},
+        {8429489, Metres, Adapter::Ega,  "Height (m MLLW)", "+3.93",      "MLLW"},
+        {      0,   Feet, Adapter::Vga,      "Height (ft)",  "+9.8", "Ocean MSL"},
+        {      0, Metres, Adapter::Vga,      "Height (ft)",  "+9.8", "Ocean MSL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + c.top);
+        chart::ChartRequest r = c.stationId != 0
+                                    ? request(chart_test::stationPlace(c.stationId), 0, 1, 2027)
+                                    : request(doverPoint(), 0, 1);
+        r.units = c.units;
+        render(r, c.adapter);
+        const chart::ChartState& state = chart::chartState();
+        const chart::ChartLayout& layout = chart::chartLayout(state.screenClass);
+        EXPECT_TRUE(showsText(4, layout.scaleTitleY, c.title, 10));
+        const int top = static_cast<int>(state.scaleTop * state.pixelsPerUnit + layout.scaleZeroY);
+        EXPECT_TRUE(showsText(3, top, c.top, 10));
+        EXPECT_TRUE(showsText(8, layout.scaleZeroY + 2, c.zero, 11));
+        platform::bgi::closegraph();
+    }
+    // An edition entry's chart stays as it was whatever the unit.
+    chart::ChartRequest dover = request(doverPoint(), 0, 1);
+    const auto feet = render(dover, Adapter::Cga);
+    dover.units = tides::HeightUnit::Metres;
+    EXPECT_EQ(render(dover, Adapter::Cga), feet);
 }
 
 TEST_F(Render, SpeciesLegendOnlyInTheSpeciesVersions) {
@@ -176,3 +280,74 @@ TEST_F(Render, StatusLineAndWorkingHeartbeat) {
 }
 
 } // namespace
+
+// White pixels between the status line and the plot's top line: only the curve is drawn there
+// in white (the turn marks of the tide version start at turnMarkTop), and a curve that reaches
+// higher than the plot, into the heading, crosses these rows on its way.
+int curvePixelsAboveThePlot(const chart_test::Snapshot& image) {
+    const chart::ChartLayout& layout = chart::chartLayout(chart::chartState().screenClass);
+    int count = 0;
+    for (int y = layout.statusTop; y < layout.turnMarkTop; ++y)
+        for (int x = 1; x <= 638; ++x)
+            count += image.at(x, y) == 15 ? 1 : 0;
+    return count;
+}
+
+TEST_F(Render, TheCurveStaysInItsPlotAllYear) {
+    // Every day of a year for an inland and a coastal place, in the version with the highest
+    // curve (the tide version draws it at two thirds of the height), and the charts whose curve
+    // once ran up through the heading.
+    struct Row {
+        chart::ChartPlace place;
+        ChartMode mode;
+    };
+    const Row rows[] = {
+        {   concord(),    ChartMode::InlandPlain},
+        {doverPoint(), ChartMode::CoastalSpecies},
+    };
+    int highest = 0; // the most activity, in pixels, that a chart had for its plot
+    for (const Row& row : rows) {
+        for (int day = 0; day < 365; ++day) {
+            const std::chrono::year_month_day date{
+                std::chrono::sys_days{std::chrono::year{2027} / 1 / 1} + std::chrono::days{day}};
+            SCOPED_TRACE(row.place.name + " " + std::to_string(day));
+            auto r = request(row.place, static_cast<int>(static_cast<unsigned>(date.month())) - 1,
+                             static_cast<int>(static_cast<unsigned>(date.day())), 2027);
+            r.mode = row.mode;
+            const auto image = render(r, Adapter::Vga);
+            EXPECT_EQ(curvePixelsAboveThePlot(image), 0);
+            const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
+            for (float a : chart::chartState().activity)
+                highest =
+                    std::max(highest, static_cast<int>(a) - (layout.curveBase - layout.plotTop));
+            platform::bgi::closegraph();
+        }
+    }
+    // Some of these charts have more activity than their plot holds: the clipping was seen.
+    EXPECT_GT(highest, 0);
+}
+
+TEST_F(Render, ChartsWhoseCurveRanThroughTheHeading) {
+    struct Row {
+        int year, month, day;
+        ChartMode mode;
+    };
+    constexpr Row rows[] = {
+        {2027, 0,  4, ChartMode::InlandSpecies},
+        {2027, 0,  5, ChartMode::InlandSpecies},
+        {2027, 0,  6,   ChartMode::InlandPlain},
+        {1994, 9, 29, ChartMode::InlandSpecies},
+        {1994, 9, 30, ChartMode::InlandSpecies},
+        {2026, 0, 15,   ChartMode::InlandPlain},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.year) + "-" + std::to_string(row.month + 1) + "-" +
+                     std::to_string(row.day));
+        for (const Adapter adapter : {Adapter::Cga, Adapter::Ega, Adapter::Vga}) {
+            auto r = request(concord(), row.month, row.day, row.year);
+            r.mode = row.mode;
+            EXPECT_EQ(curvePixelsAboveThePlot(render(r, adapter)), 0);
+            platform::bgi::closegraph();
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -52,16 +53,54 @@ struct Recorder : chart::SweepPainter {
     void tideTurnMark(int c) override { turns.push_back(c); }
 };
 
+// Column 1 of the test charts: 16:00 of day 0, whose midnight is the instant 0.
+constexpr platform::Instant FirstColumn = 16 * 3600;
+
+// The rises and sets of the days on their standard clock (day i's midnight at i days), the
+// sentinels and hours off the day left out. The moon, and with padSun the sun, set long
+// before the chart, so that a body without events on these days stays down.
+chart::SkyEvents eventsOf(std::span<const DayAstronomy> days, int firstDay, bool padSun) {
+    chart::SkyEvents events;
+    events.moon.push_back({-10.0 * 86400, false});
+    if (padSun)
+        events.sun.push_back({-10.0 * 86400, false});
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const double midnight = (firstDay + static_cast<double>(i)) * 86400;
+        auto add = [midnight](std::vector<chart::SkyEvent>& list, double hours, double none,
+                              bool rise) {
+            if (hours != none && hours >= 0.0 && hours < 24.0)
+                list.push_back({midnight + hours * 3600, rise});
+        };
+        add(events.moon, days[i].moonRise, astronomy::NoRise, true);
+        add(events.moon, days[i].moonSet, astronomy::NoSet, false);
+        add(events.sun, days[i].sunRise, astronomy::NoRise, true);
+        add(events.sun, days[i].sunSet, astronomy::NoSet, false);
+    }
+    auto byTime = [](const chart::SkyEvent& a, const chart::SkyEvent& b) { return a.at < b.at; };
+    std::sort(events.moon.begin(), events.moon.end(), byTime);
+    std::sort(events.sun.begin(), events.sun.end(), byTime);
+    return events;
+}
+
 class Sweep : public ::testing::Test {
   protected:
     std::array<DayAstronomy, 4> days{quietDay(), quietDay(), quietDay(), quietDay()};
+    // The day before day 0 and the day after day 3, whose events only end open runs.
+    DayAstronomy before = quietDay();
+    DayAstronomy after = quietDay();
+    bool sunWithoutEvents = false; // no sunrise or sunset at all: up throughout
     std::array<ColumnTime, chart::ChartColumns> clock = standardClock();
     ActivityCurve curve{};
     Recorder painter;
 
     void run(std::function<float()> tide = {}, float factor = 0) {
         curve.fill(0.0f);
-        chart::sweepColumns({days, clock, std::move(tide), factor, {}, 0.0f, {}}, curve, painter);
+        const std::array<DayAstronomy, 6> six = {before, days[0], days[1], days[2], days[3], after};
+        const chart::SkyEvents events = eventsOf(six, -1, !sunWithoutEvents);
+        chart::SweepInput input{days, clock, std::move(tide), factor, {}, 0.0f, {}};
+        input.firstColumn = FirstColumn;
+        input.events = &events;
+        chart::sweepColumns(input, curve, painter);
     }
     // The curve minus the base of 0.5 a column (columns 1..638).
     float extra(int c) const {
@@ -120,63 +159,118 @@ TEST_F(Sweep, BaseOnlyAndTheDayChanges) {
     EXPECT_TRUE(painter.sunRuns.empty());
 }
 
-TEST_F(Sweep, MoonRunOpenAtColumnOneGetsItsRiseWindowThere) {
-    days[0].moonRise = 10.0;
-    days[0].moonSet = 20.0; // up at 16:00 (column 1) until 20:00 (column 41)
-    days[0].moonNearness = 1.0f;
-    run();
-    ASSERT_EQ(painter.moonRuns.size(), 1u);
-    EXPECT_EQ(painter.moonRuns[0], std::make_tuple(1, 42, 0, 0));
-    EXPECT_EQ(painter.moonBars, 41);
-    // Rise 1..8 (the window's left half falls off the chart): (1/2 + 0.25) * 6 = 4.5.
-    // Set 34..49: (1/2 + 0.5) * 5 = 5. Upper transit around (1 + 42) / 2 = 21, 13..28: 3.
-    EXPECT_FLOAT_EQ(extra(0), 0.0f);
-    EXPECT_FLOAT_EQ(extra(1), 4.5f);
-    EXPECT_FLOAT_EQ(extra(8), 4.5f);
-    EXPECT_FLOAT_EQ(extra(12), 0.0f);
-    EXPECT_FLOAT_EQ(extra(13), 3.0f);
-    EXPECT_FLOAT_EQ(extra(28), 3.0f);
-    EXPECT_FLOAT_EQ(extra(29), 0.0f);
-    EXPECT_FLOAT_EQ(extra(33), 0.0f);
-    EXPECT_FLOAT_EQ(extra(34), 5.0f);
-    EXPECT_FLOAT_EQ(extra(49), 5.0f);
-    EXPECT_FLOAT_EQ(extra(50), 0.0f);
+TEST_F(Sweep, AMoonRunOpenAtColumnOneCountsFromItsTrueRise) {
+    // Up at 16:00 (column 1) until 20:00 (column 41, down from 42), nearness 1: set window
+    // 34..49 of (1/2 + 0.5) * 5 = 5 in every case. The rise, on day 0 or the day before, is
+    // where the rise window and the upper transit count from: (1/2 + 0.25) * 6 = 4.5 and
+    // (1 - 1/2) * 6 = 3; windows before column 1 are cut there.
+    struct Row {
+        const char* what;
+        double riseBefore, riseDay0; // hours on the day before day 0 and on day 0
+        int firstRise, lastRise;     // the rise window on the chart (0 0: none)
+        int firstUpper, lastUpper;   // the upper transit's window on the chart
+    };
+    constexpr Row rows[] = {
+  // 10:00 is column -59: both windows lie before the chart.
+        {       "morning rise", astronomy::NoRise,              10.0, 0, 0,  0,  0},
+ // 15:30 is column -4 (15:36): rise -12..3, upper around (-4 + 42) / 2 = 19.
+        {   "rise just before", astronomy::NoRise,              15.5, 1, 3, 11, 26},
+ // 23:00 the day before (column -169): the transit lies before the chart too.
+        {"rose the day before",              23.0, astronomy::NoRise, 0, 0,  0,  0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        painter = Recorder();
+        before.moonRise = row.riseBefore;
+        days[0].moonRise = row.riseDay0;
+        days[0].moonSet = 20.0;
+        days[0].moonNearness = 1.0f;
+        run();
+        ASSERT_EQ(painter.moonRuns.size(), 1u);
+        // The texts stay at the chart's edge.
+        EXPECT_EQ(painter.moonRuns[0], std::make_tuple(1, 42, 0, 0));
+        EXPECT_EQ(painter.moonBars, 41);
+        for (int c = 0; c <= 60; ++c) {
+            SCOPED_TRACE(c);
+            float expected = c >= 34 && c <= 49 ? 5.0f : 0.0f;
+            if (c >= 1 && c >= row.firstRise && c <= row.lastRise)
+                expected += 4.5f;
+            if (c >= 1 && c >= row.firstUpper && c <= row.lastUpper)
+                expected += 3.0f;
+            EXPECT_FLOAT_EQ(extra(c), expected);
+        }
+    }
 }
 
-TEST_F(Sweep, MoonRunsAcrossMidnightAndTheSentinels) {
+TEST_F(Sweep, MoonRunsAcrossMidnightAndAtTheLastColumn) {
     days[0].moonRise = 22.0; // rises at column 61 ...
     days[0].moonSet = 24.0;  // ... and finds no set that day
-    days[1].moonRise = 0.0;  // no rise on day 1: still up from the night before
+    days[1].moonRise = 21.0; // sets 09:00, rises again 21:00 (column 291)
     days[1].moonSet = 9.0;
-    days[2].moonRise = 23.0; // rise after set: up before 10:00 and after 23:00
+    days[2].moonRise = 23.0; // sets 10:00, rises 23:00 (column 551)
     days[2].moonSet = 10.0;
-    days[3].moonRise = 0.0;
+    days[3].moonRise = 0.0; // still up at the last column; sets at 11:00, after the chart
     days[3].moonSet = 11.0;
     days[0].moonNearness = 0.0f;
     days[1].moonNearness = 1.0f;
     days[2].moonNearness = 0.5f;
     run();
-    // One run through the first midnight, one morning run, one through the last midnight that
-    // the last column ends.
+    // A set's own column still counts as up: each run ends at the column after it.
     ASSERT_EQ(painter.moonRuns.size(), 3u);
     EXPECT_EQ(painter.moonRuns[0], std::make_tuple(61, 172, 0, 1));
-    EXPECT_EQ(painter.moonRuns[1], std::make_tuple(321, 421, 2, 2));
-    EXPECT_EQ(painter.moonRuns[2], std::make_tuple(552, 638, 2, 3));
-    // First run: rise window 53..68 by the nearness of its day 0 (0.25 * 6 = 1.5); set window
-    // 164..179 by that of day 1 (1 * 5); upper transit around 116 (1 * 6).
-    EXPECT_FLOAT_EQ(extra(52), 0.0f);
-    EXPECT_FLOAT_EQ(extra(53), 1.5f);
-    EXPECT_FLOAT_EQ(extra(116), 6.0f);
-    EXPECT_FLOAT_EQ(extra(170), 5.0f);
-    // Second run, nearness 0.5 at both ends: its lower transit lies midway between the previous
-    // set (172) and this rise (321), around 246, with (1 - 0.25) * 5.
-    EXPECT_FLOAT_EQ(extra(237), 0.0f);
-    EXPECT_FLOAT_EQ(extra(238), 3.75f);
-    EXPECT_FLOAT_EQ(extra(253), 3.75f);
-    EXPECT_FLOAT_EQ(extra(254), 0.0f);
-    // Third run ends at the last column: its set window reaches 630..645, cut at 639, and
-    // takes the nearness of the day it ends on.
-    EXPECT_FLOAT_EQ(extra(639), 3.75f);
+    EXPECT_EQ(painter.moonRuns[1], std::make_tuple(291, 422, 1, 2));
+    EXPECT_EQ(painter.moonRuns[2], std::make_tuple(551, 638, 2, 3));
+    struct Window {
+        int first, last;
+        float amount;
+    };
+    constexpr Window windows[] = {
+  // First run: rise by the nearness of day 0 (0.25 * 6), set by that of day 1 (1 * 5),
+  // upper transit around (61 + 172) / 2 = 116 (1 * 6).
+        { 53,  68,  1.5f},
+        {164, 179,  5.0f},
+        {108, 123,  6.0f},
+ // Second run, nearness 1 at its rise and 0.5 at its set: lower transit midway between
+  // the previous set (172) and this rise (291), around 231 ((1 - 0.5) * 5).
+        {283, 298,  4.5f},
+        {414, 429, 3.75f},
+        {348, 363,  3.0f},
+        {223, 238,  2.5f},
+ // Third run, open at the last column: it ends where the moon truly sets, 11:00 of
+  // day 3 (column 672), so its set window lies after the chart and its upper transit
+  // around (551 + 672) / 2 = 611; lower transit around (551 + 422) / 2 = 486.
+        {543, 558,  3.0f},
+        {603, 618,  4.5f},
+        {478, 493, 3.75f},
+    };
+    for (int c = 0; c <= 639; ++c) {
+        SCOPED_TRACE(c);
+        float expected = 0.0f;
+        for (const Window& w : windows)
+            if (c >= w.first && c <= w.last)
+                expected += w.amount;
+        EXPECT_FLOAT_EQ(extra(c), expected);
+    }
+}
+
+TEST_F(Sweep, UpOrDownGoesByInstantsOnAFallBackDay) {
+    // Day 1 repeats its hour 01:00-02:00: the clock of columns 91..100 (01:00-01:54 daylight)
+    // reads again at 101..110 (standard), and everything after is an hour later on the clock.
+    for (int c = 101; c <= chart::LastSweepColumn; ++c) {
+        const int minutes = (16 * 60 + (c - 11) * 6) % (24 * 60);
+        clock[static_cast<std::size_t>(c)] = {minutes / 60, minutes % 60};
+    }
+    // The moon rises at the instant of column 96 (01:28 on the first pass of the hour: the
+    // clock reads 01:30 there and again at column 106) and sets at that of column 211.
+    days[1].moonRise = 1.0 + 28.0 / 60.0;
+    days[1].moonSet = 13.0;
+    run();
+    ASSERT_EQ(clock[96].hour * 60 + clock[96].minute, clock[106].hour * 60 + clock[106].minute);
+    // One run, whatever the clock reads twice: the clock's hours would open it, end it when
+    // the clock goes back, and open it again.
+    ASSERT_EQ(painter.moonRuns.size(), 1u);
+    EXPECT_EQ(painter.moonRuns[0], std::make_tuple(96, 212, 1, 1));
+    EXPECT_EQ(painter.moonBars, 116);
 }
 
 TEST_F(Sweep, SunWindowsAtRunEnds) {
@@ -212,6 +306,7 @@ TEST_F(Sweep, SunWindowsAtRunEnds) {
 }
 
 TEST_F(Sweep, SunUpThroughoutGetsItsRiseWindowAtColumnOneAfterTheSweep) {
+    sunWithoutEvents = true; // a polar day: no sunrise or sunset for days on end
     for (auto& day : days) {
         day.sunRise = 0.0;
         day.sunSet = 24.0;
@@ -280,10 +375,15 @@ TEST_F(Sweep, ACurrentEarnsItsFlowAndEbbAboveAThirdOfItsMeanStrongest) {
         knots.push_back(2.0f * std::sin(2.0f * 3.14159265f * static_cast<float>(c) / 124.0f));
     std::size_t next = 0;
     const std::function<float()> current = [&knots, &next] { return knots[next++]; };
-    const chart::SweepInput input{
+    chart::SweepInput input{
         days, clock, {   },
           0.0f, current, -10.0f, { 0.6f,0.9f}
     };
+    // Neither the sun nor the moon rises on these days.
+    const std::array<DayAstronomy, 6> six = {before, days[0], days[1], days[2], days[3], after};
+    const chart::SkyEvents events = eventsOf(six, -1, true);
+    input.firstColumn = FirstColumn;
+    input.events = &events;
     curve.fill(0.0f);
     chart::sweepColumns(input, curve, painter);
     EXPECT_EQ(next, knots.size());

@@ -77,6 +77,25 @@ e2e_settled
 e2e_screen >"$E2E_DIR/menu.now"
 cmp -s "$E2E_DIR/menu.before" "$E2E_DIR/menu.now" || e2e_fail "the menu differs after the chart"
 
+# A best time that starts the evening before its day says so: on 11 February 1994 at Concord
+# the moon underfoot at 00:21 makes one from 23:48 on the 10th.
+e2e_open_month 1994 B
+e2e_keys 10 Enter
+e2e_wait_text " on February 10, "
+e2e_keys C
+e2e_wait_gone "$MENU_TEXT"
+e2e_settled "the chart"
+e2e_keys B
+expect_window
+grep -q 'Fri 1994-02-11' "$E2E_DIR/window" || e2e_fail "the window has no row for 11 February"
+grep -q '^[^0-9]*(-1) 23:48  00:[0-5][0-9]  00:48 ' "$E2E_DIR/window" ||
+    e2e_fail "the best time from the evening before is not marked (-1)"
+e2e_keys Escape
+e2e_wait_gone "$WINDOW_TEXT"
+e2e_keys x
+e2e_wait_text "$MENU_TEXT"
+e2e_settled
+
 e2e_keys H
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit"

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The program's command line: --help, --version and a refused option answer without a
-# terminal; --profile and TIDEWICK_PROFILE choose the profile that is read and written.
+# The program's command line: --help, --version and a refused option (an unknown unit among
+# them) answer without a terminal; --profile and TIDEWICK_PROFILE choose the profile that is
+# read and written.
 set -eu
 program=$1
 out=$(mktemp)
@@ -21,7 +22,7 @@ status=0
 "$program" --version </dev/null >"$out" 2>"$err" || status=$?
 [ "$status" = 0 ] || fail_early "--version exited $status"
 grep -qx 'tidewick [0-9][0-9.]*' "$out" || fail_early "--version printed '$(cat "$out")'"
-for args in "--colour" "chart" "--profile" "--profile="; do
+for args in "--colour" "chart" "--profile" "--units furlongs" "--profile="; do
     status=0
     # shellcheck disable=SC2086 # each case is one or two words
     "$program" $args </dev/null >"$out" 2>"$err" || status=$?
@@ -31,6 +32,11 @@ for args in "--colour" "chart" "--profile" "--profile="; do
 done
 head -n 1 "$err" | grep -qx "tidewick: --profile: the file name is empty" ||
     fail_early "empty --profile: '$(head -n 1 "$err")'"
+status=0
+TIDEWICK_UNITS=metric "$program" --units=yards </dev/null >"$out" 2>"$err" || status=$?
+[ "$status" = 2 ] || fail_early "--units=yards exited $status, expected 2"
+head -n 1 "$err" | grep -qx "tidewick: --units: 'yards' is not a unit of height (feet or metric)" ||
+    fail_early "--units=yards: '$(head -n 1 "$err")'"
 
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -15,7 +15,9 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -130,9 +132,12 @@ TEST_F(FileWriter, DevicesAndFifosAreWrittenDirectly) {
     EXPECT_EQ(heard, "down the pipe");
     EXPECT_TRUE(fs::is_fifo(fifo));
 
-    // Nobody reading: refused at once when asked not to wait.
-    const platform::WriteResult alone = platform::writeFile(fifo, "x", {.waitForReader = false});
+    // Nobody reading: refused within a second, never waited for.
+    const auto before = std::chrono::steady_clock::now();
+    const platform::WriteResult alone = platform::writeFile(fifo, "x");
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
     EXPECT_EQ(alone.status, WriteStatus::CannotCreate);
+    EXPECT_EQ(alone.message, "cannot create " + fifo.string() + ": no process reads this FIFO");
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"fifo"});
 }
@@ -288,3 +293,111 @@ TEST(WriteAll, PartialWritesToAPipeAllArrive) {
 }
 
 } // namespace
+
+TEST_F(FileWriter, BadTargetsAreRefusedBeforeAnythingChanges) {
+    makeFile(dir_ / "read-only", "kept");
+    ::chmod((dir_ / "read-only").c_str(), 0444);
+    fs::create_directory(dir_ / "locked");
+    makeFile(dir_ / "locked" / "writable", "kept");
+    ::chmod((dir_ / "locked").c_str(), 0555);
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("no-such-folder/file", dir_ / "into-nowhere");
+    // Device nodes no driver answers, and a disk: never opened for a picture or a report.
+    ASSERT_EQ(::mknod((dir_ / "no-driver").c_str(), S_IFCHR | 0666, ::makedev(511, 0)), 0);
+    ASSERT_EQ(::mknod((dir_ / "disk").c_str(), S_IFBLK | 0666, ::makedev(7, 200)), 0);
+    const std::vector<std::string> before = test_support::namesIn(dir_);
+    struct Case {
+        fs::path path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir_ / "no-such-folder" / "file",           "No such file or directory"},
+        {           dir_ / "into-nowhere",           "No such file or directory"},
+        {              dir_ / "read-only",                   "Permission denied"},
+        {    dir_ / "locked" / "writable",                   "Permission denied"},
+        {         dir_ / "locked" / "new",                   "Permission denied"},
+        {                   dir_ / "fifo",          "no process reads this FIFO"},
+        {              dir_ / "no-driver",           "No such device or address"},
+        {                   dir_ / "disk", "a disk device is not an output file"},
+        {          dir_ / std::string(256,                                  'n'),"File name too long"},
+        {     dir_ / "read-only" / "file",                     "Not a directory"                                     },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const std::string expected = "cannot create " + c.path.string() + ": " + c.reason;
+        const platform::PreparedWrite prepared = platform::prepareWrite(c.path);
+        EXPECT_EQ(prepared.result.message, expected);
+        EXPECT_FALSE(prepared.write.isOpen());
+        EXPECT_EQ(platform::checkWritable(c.path).message, expected);
+        EXPECT_EQ(platform::writeFile(c.path, "new").message, expected);
+    }
+    EXPECT_EQ(readFile(dir_ / "read-only"), "kept");
+    EXPECT_EQ(readFile(dir_ / "locked" / "writable"), "kept");
+    EXPECT_EQ(test_support::namesIn(dir_), before);
+    EXPECT_EQ(test_support::namesIn(dir_ / "locked"), std::vector<std::string>{"writable"});
+}
+
+TEST_F(FileWriter, ALongLegalNameIsWrittenThroughAShortenedTemporary) {
+    for (const std::string& name : {std::string(250, 'l'), std::string(255, 'm'),
+                                    std::string(120, 'a') + std::string(45, '\xc3') + "\xa9"}) {
+        SCOPED_TRACE(name.size());
+        const fs::path file = dir_ / name;
+        ASSERT_TRUE(platform::writeFile(file, "long").ok());
+        EXPECT_EQ(readFile(file), "long");
+        ASSERT_TRUE(platform::writeFile(file, "replaced").ok());
+        EXPECT_EQ(readFile(file), "replaced");
+        EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{name});
+        fs::remove(file);
+    }
+    // The shortened stem keeps whole characters: no byte of a UTF-8 sequence is cut off.
+    const std::string stem = platform::temporaryStem(std::string(236, 'a') + "\xc3\xa9\xc3\xa9");
+    EXPECT_EQ(stem, "." + std::string(236, 'a') + "\xc3\xa9" + ".tidewick-");
+    EXPECT_LE(stem.size() + 6, 255u);
+    // A folder that takes shorter names gets shorter temporaries.
+    EXPECT_EQ(platform::temporaryStem(std::string(40, 'x'), 30),
+              "." + std::string(13, 'x') + ".tidewick-");
+}
+
+TEST_F(FileWriter, TemporariesOfDeadWritersGoAtTheNextWriteAndHeldOnesStay) {
+    const fs::path file = dir_ / "report.ics";
+    const std::string longName(250, 'c');
+    const std::string dead = ".report.ics.tidewick-Dead01";
+    const std::string deadLong = platform::temporaryStem(longName) + "Dead02";
+    const std::string held = ".report.ics.tidewick-Held01";
+    const std::string usersOwn = "report.ics.AbCd12"; // the older style: left to the user
+    for (const std::string& name : {dead, deadLong, held, usersOwn})
+        makeFile(dir_ / name, "left behind");
+    const int lock = ::open((dir_ / held).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0); // a writer still at work
+
+    ASSERT_TRUE(platform::writeFile(file, "new").ok());
+    ASSERT_TRUE(platform::writeFile(dir_ / longName, "new").ok());
+    EXPECT_EQ(test_support::namesIn(dir_),
+              (std::vector<std::string>{held, longName, "report.ics", usersOwn}));
+    ::close(lock);
+    ASSERT_TRUE(platform::writeFile(file, "newer").ok());
+    EXPECT_EQ(test_support::namesIn(dir_),
+              (std::vector<std::string>{longName, "report.ics", usersOwn}));
+}
+
+TEST_F(FileWriter, PreparedWritesChangeNothingUntilCommitted) {
+    const fs::path kept = dir_ / "kept", fresh = dir_ / "fresh";
+    makeFile(kept, "old");
+    {
+        platform::PreparedWrite first = platform::prepareWrite(kept);
+        platform::PreparedWrite second = platform::prepareWrite(fresh);
+        ASSERT_TRUE(first.result.ok() && second.result.ok());
+        ASSERT_TRUE(first.write.store("new").ok());
+        ASSERT_TRUE(second.write.store("new").ok());
+        EXPECT_EQ(readFile(kept), "old");
+        EXPECT_FALSE(fs::exists(fresh));
+        // Dropped without commit: as if never begun.
+    }
+    EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"kept"});
+    EXPECT_EQ(readFile(kept), "old");
+    platform::PreparedWrite again = platform::prepareWrite(kept);
+    ASSERT_TRUE(again.write.store("new").ok());
+    ASSERT_TRUE(again.write.commit().ok());
+    EXPECT_EQ(readFile(kept), "new");
+    EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"kept"});
+}

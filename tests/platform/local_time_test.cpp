@@ -4,9 +4,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "date/date.h"
+#include "platform/detail/local_time_detail.h"
 #include "platform/local_time.h"
 
 namespace platform {
@@ -258,6 +260,78 @@ TEST(LocalTime, CorruptZoneFilesMeanUtc) {
         EXPECT_EQ(localTime(zone, utc({Y, 7, 1, 12, 0, 0})).hour, 12);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A version-1 zone file of one type (offset east of UTC, name) and the given transitions.
+std::vector<unsigned char> tzifBytes(std::int32_t utoff, const std::string& name,
+                                     const std::vector<std::int32_t>& transitions = {}) {
+    std::vector<unsigned char> bytes = {'T', 'Z', 'i', 'f', 0};
+    bytes.resize(20, 0);
+    const auto put32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    for (std::uint32_t count : {0u, 0u, 0u, static_cast<std::uint32_t>(transitions.size()), 1u,
+                                static_cast<std::uint32_t>(name.size() + 1)})
+        put32(count);
+    for (std::int32_t at : transitions)
+        put32(static_cast<std::uint32_t>(at));
+    bytes.insert(bytes.end(), transitions.size(), 0);
+    put32(static_cast<std::uint32_t>(utoff));
+    bytes.push_back(0); // not daylight
+    bytes.push_back(0); // name index
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+TEST(LocalTime, ZoneNamesAndOffsetsHaveBounds) {
+    EXPECT_TRUE(parsePosixZone("ABCDEFGHIJKLMNOP5").has_value()); // 16 letters
+    EXPECT_TRUE(parsePosixZone("<+0330ABCDEFGHIJK>-3:30").has_value());
+    for (const std::string& tz :
+         std::vector<std::string>{"ABCDEFGHIJKLMNOPQ5", "<ABCDEFGHIJKLMNOPQ>5",
+                                  "EST5ABCDEFGHIJKLMNOPQ", std::string(100000, 'A') + "5"}) {
+        SCOPED_TRACE(tz.substr(0, 30));
+        EXPECT_FALSE(parsePosixZone(tz).has_value());
+        EXPECT_FALSE(usableTz(tz));
+    }
+    EXPECT_TRUE(usableTz("EST5EDT,M3.2.0,M11.1.0"));
+    // Zone files: RFC 8536's offsets (about a day either way) and names of up to 16 characters.
+    EXPECT_TRUE(detail::parseTzif(tzifBytes(-18000, "EST")).has_value());
+    EXPECT_TRUE(detail::parseTzif(tzifBytes(93599, std::string(16, 'N'))).has_value());
+    EXPECT_FALSE(detail::parseTzif(tzifBytes(93600, "FAR")).has_value());
+    EXPECT_FALSE(
+        detail::parseTzif(tzifBytes(std::numeric_limits<std::int32_t>::min(), "MIN")).has_value());
+    EXPECT_FALSE(detail::parseTzif(tzifBytes(0, std::string(17, 'N'))).has_value());
+}
+
+TEST(LocalTime, InstantsNearThe64BitLimitsAreBounded) {
+    // A crafted zone: a transition just before the end of time, to a day-ahead offset.
+    TimeZone zone;
+    zone.types = {
+        {     0, false, "UTC"},
+        {-89999, false, "FAR"}
+    };
+    zone.transitions = {
+        {std::numeric_limits<Instant>::max() - 10, 1}
+    };
+    const LocalTime latest = localTime(zone, LatestInstant);
+    for (Instant t : {std::numeric_limits<Instant>::max(), std::numeric_limits<Instant>::max() - 5,
+                      LatestInstant + 1}) {
+        SCOPED_TRACE(t);
+        const LocalTime lt = localTime(zone, t);
+        EXPECT_EQ(lt.year, latest.year);
+        EXPECT_EQ(lt.dayOfYear, latest.dayOfYear);
+        EXPECT_EQ(lt.second, latest.second);
+    }
+    const LocalTime earliest = localTime(zone, EarliestInstant);
+    const LocalTime first = localTime(zone, std::numeric_limits<Instant>::min());
+    EXPECT_EQ(first.year, earliest.year);
+    EXPECT_EQ(first.hour, earliest.hour);
+    EXPECT_GT(latest.year, 19000);
+    EXPECT_LT(earliest.year, -15000);
+    // Within the bounds nothing changes: 1994 as before.
+    EXPECT_EQ(localTime(zone, utc({Y, 7, 1, 12, 0, 0})).hour, 12);
 }
 
 TEST(LocalTime, ZoneFileWithoutTransitionsOrRule) {

@@ -341,12 +341,6 @@ TEST(ScreenDump, EveryModelDecodesToTheScreen) {
             continue; // the template was decoded already
         SCOPED_TRACE(std::string(printing::printerName(i)));
         Dump d = dump(vga, printer);
-        if (printing::printerName(i) == "Okidata ML192/ML193") {
-            EXPECT_EQ(d.error, printing::JobError::Template);
-            EXPECT_EQ(d.writes, 0);
-            EXPECT_TRUE(d.bytes.empty());
-            continue;
-        }
         ASSERT_EQ(d.error, printing::JobError::None);
         checkDecodedDump(vga, printer, d.bytes);
     }
@@ -438,12 +432,12 @@ TEST_F(FilePort, HoldsExactlyThePrinterBytesAndReplacesAnOlderFile) {
 }
 
 TEST_F(FilePort, AFailedJobLeavesTheOlderFile) {
-    TestScreen screen(640, 480);
+    TestScreen screen(0, 0); // no picture: no printing method fits it
     { std::ofstream("F1231.DAT") << "older printout"; }
-    printing::PrinterSettings settings{indexOf("Okidata ML192/ML193"), "F1231.DAT"};
+    printing::PrinterSettings settings{indexOf("Epson MX-80"), "F1231.DAT"};
     const printing::PrintResult result = printing::printScreen(screen.image(), settings);
-    EXPECT_EQ(result.status, printing::JobError::Template);
-    EXPECT_EQ(result.message, "Not printed: the commands of the Okidata ML192/ML193 have a fault");
+    EXPECT_EQ(result.status, printing::JobError::NoMethod);
+    EXPECT_EQ(result.message, "Not printed: the Epson MX-80 cannot print this screen");
     EXPECT_EQ(contents("F1231.DAT"),
               (Bytes{'o', 'l', 'd', 'e', 'r', ' ', 'p', 'r', 'i', 'n', 't', 'o', 'u', 't'}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -130,8 +131,10 @@ TEST(ProfileSettings, PrinterIndexAndPort) {
         { "A A A   7 LPT1.txt    LAT    LON  TimeZone ",   7,      "LPT1"},
         { "A A A   7 com2        LAT    LON  TimeZone ",   7,      "LPT1"},
         {                              "A A A   9 COM4",   9,      "COM4"},
-        { "A A A  xx LPT2        LAT    LON  TimeZone ",   0,      "LPT1"}, // unreadable: start values
-        {                                            "",   0,      "LPT1"},
+ // Not a settings line: the defaults of a missing profile.
+        { "A A A  xx LPT2        LAT    LON  TimeZone ",  46,      "LPT1"},
+        {                                            "",  46,      "LPT1"},
+        {                     "garbage\x01\x02 12 LPT2",  46,      "LPT1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -420,7 +423,7 @@ TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
     writeFile(file_, big);
     profile::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 0) << "an oversized profile was read";
-    EXPECT_FALSE(profile::openProfileForWriting(file_).ok());
+    EXPECT_EQ(profile::openProfileForWriting(file_).message, profile::ProfileTooLargeMessage);
     EXPECT_EQ(fs::file_size(file_), big.size());
 
     writeFile(file_, sample() + std::string(profile::MaxProfileBytes - sample().size(), ' '));
@@ -461,6 +464,153 @@ TEST_F(ProfileFile, SaveKilledOrRefusedMidWriteKeepsTheOldProfile) {
     EXPECT_EQ(test_support::namesIn(dir_).size(), 2u);
     EXPECT_EQ(profile::removeStaleTemporaries(file_), 1);
     EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"userpro.fil"});
+}
+
+TEST(ProfileMerge, OnlyThisRunsChangesAreAppliedToWhatIsOnDisk) {
+    profile::ProfileContents loaded = parse(std::string("A A A  46 LPT1\n") + Ruler +
+                                            "Camp                 43,05  71,13  5\n"
+                                            "Lake                 43,30  71,30  5\n");
+    struct Case {
+        const char* what;
+        std::function<void(profile::ProfileContents&)> thisRun; // from loaded
+        std::function<void(profile::ProfileContents&)> another; // saved meanwhile, from loaded
+        std::function<void(const profile::ProfileContents&)> check;
+    };
+    const auto names = [](const profile::ProfileContents& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.specialPlaces.count; ++i)
+            out.emplace_back(c.specialPlaces.slots[i].name.data());
+        return out;
+    };
+    const auto removeFirst = [](profile::ProfileContents& c) {
+        auto& t = c.specialPlaces;
+        std::copy(t.slots.begin() + 1, t.slots.begin() + t.count, t.slots.begin());
+        --t.count;
+    };
+    const Case cases[] = {
+        {               "one's printer, the other's places",[](auto& c) { c.printer.printerIndex = 12; },
+         [](auto& c) { addSpecial(c.specialPlaces, "Pond", 4400, 7200, 5); },
+         [&](const auto& m) {
+         EXPECT_EQ(m.printer.printerIndex, 12);
+         EXPECT_EQ(names(m), (std::vector<std::string>{"Camp", "Lake", "Pond"}));
+         }             },
+        {                                 "both add places", [](auto& c) { addSpecial(c.specialPlaces, "Brook", 4310, 7110, 5); },
+         [](auto& c) { addSpecial(c.specialPlaces, "Pond", 4400, 7200, 5); },
+         [&](const auto& m) {
+         EXPECT_EQ(names(m), (std::vector<std::string>{"Camp", "Lake", "Pond", "Brook"}));
+         EXPECT_EQ(m.printer.printerIndex, 46);
+         }             },
+        {"this run removes one, the other changes the port",                                                          removeFirst,
+         [](auto& c) { c.printer.portName = "COM2"; },
+         [&](const auto& m) {
+         EXPECT_EQ(names(m), std::vector<std::string>{"Lake"});
+         EXPECT_EQ(m.printer.portName, "COM2");
+         }             },
+        {             "the other removed one this run kept",                          [](auto& c) { c.printer.printerIndex = 3; },
+         removeFirst, [&](const auto& m) {
+ EXPECT_EQ(names(m), std::vector<std::string>{"Lake"});
+ EXPECT_EQ(m.printer.printerIndex, 3);
+ }},
+        {               "this run's place follows its slot",
+         [](auto& c) {
+         c.regionIndex = 0;
+         c.areaIndex = static_cast<int>(builtInDatabase().regions[0].areas.size());
+         c.placeIndex = 1; // Lake
+         }, removeFirst,
+         [&](const auto& m) {
+         EXPECT_STREQ(selectedName(m), "Lake");
+         EXPECT_EQ(m.placeIndex, 0);
+         }             },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile::ProfileContents current = loaded, onDisk = loaded;
+        c.thisRun(current);
+        c.another(onDisk);
+        onDisk = parse(formatProfile(onDisk));
+        c.check(profile::mergeProfile(loaded, current, onDisk, builtInDatabase()));
+    }
+}
+
+TEST(ProfileMerge, UnusableLinesAreCounted) {
+    const std::string first = "A A A  46 LPT1\n";
+    std::string full = first + Ruler;
+    for (int i = 0; i < 22; ++i)
+        full += "Place " + std::string(1, static_cast<char>('a' + i)) + std::string(14, ' ') +
+                " 43,05  71,13  5\n";
+    struct Case {
+        std::string text;
+        int dropped;
+    };
+    const Case cases[] = {
+        {                            first + Ruler + "Camp                 43,05  71,13  5\n", 0},
+        {                          first + Ruler + "Camp                 43,05  71,13  5\n\n", 0},
+        {                            first + Ruler + "Camp                 43,75  71,13  5\n", 1}, // minutes 75
+        {   first + Ruler + "Camp                 43,05  71,13  5\nLake                 43,0", 1},
+        {                                                                                full, 1}, // the 22nd
+        {"\x01\x02 corrupt\n" + std::string(Ruler) + "Camp                 43,05  71,13  5\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse(c.text).droppedLines, c.dropped);
+    }
+}
+
+TEST_F(ProfileFile, ASaveThatDropsLinesKeepsTheOldFileAsABackup) {
+    const std::string old = sample() + "Bad Place            99,99  71,13  5\n";
+    writeFile(file_, old);
+    profile::loadProfile(file_);
+    EXPECT_EQ(profile::profileNotice(file_), "1 bad line in " + file_.filename().string() +
+                                                 ": kept in " + file_.filename().string() + ".bak");
+    ASSERT_TRUE(profile::saveProfile(file_).ok());
+    EXPECT_EQ(readFile(file_), sample());
+    EXPECT_EQ(readFile(file_.string() + ".bak"), old);
+    // A clean profile makes no backup and no notice.
+    fs::remove(file_.string() + ".bak");
+    profile::loadProfile(file_);
+    EXPECT_EQ(profile::profileNotice(file_), "");
+    ASSERT_TRUE(profile::saveProfile(file_).ok());
+    EXPECT_FALSE(fs::exists(file_.string() + ".bak"));
+}
+
+TEST_F(ProfileFile, TwoInstancesKeepEachOthersChanges) {
+    writeFile(file_, sample());
+    // Both start from the same file; each child waits for its turn to save.
+    int turn[2][2];
+    ASSERT_EQ(::pipe(turn[0]), 0);
+    ASSERT_EQ(::pipe(turn[1]), 0);
+    const auto instance = [&](int which, const std::function<void()>& change) {
+        const pid_t child = ::fork();
+        if (child != 0)
+            return child;
+        profile::loadProfile(file_);
+        change();
+        char go = 0;
+        if (::read(turn[which][0], &go, 1) != 1)
+            ::_exit(3);
+        ::_exit(profile::saveProfile(file_).ok() ? 0 : 1);
+    };
+    const pid_t printer = instance(0, [] { printing::printerSettings().printerIndex = 99; });
+    const pid_t places = instance(1, [] {
+        addSpecial(locations::specialPlaces(), "Pond", 4400, 7200, 5);
+        addSpecial(locations::specialPlaces(), "Brook", 4310, 7110, 5);
+    });
+    for (int which : {1, 0}) { // the places first, then the printer
+        ASSERT_EQ(::write(turn[which][1], "g", 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(which == 0 ? printer : places, &status, 0),
+                  which == 0 ? printer : places);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int(&fds)[2] : turn) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    EXPECT_EQ(readFile(file_), std::string("D A J  99 COM3        LAT    LON  TimeZone \n") +
+                                   Ruler +
+                                   "Camp                 43,05  71,13  5\n"
+                                   "Pond                 44,00  72,00  5\n"
+                                   "Brook                43,10  71,10  5\n");
 }
 
 } // namespace

@@ -99,7 +99,7 @@ cmp -s "$work/chart.prn" "$work/out.fifo.prn" || fail "--out to a FIFO differs"
 [ -p "$work/out.fifo" ] || fail "the FIFO was replaced"
 "$report" $place --date 1994-06-21 --png - | head -c 8 | od -An -c | grep -q 'P   N   G' ||
     fail "--png - gave no PNG on standard output"
-grep -q '^0    Mon 1994-06-20  5\.104 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
+grep -q '^0    Mon 1994-06-20  5\.101 ' "$work/out" || fail "no day 0 line for Concord on 20 June"
 grep -q '^3    Thu 1994-06-23  5\.11' "$work/out" || fail "no day 3 line for Concord on 23 June"
 # MM-DD is that day of the current year on the clock of TZ (unset: Eastern time), not of UTC;
 # every day shows its full date. The clock is pinned where the zone's year and UTC's differ.
@@ -136,6 +136,32 @@ grep -qx 'Dover Point	Coastal Area	43.1167	-70.8333' "$work/out" || fail "--list
 grep -q '^Allens Mills	Belknap A-G	' "$work/out" || fail "--list-places misses Allens Mills"
 [ "$(grep -Ecv '^[^	]+	[^	]+	4[0-6](\.[0-9]+)?	-(6[7-9]|7[0-3])(\.[0-9]+)?$' "$work/out")" -eq 0 ] ||
     fail "--list-places has lines that are not NAME, AREA, LAT, LON"
+# Options --list-places would ignore are refused, as every refusal is, in one line and the
+# pointer to --help.
+for other in "--place Concord" "--date 06-21" "--json" "--profile x.fil"; do
+    # shellcheck disable=SC2086
+    "$report" --list-places $other >"$work/other.out" 2>"$work/other.err"
+    [ $? -eq 2 ] || fail "--list-places $other was not refused"
+    [ "$(head -n 1 "$work/other.err")" = "tidewick-report: --list-places cannot be combined with ${other%% *}" ] ||
+        fail "--list-places $other: '$(cat "$work/other.err")'"
+    [ -s "$work/other.out" ] && fail "--list-places $other printed names"
+done
+
+# A TZ that is no zone (a 100 KB name, a name of 17 letters, a zone file that is not one) is
+# said once and each place keeps its own rules; the long name never reaches the table.
+long=$(head -c 102400 /dev/zero | tr '\0' A)
+# The place's own rules: what the table says with TZ unset.
+"$report" --place Concord --date 2026-06-21 --days 1 >"$work/own.out" 2>"$work/other.err" ||
+    fail "the day table with TZ unset: $(cat "$work/other.err")"
+for tz in "${long}5" "ABCDEFGHIJKLMNOPQ5" "Not/A_Zone"; do
+    shown="TZ=${tz%"${tz#????????????????????}"}..."
+    TZ=$tz "$report" --place Concord --date 2026-06-21 --days 1 >"$work/other.out" 2>"$work/other.err" ||
+        fail "$shown: exit $?"
+    [ "$(grep -c 'TZ is not a usable time zone' "$work/other.err")" -eq 1 ] || fail "$shown: no single warning"
+    cmp -s "$work/own.out" "$work/other.out" || fail "$shown: not Concord's own clock: $(sed -n 3p "$work/other.out")"
+done
+TZ=EST5EDT,M3.2.0,M11.1.0 "$report" --place Concord --date 2026-06-21 --days 1 >"$work/other.out" 2>"$work/other.err"
+[ -s "$work/other.err" ] && fail "a usable TZ was warned about: $(cat "$work/other.err")"
 cp "$work/out" "$work/names"
 for line in 1 150 "$(wc -l <"$work/names")"; do
     name=$(sed -n "${line}p" "$work/names" | cut -f1)
@@ -172,12 +198,24 @@ fi
 expect 0 "" --place Concord --date 1994-06-21 --days 30
 rows=$(grep -c '^1994-0[67]-[0-9][0-9] [A-Z][a-z][a-z] ' "$work/out")
 [ "$rows" -eq 30 ] || fail "--days 30 printed $rows day rows"
-grep -q '^1994-06-21 Tue EDT  05:06   20:29 ' "$work/out" || fail "no 21 June row for Concord"
+grep -q '^1994-06-21 Tue EDT  05:06   20:30 ' "$work/out" || fail "no 21 June row for Concord"
 grep -q '^best times, ranked' "$work/out" || fail "no ranked best times"
 grep -q 'not science' "$work/out" || fail "the table does not say the periods are tradition"
 expect 2 "tidewick-report: --days: '0' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 0
 expect 2 "tidewick-report: --days: '367' is not a number of days (1 to 366)" --place Concord --date 1994-06-21 --days 367
 expect 2 "tidewick-report: --alarm needs --ical FILE" --place Concord --date 1994-06-21 --days 2 --alarm 15
+# The table stops at the last day the program knows: a range past it is refused, nothing printed.
+expect 2 "tidewick-report: --days 60 from 2100-12-01 runs past 2100-12-31" --place Concord --date 2100-12-01 --days 60
+[ -s "$work/out" ] && fail "a --days range past 2100 printed rows"
+expect 0 "" --place Concord --date 2100-12-01 --days 31
+grep -q '^2100-12-31 Fri ' "$work/out" || fail "--days 31 from 2100-12-01 has no row for 2100-12-31"
+# The same for a start of today, known only once the clock is read.
+(exec sh "$(dirname "$0")/../support/pinned_clock.sh" "2100-12-20 17:00:00" "$report" \
+    --place Concord --date today --days 30) >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "--date today --days 30 on 2100-12-20 is not refused with exit 2"
+[ -s "$work/out" ] && fail "--date today --days 30 on 2100-12-20 printed rows"
+[ "$(head -n 1 "$work/err")" = "tidewick-report: --days 30 from 2100-12-20 runs past 2100-12-31" ] ||
+    fail "--date today --days 30 on 2100-12-20: $(head -n 1 "$work/err")"
 expect 2 "tidewick-report: --csv cannot be combined with --json" --place Concord --date 1994-06-21 --csv --json
 expect 0 "" --place "Dover Point" --date 1994-12-30 --days 4 --csv
 [ "$(sed -n 1p "$work/out" | cut -d, -f1-4)" = "date,weekday,zone,sunrise" ] || fail "--csv has no header"

@@ -51,4 +51,34 @@ TEST_F(ReportPng, ModeMustSuitThePlaceAndNeedsPng) {
     EXPECT_EQ(run({"--place", "Concord", "--date", "06-21", "--png", path, "--adapter", "mda"}), 2);
 }
 
+// --units metric relabels a tide station's scale in metres and leaves its curve alone; the
+// edition's coastal entry of the same name keeps its chart in feet.
+TEST_F(ReportPng, AStationsScaleFollowsTheUnitsAnEditionEntrysDoesNot) {
+    const auto chart = [this](std::vector<std::string_view> args) {
+        args.insert(args.end(),
+                    {"--place", "Hampton Harbor", "--date", "2027-01-01", "--png", path});
+        EXPECT_EQ(run(args), 0);
+        platform::PngImage image = platform::readPng(path);
+        EXPECT_EQ(image.status, platform::PngStatus::Ok) << image.message;
+        return image;
+    };
+    const platform::PngImage editionFeet = chart({});
+    const platform::PngImage editionMetres = chart({"--units", "metric"});
+    EXPECT_EQ(editionMetres.pixels, editionFeet.pixels);
+
+    const platform::PngImage feet = chart({"--area", "Shoals-Hampton NH"});
+    const platform::PngImage metres = chart({"--area", "Shoals-Hampton NH", "--units", "metric"});
+    ASSERT_EQ(feet.pixels.size(), metres.pixels.size());
+    int changed = 0, rightOfTheLabels = 0;
+    for (int y = 0; y < feet.height; ++y)
+        for (int x = 0; x < feet.width; ++x) {
+            if (feet.view().at(x, y) == metres.view().at(x, y))
+                continue;
+            ++changed;
+            rightOfTheLabels += x >= 4 + 16 * 8 ? 1 : 0; // "Height (ft MLLW)" is the widest
+        }
+    EXPECT_GT(changed, 100);
+    EXPECT_EQ(rightOfTheLabels, 0);
+}
+
 } // namespace

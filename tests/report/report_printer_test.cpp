@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,11 @@ TEST_F(ReportPrinter, EpsonMx80BytesOfTheChart) {
               72 * 6);
 }
 
-TEST_F(ReportPrinter, OptionsAndAFailingTemplate) {
+TEST_F(ReportPrinter, OptionsNeedEachOther) {
     EXPECT_EQ(run({"--place", "Concord", "--date", "06-21", "--printer", "124", "--out", path}), 2);
     EXPECT_EQ(run({"--place", "Concord", "--date", "06-21", "--printer", "x", "--out", path}), 2);
     EXPECT_EQ(run({"--place", "Concord", "--date", "06-21", "--printer", "46"}), 2);
     EXPECT_EQ(run({"--place", "Concord", "--date", "06-21", "--out", path}), 2);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    // "Okidata ML192/ML193": the printer would get nothing, and no file is written.
-    EXPECT_EQ(run({"--place", "Concord", "--date", "06-21", "--printer", "85", "--out", path}), 1);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(run({"--place", "Dover Point", "--date", "01-01", "--printer", "56", "--out", path,
                    "--adapter", "ega", "--mode", "3"}),
@@ -53,6 +51,85 @@ TEST_F(ReportPrinter, OptionsAndAFailingTemplate) {
     std::vector<std::uint8_t> bytes = written();
     const std::string laserJet(bytes.begin(), bytes.begin() + 7);
     EXPECT_EQ(laserJet, "\x1b*t150R");
+}
+
+// The chart of the arguments, drawn as --printer draws it.
+struct DrawnChart {
+    int width = 0, height = 0, videoMode = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+DrawnChart drawnChart(const std::vector<std::string_view>& args) {
+    const report::ParseResult parsed = report::parseArguments(args, 2026);
+    EXPECT_TRUE(parsed.check.ok()) << parsed.check.message;
+    const report::PlaceResult place =
+        report::resolvePlace(parsed.options, locations::builtInDatabase(), {});
+    EXPECT_TRUE(place.place) << place.check.message;
+    // The run's own zone, as the command takes it: the chart's clock follows TZ.
+    const report::Report built = report::buildReport(*place.place, *parsed.options.date, false,
+                                                     platform::timeZoneFromEnvironment());
+    EXPECT_EQ(report::drawReportChart(parsed.options, built, stderr), 0);
+    const platform::FramebufferView screen = platform::framebuffer();
+    DrawnChart drawn{
+        screen.width,
+        screen.height,
+        platform::graphicsVideoMode(),
+        {screen.pixels.begin(), screen.pixels.end()}
+    };
+    platform::bgi::closegraph();
+    return drawn;
+}
+
+// What a catalogue model gets for the chart.
+std::vector<std::uint8_t> printed(const DrawnChart& chart, int index) {
+    const printing::ScreenImage image{chart.width, chart.height, chart.videoMode, chart.pixels};
+    std::vector<std::uint8_t> bytes;
+    const printing::PrintResult result = printing::dumpScreen(
+        image, *printing::PrinterCatalogue[static_cast<std::size_t>(index)].printer,
+        [&bytes](std::span<const std::uint8_t> block) {
+            bytes.insert(bytes.end(), block.begin(), block.end());
+            return block.size();
+        });
+    EXPECT_TRUE(result.ok()) << result.message;
+    return bytes;
+}
+
+TEST_F(ReportPrinter, EveryModelPrintsEveryVersionOnEveryAdapter) {
+    struct Version {
+        std::string_view place, mode;
+    };
+    // Versions 0 and 1 are inland charts, 2 and 3 coastal ones.
+    const Version versions[] = {
+        {    "Concord", "0"},
+        {    "Concord", "1"},
+        {"Dover Point", "2"},
+        {"Dover Point", "3"}
+    };
+    for (const Version& version : versions)
+        for (std::string_view adapter : {"cga", "ega", "vga"}) {
+            const DrawnChart chart =
+                drawnChart({"--place", version.place, "--date", "06-21", "--mode", version.mode,
+                            "--adapter", adapter, "--printer", "0", "--out", "unused.prn"});
+            std::set<const printing::PrinterTemplate*> done; // models sharing a template
+            for (int index = 0; index < printing::PrinterCount; ++index) {
+                if (!done.insert(
+                             printing::PrinterCatalogue[static_cast<std::size_t>(index)].printer)
+                         .second)
+                    continue;
+                SCOPED_TRACE(std::string(printing::printerName(index)) + " mode " +
+                             std::string(version.mode) + " " + std::string(adapter));
+                const std::vector<std::uint8_t> bytes = printed(chart, index);
+                // The chart's lines reach the paper: far more than the commands' own bytes.
+                EXPECT_GT(std::count_if(bytes.begin(), bytes.end(), [](auto b) { return b != 0; }),
+                          1000);
+            }
+        }
+    // And through the whole command, the model that once had a bad command.
+    ASSERT_EQ(run({"--place", "Concord", "--date", "2026-06-21", "--printer", "85", "--out", path}),
+              0);
+    EXPECT_EQ(written(), printed(drawnChart({"--place", "Concord", "--date", "2026-06-21",
+                                             "--printer", "85", "--out", "unused.prn"}),
+                                 85));
 }
 
 TEST_F(ReportPrinter, AFailedWriteKeepsTheOldFile) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         {                             {"--tide-offset", "190"},         "--tide-offset: '190' is not a tide time offset"},
         {                              {"--tide-percent", "0"},    "--tide-percent: '0' is not a tide height percentage"},
         {                                          {"--bogus"},                               "unknown option '--bogus'"},
+        {        with({"--date", "2100-12-31", "--days", "2"}),
+         "--days 2 from 2100-12-31 runs past 2100-12-31"                                                                },
+        {      with({"--date", "2100-01-01", "--days", "366"}),
+         "--days 366 from 2100-01-01 runs past 2100-12-31"                                                              },
         {                                             {"4312"},                             "unexpected argument '4312'"},
         {                                            {"--lat"},                             "--lat needs a value PACKED"},
         {                                      {"--tides=yes"},                                 "--tides takes no value"},
@@ -93,6 +98,19 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
         report::ParseResult result = parse(c.args);
         EXPECT_THAT(result.check.message, HasSubstr(c.error));
         EXPECT_EQ(result.check.message.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ReportOptions, DaysUpToTheLastDayOfTheRange) {
+    for (auto [date, days] : {
+             std::pair{"2100-12-31",   "1"},
+             {"2100-01-01", "365"},
+             {"1900-01-01", "366"}
+    }) {
+        SCOPED_TRACE(date);
+        const report::ParseResult result = parse(
+            {"--lat", "4312", "--lon", "7132", "--zone", "5", "--date", date, "--days", days});
+        EXPECT_EQ(result.check.message, "");
     }
 }
 
@@ -338,10 +356,10 @@ TEST(ReportBuild, SummerDaysOfConcord) {
     report::Report result =
         report::buildReport(concord, {1994, 5, 21}, false, platform::defaultTimeZone());
     const astronomy::DayAstronomy& day0 = result.astronomy[0];
-    EXPECT_NEAR(day0.sunRise, 5.104, 0.002);
-    EXPECT_NEAR(day0.sunSet, 20.485, 0.002);
-    EXPECT_NEAR(day0.moonRise, 17.50, 0.01);
-    EXPECT_NEAR(day0.moonSet, 2.58, 0.01);
+    EXPECT_NEAR(day0.sunRise, 5.1006, 0.002);
+    EXPECT_NEAR(day0.sunSet, 20.4884, 0.002);
+    EXPECT_NEAR(day0.moonRise, 17.53, 0.01);
+    EXPECT_NEAR(day0.moonSet, 2.557, 0.01);
     EXPECT_NEAR(day0.phasePercent, 78.0, 0.1);
     EXPECT_NEAR(day0.moonNearness, 0.844, 0.002);
     EXPECT_NEAR(result.astronomy[3].phasePercent, 97.9, 0.1);
@@ -398,18 +416,34 @@ TEST(ReportFormat, SentinelsAreNoneInTextAndNullInJson) {
     result.start = {1994, 5, 21};
     for (int i = 0; i < report::DayCount; ++i)
         result.days[static_cast<std::size_t>(i)] = report::reportDay(result.start, i);
-    result.astronomy[1] = {astronomy::NoRise, 20.4851, 13.25, astronomy::NoSet, 85.5f, 0.5f};
+    // 21 June 1994 on EDT: a sunset at 20:29:06 and two moonrises, 13:15 and 23:59 (the second
+    // after a slash, and listed with the first under the plural key).
+    constexpr platform::Instant Midnight = 772171200; // 1994-06-21 04:00 UTC
+    result.astronomy[1] = {
+        astronomy::NoRise,
+        20.4851,
+        13.25,
+        astronomy::NoSet,
+        85.5f,
+        0.5f,
+        {               },
+        {Midnight + 73746},
+        {Midnight + 47700,Midnight + 86340},
+        {                }
+    };
 
     std::string text = report::formatText(result);
     EXPECT_THAT(text, HasSubstr("latitude:  4312 (43 deg 12 min N)"));
-    EXPECT_THAT(text, HasSubstr("1    Tue 1994-06-21  none     20.485   13.250   none     85.50"));
+    EXPECT_THAT(text,
+                HasSubstr("1    Tue 1994-06-21  none     20.485   13.250/23.983 none     85.50"));
     EXPECT_THAT(text, testing::Not(HasSubstr("tides:")));
 
     std::string json = report::formatJson(result);
     EXPECT_THAT(json, HasSubstr("\"day\": 1, \"date\": \"1994-06-21\", \"weekday\": \"Tue\", "
                                 "\"sunRise\": null, \"sunSet\": 20.485, \"moonRise\": 13.250, "
                                 "\"moonSet\": null, \"phasePercent\": 85.50, "
-                                "\"moonNearness\": 0.500}"));
+                                "\"moonNearness\": 0.500, \"sunRises\": [], \"sunSets\": [20.485], "
+                                "\"moonRises\": [13.250, 23.983], \"moonSets\": []}"));
     EXPECT_THAT(json, testing::Not(HasSubstr("\"tides\"")));
 }
 
@@ -419,6 +453,76 @@ TEST(ReportFormat, JsonEscapesNames) {
     result.place.areaName = locations::SpecialAreaName;
     std::string json = report::formatJson(result);
     EXPECT_THAT(json, HasSubstr(R"("name": "Al's \"Cove\" \\ 1", "area": "'Special' Places")"));
+}
+
+} // namespace
+
+TEST(ReportDayTable, ADayWithTwoMoonrisesShowsBoth) {
+    // 85 N 140 E on UTC, 9 January 2022: the moon rises at 01:46, sets at 19:04 and rises again
+    // at 20:59. Text and CSV show both rises; JSON keeps "moonrise" for the first and lists both
+    // under "moonrises".
+    chart::ChartPlace far_north;
+    far_north.position = {8500, -14000, 0};
+    report::Report result;
+    result.place.latitude = 8500;
+    result.place.longitude = -14000;
+    result.zone = platform::timeZoneFromTz("UTC");
+    result.summaries =
+        chart::summarizeDays(far_north,
+                             std::chrono::year_month_day{std::chrono::year{2022},
+                                                         std::chrono::January, std::chrono::day{9}},
+                             1, result.zone);
+    ASSERT_EQ(result.summaries.size(), 1U);
+    EXPECT_EQ(result.summaries[0].sky.moonRises.size(), 2U);
+
+    EXPECT_THAT(report::formatDayTable(result),
+                HasSubstr("2022-01-09 Sun UTC  -       -      01:46/20:59 19:04 "));
+    EXPECT_THAT(report::formatDayTableCsv(result), HasSubstr(",UTC,,,01:46/20:59,19:04,"));
+    const std::string json = report::formatDayTableJson(result);
+    EXPECT_THAT(json, HasSubstr("\"moonrise\": {\"time\": \"2022-01-09T01:46:00+00:00\""));
+    EXPECT_THAT(json, HasSubstr("\"moonrises\": [{\"time\": \"2022-01-09T01:46:00+00:00\", "
+                                "\"hours\": 1.767}, {\"time\": \"2022-01-09T20:59:00+00:00\", "
+                                "\"hours\": 20.983}]"));
+    EXPECT_THAT(json, HasSubstr("\"sunrises\": [], \"sunsets\": [], "));
+    // Two moonrises, two minor periods around them, and the moonset's.
+    int minors = 0;
+    for (const chart::SolunarPeriod& period : result.summaries[0].periods)
+        minors += period.kind == chart::PeriodKind::Minor ? 1 : 0;
+    EXPECT_EQ(minors, 3);
+}
+
+namespace {
+
+TEST(ReportFormat, NoNegativeZeroInADayTableOfLowTidesAtTheDatum) {
+    // Portland ME's lows come within hundredths of its datum, above and below, all year.
+    report::ReportPlace portland;
+    portland.name = "Portland ME";
+    const tides::HarmonicStation* station = tides::findHarmonicStation(8418150);
+    ASSERT_NE(station, nullptr);
+    portland.latitude = station->latitude;
+    portland.longitude = station->longitude;
+    portland.timeZone = 5;
+    portland.tideStation = &station->constants;
+    portland.tideTimeOffset = 0;
+    portland.tideHeightPercent = 100;
+    report::Report result =
+        report::buildReport(portland, {2026, 0, 1}, true, platform::defaultTimeZone());
+    result.summaries = chart::summarizeDays(report::chartPlaceOf(portland),
+                                            report::tableStart(result.start), 366, result.zone);
+    const std::string text = report::formatDayTable(result);
+    const std::string json = report::formatDayTableJson(result);
+    const std::string csv = report::formatDayTableCsv(result);
+    const std::string columns = report::formatText(result) + report::formatJson(result);
+    // Lows that round to zero are shown, and as zero.
+    EXPECT_THAT(text, HasSubstr(" 0.0 ft"));
+    EXPECT_THAT(json, HasSubstr("\"feet\": 0.00}"));
+    for (const std::string* output : {&text, &json, &csv, &columns}) {
+        const std::regex negativeZero("-0\\.0+([^0-9]|$)");
+        EXPECT_FALSE(std::regex_search(*output, negativeZero));
+    }
+    // The station's mean level to the hundredth it is given to.
+    EXPECT_THAT(report::formatText(result), HasSubstr("station mean level 4.94 ft"));
+    EXPECT_THAT(report::formatJson(result), HasSubstr("\"meanLevelFeet\": 4.94,"));
 }
 
 } // namespace

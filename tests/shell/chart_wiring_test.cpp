@@ -35,7 +35,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     date::predictionDate().startDay = 4;
     platform::scriptText("\x1b");
     const int frames = platform::framesPresented();
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
     EXPECT_GT(platform::framesPresented(), frames);
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
@@ -48,12 +48,16 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.placeIndex = static_cast<std::int16_t>(boston->placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Metres).ok());
     EXPECT_EQ(chart::chartState().request.place.name, "Boston");
+    EXPECT_EQ(chart::chartState().request.place.stationId, 8443970);
+    EXPECT_EQ(chart::chartState().request.units, tides::HeightUnit::Metres);
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
     EXPECT_EQ(chart::chartState().request.place.tideStation,
               &tides::findHarmonicStation(8443970)->constants);
-    EXPECT_FLOAT_EQ(chart::chartState().scaleTop, 9.5f + 5.2f);
+    // Its scale reaches 9.5 ft over its mean level of 5.21 ft, which the station gives to the
+    // hundredth.
+    EXPECT_FLOAT_EQ(chart::chartState().scaleTop, 9.5f + 5.21f);
 }
 
 // A sixel terminal of the default xterm font: 80 x 25 cells of 6 x 13 pixels make a picture
@@ -64,7 +68,7 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     platform::setHeadlessGeometry({80, 25, 480, 325});
     EXPECT_EQ(platform::pictureWidthPixels(), 480);
     platform::scriptText("x\x1b");
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
     EXPECT_EQ(platform::scriptedItemsLeft(), 0);
     EXPECT_NE(platform::screenRowText(24).find(shell::pictureAdviceText(480)), std::string::npos)
         << platform::screenRowText(24);
@@ -72,7 +76,7 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     for (platform::Cell& cell : platform::videoMemory().subspan(24 * 80))
         cell = {' ', 0x07};
     platform::scriptText("\x1b");
-    EXPECT_TRUE(shell::showChart().ok());
+    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
     EXPECT_EQ(platform::screenRowText(24), std::string(80, ' '));
     ::unsetenv("TIDEWICK_PIXELS");
 }

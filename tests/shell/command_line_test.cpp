@@ -59,13 +59,68 @@ TEST(CommandLine, ProfileHelpVersionAndRefusals) {
         const std::vector<std::string_view> args = split(c.args);
         // The classic layout: the working folder holds a profile.
         const shell::CommandLine parsed =
-            shell::parseCommandLine(args, c.environment, {true, "/xdg", "/home/angler"});
+            shell::parseCommandLine(args, c.environment, nullptr, {true, "/xdg", "/home/angler"});
         EXPECT_EQ(parsed.action, c.action);
         if (c.action == CommandAction::Run) {
             EXPECT_EQ(parsed.profile, c.profileOrError);
         }
         if (c.action == CommandAction::Refuse) {
             EXPECT_EQ(parsed.error, c.profileOrError);
+        }
+    }
+}
+
+struct UnitsCase {
+    const char* args;        // the arguments, separated by '|'
+    const char* environment; // TIDEWICK_UNITS, null when unset
+    CommandAction action;
+    tides::HeightUnit units; // for Run
+    const char* error;       // for Refuse
+};
+
+constexpr tides::HeightUnit Feet = tides::HeightUnit::Feet, Metres = tides::HeightUnit::Metres;
+
+// The refusals name the value in the message "--units: 'VALUE' is not a unit of height (feet or
+// metric)"; the table gives VALUE.
+// clang-format off
+constexpr UnitsCase UnitsCases[] = {
+    // args                          TIDEWICK_UNITS  action                 units   error or VALUE
+    {"",                             nullptr,        CommandAction::Run,    Feet,   ""},
+    {"",                             "metric",       CommandAction::Run,    Metres, ""},
+    {"",                             "furlongs",     CommandAction::Run,    Feet,   ""},
+    {"--units|metric",               nullptr,        CommandAction::Run,    Metres, ""},
+    {"--units=feet",                 "metric",       CommandAction::Run,    Feet,   ""},
+    {"--units=metric",               "feet",         CommandAction::Run,    Metres, ""},
+    {"--units|metric|--profile|a",   nullptr,        CommandAction::Run,    Metres, ""},
+    {"--units",                      nullptr,        CommandAction::Refuse, Feet,   "--units needs a value feet|metric"},
+    {"--units|feet|--units|metric",  nullptr,        CommandAction::Refuse, Feet,   "--units: given twice"},
+    {"--unitsx=m",                   nullptr,        CommandAction::Refuse, Feet,   "unknown option '--unitsx=m'"},
+    {"--units=",                     nullptr,        CommandAction::Refuse, Feet,   "''"},
+    {"--units|furlongs",             "metric",       CommandAction::Refuse, Feet,   "'furlongs'"},
+    {"--units|Metric",               nullptr,        CommandAction::Refuse, Feet,   "'Metric'"},
+    {"--units|--help",               nullptr,        CommandAction::Refuse, Feet,   "'--help'"},
+};
+// clang-format on
+
+std::string expectedRefusal(std::string_view error) {
+    if (!error.starts_with('\''))
+        return std::string(error);
+    return "--units: " + std::string(error) + " is not a unit of height (feet or metric)";
+}
+
+TEST(CommandLine, UnitsFromTheOptionOrTheEnvironment) {
+    for (const UnitsCase& c : UnitsCases) {
+        SCOPED_TRACE(std::string(c.args) +
+                     " / TIDEWICK_UNITS=" + (c.environment ? c.environment : "(unset)"));
+        const std::vector<std::string_view> args = split(c.args);
+        const shell::CommandLine parsed =
+            shell::parseCommandLine(args, nullptr, c.environment, {true, "/xdg", "/home/angler"});
+        EXPECT_EQ(parsed.action, c.action);
+        if (c.action == CommandAction::Run) {
+            EXPECT_EQ(parsed.units, c.units);
+        }
+        if (c.action == CommandAction::Refuse) {
+            EXPECT_EQ(parsed.error, expectedRefusal(c.error));
         }
     }
 }
@@ -93,14 +148,14 @@ TEST(CommandLine, AProfileOfOnesOwnLivesInTheConfigurationFolder) {
         SCOPED_TRACE(c.profile);
         const std::vector<std::string_view> none;
         const shell::CommandLine parsed =
-            shell::parseCommandLine(none, c.environment, {c.classic, c.xdg, c.home});
+            shell::parseCommandLine(none, c.environment, nullptr, {c.classic, c.xdg, c.home});
         EXPECT_EQ(parsed.action, CommandAction::Run);
         EXPECT_EQ(parsed.profile, c.profile);
         EXPECT_EQ(parsed.profileInConfigFolder, c.inConfigFolder);
     }
     // --profile wins over everything.
     const std::vector<std::string_view> named = {"--profile", "mine.fil"};
-    EXPECT_EQ(shell::parseCommandLine(named, nullptr, {false, "/xdg", "/home/a"}).profile,
+    EXPECT_EQ(shell::parseCommandLine(named, nullptr, nullptr, {false, "/xdg", "/home/a"}).profile,
               "mine.fil");
 }
 
@@ -126,7 +181,7 @@ TEST(CommandLine, TheConfigurationFolderIsMadeForTheUserAlone) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = shell::commandUsage();
     EXPECT_TRUE(usage.starts_with("usage: tidewick "));
-    for (const char* option : {"--profile FILE", "--help", "--version"})
+    for (const char* option : {"--profile FILE", "--units UNIT", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -40,7 +40,7 @@ TEST_F(ProgramStart, RemovesOnlyTheProgramsOwnTemporaries) {
         writeFile(dir_ / name, "left by a killed run");
     for (const char* name : {"userpro.fil.backup", ".F1325.DAT.Kp0aZ9", "chart.png.Kp0aZ9"})
         writeFile(dir_ / name, "the user's own");
-    shell::programParts(profile::ProfileFileName).loadProfile();
+    shell::programParts(profile::ProfileFileName, tides::HeightUnit::Feet).loadProfile();
     fs::current_path(before);
     EXPECT_EQ(
         test_support::namesIn(dir_),

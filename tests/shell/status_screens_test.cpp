@@ -137,7 +137,7 @@ TEST_F(StatusScreens, StatusLinesAndCorners) {
 
 TEST_F(StatusScreens, PrinterBannerOnRow19) {
     printing::printerSettings() = {};
-    shell::programParts(profile::ProfileFileName).showPrinterLine();
+    shell::programParts(profile::ProfileFileName, tides::HeightUnit::Feet).showPrinterLine();
     const std::string text = " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ";
     const int left = (80 - static_cast<int>(text.size())) / 2;
     EXPECT_EQ(rowBytes(19, left, left + static_cast<int>(text.size()) - 1), text);

@@ -89,6 +89,7 @@ TEST(HarmonicStations, TableIsTheStationList) {
         EXPECT_EQ(station.latitude, packedDegrees(row.fields[Latitude]));
         EXPECT_EQ(station.longitude, packedDegrees(row.fields[Longitude]));
         EXPECT_EQ(station.constants.meanLevelTenths, scaledHalfUp(row.fields[MeanLevel], 1));
+        EXPECT_EQ(station.constants.meanLevelHundredths, scaledHalfUp(row.fields[MeanLevel], 2));
         EXPECT_EQ(station.constants.scaleTenths, scaledHalfUp(row.fields[Scale], 1));
         // The list's constituent, by its name and its speed, is the table's.
         EXPECT_EQ(row.fields[Constituent], tides::Constituents[j].name);

@@ -114,7 +114,8 @@ def render(stations, source_name):
         "// NOS id, name, latitude, longitude, mean level (hundredths of a foot), then scale and",
         "// mean level (tenths of a foot) and",
         "// per constituent the amplitude (thousandths of a foot) and the local epoch (tenths of",
-        "// a degree), in the order of the constituent table",
+        "// a degree), in the order of the constituent table, and the mean level again in",
+        "// hundredths for the station's own constants",
         "inline constexpr std::array<HarmonicStation, %d> NoaaStations = {{" % len(stations),
     ]
     for station in stations:
@@ -124,7 +125,7 @@ def render(stations, source_name):
                       station["mean_hundredths"], station["scale"], station["mean"]))
         for constituent, amplitude, epoch in station["rows"]:
             out.append("        {%5d, %4d}, // %s" % (amplitude, epoch, constituent))
-        out.append("    }})},")
+        out.append("    }}, %d)}," % station["mean_hundredths"])
     out += ["}};", "", "// the constituent order of every row above",
             "inline constexpr std::array<std::string_view, ConstituentCount> "
             "NoaaStationConstituents = {{",
@@ -198,6 +199,8 @@ def read_listing(path, references):
                 level = number(row[turn + "_level"], where, turn + " level", low, high)
                 entry[turn] = (int(minutes), level, LEVEL_KINDS[kind])
             entry["mean"] = rounded(number(row["mean_level_ft"], where, "mean level", 0, 300) * 10)
+            entry["mean_hundredths"] = rounded(number(row["mean_level_ft"], where, "mean level", 0,
+                                                      300) * 100)
             entry["scale"] = rounded(number(row["scale_ft"], where, "scale", 0, 300) * 10)
         else:
             raise Refused("%s: kind %r" % (where, row["kind"]))
@@ -224,13 +227,14 @@ def render_listing(rows, source_name):
     out += [
         "}};",
         "",
-        "// scale and mean level (tenths of a foot) and the corrections, as a TideStation",
+        "// scale and mean level (tenths of a foot), the corrections and the mean level in",
+        "// hundredths, as a TideStation",
         "inline constexpr std::array<TideStation, %d> SubordinateTideStations = {{"
         % len(subordinates),
     ]
     for k, row in enumerate(subordinates):
-        out.append("    detail::makeSubordinate(%d, %d, &SubordinateCorrectionTable[%d]), // %s"
-                   % (row["scale"], row["mean"], k, row["id"]))
+        out.append("    detail::makeSubordinate(%d, %d, &SubordinateCorrectionTable[%d], %d), // %s"
+                   % (row["scale"], row["mean"], k, row["mean_hundredths"], row["id"]))
     out += [
         "}};",
         "",
