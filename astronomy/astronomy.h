@@ -23,7 +23,7 @@ namespace astronomy {
 // ---- Time scale ------------------------------------------------------------------------------
 
 // Day number: days since 1900 January 0.5 (12:00 UT on 1899 December 31), i.e. Julian date
-// minus 2415020. A fractional part of .5 falls on 0h UT. No UT/dynamical time correction.
+// minus 2415020, in universal time. A fractional part of .5 falls on 0h UT.
 using DayNumber = double;
 
 inline constexpr double Pi = 3.141592653589793;
@@ -66,6 +66,10 @@ double greenwichSiderealTime(DayNumber d0, double ut_hours);
 
 // Local sidereal time (hours, [0, 24)) at d for an east longitude (radians, east positive).
 double localSiderealTime(DayNumber d, double east_longitude_rad);
+
+// Dynamical time less universal time at d, seconds (Espenak and Meeus's fits, 1900-2150; the
+// nearest end beyond): the series of the Sun and the Moon run on dynamical time.
+double deltaTSeconds(DayNumber d);
 
 // 360 (x - trunc(x)) degrees: the angle of a fractional revolution count (negative for x < 0).
 double revolutionDegrees(double x);
@@ -122,15 +126,19 @@ enum class CelestialBody { Sun, Moon };
 // Sun's centre is 16' (its semi-diameter) further down.
 inline constexpr double StandardRefraction = 0.009890199094634533; // 34'
 inline constexpr double SunAllowance = 0.01454441043328608;        // 50'
+// The Sun's horizontal parallax, 8.794 arc seconds: its centre seen from the surface stands that
+// much lower than from the Earth's centre, which matters where it only grazes the horizon.
+inline constexpr double SunHorizontalParallax = 4.263451516784691e-05;
 // The Moon's upper limb on the horizon: refraction plus its semi-diameter (0.27249 sin p) less
 // its horizontal parallax p (the geocentric place stands that much lower than the observed one).
 double moonAllowance(double horizontal_parallax);
 
-// The body's apparent geocentric place at t with its allowance (the Moon's parallax too).
+// The body's apparent geocentric place at the universal time t (its series evaluated at the
+// dynamical time t + delta T) with its allowance, the horizontal parallax taken off.
 struct BodyPlace {
     Equatorial position;
-    double allowance = SunAllowance;
-    double horizontalParallax = 0.0; // radians; 0 for the Sun
+    double allowance = SunAllowance - SunHorizontalParallax;
+    double horizontalParallax = SunHorizontalParallax; // radians
 };
 BodyPlace bodyPlace(CelestialBody body, DayNumber t);
 
@@ -147,14 +155,16 @@ struct HorizonCrossing {
     CrossingKind kind = CrossingKind::Rise;
 };
 
-// sin(altitude) + sin(allowance) of the body at t, from its exact place: positive while it
-// counts as up, zero at a rise or set.
+// sin(altitude) + sin(allowance) of the body at t, from its exact place and the parallax the
+// site sees at its distance from the Earth's centre: positive while it counts as up, zero at a
+// rise or set.
 double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumber t);
 
 // Every rise and set of the body in [from, to), in time order, each to a second: the altitude is
 // sampled every hour and at both ends, each change of sign refined, and where two samples lie
 // near the horizon the turn of the altitude between them is looked at too, so a body that only
-// grazes the horizon is not lost. Any latitude: a body up or down all the time has none.
+// grazes the horizon is not lost. Each crossing is then moved onto the exact altitude (the one
+// of heightAboveAllowance). Any latitude: a body up or down all the time has none.
 // heartbeat (the chart's "Working" blink) is called twice for each exact place computed.
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
                                               DayNumber from, DayNumber to,

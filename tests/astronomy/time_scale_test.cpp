@@ -121,5 +121,40 @@ TEST(SiderealTime, Local) {
     EXPECT_LT(localSiderealTime(34333.9, east), 24.0);
 }
 
+TEST(DeltaT, FollowsTheObservedValuesAndHasNoSteps) {
+    // Observed dynamical minus universal time at 1 January (seconds, from the astronomical
+    // almanacs' tables): the fit keeps within a second of them.
+    constexpr struct {
+        int year;
+        double seconds;
+    } observed[] = {
+        {1900, -2.7},
+        {1910, 10.4},
+        {1920, 21.2},
+        {1930, 24.0},
+        {1940, 24.3},
+        {1950, 29.1},
+        {1960, 33.2},
+        {1970, 40.2},
+        {1980, 50.5},
+        {1990, 56.9},
+        {2000, 63.8},
+        {2005, 64.7},
+    };
+    for (const auto& o : observed) {
+        SCOPED_TRACE(o.year);
+        EXPECT_NEAR(deltaTSeconds(dayNumberFromDate(1, 1.0, o.year)), o.seconds, 1.0);
+    }
+    // Where one span of the fit hands over to the next, and beyond its ends.
+    for (int year : {1920, 1941, 1961, 1986, 2005, 2050}) {
+        SCOPED_TRACE(year);
+        const DayNumber d = dayNumberFromDate(1, 1.0, year);
+        EXPECT_NEAR(deltaTSeconds(d - 1.0), deltaTSeconds(d + 1.0), 0.1);
+    }
+    EXPECT_EQ(deltaTSeconds(dayNumberFromDate(1, 1.0, 1850)),
+              deltaTSeconds(dayNumberFromDate(1, 1.0, 1900)));
+    EXPECT_GT(deltaTSeconds(dayNumberFromDate(1, 1.0, 2100)), 150.0);
+}
+
 } // namespace
 } // namespace astronomy

@@ -456,9 +456,9 @@ TEST(ReportFormat, JsonEscapesNames) {
 } // namespace
 
 TEST(ReportDayTable, ADayWithTwoMoonrisesShowsBoth) {
-    // 85 N 140 E on UTC, 9 January 2022: the moon rises at 01:46, sets at 19:04 and rises again
-    // at 20:59. Text and CSV show both rises; JSON keeps "moonrise" for the first and lists both
-    // under "moonrises".
+    // 85 N 140 E on UTC, 9 January 2022: the moon rises at 01:46, sets at 19:06 and rises again
+    // at 20:57 (PyEphem: 01:45:35, 19:06:07, 20:56:57). Text and CSV show both rises; JSON keeps
+    // "moonrise" for the first and lists both under "moonrises".
     chart::ChartPlace far_north;
     far_north.position = {8500, -14000, 0};
     report::Report result;
@@ -474,13 +474,13 @@ TEST(ReportDayTable, ADayWithTwoMoonrisesShowsBoth) {
     EXPECT_EQ(result.summaries[0].sky.moonRises.size(), 2U);
 
     EXPECT_THAT(report::formatDayTable(result),
-                HasSubstr("2022-01-09 Sun UTC  -       -      01:46/20:59 19:04 "));
-    EXPECT_THAT(report::formatDayTableCsv(result), HasSubstr(",UTC,,,01:46/20:59,19:04,"));
+                HasSubstr("2022-01-09 Sun UTC  -       -      01:46/20:57 19:06 "));
+    EXPECT_THAT(report::formatDayTableCsv(result), HasSubstr(",UTC,,,01:46/20:57,19:06,"));
     const std::string json = report::formatDayTableJson(result);
     EXPECT_THAT(json, HasSubstr("\"moonrise\": {\"time\": \"2022-01-09T01:46:00+00:00\""));
     EXPECT_THAT(json, HasSubstr("\"moonrises\": [{\"time\": \"2022-01-09T01:46:00+00:00\", "
-                                "\"hours\": 1.767}, {\"time\": \"2022-01-09T20:59:00+00:00\", "
-                                "\"hours\": 20.983}]"));
+                                "\"hours\": 1.767}, {\"time\": \"2022-01-09T20:57:00+00:00\", "
+                                "\"hours\": 20.950}]"));
     EXPECT_THAT(json, HasSubstr("\"sunrises\": [], \"sunsets\": [], "));
     // Two moonrises, two minor periods around them, and the moonset's.
     int minors = 0;
