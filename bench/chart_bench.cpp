@@ -16,19 +16,19 @@ using bench_places::concordMidsummer;
 
 // Whole chart builds of the request on VGA.
 void buildCharts(benchmark::State& state, const chart::ChartRequest& request) {
-    platform::setAdapterOverride(platform::Adapter::Vga);
+    graphics::setAdapterOverride(graphics::Adapter::Vga);
     for (auto _ : state) {
         // The build's pauses are instant without a terminal; a fresh headless console each
         // time, since it stops a program that polls for keys for ever without waiting.
         state.PauseTiming();
-        platform::startHeadless();
+        terminal::startHeadless();
         state.ResumeTiming();
         const chart::ChartOutcome outcome = chart::renderChart(chart::chartState(), request);
         benchmark::DoNotOptimize(outcome);
-        platform::bgi::closegraph();
+        graphics::bgi::closegraph();
     }
-    platform::setAdapterOverride(std::nullopt);
-    platform::stopHeadless();
+    graphics::setAdapterOverride(std::nullopt);
+    terminal::stopHeadless();
 }
 
 void BM_ChartBuild(benchmark::State& state) {

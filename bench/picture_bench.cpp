@@ -18,8 +18,8 @@ namespace {
 
 // A screen with what a chart has: a frame, lines across, a curve, bars and text.
 void drawChartLikeScreen() {
-    using namespace platform::bgi;
-    platform::setAdapterOverride(platform::Adapter::Vga);
+    using namespace graphics::bgi;
+    graphics::setAdapterOverride(graphics::Adapter::Vga);
     registerfarbgidriver(LinkedDriver::EgaVga);
     registerfarbgifont(LinkedFont::Triplex);
     int driver = DETECT;
@@ -49,19 +49,19 @@ void drawChartLikeScreen() {
 
 void BM_SymbolsFrame640x480(benchmark::State& state) {
     drawChartLikeScreen();
-    platform::PictureTarget target;
+    terminal::PictureTarget target;
     target.columns = 80;
     target.rows = 24;
-    target.colours = platform::SymbolColours::Palette256;
+    target.colours = terminal::SymbolColours::Palette256;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string frame = platform::renderPicture(
-            platform::framebuffer(), platform::PictureProtocol::Symbols, target);
+        const std::string frame = terminal::renderPicture(
+            graphics::framebuffer(), terminal::PictureProtocol::Symbols, target);
         bytes = frame.size();
         benchmark::DoNotOptimize(frame.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
-    platform::bgi::closegraph();
+    graphics::bgi::closegraph();
 }
 BENCHMARK(BM_SymbolsFrame640x480)->Unit(benchmark::kMillisecond);
 
@@ -71,8 +71,8 @@ BENCHMARK(BM_SymbolsFrame640x480)->Unit(benchmark::kMillisecond);
 
 // The Concord chart of 21 June on VGA, as the chart's key loop shows it.
 void openConcordChart() {
-    platform::setAdapterOverride(platform::Adapter::Vga);
-    platform::startHeadless();
+    graphics::setAdapterOverride(graphics::Adapter::Vga);
+    terminal::startHeadless();
     benchmark::DoNotOptimize(
         chart::renderChart(chart::chartState(), bench_places::concordMidsummer()));
 }
@@ -80,7 +80,7 @@ void openConcordChart() {
 // What one Left key draws: the cursor line off its column and on the next (exclusive-or, from
 // the curve's base to the plot's top), and the new time in the readout box at the top right.
 void cursorStep(int from, int to, const std::string& readout) {
-    using namespace platform::bgi;
+    using namespace graphics::bgi;
     constexpr int PlotTop = 79, CurveBase = 446; // the VGA layout
     setwritemode(XOR_PUT);
     setcolor(WHITE);
@@ -95,43 +95,43 @@ void cursorStep(int from, int to, const std::string& readout) {
 
 // Bytes a cursor step sends (strips of the changed cells) next to a whole frame, for a
 // terminal of 80 x 24 cells of 8 x 16 pixels.
-void BM_CursorStep(benchmark::State& state, platform::PictureProtocol protocol) {
+void BM_CursorStep(benchmark::State& state, terminal::PictureProtocol protocol) {
     openConcordChart();
-    platform::PictureTarget target;
+    terminal::PictureTarget target;
     target.columns = 80;
     target.rows = 24;
     target.cell_width_px = 8;
     target.cell_height_px = 16;
-    target.colours = platform::SymbolColours::Palette256;
+    target.colours = terminal::SymbolColours::Palette256;
     const std::size_t whole =
-        platform::renderPicture(platform::framebuffer(), protocol, target).size();
+        terminal::renderPicture(graphics::framebuffer(), protocol, target).size();
     int column = 400;
     cursorStep(column, column, "0:00"); // the cursor shown once
     std::size_t bytes = 0;
     std::size_t steps = 0;
     for (auto _ : state) {
-        const platform::FramebufferView before = platform::framebuffer();
+        const graphics::FramebufferView before = graphics::framebuffer();
         const std::vector<std::uint8_t> shown(before.pixels.begin(), before.pixels.end());
         cursorStep(column, column - 1,
                    std::to_string(column % 24) + ":" + std::to_string(column % 6) + "0");
         --column;
         if (column < 100)
             column = 400;
-        const platform::PictureChanges changes =
-            platform::renderPictureChanges(shown, platform::framebuffer(), protocol, target);
+        const terminal::PictureChanges changes =
+            terminal::renderPictureChanges(shown, graphics::framebuffer(), protocol, target);
         bytes += changes.whole_needed ? whole : changes.bytes.size();
         ++steps;
         benchmark::DoNotOptimize(changes.bytes.data());
     }
     state.counters["bytes_per_step"] = static_cast<double>(bytes) / static_cast<double>(steps);
     state.counters["whole_frame_bytes"] = static_cast<double>(whole);
-    platform::bgi::closegraph();
-    platform::stopHeadless();
-    platform::setAdapterOverride(std::nullopt);
+    graphics::bgi::closegraph();
+    terminal::stopHeadless();
+    graphics::setAdapterOverride(std::nullopt);
 }
-BENCHMARK_CAPTURE(BM_CursorStep, symbols, platform::PictureProtocol::Symbols)
+BENCHMARK_CAPTURE(BM_CursorStep, symbols, terminal::PictureProtocol::Symbols)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CursorStep, sixel, platform::PictureProtocol::Sixel)
+BENCHMARK_CAPTURE(BM_CursorStep, sixel, terminal::PictureProtocol::Sixel)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CursorStep, kitty, platform::PictureProtocol::Kitty)
+BENCHMARK_CAPTURE(BM_CursorStep, kitty, terminal::PictureProtocol::Kitty)
     ->Unit(benchmark::kMillisecond);

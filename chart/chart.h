@@ -637,13 +637,13 @@ constexpr tides::HeightUnit chartHeightUnit(const ChartRequest& request) {
 }
 
 // Draws the chart of request into the graphics framebuffer (opened with the detected adapter,
-// see platform::setAdapterOverride) and leaves graphics open for the caller to read and close;
+// see graphics::setAdapterOverride) and leaves graphics open for the caller to read and close;
 // state receives the chart's record. No terminal is needed.
 ChartOutcome renderChart(ChartState& state, const ChartRequest& request);
 
 // The whole visit: break key armed, graphics opened, chart built and shown in the terminal,
 // keys until the user leaves, graphics closed and the break key disarmed on every way out.
-// A break key propagates as platform::Break.
+// A break key propagates as terminal::Break.
 // 'B' shows the best times through bestTimes, then the chart again as it was.
 ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printer,
                         const BestTimesAccess& bestTimes = {});

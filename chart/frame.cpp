@@ -10,7 +10,7 @@
 
 namespace chart::detail {
 
-namespace bgi = platform::bgi;
+namespace bgi = graphics::bgi;
 
 namespace {
 

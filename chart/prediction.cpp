@@ -9,7 +9,7 @@
 
 namespace chart {
 
-namespace bgi = platform::bgi;
+namespace bgi = graphics::bgi;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 namespace chart {
 
-namespace bgi = platform::bgi;
+namespace bgi = graphics::bgi;
 
 ChartState& chartState() {
     static ChartState state;

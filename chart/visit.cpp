@@ -8,7 +8,7 @@
 
 namespace chart {
 
-namespace bgi = platform::bgi;
+namespace bgi = graphics::bgi;
 
 namespace detail {
 
@@ -102,19 +102,19 @@ void drawNowMark(const ChartState& state, int column) {
 bool cursorKey(ChartState& state, int scanCode) {
     const int column = state.cursorColumn;
     switch (scanCode) {
-    case platform::scan::Left:
+    case terminal::scan::Left:
         if (column > 1)
             moveCursor(state, -1);
         return true;
-    case platform::scan::Right:
+    case terminal::scan::Right:
         if (column < LastSweepColumn)
             moveCursor(state, 1);
         return true;
-    case platform::scan::CtrlLeft:
+    case terminal::scan::CtrlLeft:
         if (column > 11)
             moveCursor(state, -10);
         return true;
-    case platform::scan::CtrlRight:
+    case terminal::scan::CtrlRight:
         if (column < LastSweepColumn - 10)
             moveCursor(state, 10);
         return true;
@@ -127,9 +127,9 @@ bool cursorKey(ChartState& state, int scanCode) {
 // moves it by its motion. Mouse moves are not limited: off the chart the line falls outside
 // the screen or the readout stays blank, and moving back brings the cursor back.
 void followPointer(ChartState& state) {
-    const int motion = platform::readMouseMotion().horizontal;
-    if (platform::pointerPosition().known) {
-        const std::optional<int> column = platform::pointerFramebufferColumn();
+    const int motion = terminal::readMouseMotion().horizontal;
+    if (terminal::pointerPosition().known) {
+        const std::optional<int> column = terminal::pointerFramebufferColumn();
         if (column && (*column != state.cursorColumn || !state.cursorShown))
             moveCursor(state, *column - state.cursorColumn);
         return;
@@ -155,23 +155,23 @@ KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
     state.cursorShown = false;
     bgi::setwritemode(bgi::XOR_PUT);
     placeCursor(state, now.value_or(1));
-    platform::readMouseMotion(); // forget the motion so far
+    terminal::readMouseMotion(); // forget the motion so far
     for (;;) {
-        if (!platform::keyWaiting()) {
+        if (!terminal::keyWaiting()) {
             present(state); // once per batch of keys
-            platform::waitForInput(-1);
+            terminal::waitForInput(-1);
         }
-        const platform::MouseEvent event = platform::takeMouseEvent();
-        platform::readWheelSteps(); // the wheel means nothing here
-        if (event.conditionMask == platform::mouse::Moved) {
+        const terminal::MouseEvent event = terminal::takeMouseEvent();
+        terminal::readWheelSteps(); // the wheel means nothing here
+        if (event.conditionMask == terminal::mouse::Moved) {
             followPointer(state);
             continue;
         }
         if (event.conditionMask != 0)
             return KeyLoopExit::Leave; // a click
-        if (!platform::keyWaiting())
+        if (!terminal::keyWaiting())
             continue;
-        const platform::KeyPress key = platform::readKeyPress();
+        const terminal::KeyPress key = terminal::readKeyPress();
         if (key.extended) {
             if (cursorKey(state, key.code))
                 continue;
@@ -190,7 +190,7 @@ KeyLoopExit chartKeyLoop(ChartState& state, const PrinterAccess& printer,
         if ((key.code == 'B' || key.code == 'b') && bestTimes.showBestTimes) {
             // The text window takes the terminal; the framebuffer, cursor and readout stay as
             // they are, and the next present shows them whole again.
-            platform::lendTerminalToText();
+            terminal::lendTerminalToText();
             bestTimes.showBestTimes();
             continue;
         }
@@ -213,14 +213,14 @@ ChartOutcome visitChart(const ChartRequest& request, const PrinterAccess& printe
         state.timeTexts.shrink_to_fit();
         state.cursorReadouts.clear();
         state.cursorReadouts.shrink_to_fit();
-        if (platform::graphicsOpen())
+        if (graphics::graphicsOpen())
             bgi::closegraph();
-        platform::setBreakHandling(false);
+        terminal::setBreakHandling(false);
     });
-    platform::setBreakHandling(true);
+    terminal::setBreakHandling(true);
     detail::startChart(
         state, request,
-        {[] { platform::keyWaiting(); }, platform::waitMilliseconds, platform::presentFramebuffer});
+        {[] { terminal::keyWaiting(); }, terminal::waitMilliseconds, terminal::presentFramebuffer});
     try {
         detail::openGraphics(state);
         for (;;) {

@@ -1,6 +1,6 @@
 #include "graphics/cp437.h"
 
-namespace platform {
+namespace graphics {
 
 void appendUtf8(std::string& out, char32_t c) {
     auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
@@ -61,4 +61,4 @@ Utf8Char decodeUtf8(std::string_view bytes) {
     return {c, length};
 }
 
-} // namespace platform
+} // namespace graphics

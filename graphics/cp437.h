@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace graphics {
 
 // ---- Table -----------------------------------------------------------------------------------
 
@@ -41,4 +41,4 @@ struct Utf8Char {
 };
 Utf8Char decodeUtf8(std::string_view bytes);
 
-} // namespace platform
+} // namespace graphics

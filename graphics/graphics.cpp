@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace platform {
+namespace graphics {
 
 namespace {
 
@@ -554,4 +554,4 @@ void putpixel(int x, int y, int colour) {
 
 } // namespace bgi
 
-} // namespace platform
+} // namespace graphics

@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-namespace platform {
+namespace graphics {
 
 // ---- Types -----------------------------------------------------------------------------------
 
@@ -90,9 +90,9 @@ bool graphicsOpen();
 using CloseHook = void (*)();
 void setCloseHook(CloseHook hook);
 
-} // namespace platform
+} // namespace graphics
 
-namespace platform::bgi {
+namespace graphics::bgi {
 
 // ---- Constants -------------------------------------------------------------------------------
 
@@ -208,4 +208,4 @@ void outtext(std::string_view text);
 int textwidth(std::string_view text);
 int textheight(std::string_view text);
 
-} // namespace platform::bgi
+} // namespace graphics::bgi

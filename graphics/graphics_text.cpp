@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace graphics {
 
 namespace detail {
 
@@ -270,4 +270,4 @@ int textheight(std::string_view /*text*/) {
 
 } // namespace bgi
 
-} // namespace platform
+} // namespace graphics

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace platform {
+namespace graphics {
 
 namespace {
 
@@ -71,13 +71,13 @@ PngResult writePng(const std::string& path, const FramebufferView& image) {
     const std::optional<std::string> bytes = encodePng(image);
     if (!bytes)
         return failure(PngStatus::WriteFailed, "Cannot write " + path + ": the PNG encoder failed");
-    const WriteResult written = writeFile(path, *bytes);
+    const platform::WriteResult written = platform::writeFile(path, *bytes);
     switch (written.status) {
-    case WriteStatus::Ok:
+    case platform::WriteStatus::Ok:
         return {};
-    case WriteStatus::CannotCreate:
+    case platform::WriteStatus::CannotCreate:
         return failure(PngStatus::CannotCreate, capitalised(written.message));
-    case WriteStatus::WriteFailed:
+    case platform::WriteStatus::WriteFailed:
         break;
     }
     return failure(PngStatus::WriteFailed, capitalised(written.message));
@@ -118,4 +118,4 @@ PngImage readPng(const std::string& path) {
     return result;
 }
 
-} // namespace platform
+} // namespace graphics

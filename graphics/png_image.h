@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace graphics {
 
 // ---- Types -----------------------------------------------------------------------------------
 
 enum class PngStatus { Ok, EmptyImage, CannotCreate, WriteFailed, CannotRead, ForeignColours };
 
-using PngResult = Result<PngStatus>;
+using PngResult = platform::Result<PngStatus>;
 
 // An image read back as palette numbers, row by row.
 struct PngImage {
@@ -39,4 +39,4 @@ PngResult writePng(const std::string& path, const FramebufferView& image);
 // numbers; any other colour gives ForeignColours.
 PngImage readPng(const std::string& path);
 
-} // namespace platform
+} // namespace graphics

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace terminal {
 struct KeyPress;
 }
 
@@ -306,6 +306,6 @@ int editTextField(int window, int row, int col, int width, char* destination,
 
 // Shows message in a small shadowed box until a key; returns the key (the key type is the
 // terminal's, complete wherever textui/textui.h is included).
-platform::KeyPress showMessageBox(std::string_view message);
+terminal::KeyPress showMessageBox(std::string_view message);
 
 } // namespace locations

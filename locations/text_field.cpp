@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t FieldAttr = 0x4E; // yellow on red
 constexpr std::uint8_t FillChar = '.';
 
-namespace scan = platform::scan;
+namespace scan = terminal::scan;
 
 bool exitKey(int scanCode) {
     switch (scanCode) {

@@ -55,10 +55,10 @@ PrintResult printScreen(const ScreenImage& screen, const PrinterSettings& settin
 }
 
 PrintResult dumpScreenToPrinter(const PrinterSettings& settings) {
-    const platform::FramebufferView screen = platform::framebuffer();
+    const graphics::FramebufferView screen = graphics::framebuffer();
     if (screen.width <= 0 || screen.height <= 0)
         return {JobError::NoMethod, notPrinted("no chart is shown")};
-    const ScreenImage image{screen.width, screen.height, platform::graphicsVideoMode(),
+    const ScreenImage image{screen.width, screen.height, graphics::graphicsVideoMode(),
                             screen.pixels};
     return printScreen(image, settings);
 }

@@ -109,24 +109,24 @@ void showReport(const std::function<void(std::string_view)>& showStatus, std::st
     constexpr int StepMs = 50;
     showStatus(text);
     for (int waited = 0;
-         waited < PrintReportMs && !platform::keyWaiting() && !platform::clickWaiting();
+         waited < PrintReportMs && !terminal::keyWaiting() && !terminal::clickWaiting();
          waited += StepMs)
-        platform::waitMilliseconds(StepMs);
+        terminal::waitMilliseconds(StepMs);
 }
 
 // After a printer that was not ready, the user's answer: true for 'P' (try again); any other
 // key, or a click, leaves the chart. Movements and the wheel mean nothing here.
 bool retryWanted() {
     for (;;) {
-        if (platform::keyWaiting()) {
-            const platform::KeyPress key = platform::readKeyPress();
+        if (terminal::keyWaiting()) {
+            const terminal::KeyPress key = terminal::readKeyPress();
             return !key.extended && (key.code == 'P' || key.code == 'p');
         }
-        const platform::MouseEvent event = platform::takeMouseEvent();
-        if (event.conditionMask != 0 && event.conditionMask != platform::mouse::Moved)
+        const terminal::MouseEvent event = terminal::takeMouseEvent();
+        if (event.conditionMask != 0 && event.conditionMask != terminal::mouse::Moved)
             return false;
-        platform::readWheelSteps();
-        platform::waitForInput(-1);
+        terminal::readWheelSteps();
+        terminal::waitForInput(-1);
     }
 }
 
@@ -207,12 +207,12 @@ bool printChart(const std::function<void(std::string_view)>& showStatus,
         }
         for (int blink = 0; blink < 5; ++blink) {
             showStatus(" ");
-            platform::waitMilliseconds(200);
+            terminal::waitMilliseconds(200);
             showStatus(readiness.message);
-            platform::waitMilliseconds(500);
+            terminal::waitMilliseconds(500);
         }
         showStatus("Please correct and try again.");
-        platform::waitMilliseconds(2000);
+        terminal::waitMilliseconds(2000);
         showStatus(completionText);
         if (!retryWanted())
             return false;

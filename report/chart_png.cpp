@@ -37,7 +37,7 @@ ArgumentCheck applyChartMode(Options& options, std::string_view value) {
 }
 
 ArgumentCheck applyAdapter(Options& options, std::string_view value) {
-    const std::optional<platform::Adapter> adapter = platform::adapterFromName(value);
+    const std::optional<graphics::Adapter> adapter = graphics::adapterFromName(value);
     if (!adapter)
         return refused("must be cga, ega or vga");
     return setOnce(options.adapter, *adapter);
@@ -76,9 +76,9 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
         }
         request.mode = static_cast<chart::ChartMode>(*options.chartMode);
     }
-    platform::setAdapterOverride(options.adapter.value_or(platform::Adapter::Vga));
+    graphics::setAdapterOverride(options.adapter.value_or(graphics::Adapter::Vga));
     const chart::ChartOutcome outcome = chart::renderChart(state, request);
-    platform::setAdapterOverride(std::nullopt);
+    graphics::setAdapterOverride(std::nullopt);
     if (!outcome.ok()) {
         std::fprintf(err, "tidewick-report: cannot draw the chart:%s",
                      outcome.message.empty() ? " graphics set-up failed\n"
@@ -95,8 +95,8 @@ int writeChartPng(const Options& options, const Report& report, OutputFiles& out
         return status;
     // A picture has no keys: the status line that tells how to use them stays empty.
     chart::showStatus(state, "");
-    const std::optional<std::string> bytes = platform::encodePng(platform::framebuffer());
-    platform::bgi::closegraph();
+    const std::optional<std::string> bytes = graphics::encodePng(graphics::framebuffer());
+    graphics::bgi::closegraph();
     if (!bytes) {
         std::fprintf(err, "tidewick-report: cannot write %s: the PNG encoder failed\n",
                      options.pngPath->c_str());

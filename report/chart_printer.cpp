@@ -52,8 +52,8 @@ int writeChartPrinterFile(const Options& options, const Report& report, OutputFi
     chart::ChartState state; // the report's own: it shows no chart on a screen
     if (const int status = drawReportChart(options, report, err, state); status != 0)
         return status;
-    const platform::FramebufferView screen = platform::framebuffer();
-    const printing::ScreenImage image{screen.width, screen.height, platform::graphicsVideoMode(),
+    const graphics::FramebufferView screen = graphics::framebuffer();
+    const printing::ScreenImage image{screen.width, screen.height, graphics::graphicsVideoMode(),
                                       screen.pixels};
     const int index = *options.printerIndex;
     std::vector<std::uint8_t> bytes;
@@ -63,7 +63,7 @@ int writeChartPrinterFile(const Options& options, const Report& report, OutputFi
             bytes.insert(bytes.end(), block.begin(), block.end());
             return block.size();
         });
-    platform::bgi::closegraph();
+    graphics::bgi::closegraph();
     if (!printed.ok()) {
         // The printer would have received nothing either.
         std::fprintf(err, "tidewick-report: printer %d (%.*s) cannot print the chart: %s\n", index,

@@ -83,7 +83,7 @@ struct Options {
     // The chart as a PNG picture (chart_png.cpp).
     std::optional<std::string> pngPath;
     std::optional<int> chartMode;             // 0-3, the chart version; default the plain one
-    std::optional<platform::Adapter> adapter; // the screen the chart is drawn for; default VGA
+    std::optional<graphics::Adapter> adapter; // the screen the chart is drawn for; default VGA
 
     // The chart in a printer's command language (chart_printer.cpp).
     std::optional<int> printerIndex; // 0-123 into the printer catalogue

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                                                             std::getenv("TIDEWICK_UNITS"));
     if (const std::optional<int> status = answerWithoutTerminal(line))
         return *status;
-    if (!platform::haveTerminal()) {
+    if (!terminal::haveTerminal()) {
         std::fputs("tidewick: standard input and output must be a terminal\n", stderr);
         return 2;
     }
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     // printed after it has been given back.
     std::string failure_text;
     {
-        std::optional<platform::TerminalSession> session;
+        std::optional<terminal::TerminalSession> session;
         try {
             session.emplace();
         } catch (const std::runtime_error& error) {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
             shell::ProgramParts parts = shell::programParts(line.profile, line.units);
             parts.reportFailure = [&failure_text](std::string_view text) { failure_text += text; };
             status = shell::runProgram(parts);
-        } catch (const platform::Quit&) {
+        } catch (const terminal::Quit&) {
             status = 1; // the program kept asking for keys after a quit signal
         }
         signal = session->quitSignal();

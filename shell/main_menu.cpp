@@ -32,13 +32,13 @@ chart::ChartOutcome runChart(const ProgramParts& parts, const Action& plainChart
             failure = parts.showChart();
         else
             run(plainChart);
-    } catch (const platform::Break&) {
-        platform::setBreakHandling(false);
+    } catch (const terminal::Break&) {
+        terminal::setBreakHandling(false);
     }
     if (failure.ok())
-        platform::waitMilliseconds(AfterChartPauseMs);
+        terminal::waitMilliseconds(AfterChartPauseMs);
     textui::restoreScreen();
-    platform::invalidateScreen();
+    terminal::invalidateScreen();
     return failure;
 }
 

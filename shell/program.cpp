@@ -17,8 +17,8 @@ namespace shell {
 namespace {
 
 // Mouse conditions recorded during the run: moved, left, right and middle button released.
-inline constexpr int MouseEvents = platform::mouse::Moved | platform::mouse::LeftReleased |
-                                   platform::mouse::RightReleased | platform::mouse::MiddleReleased;
+inline constexpr int MouseEvents = terminal::mouse::Moved | terminal::mouse::LeftReleased |
+                                   terminal::mouse::RightReleased | terminal::mouse::MiddleReleased;
 // The mouse driver's usual speed, given back at exit.
 inline constexpr int DriverSpeedHorizontal = 8, DriverSpeedVertical = 16;
 

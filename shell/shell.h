@@ -271,7 +271,7 @@ std::string pictureAdviceText(int widthPx);
 // PictureAdviceMs pass. The caller restores the screen.
 void adviseOnPictureSize(PictureAdvice& advice);
 // Once a run (advice.choiceGiven), before the first chart, where tmux passes pictures on to a
-// terminal whose kind tells no picture mode: how to choose one (platform::pixelsChoiceAdvice),
+// terminal whose kind tells no picture mode: how to choose one (terminal::pixelsChoiceAdvice),
 // shown as the advice above.
 void adviseOnPictureChoice(PictureAdvice& advice);
 

@@ -125,15 +125,15 @@ void showAdvice(const std::string& text) {
     textui::setCursor(textui::ScreenRows - 1,
                       (textui::ScreenColumns - static_cast<int>(text.size())) / 2);
     textui::putText(text, BannerTextAttr);
-    platform::waitForInput(PictureAdviceMs);
-    if (platform::keyWaiting())
-        platform::readKeyPress();
+    terminal::waitForInput(PictureAdviceMs);
+    if (terminal::keyWaiting())
+        terminal::readKeyPress();
 }
 
 } // namespace
 
 void adviseOnPictureSize(PictureAdvice& advice) {
-    const int width = platform::pictureWidthPixels();
+    const int width = terminal::pictureWidthPixels();
     if (advice.given || width <= 0 || width >= ReadablePictureWidthPx)
         return;
     advice.given = true;
@@ -144,7 +144,7 @@ void adviseOnPictureChoice(PictureAdvice& advice) {
     if (advice.choiceGiven)
         return;
     advice.choiceGiven = true;
-    if (const std::optional<std::string> text = platform::activePixelsChoiceAdvice())
+    if (const std::optional<std::string> text = terminal::activePixelsChoiceAdvice())
         showAdvice(*text);
 }
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform {
+namespace terminal {
 namespace detail {
 
 namespace {
@@ -378,4 +378,4 @@ int bellCount() {
     return device().bells;
 }
 
-} // namespace platform
+} // namespace terminal

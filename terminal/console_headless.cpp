@@ -11,7 +11,7 @@
 #include <utility>
 #include <variant>
 
-namespace platform {
+namespace terminal {
 namespace detail {
 namespace {
 
@@ -199,8 +199,10 @@ std::string screenRowText(int row) {
         return text;
     const auto video = videoMemory();
     for (int col = 0; col < ScreenColumns; ++col)
-        appendUtf8(text,
-                   Cp437ToUnicode[video[static_cast<std::size_t>(row * ScreenColumns + col)].ch]);
+        graphics::appendUtf8(
+            text,
+            graphics::Cp437ToUnicode[video[static_cast<std::size_t>(row * ScreenColumns + col)]
+                                         .ch]);
     return text;
 }
 
@@ -212,4 +214,4 @@ std::vector<std::string> screenText() {
     return rows;
 }
 
-} // namespace platform
+} // namespace terminal

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace platform::detail {
+namespace terminal::detail {
 namespace {
 
 constexpr char Esc = '\x1b';
@@ -269,10 +269,10 @@ InputEvent decodeInput(std::string_view bytes, std::span<const KeySequence> sequ
     if (first == Esc)
         return decodeEscape(bytes, sequences, moreMayCome);
     if (first >= 0x80) {
-        const Utf8Char c = decodeUtf8(bytes);
+        const graphics::Utf8Char c = graphics::decodeUtf8(bytes);
         if (c.length == 0)
             return moreMayCome ? incomplete() : nothing(bytes.size());
-        if (const auto code = cp437FromUnicode(c.c))
+        if (const auto code = graphics::cp437FromUnicode(c.c))
             return keyEvent({*code, false}, c.length);
         return nothing(c.length);
     }
@@ -306,4 +306,4 @@ MouseReport inCells(MouseReport report, int cellWidth, int cellHeight) {
     return report;
 }
 
-} // namespace platform::detail
+} // namespace terminal::detail

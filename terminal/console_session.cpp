@@ -19,7 +19,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace platform {
+namespace terminal {
 namespace detail {
 namespace {
 
@@ -124,4 +124,4 @@ int TerminalSession::quitSignal() const {
     return detail::quitSignalNumber;
 }
 
-} // namespace platform
+} // namespace terminal

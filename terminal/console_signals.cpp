@@ -14,7 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 volatile std::sig_atomic_t quitSignalNumber = 0;
 volatile std::sig_atomic_t resizePending = 0;
@@ -79,7 +79,7 @@ extern "C" void onContinueSignal(int) {
 
 extern "C" void onCrashSignal(int signal) {
     // Only async-signal-safe calls: writeAll (write), tcsetattr, signal, raise.
-    writeAll(STDOUT_FILENO, {resetBytes, resetLength});
+    platform::writeAll(STDOUT_FILENO, {resetBytes, resetLength});
     if (haveSavedTermios)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
     std::signal(signal, SIG_DFL);
@@ -109,7 +109,7 @@ extern "C" void onStopSignal(int signal) {
     const int saved_errno = errno;
     struct termios programTermios;
     const bool haveProgramTermios = ::tcgetattr(STDIN_FILENO, &programTermios) == 0;
-    writeAll(STDOUT_FILENO, {resetBytes, resetLength});
+    platform::writeAll(STDOUT_FILENO, {resetBytes, resetLength});
     if (haveSavedTermios)
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
     struct sigaction stop {};
@@ -127,7 +127,7 @@ extern "C" void onStopSignal(int signal) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &programTermios);
     else
         ::tcflush(STDIN_FILENO, TCIFLUSH);
-    writeAll(STDOUT_FILENO, {enterBytes, enterLength});
+    platform::writeAll(STDOUT_FILENO, {enterBytes, enterLength});
     resizePending = 1;
     wake();
     errno = saved_errno;
@@ -215,4 +215,4 @@ void restoreSignalHandlers() {
     stopCaught = false;
 }
 
-} // namespace platform::detail
+} // namespace terminal::detail

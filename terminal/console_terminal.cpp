@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform::detail {
+namespace terminal::detail {
 namespace {
 
 // How long an unfinished escape sequence may wait for its rest before the bytes are taken
@@ -91,14 +91,14 @@ class TerminalBackend final : public Backend {
             if (std::string bytes = capability(std::string(key.capability).c_str()); !bytes.empty())
                 sequences_.push_back({bytes, key.key});
         if (mouse_) {
-            writeAll(STDOUT_FILENO, MouseOn);
+            platform::writeAll(STDOUT_FILENO, MouseOn);
             askForPixelReports();
         }
     }
 
     ~TerminalBackend() override {
         if (mouse_)
-            writeAll(STDOUT_FILENO, MouseOff);
+            platform::writeAll(STDOUT_FILENO, MouseOff);
     }
 
     bool isHeadless() const override { return false; }
@@ -204,10 +204,10 @@ class TerminalBackend final : public Backend {
         return g;
     }
 
-    void write(const std::string& bytes) override { writeAll(STDOUT_FILENO, bytes); }
+    void write(const std::string& bytes) override { platform::writeAll(STDOUT_FILENO, bytes); }
 
     std::string query(const std::string& request, char terminator, int timeoutMs) override {
-        writeAll(STDOUT_FILENO, request);
+        platform::writeAll(STDOUT_FILENO, request);
         const char introducer = request.size() > 1 ? request[1] : '[';
         const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
         for (;;) {
@@ -275,7 +275,7 @@ class TerminalBackend final : public Backend {
             // The cells may have changed size (a new font); taking the terminal again after a
             // stop sent the cell reports' mode.
             measureCells();
-            writeAll(STDOUT_FILENO, PixelReportsOn);
+            platform::writeAll(STDOUT_FILENO, PixelReportsOn);
         }
     }
 
@@ -299,7 +299,7 @@ class TerminalBackend final : public Backend {
             return;
         if (!pixelReportsRecognised(query(std::string(PixelReportsQuery), 'c', 200)))
             return;
-        writeAll(STDOUT_FILENO, PixelReportsOn);
+        platform::writeAll(STDOUT_FILENO, PixelReportsOn);
         pixelReports_ = true;
     }
 
@@ -372,7 +372,7 @@ class TerminalBackend final : public Backend {
                                                          : "cnorm");
         if (bytes.empty() && visibility == 2)
             bytes = capability("cnorm");
-        writeAll(STDOUT_FILENO, bytes);
+        platform::writeAll(STDOUT_FILENO, bytes);
     }
 
     void drawCell(int row, int col, Cell cell) {
@@ -387,8 +387,8 @@ class TerminalBackend final : public Backend {
         if (look.underline)
             attributes |= A_UNDERLINE;
         const short pair = colours_ > 0 ? static_cast<short>(colourPairOf(look, colours_)) : 0;
-        wchar_t text[2] = {static_cast<wchar_t>(look.invisible ? U' ' : Cp437ToUnicode[cell.ch]),
-                           L'\0'};
+        wchar_t text[2] = {
+            static_cast<wchar_t>(look.invisible ? U' ' : graphics::Cp437ToUnicode[cell.ch]), L'\0'};
         cchar_t wide{};
         setcchar(&wide, text, attributes, pair, nullptr);
         mvadd_wch(row, col, &wide);
@@ -522,4 +522,4 @@ std::unique_ptr<Backend> makeTerminalBackend() {
     return std::make_unique<TerminalBackend>();
 }
 
-} // namespace platform::detail
+} // namespace terminal::detail

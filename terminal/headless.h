@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace terminal {
 
 // Headless backend for tests: no terminal, scripted input, the screen readable as text.
 // Waits are instant. Input running out of script ends the call with HeadlessInputExhausted:
@@ -46,4 +46,4 @@ std::vector<std::string> screenText(); // all 25 rows
 int bellCount();                       // refusal tones so far
 int scriptedItemsLeft();               // keys and mouse events not yet delivered
 
-} // namespace platform
+} // namespace terminal

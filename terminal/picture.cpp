@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace terminal {
 
 namespace {
 
@@ -225,7 +225,7 @@ PictureTarget targetFor(const Presenter& state, const TerminalGeometry& geometry
 
 // The picture of the next frame: the whole of it when fresh, else the strips that changed (or
 // the whole when too much did); none when nothing did.
-std::optional<std::string> pictureBytes(Presenter& state, const FramebufferView& image,
+std::optional<std::string> pictureBytes(Presenter& state, const graphics::FramebufferView& image,
                                         PictureProtocol protocol, const PictureTarget& target,
                                         bool fresh) {
     if (!fresh) {
@@ -262,15 +262,15 @@ std::optional<int> imageColumnAt(const PictureArea& area, int image_width, int c
 
 std::optional<int> pointerFramebufferColumn() {
     const Presenter& state = presenter();
-    if (!graphicsOpen() || !state.shown)
+    if (!graphics::graphicsOpen() || !state.shown)
         return std::nullopt;
     const PointerPosition pointer = pointerPosition();
     if (!pointer.known)
         return std::nullopt;
     const TerminalGeometry geometry = terminalGeometry();
     const int cell_width_px = geometry.columns > 0 ? geometry.pixelWidth / geometry.columns : 0;
-    return imageColumnAt(state.area, framebuffer().width, pointer.terminalCol, pointer.pixelX,
-                         cell_width_px);
+    return imageColumnAt(state.area, graphics::framebuffer().width, pointer.terminalCol,
+                         pointer.pixelX, cell_width_px);
 }
 
 PictureProtocol activePictureProtocol() {
@@ -291,12 +291,12 @@ PictureProtocol activePictureProtocol() {
 }
 
 void presentFramebuffer() {
-    if (!graphicsOpen())
+    if (!graphics::graphicsOpen())
         return;
-    setCloseHook(endPicture); // closegraph hands the terminal back
+    graphics::setCloseHook(endPicture); // closegraph hands the terminal back
     Presenter& state = presenter();
     state.lent = false;
-    const std::uint64_t generation = framebufferGeneration();
+    const std::uint64_t generation = graphics::framebufferGeneration();
     if (headless()) {
         const TerminalGeometry geometry = terminalGeometry();
         state.area = {0, 0, geometry.columns, geometry.rows};
@@ -318,7 +318,7 @@ void presentFramebuffer() {
     PictureTarget target = targetFor(state, geometry);
     // Where the picture lies among this program's cells (a sixel image within its limit sits in
     // the middle of the terminal), for the pointer; tmux reports the pointer in the pane's.
-    state.area = pictureArea(framebuffer(), protocol, target);
+    state.area = pictureArea(graphics::framebuffer(), protocol, target);
     if (state.through_tmux) {
         // The picture goes to the outer terminal, at the pane's place there (which may have
         // moved since the last whole frame).
@@ -328,7 +328,7 @@ void presentFramebuffer() {
         target.left = state.environment.pane_left;
     }
 
-    const FramebufferView image = framebuffer();
+    const graphics::FramebufferView image = graphics::framebuffer();
     std::optional<std::string> picture = pictureBytes(state, image, protocol, target, fresh);
     if (!picture) { // drawn over with the same pixels
         state.shown_generation = generation;
@@ -406,7 +406,7 @@ int framesPresented() {
 namespace detail {
 
 bool pictureOwnsTerminal() {
-    return graphicsOpen() && !presenter().ending && !presenter().lent;
+    return graphics::graphicsOpen() && !presenter().ending && !presenter().lent;
 }
 
 void repaintPicture() {
@@ -416,4 +416,4 @@ void repaintPicture() {
 
 } // namespace detail
 
-} // namespace platform
+} // namespace terminal

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace terminal {
 
 // ---- Types -----------------------------------------------------------------------------------
 
@@ -108,16 +108,17 @@ void askTmuxAboutPictures(PictureEnvironment& env);
 // Deterministic for the same input. Sixel images are made at the terminal's own pixel size,
 // shrunk (keeping the proportions of the area) to fit the target's largest image, and then sit
 // in the middle of the area. Every cell is made from the pixels it covers only.
-std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
+std::string renderPicture(const graphics::FramebufferView& image, PictureProtocol protocol,
                           const PictureTarget& target);
 // Only count picture columns from first (0-based, symbols, sixel and kitty): the same cells as
 // renderPicture draws there, drawn over what is shown.
-std::string renderPictureColumns(const FramebufferView& image, PictureProtocol protocol,
+std::string renderPictureColumns(const graphics::FramebufferView& image, PictureProtocol protocol,
                                  const PictureTarget& target, int first, int count);
 // The first picture column and the count of them that show the image's pixel columns
 // first_x .. last_x.
-std::pair<int, int> pictureColumnsShowing(const FramebufferView& image, PictureProtocol protocol,
-                                          const PictureTarget& target, int first_x, int last_x);
+std::pair<int, int> pictureColumnsShowing(const graphics::FramebufferView& image,
+                                          PictureProtocol protocol, const PictureTarget& target,
+                                          int first_x, int last_x);
 // What a frame after another needs: only strips of the columns whose pixels changed since
 // before (the frame the terminal shows), when they are a small part of the picture (a cursor
 // step); else the whole frame.
@@ -127,10 +128,10 @@ struct PictureChanges {
     std::string bytes;
 };
 PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
-                                    const FramebufferView& image, PictureProtocol protocol,
-                                    const PictureTarget& target);
+                                    const graphics::FramebufferView& image,
+                                    PictureProtocol protocol, const PictureTarget& target);
 // Where renderPicture puts the picture on the terminal.
-PictureArea pictureArea(const FramebufferView& image, PictureProtocol protocol,
+PictureArea pictureArea(const graphics::FramebufferView& image, PictureProtocol protocol,
                         const PictureTarget& target);
 // How many pixels wide the picture is on its target: 0 for symbols, and when the terminal does
 // not say its pixel size.
@@ -141,7 +142,8 @@ std::string wrapForTmux(std::string_view bytes);
 // Resamples the image to width x height for line drawings: each new pixel takes the most
 // frequent colour other than black (0) of the pixels it covers, so thin lines never vanish
 // or fade when the image shrinks.
-std::vector<std::uint8_t> resampleLineArt(const FramebufferView& image, int width, int height);
+std::vector<std::uint8_t> resampleLineArt(const graphics::FramebufferView& image, int width,
+                                          int height);
 // The width and height in a reply to the sixel geometry request (ESC [ ? 2 ; 1 ; 0 S), which
 // reads "ESC [ ? 2 ; 0 ; width ; height S"; nothing for a failure or another reply.
 std::optional<std::pair<int, int>> sixelGeometryFromReply(std::string_view reply);
@@ -179,4 +181,4 @@ PictureProtocol activePictureProtocol();
 // the terminal does not report where the pointer is, or when it is beside the picture.
 std::optional<int> pointerFramebufferColumn();
 
-} // namespace platform
+} // namespace terminal

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace terminal {
 
 namespace {
 
@@ -65,10 +65,10 @@ ChafaPixelMode pixelMode(PictureProtocol protocol) {
     return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
-std::vector<std::uint8_t> rgbaPixels(const FramebufferView& image) {
+std::vector<std::uint8_t> rgbaPixels(const graphics::FramebufferView& image) {
     std::vector<std::uint8_t> rgba(image.pixels.size() * 4);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const Rgb& colour = EgaPalette[image.pixels[i] & 15];
+        const graphics::Rgb& colour = graphics::EgaPalette[image.pixels[i] & 15];
         rgba[i * 4] = colour.red;
         rgba[i * 4 + 1] = colour.green;
         rgba[i * 4 + 2] = colour.blue;
@@ -85,7 +85,8 @@ int ceilDiv(int a, int b) {
 
 // ---- Rendering -------------------------------------------------------------------------------
 
-std::vector<std::uint8_t> resampleLineArt(const FramebufferView& image, int width, int height) {
+std::vector<std::uint8_t> resampleLineArt(const graphics::FramebufferView& image, int width,
+                                          int height) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0)
         return out;
@@ -147,7 +148,7 @@ struct PictureLayout {
     int cell_height = 8;
 };
 
-PictureLayout layoutFor(const FramebufferView& image, PictureProtocol protocol,
+PictureLayout layoutFor(const graphics::FramebufferView& image, PictureProtocol protocol,
                         const PictureTarget& target) {
     PictureLayout layout;
     layout.columns = target.columns;
@@ -191,8 +192,8 @@ PictureLayout layoutFor(const FramebufferView& image, PictureProtocol protocol,
 // The image the picture is made from, at the layout's pixels (for sixel in whole bands of six
 // pixel rows, as the image is made), resampled here so that one-pixel lines stay whole and in
 // their colour, and so that every cell is made from its own pixels only.
-std::vector<std::uint8_t> layoutPixels(const FramebufferView& image, PictureProtocol protocol,
-                                       const PictureLayout& layout) {
+std::vector<std::uint8_t> layoutPixels(const graphics::FramebufferView& image,
+                                       PictureProtocol protocol, const PictureLayout& layout) {
     const int width = layout.columns * layout.cell_width;
     int height = layout.rows * layout.cell_height;
     if (protocol == PictureProtocol::Sixel && height >= 6)
@@ -261,8 +262,8 @@ std::string base64(std::string_view bytes) {
 // A kitty graphics image: the pixels as a PNG (line drawings on black compress to a few
 // kilobytes), shown over columns x rows cells from the cursor, which stays where it is; the
 // terminal sends no reply (q=2).
-std::string kittyImage(const FramebufferView& pixels, int columns, int rows) {
-    const std::optional<std::string> png = encodePng(pixels);
+std::string kittyImage(const graphics::FramebufferView& pixels, int columns, int rows) {
+    const std::optional<std::string> png = graphics::encodePng(pixels);
     if (!png)
         return {};
     const std::string data = base64(*png);
@@ -281,7 +282,7 @@ std::string kittyImage(const FramebufferView& pixels, int columns, int rows) {
     return out;
 }
 
-std::string chafaImage(const FramebufferView& pixels, PictureProtocol protocol,
+std::string chafaImage(const graphics::FramebufferView& pixels, PictureProtocol protocol,
                        const PictureTarget& target, const PictureLayout& layout, int columns) {
     ConfigPtr config(chafa_canvas_config_new());
     chafa_canvas_config_set_geometry(config.get(), columns, layout.rows);
@@ -321,7 +322,7 @@ std::string chafaImage(const FramebufferView& pixels, PictureProtocol protocol,
 }
 
 // Picture columns first .. first + count - 1 (all of them for a whole frame).
-std::string renderColumns(const FramebufferView& image, PictureProtocol protocol,
+std::string renderColumns(const graphics::FramebufferView& image, PictureProtocol protocol,
                           const PictureTarget& target, int first, int count, bool whole) {
     if (image.width <= 0 || image.height <= 0 || target.columns <= 0 || target.rows <= 0)
         return {};
@@ -332,7 +333,7 @@ std::string renderColumns(const FramebufferView& image, PictureProtocol protocol
     const std::vector<std::uint8_t> strip =
         count == layout.columns ? all : cutColumns(all, layout, first, count);
     const int width = count * layout.cell_width;
-    const FramebufferView pixels{width, static_cast<int>(strip.size()) / width, strip};
+    const graphics::FramebufferView pixels{width, static_cast<int>(strip.size()) / width, strip};
     const std::string at = cursorTo(layout.top, layout.left + first);
     switch (protocol) {
     case PictureProtocol::Symbols:
@@ -351,18 +352,19 @@ std::string renderColumns(const FramebufferView& image, PictureProtocol protocol
 
 } // namespace
 
-std::string renderPicture(const FramebufferView& image, PictureProtocol protocol,
+std::string renderPicture(const graphics::FramebufferView& image, PictureProtocol protocol,
                           const PictureTarget& target) {
     return renderColumns(image, protocol, target, 0, target.columns, true);
 }
 
-std::string renderPictureColumns(const FramebufferView& image, PictureProtocol protocol,
+std::string renderPictureColumns(const graphics::FramebufferView& image, PictureProtocol protocol,
                                  const PictureTarget& target, int first, int count) {
     return renderColumns(image, protocol, target, first, count, false);
 }
 
-std::pair<int, int> pictureColumnsShowing(const FramebufferView& image, PictureProtocol protocol,
-                                          const PictureTarget& target, int first_x, int last_x) {
+std::pair<int, int> pictureColumnsShowing(const graphics::FramebufferView& image,
+                                          PictureProtocol protocol, const PictureTarget& target,
+                                          int first_x, int last_x) {
     if (image.width <= 0 || target.columns <= 0 || target.rows <= 0)
         return {0, 0};
     const PictureLayout layout = layoutFor(image, protocol, target);
@@ -384,7 +386,7 @@ constexpr int StripShareDivisor = 4;
 
 // The runs of pixel columns in which the image differs from before, first and last column.
 std::vector<std::pair<int, int>> changedColumnRuns(std::span<const std::uint8_t> before,
-                                                   const FramebufferView& image) {
+                                                   const graphics::FramebufferView& image) {
     std::vector<bool> changed(static_cast<std::size_t>(image.width), false);
     for (std::size_t i = 0; i < before.size(); ++i)
         if (before[i] != image.pixels[i])
@@ -404,8 +406,8 @@ std::vector<std::pair<int, int>> changedColumnRuns(std::span<const std::uint8_t>
 // The strips of picture columns (first, count) that show the changed runs, neighbours merged;
 // none when that is too much of the picture to be worth it.
 std::vector<std::pair<int, int>> stripsFor(const std::vector<std::pair<int, int>>& runs,
-                                           const FramebufferView& image, PictureProtocol protocol,
-                                           const PictureTarget& target) {
+                                           const graphics::FramebufferView& image,
+                                           PictureProtocol protocol, const PictureTarget& target) {
     std::vector<std::pair<int, int>> strips;
     int cells = 0;
     for (const auto& [first_x, last_x] : runs) {
@@ -428,8 +430,8 @@ std::vector<std::pair<int, int>> stripsFor(const std::vector<std::pair<int, int>
 } // namespace
 
 PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
-                                    const FramebufferView& image, PictureProtocol protocol,
-                                    const PictureTarget& target) {
+                                    const graphics::FramebufferView& image,
+                                    PictureProtocol protocol, const PictureTarget& target) {
     PictureChanges changes;
     if (before.size() != image.pixels.size() || protocol == PictureProtocol::Iterm) {
         changes.whole_needed = true;
@@ -446,7 +448,7 @@ PictureChanges renderPictureChanges(std::span<const std::uint8_t> before,
     return changes;
 }
 
-PictureArea pictureArea(const FramebufferView& image, PictureProtocol protocol,
+PictureArea pictureArea(const graphics::FramebufferView& image, PictureProtocol protocol,
                         const PictureTarget& target) {
     if (image.width <= 0 || image.height <= 0 || target.columns <= 0 || target.rows <= 0)
         return {};
@@ -464,7 +466,7 @@ int pictureWidthFor(PictureProtocol protocol, const PictureTarget& target) {
         if (target.cell_width_px <= 0)
             return 0;
         // Only the size of the chart's screen counts for the layout.
-        const FramebufferView chartScreen{.width = 640, .height = 480, .pixels = {}};
+        const graphics::FramebufferView chartScreen{.width = 640, .height = 480, .pixels = {}};
         const PictureLayout layout = layoutFor(chartScreen, protocol, target);
         return layout.columns * layout.cell_width;
     }
@@ -492,4 +494,4 @@ std::string wrapForTmux(std::string_view bytes) {
     return out;
 }
 
-} // namespace platform
+} // namespace terminal

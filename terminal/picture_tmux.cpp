@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace terminal {
 
 namespace {
 
@@ -130,4 +130,4 @@ void askTmuxAboutPictures(PictureEnvironment& env) {
         readTmuxReply(env, askTmux(TmuxFormat));
 }
 
-} // namespace platform
+} // namespace terminal

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace terminal {
 
 // ---- Types -----------------------------------------------------------------------------------
 
@@ -182,4 +182,4 @@ void writeTerminal(const std::string& bytes);
 std::string queryTerminal(const std::string& request, char terminator, int timeoutMs);
 bool headless();
 
-} // namespace platform
+} // namespace terminal

@@ -26,7 +26,7 @@ detail::InputState& input() {
 
 MouseEvent& mouseEvent() {
     // The driver's recorder overwrites the record with each new event.
-    const MouseEvent recorded = platform::takeMouseEvent();
+    const MouseEvent recorded = terminal::takeMouseEvent();
     if (recorded.conditionMask != 0)
         input().event = recorded;
     return input().event;
@@ -41,13 +41,13 @@ namespace {
 // One pass of the reading loop: a key, a mouse button as a key, or (with pointer) what the
 // pointer did. Returns code 0 when nothing of that came.
 KeyPress readOnce(bool withMotion, PointerAction* pointer, int& horizontal, int& vertical) {
-    platform::waitForInput(PollTimeoutMs);
+    terminal::waitForInput(PollTimeoutMs);
     MouseEvent& event = mouseEvent();
-    const platform::PointerPosition at = platform::pointerPosition();
-    const int wheel = platform::readWheelSteps();
+    const terminal::PointerPosition at = terminal::pointerPosition();
+    const int wheel = terminal::readWheelSteps();
     KeyPress key;
     // A terminal shows where the pointer is: moving it over the screen is no key there.
-    if (withMotion && !at.known && event.conditionMask == platform::mouse::Moved) {
+    if (withMotion && !at.known && event.conditionMask == terminal::mouse::Moved) {
         const MouseMotion motion = readMouseMotion();
         horizontal += motion.horizontal;
         vertical += motion.vertical;
@@ -63,20 +63,20 @@ KeyPress readOnce(bool withMotion, PointerAction* pointer, int& horizontal, int&
     const bool pointing = pointer != nullptr && at.known;
     if (pointing && wheel != 0)
         *pointer = {PointerAction::Kind::Wheel, at.row, at.col, wheel};
-    else if (pointing && event.conditionMask == platform::mouse::Moved)
+    else if (pointing && event.conditionMask == terminal::mouse::Moved)
         *pointer = {PointerAction::Kind::Moved, at.row, at.col, 0};
     // A click counts when the button is let go.
-    if (event.conditionMask == platform::mouse::LeftReleased) {
+    if (event.conditionMask == terminal::mouse::LeftReleased) {
         if (pointing)
             *pointer = {PointerAction::Kind::LeftClick, at.row, at.col, 0};
         else
             key = {key::Enter, false};
-    } else if (event.conditionMask == platform::mouse::RightReleased) {
+    } else if (event.conditionMask == terminal::mouse::RightReleased) {
         key = {key::Esc, false};
     }
     event.conditionMask = 0;
-    if (platform::keyWaiting()) {
-        key = platform::readKeyPress();
+    if (terminal::keyWaiting()) {
+        key = terminal::readKeyPress();
         if (pointer != nullptr)
             *pointer = {};
     }
@@ -106,30 +106,30 @@ KeyPress readKeyOrPointer(PointerAction& pointer) {
 }
 
 void installMouse(int eventMask) {
-    input().mouse = platform::resetMouse();
+    input().mouse = terminal::resetMouse();
     if (input().mouse) {
         input().event = {};
-        platform::setMouseEventMask(eventMask);
+        terminal::setMouseEventMask(eventMask);
     }
     setMouseSpeed(InstallSpeed, InstallSpeed);
 }
 
 void setMouseSpeed(int horizontal, int vertical) {
     if (input().mouse)
-        platform::setMouseSpeed(horizontal, vertical);
+        terminal::setMouseSpeed(horizontal, vertical);
 }
 
 void setMouseRange(int minX, int maxX, int minY, int maxY) {
     if (input().mouse)
-        platform::setMouseRange(minX, maxX, minY, maxY);
+        terminal::setMouseRange(minX, maxX, minY, maxY);
 }
 
 MouseMotion readMouseMotion() {
-    return input().mouse ? platform::readMouseMotion() : MouseMotion{};
+    return input().mouse ? terminal::readMouseMotion() : MouseMotion{};
 }
 
 void refusalTone() {
-    platform::startTone(RefusalFrequency);
+    terminal::startTone(RefusalFrequency);
 }
 
 } // namespace textui

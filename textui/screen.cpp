@@ -73,11 +73,11 @@ int rememberedCursor = 0; // the position saveCursorPosition kept
 // ---- Cursor and mode -------------------------------------------------------------------------
 
 void setCursor(int row, int col) {
-    platform::setCursorPosition(row, col);
+    terminal::setCursorPosition(row, col);
 }
 
 void readCursor(int& row, int& col) {
-    platform::cursorPosition(row, col);
+    terminal::cursorPosition(row, col);
 }
 
 int saveCursorPosition() {
@@ -94,7 +94,7 @@ void restoreCursorPosition(int saved) {
 }
 
 void setCursorShape(int startLine, int endLine) {
-    platform::setCursorScanLines(startLine, endLine);
+    terminal::setCursorScanLines(startLine, endLine);
 }
 
 void showCursor() {
@@ -109,7 +109,7 @@ void hideCursor() {
 }
 
 int videoMode() {
-    return platform::videoMode();
+    return terminal::videoMode();
 }
 
 bool monochromeDisplay() {
@@ -124,7 +124,7 @@ void putCell(std::uint8_t ch, std::uint8_t attr) {
     int col = 0;
     readCursor(row, col);
     if (onScreen(row, col))
-        platform::videoMemory()[static_cast<std::size_t>(row * ScreenColumns + col)] = {ch, attr};
+        terminal::videoMemory()[static_cast<std::size_t>(row * ScreenColumns + col)] = {ch, attr};
 }
 
 void putCellAdvance(std::uint8_t ch, std::uint8_t attr) {
@@ -144,7 +144,7 @@ void putCellRun(std::uint8_t ch, std::uint8_t attr, int count) {
     // Like the video service, a run continues on the next row; it stops at the screen's end.
     const int first = row * ScreenColumns + col;
     const int last = std::min(first + count, ScreenCells);
-    auto memory = platform::videoMemory();
+    auto memory = terminal::videoMemory();
     for (int i = first; i < last; ++i)
         memory[static_cast<std::size_t>(i)] = {ch, attr};
 }
@@ -166,7 +166,7 @@ void clearScreen(std::uint8_t attr) {
 
 void scrollRect(int top, int left, int bottom, int right, bool downward, int lines,
                 std::uint8_t attr) {
-    platform::scrollRectangle(top, left, bottom, right, downward, lines, attr);
+    terminal::scrollRectangle(top, left, bottom, right, downward, lines, attr);
 }
 
 // ---- Attributes ------------------------------------------------------------------------------

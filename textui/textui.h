@@ -24,12 +24,12 @@ namespace textui {
 
 // ---- Types and constants ---------------------------------------------------------------------
 
-using platform::Cell;
-using platform::MouseEvent;
-using platform::MouseMotion;
+using terminal::Cell;
+using terminal::MouseEvent;
+using terminal::MouseMotion;
 
-inline constexpr int ScreenRows = platform::ScreenRows;
-inline constexpr int ScreenColumns = platform::ScreenColumns;
+inline constexpr int ScreenRows = terminal::ScreenRows;
+inline constexpr int ScreenColumns = terminal::ScreenColumns;
 inline constexpr int ScreenCells = ScreenRows * ScreenColumns;
 
 // Key codes as readKey reports them: ordinary keys by their code, extended keys (extended
@@ -173,7 +173,7 @@ std::string trimText(std::string_view src);              // without leading/trai
 // Esc; with withMotion, mouse movement past 30 mickeys gives an arrow key (only where the
 // mouse reports no position: a pointer the user sees moves nothing by itself).
 // A key with its extended flag: PgDn has the code of 'Q', only the flag tells them apart.
-using platform::KeyPress;
+using terminal::KeyPress;
 KeyPress readKey(bool withMotion);
 // What the pointer did, on a terminal that reports where it is.
 struct PointerAction {

@@ -41,7 +41,7 @@ std::size_t rectCells(int top, int left, int bottom, int right) {
 }
 
 Cell& screenCell(int row, int col) {
-    return platform::videoMemory()[static_cast<std::size_t>(row * ScreenColumns + col)];
+    return terminal::videoMemory()[static_cast<std::size_t>(row * ScreenColumns + col)];
 }
 
 // Exchanges a window's saved copy with what the screen shows in its rectangle.

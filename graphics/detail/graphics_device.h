@@ -1,5 +1,6 @@
 #pragma once
-// The state of the graphics device, shared by the drawing and the text operations.
+// Internal to graphics/: the state of the graphics device, shared by the drawing and the text
+// operations.
 
 #include "graphics/graphics.h"
 
@@ -7,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform::detail {
+namespace graphics::detail {
 
 struct TextSettings {
     int font = bgi::DEFAULT_FONT;
@@ -72,4 +73,4 @@ bool requireOpen(GraphicsDevice& device);
 // A solid one-pixel line in copy mode (the strokes of stroke text).
 void strokeLine(GraphicsDevice& device, int x1, int y1, int x2, int y2, int colour);
 
-} // namespace platform::detail
+} // namespace graphics::detail

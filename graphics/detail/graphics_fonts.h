@@ -1,11 +1,12 @@
 #pragma once
-// The fonts of the graphics library: the 8x8 bitmap font and the three stroke fonts.
+// Internal to graphics/: the fonts of the graphics library, the 8x8 bitmap font and the three
+// stroke fonts.
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-namespace platform::detail {
+namespace graphics::detail {
 
 // One point of a stroke glyph; move starts a new stroke there.
 struct StrokePoint {
@@ -40,4 +41,4 @@ const StrokeFont& strokeFont(int font);
 // The glyph that draws a code-page-437 character (a stand-in where the font has none).
 const StrokeGlyph& strokeGlyph(const StrokeFont& font, std::uint8_t code);
 
-} // namespace platform::detail
+} // namespace graphics::detail

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 // ---- Mouse driver ----------------------------------------------------------------------------
 
@@ -131,4 +131,4 @@ void repaintPicture();
 // (TIDEWICK_INSTANT_WAIT) for the new backend.
 void installBackend(std::unique_ptr<Backend> backend);
 
-} // namespace platform::detail
+} // namespace terminal::detail

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 // ---- Key tables ------------------------------------------------------------------------------
 
@@ -82,4 +82,4 @@ bool pixelReportsRecognised(std::string_view reply);
 // with the pixels kept; other reports, and any without a cell size, unchanged.
 MouseReport inCells(MouseReport report, int cellWidth, int cellHeight);
 
-} // namespace platform::detail
+} // namespace terminal::detail

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 // Curses colour number of each PC colour 0-7 (black, blue, green, cyan, red, magenta, brown,
 // light grey); curses orders red before blue.
@@ -65,4 +65,4 @@ constexpr int colourPairOf(const CellLook& look, int colours = 16) {
     return pair == GreyOnGrey ? 0 : pair == 0 ? GreyOnGrey : pair;
 }
 
-} // namespace platform::detail
+} // namespace terminal::detail

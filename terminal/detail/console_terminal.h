@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 // ---- Signals (console_signals.cpp) -----------------------------------------------------------
 
@@ -58,4 +58,4 @@ std::string capability(const char* name);
 // The backend on the curses screen the session opened.
 std::unique_ptr<Backend> makeTerminalBackend();
 
-} // namespace platform::detail
+} // namespace terminal::detail

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <span>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 // The fewest rows the screen is shown on.
 inline constexpr int MinimumTerminalRows = ScreenRows - 1;
@@ -51,4 +51,4 @@ constexpr ScreenView screenViewFor(int rows, int columns,
     return view;
 }
 
-} // namespace platform::detail
+} // namespace terminal::detail

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 // Kitty graphics: delete every image placed on the screen (a=d action, d=A all of them).
 inline constexpr std::string_view KittyDeleteImages = "\x1b_Ga=d,d=A\x1b\\";
 
-} // namespace platform::detail
+} // namespace terminal::detail

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform::detail {
+namespace terminal::detail {
 
 // The terminal's sixel limit is asked once and again after each resize (xterm's limit is
 // the smaller of its window and its largest image); a terminal that does not answer the first
@@ -45,4 +45,4 @@ struct TerminalState {
 // The run's terminal (there is one).
 TerminalState& terminalState();
 
-} // namespace platform::detail
+} // namespace terminal::detail

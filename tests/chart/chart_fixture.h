@@ -68,7 +68,7 @@ struct Snapshot {
 };
 
 inline Snapshot snapshot() {
-    const platform::FramebufferView view = platform::framebuffer();
+    const graphics::FramebufferView view = graphics::framebuffer();
     return {
         view.width, view.height, {view.pixels.begin(), view.pixels.end()}
     };
@@ -78,12 +78,12 @@ inline Snapshot snapshot() {
 class RenderedChart : public ::testing::Test {
   protected:
     void TearDown() override {
-        if (platform::graphicsOpen())
-            platform::bgi::closegraph();
-        platform::setAdapterOverride(std::nullopt);
+        if (graphics::graphicsOpen())
+            graphics::bgi::closegraph();
+        graphics::setAdapterOverride(std::nullopt);
     }
-    Snapshot render(const chart::ChartRequest& r, platform::Adapter adapter) {
-        platform::setAdapterOverride(adapter);
+    Snapshot render(const chart::ChartRequest& r, graphics::Adapter adapter) {
+        graphics::setAdapterOverride(adapter);
         const chart::ChartOutcome outcome = chart::renderChart(chart::chartState(), r);
         EXPECT_TRUE(outcome.ok()) << outcome.message;
         return snapshot();

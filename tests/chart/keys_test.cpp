@@ -13,10 +13,10 @@ using chart_test::concord;
 using chart_test::doverPoint;
 using chart_test::request;
 using chart_test::Snapshot;
-using platform::scan::CtrlRight;
-using platform::scan::Down;
-using platform::scan::Left;
-using platform::scan::Right;
+using terminal::scan::CtrlRight;
+using terminal::scan::Down;
+using terminal::scan::Left;
+using terminal::scan::Right;
 
 // What the chart looked like each time 'P' sent it to the "printer".
 struct Probe {
@@ -45,22 +45,22 @@ struct Probe {
 class Keys : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless();
-        platform::resetMouse();
-        platform::setMouseEventMask(0x55); // moves and the three button releases, as the shell
-        platform::setAdapterOverride(platform::Adapter::Vga);
+        terminal::startHeadless();
+        terminal::resetMouse();
+        terminal::setMouseEventMask(0x55); // moves and the three button releases, as the shell
+        graphics::setAdapterOverride(graphics::Adapter::Vga);
     }
     // The key after the one that left the chart is still there to read.
-    static void expectUnread(char code) { EXPECT_EQ(platform::readKeyPress().code, code); }
+    static void expectUnread(char code) { EXPECT_EQ(terminal::readKeyPress().code, code); }
     void TearDown() override {
-        platform::setAdapterOverride(std::nullopt);
-        platform::stopHeadless();
+        graphics::setAdapterOverride(std::nullopt);
+        terminal::stopHeadless();
     }
     chart::ChartOutcome visit(const chart::ChartRequest& r) {
         return chart::visitChart(r, probe.access());
     }
-    static void key(int scanCode) { platform::scriptExtended(scanCode); }
-    static void text(const char* keys) { platform::scriptText(keys); }
+    static void key(int scanCode) { terminal::scriptExtended(scanCode); }
+    static void text(const char* keys) { terminal::scriptText(keys); }
     Probe probe;
 };
 
@@ -81,7 +81,7 @@ TEST_F(Keys, CursorMovesWithinItsLimits) {
     key(Right);
     text("P");
     for (int i = 0; i < 5; ++i)
-        platform::scriptExtended(platform::scan::CtrlLeft); // 2 -> stays: needs a column above 11
+        terminal::scriptExtended(terminal::scan::CtrlLeft); // 2 -> stays: needs a column above 11
     text("P");
     for (int i = 0; i < 70; ++i)
         key(CtrlRight); // up to 632: needs a column below 628
@@ -96,7 +96,7 @@ TEST_F(Keys, CursorMovesWithinItsLimits) {
     EXPECT_FALSE(readoutBlank(probe.screens[0])); // 1 shows its time from the start
     EXPECT_TRUE(readoutBlank(probe.screens[4]));  // 638 has none
     EXPECT_FALSE(readoutBlank(probe.screens[5])); // 637 shows its time
-    EXPECT_EQ(platform::graphicsOpen(), false);
+    EXPECT_EQ(graphics::graphicsOpen(), false);
 }
 
 // The instant of a column of the 1994 chart of 21 June on Eastern time.
@@ -111,7 +111,7 @@ int nowMarkPixels(const Snapshot& image, int column) {
     const chart::ChartLayout& layout = chart::chartLayout(chart::ScreenClass::Rows480);
     int marked = 0;
     for (int y = layout.plotTop; y <= layout.curveBase; ++y)
-        marked += image.at(column, y) == platform::bgi::LIGHTMAGENTA;
+        marked += image.at(column, y) == graphics::bgi::LIGHTMAGENTA;
     return marked;
 }
 
@@ -274,7 +274,7 @@ TEST_F(Keys, CtrlArrowsMoveTenColumns) {
     key(CtrlRight); // 630: no further
     text("P");
     for (int i = 0; i < 62; ++i)
-        platform::scriptExtended(platform::scan::CtrlLeft); // down to 10, then stuck above 11
+        terminal::scriptExtended(terminal::scan::CtrlLeft); // down to 10, then stuck above 11
     text("P");
     text(" ");
     visit(request(concord(), 5, 21));
@@ -345,41 +345,41 @@ TEST_F(Keys, OtherVersionRebuildsWithTheSameAstronomy) {
 TEST_F(Keys, EveryOtherKeyOrAClickLeaves) {
     struct Row {
         const char* name;
-        platform::KeyPress key;
+        terminal::KeyPress key;
     };
     const Row rows[] = {
         {  "Esc",                  {27, false}},
         {"Enter",                  {13, false}},
         {"space",                 {' ', false}},
-        {   "Up",   {platform::scan::Up, true}},
+        {   "Up",   {terminal::scan::Up, true}},
         { "Down",                 {Down, true}},
-        { "Home", {platform::scan::Home, true}},
-        {   "F1",   {platform::scan::F1, true}},
+        { "Home", {terminal::scan::Home, true}},
+        {   "F1",   {terminal::scan::F1, true}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        platform::scriptKeys(std::span(&row.key, 1));
+        terminal::scriptKeys(std::span(&row.key, 1));
         text("!"); // must stay unread
         visit(request(concord(), 5, 21));
         expectUnread('!');
-        EXPECT_FALSE(platform::graphicsOpen());
+        EXPECT_FALSE(graphics::graphicsOpen());
     }
-    platform::scriptMouse({platform::mouse::LeftReleased, 1, 100, 100});
+    terminal::scriptMouse({terminal::mouse::LeftReleased, 1, 100, 100});
     text("!");
     visit(request(concord(), 5, 21));
     expectUnread('!');
 }
 
 TEST_F(Keys, MouseMovesTheCursorByItsMotion) {
-    const platform::MouseEvent moved{platform::mouse::Moved, 0, 0, 0};
-    platform::scriptMouse(moved, {25, 3});
+    const terminal::MouseEvent moved{terminal::mouse::Moved, 0, 0, 0};
+    terminal::scriptMouse(moved, {25, 3});
     text("P");
-    platform::scriptMouse(moved, {-25, 0}); // back to column 1
+    terminal::scriptMouse(moved, {-25, 0}); // back to column 1
     text("P");
-    platform::scriptMouse(moved, {-1, 0}); // column 0: off the readout's range
+    terminal::scriptMouse(moved, {-1, 0}); // column 0: off the readout's range
     text("P");
-    platform::scriptMouse(moved, {-5, 0}); // beyond the chart, and back
-    platform::scriptMouse(moved, {5, 0});
+    terminal::scriptMouse(moved, {-5, 0}); // beyond the chart, and back
+    terminal::scriptMouse(moved, {5, 0});
     text("P");
     text("\x1b");
     visit(request(concord(), 5, 21));
@@ -393,15 +393,15 @@ TEST_F(Keys, MouseMovesTheCursorByItsMotion) {
 // of that cell (the picture spans the 80 columns: column c shows pixels 8c to 8c + 7), the
 // wheel does nothing, and a click leaves, wherever it is.
 TEST_F(Keys, ThePointerPutsTheCursorOnTheColumnUnderIt) {
-    using platform::PointerAction;
-    platform::scriptPointer(PointerAction::Move, 10, 20);
+    using terminal::PointerAction;
+    terminal::scriptPointer(PointerAction::Move, 10, 20);
     text("P");
-    platform::scriptPointer(PointerAction::WheelDown, 10, 20);
-    platform::scriptPointer(PointerAction::Move, 3, 79);
+    terminal::scriptPointer(PointerAction::WheelDown, 10, 20);
+    terminal::scriptPointer(PointerAction::Move, 3, 79);
     text("P");
-    platform::scriptPointer(PointerAction::Move, 20, 0); // column 4
+    terminal::scriptPointer(PointerAction::Move, 20, 0); // column 4
     text("P");
-    platform::scriptPointer(PointerAction::LeftClick, 12, 40);
+    terminal::scriptPointer(PointerAction::LeftClick, 12, 40);
     text("x");
     visit(request(concord(), 5, 21));
     EXPECT_EQ(probe.cursor, (std::vector<int>{164, 636, 4}));
@@ -412,20 +412,20 @@ TEST_F(Keys, ThePointerPutsTheCursorOnTheColumnUnderIt) {
 TEST_F(Keys, BreakKeyPropagatesAndDisarms) {
     key(Left);
     text("\x03");
-    EXPECT_THROW(visit(request(concord(), 5, 21)), platform::Break);
-    EXPECT_FALSE(platform::graphicsOpen());
+    EXPECT_THROW(visit(request(concord(), 5, 21)), terminal::Break);
+    EXPECT_FALSE(graphics::graphicsOpen());
     EXPECT_FALSE(chart::chartState().workingShown);
     EXPECT_TRUE(chart::chartState().timeTexts.empty());
     // Disarmed: a break key outside the chart is dropped.
     text("\x03");
-    EXPECT_NO_THROW(platform::keyWaiting());
+    EXPECT_NO_THROW(terminal::keyWaiting());
 }
 
 TEST_F(Keys, BreakDuringTheRebuildStillForgetsTheAstronomy) {
     text("t\x03"); // noticed at the rebuild's first status line
-    EXPECT_THROW(visit(request(concord(), 5, 21)), platform::Break);
+    EXPECT_THROW(visit(request(concord(), 5, 21)), terminal::Break);
     EXPECT_FALSE(chart::chartState().astronomyDone);
-    EXPECT_FALSE(platform::graphicsOpen());
+    EXPECT_FALSE(graphics::graphicsOpen());
 }
 
 TEST_F(Keys, PrintingStaysOnTheChartOrLeaves) {

@@ -8,7 +8,7 @@ using chart::ChartMode;
 using chart_test::concord;
 using chart_test::doverPoint;
 using chart_test::request;
-using platform::Adapter;
+using graphics::Adapter;
 
 class Render : public chart_test::RenderedChart {};
 
@@ -40,7 +40,7 @@ TEST_F(Render, FrameLinesOnEveryAdapter) {
         EXPECT_GT(countInRow(image, layout.plotTop, 14), 600);
         EXPECT_EQ(image.at(0, row.height - 1), 15); // the screen frame
         EXPECT_EQ(image.at(639, row.height - 1), 15);
-        platform::bgi::closegraph();
+        graphics::bgi::closegraph();
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(Render, TideChartOfDoverPointOnJanuary1) {
 // least nine in ten of its glyphs' pixels have it (the curve, drawn last, may cover a few).
 // The box is cleared for the comparison and given back.
 ::testing::AssertionResult showsText(int x, int y, std::string_view text, int colour) {
-    namespace bgi = platform::bgi;
+    namespace bgi = graphics::bgi;
     const chart_test::Snapshot chart = chart_test::snapshot();
     bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
     bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
@@ -214,7 +214,7 @@ TEST_F(Render, AStationsTideScaleNamesItsDatumInTheUnitAskedFor) {
         const int top = static_cast<int>(state.scaleTop * state.pixelsPerUnit + layout.scaleZeroY);
         EXPECT_TRUE(showsText(3, top, c.top, 10));
         EXPECT_TRUE(showsText(8, layout.scaleZeroY + 2, c.zero, 11));
-        platform::bgi::closegraph();
+        graphics::bgi::closegraph();
     }
     // An edition entry's chart stays as it was whatever the unit.
     chart::ChartRequest dover = request(doverPoint(), 0, 1);
@@ -320,7 +320,7 @@ TEST_F(Render, TheCurveStaysInItsPlotAllYear) {
             for (float a : chart::chartState().activity)
                 highest =
                     std::max(highest, static_cast<int>(a) - (layout.curveBase - layout.plotTop));
-            platform::bgi::closegraph();
+            graphics::bgi::closegraph();
         }
     }
     // Some of these charts have more activity than their plot holds: the clipping was seen.
@@ -347,7 +347,7 @@ TEST_F(Render, ChartsWhoseCurveRanThroughTheHeading) {
             auto r = request(concord(), row.month, row.day, row.year);
             r.mode = row.mode;
             EXPECT_EQ(curvePixelsAboveThePlot(render(r, adapter)), 0);
-            platform::bgi::closegraph();
+            graphics::bgi::closegraph();
         }
     }
 }

@@ -17,7 +17,7 @@ constexpr int RegressionYear = 1994;
 class DatePicker : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless();
+        terminal::startHeadless();
         textui::installMouse(0x55);
         textui::setPickColours(0x70, 0x6E, 0x4E); // as the main menu leaves them
     }
@@ -28,7 +28,7 @@ class DatePicker : public ::testing::Test {
                 textui::closePickList(handle);
         while (textui::topWindow() >= 0)
             textui::closeWindow(textui::topWindow());
-        platform::stopHeadless();
+        terminal::stopHeadless();
     }
     // The date the picker starts from, in the regression year unless told.
     static void startFrom(int month, int day, int year = RegressionYear) {
@@ -37,7 +37,7 @@ class DatePicker : public ::testing::Test {
     // The same, with Enter already typed into the year field (it keeps the year).
     static void setDate(int month, int day) {
         startFrom(month, day);
-        platform::scriptText("\r");
+        terminal::scriptText("\r");
     }
     static void expectDate(int month, int day, int year = RegressionYear) {
         EXPECT_EQ(predictionDate(), date::civilDate(year, month, day));
@@ -45,18 +45,18 @@ class DatePicker : public ::testing::Test {
     }
     // Runs the picker until its script is used up, leaving it waiting for the next key.
     static void runUntilWaiting() {
-        EXPECT_THROW(date::pickDate(), platform::HeadlessInputExhausted);
+        EXPECT_THROW(date::pickDate(), terminal::HeadlessInputExhausted);
     }
     // The text of count cells from (row, col).
     static std::string cells(int row, int col, int count) {
         std::string codes;
         for (int c = col; c < col + count; ++c)
             codes += static_cast<char>(
-                platform::videoMemory()[static_cast<std::size_t>(row * 80 + c)].ch);
-        return platform::cp437ToUtf8(codes);
+                terminal::videoMemory()[static_cast<std::size_t>(row * 80 + c)].ch);
+        return graphics::cp437ToUtf8(codes);
     }
     static std::uint8_t attrAt(int row, int col) {
-        return platform::videoMemory()[static_cast<std::size_t>(row * 80 + col)].attr;
+        return terminal::videoMemory()[static_cast<std::size_t>(row * 80 + col)].attr;
     }
     static std::pair<int, int> cursor() {
         int row = 0;
@@ -78,14 +78,14 @@ TEST_F(DatePicker, OpensOnTheDayFieldOfTheCurrentMonth) {
     EXPECT_EQ(cells(12, 15, 25), "Enter the beginning day: ");
     EXPECT_EQ(cells(12, 41, 2), " 1");
     EXPECT_EQ(attrAt(12, 42), textui::FieldAttr);
-    EXPECT_NE(platform::screenRowText(5).find("Month ?"), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(5).find("Month ?"), std::string::npos);
 }
 
 // On a terminal that reports the pointer: a click on a day of the calendar (its two digits or
 // the blank after them) picks it as typing it and Enter would; elsewhere on the calendar a
 // click does nothing; off it a click is Enter. A wheel notch moves the day as Left or Right.
 TEST_F(DatePicker, AClickOnACalendarDayPicksIt) {
-    using platform::PointerAction;
+    using terminal::PointerAction;
     struct Case {
         const char* name;
         int day; // of June 1994, which starts on a Wednesday
@@ -111,12 +111,12 @@ TEST_F(DatePicker, AClickOnACalendarDayPicksIt) {
         SCOPED_TRACE(c.name);
         setDate(5, c.day);
         for (const auto& [action, cell] : c.steps)
-            platform::scriptPointer(action, cell.first, cell.second);
+            terminal::scriptPointer(action, cell.first, cell.second);
         if (c.thenEnter)
-            platform::scriptText("\r");
+            terminal::scriptText("\r");
         date::pickDate();
         expectDate(c.month, c.result);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(DatePicker, PlacesOfTheListAndTheWindows) {
 
 TEST_F(DatePicker, ArrowMovesTheMarkWithinTheMonth) {
     setDate(5, 10); // 10 June is a Friday: row 15, column 65
-    platform::scriptExtended(platform::scan::Right);
+    terminal::scriptExtended(terminal::scan::Right);
     runUntilWaiting();
     EXPECT_EQ(cells(15, 65, 5), "10 11");
     EXPECT_EQ(attrAt(15, 65), date::UnmarkedDayAttr);
@@ -158,17 +158,17 @@ TEST_F(DatePicker, ArrowMovesTheMarkWithinTheMonth) {
 
 TEST_F(DatePicker, EnterKeepsTheDayAndTypedDigitsReplaceIt) {
     setDate(5, 10);
-    platform::scriptText("\r");
+    terminal::scriptText("\r");
     date::pickDate();
     expectDate(5, 10);
-    platform::scriptText("\r21\r");
+    terminal::scriptText("\r21\r");
     date::pickDate();
     expectDate(5, 21);
 }
 
 TEST_F(DatePicker, ThirdOfMarchThroughTheMonthList) {
     setDate(5, 10);
-    platform::scriptText("\x1b"
+    terminal::scriptText("\x1b"
                          "C3\r"); // Esc in the day field, March from the list, day 3
     date::pickDate();
     expectDate(2, 3);
@@ -176,7 +176,7 @@ TEST_F(DatePicker, ThirdOfMarchThroughTheMonthList) {
 
 TEST_F(DatePicker, ArrowsCrossMonthsAndRedrawTheCalendar) {
     setDate(0, 31);
-    platform::scriptExtended(platform::scan::Right);
+    terminal::scriptExtended(terminal::scan::Right);
     runUntilWaiting();
     EXPECT_EQ(cells(12, 49, 22), "    February 1994     ");
     EXPECT_EQ(cells(12, 41, 2), " 1");
@@ -185,15 +185,15 @@ TEST_F(DatePicker, ArrowsCrossMonthsAndRedrawTheCalendar) {
     SetUp();
 
     setDate(2, 3);
-    platform::scriptExtended(platform::scan::Up);
-    platform::scriptText("\r");
+    terminal::scriptExtended(terminal::scan::Up);
+    terminal::scriptText("\r");
     date::pickDate();
     expectDate(1, 24);
 }
 
 TEST_F(DatePicker, OutOfRangeAsksForANewDay) {
     setDate(0, 10);
-    platform::scriptText("32\r");
+    terminal::scriptText("32\r");
     runUntilWaiting();
     EXPECT_NE(cells(13, 12, 33).find(" Out of Range, Rekey "), std::string::npos);
     EXPECT_EQ(cells(12, 41, 2), "10") << "the field shows the default again";
@@ -202,22 +202,22 @@ TEST_F(DatePicker, OutOfRangeAsksForANewDay) {
     SetUp();
 
     setDate(0, 10);
-    platform::scriptText("32\r5\r");
+    terminal::scriptText("32\r5\r");
     date::pickDate();
     expectDate(0, 5);
 }
 
 TEST_F(DatePicker, EscInTheMonthListPutsTheDateBack) {
     setDate(5, 10);
-    platform::scriptExtended(platform::scan::Right); // moves to 11 June
-    platform::scriptExtended(platform::scan::Down);  // and to 18 June
-    platform::scriptText("\x1b\x1b");
+    terminal::scriptExtended(terminal::scan::Right); // moves to 11 June
+    terminal::scriptExtended(terminal::scan::Down);  // and to 18 June
+    terminal::scriptText("\x1b\x1b");
     date::pickDate();
     expectDate(5, 10);
     // A left click keeps the year; a right click is Esc.
-    platform::scriptMouse({platform::mouse::LeftReleased, 0, 0, 0});
-    platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
-    platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
+    terminal::scriptMouse({terminal::mouse::LeftReleased, 0, 0, 0});
+    terminal::scriptMouse({terminal::mouse::RightReleased, 0, 0, 0});
+    terminal::scriptMouse({terminal::mouse::RightReleased, 0, 0, 0});
     date::pickDate();
     expectDate(5, 10);
 }
@@ -230,7 +230,7 @@ TEST_F(DatePicker, DayIsClampedToTheMonthShown) {
     SetUp();
 
     setDate(0, 31);
-    platform::scriptText("\x1b"
+    terminal::scriptText("\x1b"
                          "D\r"); // April after Esc: the field offers 30
     date::pickDate();
     expectDate(3, 30);
@@ -242,25 +242,25 @@ TEST_F(DatePicker, YearFieldComesFirstAndEscThereLeaves) {
     EXPECT_EQ(cells(5, 48, 24), "╒══════════════════════╕");
     EXPECT_EQ(cells(6, 48, 24), "│  Enter the year: 2026│");
     EXPECT_EQ(cursor(), std::make_pair(6, 67));
-    EXPECT_EQ(platform::screenRowText(5).find("Month ?"), std::string::npos);
+    EXPECT_EQ(terminal::screenRowText(5).find("Month ?"), std::string::npos);
     TearDown();
     SetUp();
 
     startFrom(11, 24, 2026);
-    platform::scriptText("\x1b");
+    terminal::scriptText("\x1b");
     date::pickDate();
     expectDate(11, 24, 2026);
     // A year changed and then left in the month list is put back too.
-    platform::scriptText("1999\r\x1b\x1b");
+    terminal::scriptText("1999\r\x1b\x1b");
     date::pickDate();
     expectDate(11, 24, 2026);
 }
 
 TEST_F(DatePicker, ArrowsStepTheYear) {
     startFrom(11, 24, 2026);
-    platform::scriptExtended(platform::scan::Down);
-    platform::scriptExtended(platform::scan::Right);
-    platform::scriptExtended(platform::scan::Up);
+    terminal::scriptExtended(terminal::scan::Down);
+    terminal::scriptExtended(terminal::scan::Right);
+    terminal::scriptExtended(terminal::scan::Up);
     runUntilWaiting();
     EXPECT_EQ(cells(6, 48, 24), "│  Enter the year: 2027│");
     EXPECT_EQ(cursor(), std::make_pair(6, 67));
@@ -268,16 +268,16 @@ TEST_F(DatePicker, ArrowsStepTheYear) {
     SetUp();
 
     startFrom(11, 24, 2099);
-    platform::scriptExtended(platform::scan::Down);
-    platform::scriptExtended(platform::scan::Down); // no further than 2100
-    platform::scriptText("\r\r");                   // keeps it, then keeps 24 December
+    terminal::scriptExtended(terminal::scan::Down);
+    terminal::scriptExtended(terminal::scan::Down); // no further than 2100
+    terminal::scriptText("\r\r");                   // keeps it, then keeps 24 December
     date::pickDate();
     expectDate(11, 24, 2100);
 }
 
 TEST_F(DatePicker, TwentyNinthOfFebruaryInALeapYear) {
     startFrom(11, 24, 2026);
-    platform::scriptText("2028\r\x1b"
+    terminal::scriptText("2028\r\x1b"
                          "B29");
     runUntilWaiting();
     EXPECT_EQ(cells(6, 48, 24), "│  Enter the year: 2028│");
@@ -288,12 +288,12 @@ TEST_F(DatePicker, TwentyNinthOfFebruaryInALeapYear) {
     SetUp();
 
     startFrom(11, 24, 2026);
-    platform::scriptText("2028\r\x1b"
+    terminal::scriptText("2028\r\x1b"
                          "B29\r");
     date::pickDate();
     expectDate(1, 29, 2028);
     // 2100 is no leap year: its February has 28 days and 29 is refused.
-    platform::scriptText("2100\r\x1b"
+    terminal::scriptText("2100\r\x1b"
                          "B29\r28\r");
     date::pickDate();
     expectDate(1, 28, 2100);
@@ -312,7 +312,7 @@ TEST_F(DatePicker, DaysShowTheirRatingsInColour) {
         return ratings;
     });
     setDate(0, 5); // January 1994: the 1st a Saturday, the 5th a Wednesday (row 15, col 59)
-    platform::scriptExtended(textui::key::Right);
+    terminal::scriptExtended(textui::key::Right);
     runUntilWaiting();
     date::setMonthRatings({});
     EXPECT_EQ(attrAt(14, 68), date::RatingDayAttrs[1]); // the 1st: 1 + 1 % 4 = 2
@@ -335,7 +335,7 @@ TEST_F(DatePicker, YearsOutsideTheRangeAreRefused) {
     SetUp();
 
     startFrom(5, 10, 2026);
-    platform::scriptText("1899\r");
+    terminal::scriptText("1899\r");
     runUntilWaiting();
     EXPECT_NE(cells(7, 48, 24).find("Out of Range"), std::string::npos);
     TearDown();
@@ -343,7 +343,7 @@ TEST_F(DatePicker, YearsOutsideTheRangeAreRefused) {
 
     // Once a year in range is taken, the box keeps its own frame beside the month and day.
     startFrom(5, 10, 2026);
-    platform::scriptText("1899\r2027\r");
+    terminal::scriptText("1899\r2027\r");
     runUntilWaiting();
     EXPECT_EQ(cells(12, 49, 22), "      June 2027       ");
     EXPECT_EQ(cells(7, 48, 24), frame);
@@ -351,7 +351,7 @@ TEST_F(DatePicker, YearsOutsideTheRangeAreRefused) {
     SetUp();
 
     startFrom(5, 10, 2026);
-    platform::scriptText("2101\r1900\r\r");
+    terminal::scriptText("2101\r1900\r\r");
     date::pickDate();
     expectDate(5, 10, 1900);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using platform::Cp437ToUnicode;
+using graphics::Cp437ToUnicode;
 
 TEST(Cp437, EveryCodeHasItsOwnGlyphExceptTheBlankZero) {
     std::set<char32_t> seen;
@@ -15,7 +15,7 @@ TEST(Cp437, EveryCodeHasItsOwnGlyphExceptTheBlankZero) {
         const char32_t c = Cp437ToUnicode[static_cast<std::size_t>(code)];
         EXPECT_TRUE(seen.insert(c).second) << "glyph used twice";
         EXPECT_FALSE(c < 0x20 || c == 0x7F) << "a control character would not display";
-        const auto back = platform::cp437FromUnicode(c);
+        const auto back = graphics::cp437FromUnicode(c);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, code);
     }
@@ -63,17 +63,17 @@ TEST(Cp437, GlyphsThePcShows) {
 }
 
 TEST(Cp437, Utf8RoundTrip) {
-    EXPECT_EQ(platform::cp437ToUtf8("\xC9\xCD\x04 A"), "╔═♦ A");
+    EXPECT_EQ(graphics::cp437ToUtf8("\xC9\xCD\x04 A"), "╔═♦ A");
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         std::string bytes;
-        platform::appendUtf8(bytes, Cp437ToUnicode[static_cast<std::size_t>(code)]);
-        const auto decoded = platform::decodeUtf8(bytes);
+        graphics::appendUtf8(bytes, Cp437ToUnicode[static_cast<std::size_t>(code)]);
+        const auto decoded = graphics::decodeUtf8(bytes);
         EXPECT_EQ(decoded.length, bytes.size());
         EXPECT_EQ(decoded.c, Cp437ToUnicode[static_cast<std::size_t>(code)]);
     }
-    EXPECT_EQ(platform::decodeUtf8("\xE2\x95").length, 0U); // incomplete: wait for more
-    EXPECT_EQ(platform::decodeUtf8("\xFF"
+    EXPECT_EQ(graphics::decodeUtf8("\xE2\x95").length, 0U); // incomplete: wait for more
+    EXPECT_EQ(graphics::decodeUtf8("\xFF"
                                    "a")
                   .c,
               U'\uFFFD');

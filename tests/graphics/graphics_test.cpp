@@ -8,13 +8,13 @@
 
 namespace {
 
-using namespace platform::bgi;
+using namespace graphics::bgi;
 
 // Opens graphics on the given adapter with every linked driver and font registered.
 class Graphics : public ::testing::Test {
   protected:
-    void open(platform::Adapter adapter = platform::Adapter::Vga) {
-        platform::setAdapterOverride(adapter);
+    void open(graphics::Adapter adapter = graphics::Adapter::Vga) {
+        graphics::setAdapterOverride(adapter);
         ASSERT_GE(registerfarbgidriver(LinkedDriver::EgaVga), 0);
         ASSERT_GE(registerfarbgidriver(LinkedDriver::Cga), 0);
         ASSERT_GE(registerfarbgifont(LinkedFont::Triplex), 0);
@@ -28,7 +28,7 @@ class Graphics : public ::testing::Test {
     void SetUp() override { open(); }
     void TearDown() override {
         closegraph();
-        platform::setAdapterOverride(std::nullopt);
+        graphics::setAdapterOverride(std::nullopt);
     }
 
     // The pixels of a colour other than 0 in the rectangle, as (x, y) pairs.
@@ -41,7 +41,7 @@ class Graphics : public ::testing::Test {
         return points;
     }
     static int litCount() {
-        const auto fb = platform::framebuffer();
+        const auto fb = graphics::framebuffer();
         return static_cast<int>(
             std::count_if(fb.pixels.begin(), fb.pixels.end(), [](auto p) { return p != 0; }));
     }
@@ -49,14 +49,14 @@ class Graphics : public ::testing::Test {
 
 TEST_F(Graphics, EveryAdapterHasItsScreenSize) {
     struct Row {
-        platform::Adapter adapter;
+        graphics::Adapter adapter;
         int maxy;
         int video_mode;
     };
     constexpr Row rows[] = {
-        {platform::Adapter::Cga, 199, 0x06},
-        {platform::Adapter::Ega, 349, 0x10},
-        {platform::Adapter::Vga, 479, 0x12},
+        {graphics::Adapter::Cga, 199, 0x06},
+        {graphics::Adapter::Ega, 349, 0x10},
+        {graphics::Adapter::Vga, 479, 0x12},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.adapter));
@@ -64,25 +64,25 @@ TEST_F(Graphics, EveryAdapterHasItsScreenSize) {
         open(row.adapter);
         EXPECT_EQ(getmaxx(), 639);
         EXPECT_EQ(getmaxy(), row.maxy);
-        EXPECT_EQ(platform::graphicsVideoMode(), row.video_mode);
-        EXPECT_EQ(platform::framebuffer().height, row.maxy + 1);
+        EXPECT_EQ(graphics::graphicsVideoMode(), row.video_mode);
+        EXPECT_EQ(graphics::framebuffer().height, row.maxy + 1);
     }
 }
 
 TEST(GraphicsAdapter, NamesAndEnvironment) {
-    EXPECT_EQ(platform::adapterFromName("CGA"), platform::Adapter::Cga);
-    EXPECT_EQ(platform::adapterFromName("ega"), platform::Adapter::Ega);
-    EXPECT_EQ(platform::adapterFromName("vga"), platform::Adapter::Vga);
-    EXPECT_EQ(platform::adapterFromName("hercules"), std::nullopt);
+    EXPECT_EQ(graphics::adapterFromName("CGA"), graphics::Adapter::Cga);
+    EXPECT_EQ(graphics::adapterFromName("ega"), graphics::Adapter::Ega);
+    EXPECT_EQ(graphics::adapterFromName("vga"), graphics::Adapter::Vga);
+    EXPECT_EQ(graphics::adapterFromName("hercules"), std::nullopt);
     ::setenv("TIDEWICK_ADAPTER", "ega", 1);
-    EXPECT_EQ(platform::detectedAdapter(), platform::Adapter::Ega);
-    platform::setAdapterOverride(platform::Adapter::Cga);
-    EXPECT_EQ(platform::detectedAdapter(), platform::Adapter::Cga);
-    platform::setAdapterOverride(std::nullopt);
+    EXPECT_EQ(graphics::detectedAdapter(), graphics::Adapter::Ega);
+    graphics::setAdapterOverride(graphics::Adapter::Cga);
+    EXPECT_EQ(graphics::detectedAdapter(), graphics::Adapter::Cga);
+    graphics::setAdapterOverride(std::nullopt);
     ::setenv("TIDEWICK_ADAPTER", "nonsense", 1);
-    EXPECT_EQ(platform::detectedAdapter(), platform::Adapter::Vga);
+    EXPECT_EQ(graphics::detectedAdapter(), graphics::Adapter::Vga);
     ::unsetenv("TIDEWICK_ADAPTER");
-    EXPECT_EQ(platform::detectedAdapter(), platform::Adapter::Vga);
+    EXPECT_EQ(graphics::detectedAdapter(), graphics::Adapter::Vga);
 }
 
 TEST_F(Graphics, ResultIsClearedByReading) {
@@ -97,13 +97,13 @@ TEST_F(Graphics, ResultIsClearedByReading) {
 
 TEST_F(Graphics, OpeningFailsWithoutHardwareOrDriver) {
     closegraph();
-    platform::setAdapterOverride(platform::Adapter::Cga);
+    graphics::setAdapterOverride(graphics::Adapter::Cga);
     int driver = VGA;
     int mode = VGAHI;
     initgraph(&driver, &mode, "");
     EXPECT_EQ(graphresult(), grNotDetected);
     EXPECT_EQ(driver, grNotDetected);
-    EXPECT_FALSE(platform::graphicsOpen());
+    EXPECT_FALSE(graphics::graphicsOpen());
     driver = 42;
     initgraph(&driver, &mode, "");
     EXPECT_EQ(graphresult(), grInvalidDriver);
@@ -182,8 +182,8 @@ TEST_F(Graphics, ExclusiveOrLineDrawnTwiceRestoresTheImage) {
     bar(50, 50, 150, 150);
     setcolor(LIGHTRED);
     line(0, 0, 200, 120);
-    const auto before = std::vector<std::uint8_t>(platform::framebuffer().pixels.begin(),
-                                                  platform::framebuffer().pixels.end());
+    const auto before = std::vector<std::uint8_t>(graphics::framebuffer().pixels.begin(),
+                                                  graphics::framebuffer().pixels.end());
     setwritemode(XOR_PUT);
     for (int thickness : {NORM_WIDTH, THICK_WIDTH}) {
         SCOPED_TRACE(thickness);
@@ -198,7 +198,7 @@ TEST_F(Graphics, ExclusiveOrLineDrawnTwiceRestoresTheImage) {
         lineto(300, 90);
         moveto(10, 10);
         linerel(290, 80);
-        const auto fb = platform::framebuffer();
+        const auto fb = graphics::framebuffer();
         EXPECT_TRUE(std::equal(before.begin(), before.end(), fb.pixels.begin()));
     }
 }
@@ -252,9 +252,9 @@ TEST_F(Graphics, ClearDeviceClearsAndHomes) {
 }
 
 TEST_F(Graphics, FramebufferGenerationMovesWithDrawing) {
-    const auto first = platform::framebufferGeneration();
+    const auto first = graphics::framebufferGeneration();
     putpixel(1, 1, 1);
-    EXPECT_NE(platform::framebufferGeneration(), first);
+    EXPECT_NE(graphics::framebufferGeneration(), first);
 }
 
 // Whoever shows the framebuffer restores the screen from the close hook: it runs once per
@@ -263,15 +263,15 @@ int closeHookRuns = 0;
 int closeHookSawWidth = 0;
 void countCloseHookRun() {
     ++closeHookRuns;
-    closeHookSawWidth = platform::framebuffer().width;
+    closeHookSawWidth = graphics::framebuffer().width;
 }
 
 TEST_F(Graphics, CloseHookRunsOnceBeforeTheFramebufferGoes) {
     closeHookRuns = 0;
-    platform::setCloseHook(countCloseHookRun);
+    graphics::setCloseHook(countCloseHookRun);
     closegraph();
     closegraph();
-    platform::setCloseHook(nullptr);
+    graphics::setCloseHook(nullptr);
     EXPECT_EQ(closeHookRuns, 1);
     EXPECT_EQ(closeHookSawWidth, 640);
     open();

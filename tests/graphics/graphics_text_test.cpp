@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace platform::bgi;
+using namespace graphics::bgi;
 
 struct Box {
     int left = 1 << 30;
@@ -24,7 +24,7 @@ struct Box {
 class GraphicsText : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::setAdapterOverride(platform::Adapter::Vga);
+        graphics::setAdapterOverride(graphics::Adapter::Vga);
         registerfarbgidriver(LinkedDriver::EgaVga);
         registerfarbgifont(LinkedFont::Triplex);
         registerfarbgifont(LinkedFont::Small);
@@ -37,12 +37,12 @@ class GraphicsText : public ::testing::Test {
     }
     void TearDown() override {
         closegraph();
-        platform::setAdapterOverride(std::nullopt);
+        graphics::setAdapterOverride(std::nullopt);
     }
 
     static Box litBox() {
         Box box;
-        const auto fb = platform::framebuffer();
+        const auto fb = graphics::framebuffer();
         for (int y = 0; y < fb.height; ++y)
             for (int x = 0; x < fb.width; ++x)
                 if (fb.at(x, y) != 0) {

@@ -42,12 +42,12 @@ std::vector<std::uint8_t> pattern(int width, int height) {
 TEST_F(PngFile, RoundTripKeepsEveryPaletteNumber) {
     const std::vector<std::uint8_t> pixels = pattern(37, 11);
     const std::string path = (dir_ / "chart.png").string();
-    const platform::PngResult written = platform::writePng(path, {37, 11, pixels});
-    ASSERT_EQ(written.status, platform::PngStatus::Ok) << written.message;
+    const graphics::PngResult written = graphics::writePng(path, {37, 11, pixels});
+    ASSERT_EQ(written.status, graphics::PngStatus::Ok) << written.message;
     EXPECT_TRUE(written.message.empty());
 
-    const platform::PngImage image = platform::readPng(path);
-    ASSERT_EQ(image.status, platform::PngStatus::Ok) << image.message;
+    const graphics::PngImage image = graphics::readPng(path);
+    ASSERT_EQ(image.status, graphics::PngStatus::Ok) << image.message;
     EXPECT_EQ(image.width, 37);
     EXPECT_EQ(image.height, 11);
     EXPECT_EQ(image.pixels, pixels);
@@ -64,26 +64,26 @@ TEST_F(PngFile, ReplacesAnExistingFile) {
     const std::string path = (dir_ / "chart.png").string();
     std::ofstream(path) << "old";
     const std::vector<std::uint8_t> pixels = pattern(4, 4);
-    ASSERT_EQ(platform::writePng(path, {4, 4, pixels}).status, platform::PngStatus::Ok);
-    EXPECT_EQ(platform::readPng(path).pixels, pixels);
+    ASSERT_EQ(graphics::writePng(path, {4, 4, pixels}).status, graphics::PngStatus::Ok);
+    EXPECT_EQ(graphics::readPng(path).pixels, pixels);
 }
 
 TEST_F(PngFile, FailuresSayWhatAndLeaveNoFile) {
     const std::vector<std::uint8_t> pixels = pattern(4, 4);
     const std::string missing = (dir_ / "no-such-folder" / "chart.png").string();
-    const platform::PngResult result = platform::writePng(missing, {4, 4, pixels});
-    EXPECT_EQ(result.status, platform::PngStatus::CannotCreate);
+    const graphics::PngResult result = graphics::writePng(missing, {4, 4, pixels});
+    EXPECT_EQ(result.status, graphics::PngStatus::CannotCreate);
     EXPECT_NE(result.message.find(missing), std::string::npos);
     EXPECT_FALSE(fs::exists(missing));
 
-    EXPECT_EQ(platform::writePng((dir_ / "empty.png").string(), {}).status,
-              platform::PngStatus::EmptyImage);
+    EXPECT_EQ(graphics::writePng((dir_ / "empty.png").string(), {}).status,
+              graphics::PngStatus::EmptyImage);
     EXPECT_TRUE(fs::is_empty(dir_));
 
     const std::string text = (dir_ / "text.png").string();
     std::ofstream(text) << "not a picture";
-    const platform::PngImage image = platform::readPng(text);
-    EXPECT_EQ(image.status, platform::PngStatus::CannotRead);
+    const graphics::PngImage image = graphics::readPng(text);
+    EXPECT_EQ(image.status, graphics::PngStatus::CannotRead);
     EXPECT_NE(image.message.find(text), std::string::npos);
 }
 
@@ -91,27 +91,27 @@ TEST_F(PngFile, KilledOrRefusedMidWriteKeepsTheOldPicture) {
     using test_support::Interruption;
     const std::string path = (dir_ / "chart.png").string();
     const std::vector<std::uint8_t> old = pattern(4, 4);
-    ASSERT_EQ(platform::writePng(path, {4, 4, old}).status, platform::PngStatus::Ok);
+    ASSERT_EQ(graphics::writePng(path, {4, 4, old}).status, graphics::PngStatus::Ok);
     const std::vector<std::uint8_t> bigger = pattern(640, 480);
     const auto write = [&] {
-        return platform::writePng(path, {640, 480, bigger}).status == platform::PngStatus::Ok;
+        return graphics::writePng(path, {640, 480, bigger}).status == graphics::PngStatus::Ok;
     };
     EXPECT_TRUE(
         test_support::writeWithFileLimit(300, Interruption::Refused, write).reportedFailure);
-    EXPECT_EQ(platform::readPng(path).pixels, old);
+    EXPECT_EQ(graphics::readPng(path).pixels, old);
     EXPECT_EQ(test_support::namesIn(dir_), std::vector<std::string>{"chart.png"});
     EXPECT_TRUE(test_support::writeWithFileLimit(300, Interruption::Killed, write).killedInWrite);
-    EXPECT_EQ(platform::readPng(path).pixels, old);
+    EXPECT_EQ(graphics::readPng(path).pixels, old);
 }
 
 TEST_F(PngFile, LinksAreWrittenThroughAndFifosDirectly) {
     const std::vector<std::uint8_t> pixels = pattern(8, 2);
     std::ofstream(dir_ / "target.png") << "old";
     fs::create_symlink("target.png", dir_ / "link.png");
-    ASSERT_EQ(platform::writePng((dir_ / "link.png").string(), {8, 2, pixels}).status,
-              platform::PngStatus::Ok);
+    ASSERT_EQ(graphics::writePng((dir_ / "link.png").string(), {8, 2, pixels}).status,
+              graphics::PngStatus::Ok);
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
-    EXPECT_EQ(platform::readPng((dir_ / "target.png").string()).pixels, pixels);
+    EXPECT_EQ(graphics::readPng((dir_ / "target.png").string()).pixels, pixels);
 
     const fs::path fifo = dir_ / "pipe.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -120,10 +120,10 @@ TEST_F(PngFile, LinksAreWrittenThroughAndFifosDirectly) {
         std::ifstream in(fifo, std::ios::binary);
         heard.assign(std::istreambuf_iterator<char>(in), {});
     });
-    const platform::PngResult result = platform::writePng(fifo.string(), {8, 2, pixels});
+    const graphics::PngResult result = graphics::writePng(fifo.string(), {8, 2, pixels});
     reader.join();
-    EXPECT_EQ(result.status, platform::PngStatus::Ok) << result.message;
-    EXPECT_EQ(heard, platform::encodePng({8, 2, pixels}).value_or("none"));
+    EXPECT_EQ(result.status, graphics::PngStatus::Ok) << result.message;
+    EXPECT_EQ(heard, graphics::encodePng({8, 2, pixels}).value_or("none"));
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 

@@ -58,12 +58,12 @@ inline void addSpecial(const char* name, int latitude, int longitude, int zone =
     slot.timeZone = static_cast<std::int16_t>(zone);
 }
 
-inline platform::Cell cellAt(int row, int col) {
-    return platform::videoMemory()[static_cast<std::size_t>(row * platform::ScreenColumns + col)];
+inline terminal::Cell cellAt(int row, int col) {
+    return terminal::videoMemory()[static_cast<std::size_t>(row * terminal::ScreenColumns + col)];
 }
 
 inline bool screenShows(const std::string& text) {
-    for (const auto& row : platform::screenText())
+    for (const auto& row : terminal::screenText())
         if (row.find(text) != std::string::npos)
             return true;
     return false;
@@ -72,7 +72,7 @@ inline bool screenShows(const std::string& text) {
 class HeadlessUi : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless();
+        terminal::startHeadless();
         textui::setPickColours(0x1F, 0x71, 0x31);
         textui::setDefaultAttrs(0x07, 0x07);
         locations::specialPlaces() = {};
@@ -81,7 +81,7 @@ class HeadlessUi : public ::testing::Test {
     void TearDown() override {
         EXPECT_EQ(textui::openWindowCount(), 0) << "a dialogue left a window open";
         closeEverything();
-        platform::stopHeadless();
+        terminal::stopHeadless();
     }
 
     locations::StatusRedraw redraw() {
@@ -93,7 +93,7 @@ class HeadlessUi : public ::testing::Test {
     template <class Dialogue> bool waitsForInput(Dialogue&& dialogue) {
         try {
             dialogue();
-        } catch (const platform::HeadlessInputExhausted&) {
+        } catch (const terminal::HeadlessInputExhausted&) {
             return true;
         }
         return false;

@@ -213,7 +213,7 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
 class Search : public HeadlessUi {};
 
 TEST_F(Search, ChoosingAMatchMakesItCurrent) {
-    platform::scriptText("Concord\r");
+    terminal::scriptText("Concord\r");
     ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
     EXPECT_TRUE(screenShows(" ENT keeps ESC exits "));
     EXPECT_TRUE(screenShows("A. Concord, Merrimack A-C"));
@@ -221,7 +221,7 @@ TEST_F(Search, ChoosingAMatchMakesItCurrent) {
     EXPECT_FALSE(screenShows("More!"));
     abandonDialogue();
 
-    platform::scriptText("Concord\r\r");
+    terminal::scriptText("Concord\r\r");
     locations::searchByName(fixture(), redraw());
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, "Concord");
@@ -233,7 +233,7 @@ TEST_F(Search, ChoosingAMatchMakesItCurrent) {
 // The coastal entries are listed by their names, without the indentation that sets them
 // under their heading in the picker.
 TEST_F(Search, CoastalEntriesAreListedWithoutTheirIndentation) {
-    platform::scriptText("Portsmouth\r");
+    terminal::scriptText("Portsmouth\r");
     ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
     EXPECT_TRUE(screenShows("D. Portsmouth, Coastal Area"));
     EXPECT_TRUE(screenShows("C. Portsmouth Harbor ..., Coastal Area"));
@@ -243,16 +243,16 @@ TEST_F(Search, CoastalEntriesAreListedWithoutTheirIndentation) {
 
 TEST_F(Search, HeadingIsShownDisabled) {
     // Down from the second Portsmouth item steps over the heading to the coastal entry.
-    platform::scriptText("Portsmouth\r");
-    platform::scriptExtended(platform::scan::Down);
-    platform::scriptExtended(platform::scan::Down);
-    platform::scriptText("c\r"); // the heading's letter chooses nothing
+    terminal::scriptText("Portsmouth\r");
+    terminal::scriptExtended(terminal::scan::Down);
+    terminal::scriptExtended(terminal::scan::Down);
+    terminal::scriptText("c\r"); // the heading's letter chooses nothing
     locations::searchByName(fixture(), redraw());
     EXPECT_STREQ(locations::currentLocation().placeName, ".   Portsmouth");
     EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
 
-    platform::scriptText("L");
-    platform::scriptText("\r");
+    terminal::scriptText("L");
+    terminal::scriptText("\r");
     ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
     EXPECT_TRUE(screenShows(" More! "));
     EXPECT_TRUE(screenShows("A. Lovell Lake, Carroll I-N"));
@@ -261,28 +261,28 @@ TEST_F(Search, HeadingIsShownDisabled) {
 
 TEST_F(Search, NoMatchOrEscChangesNothing) {
     select("Laconia");
-    platform::scriptText("Pfister\r");
+    terminal::scriptText("Pfister\r");
     ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
     EXPECT_TRUE(screenShows(" Sorry, none of the databased selections are similar. "));
     abandonDialogue();
 
     // The only match of "Piscataqua" is a coastal heading: nothing to choose, so no list.
-    platform::scriptText("Piscataqua\r");
+    terminal::scriptText("Piscataqua\r");
     ASSERT_TRUE(waitsForInput([&] { locations::searchByName(fixture(), redraw()); }));
     EXPECT_TRUE(screenShows(" Sorry, none of the databased selections are similar. "));
     EXPECT_FALSE(screenShows("Piscataqua River"));
     abandonDialogue();
-    platform::scriptText("Piscataqua\r\r");
+    terminal::scriptText("Piscataqua\r\r");
     locations::searchByName(fixture(), redraw());
 
-    platform::scriptText("Pfister\rx");
+    terminal::scriptText("Pfister\rx");
     locations::searchByName(fixture(), redraw());
-    platform::scriptText("Concord\x1b");
+    terminal::scriptText("Concord\x1b");
     locations::searchByName(fixture(), redraw());
-    platform::scriptText("Concord\r\x1b");
+    terminal::scriptText("Concord\r\x1b");
     locations::searchByName(fixture(), redraw());
     EXPECT_STREQ(locations::currentLocation().placeName, "Laconia");
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 }
 
 } // namespace

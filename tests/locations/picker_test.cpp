@@ -3,7 +3,7 @@
 namespace {
 
 using namespace testing_ui;
-namespace scan = platform::scan;
+namespace scan = terminal::scan;
 
 constexpr std::uint8_t Highlight = 0x31;
 
@@ -20,16 +20,16 @@ TEST_F(Picker, OpensCascadedOnTheCurrentLocation) {
     ASSERT_TRUE(waitsForInput([&] { pick(); }));
     // Regions at column 4 ("Coastal Area" is item D, its end covered by the foot of the area
     // list), areas at 12, entries at 20.
-    EXPECT_NE(platform::screenRowText(4).find("D. Coa"), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(4).find("D. Coa"), std::string::npos);
     EXPECT_EQ(cellAt(4, 6).attr, Highlight);
-    EXPECT_NE(platform::screenRowText(1).find("A. Coa"), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(1).find("A. Coa"), std::string::npos);
     EXPECT_EQ(cellAt(1, 14).attr, Highlight);
-    EXPECT_NE(platform::screenRowText(10).find("J. .   Dover Point"), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(10).find("J. .   Dover Point"), std::string::npos);
     EXPECT_EQ(cellAt(10, 22).attr, Highlight);
-    EXPECT_NE(platform::screenRowText(0).find("ENT keeps ESC exits"), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(0).find("ENT keeps ESC exits"), std::string::npos);
     // The heading is shown without its '#', the entry list has a bright left and a dim right
     // arrow on its "More" label, the region list a dim left and a bright right one.
-    EXPECT_NE(platform::screenRowText(8).find("H. Piscataqua River ..."), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(8).find("H. Piscataqua River ..."), std::string::npos);
     const auto* entries = textui::findWindow(textui::topWindow());
     ASSERT_NE(entries, nullptr);
     const int bottom = entries->bottom;
@@ -38,11 +38,11 @@ TEST_F(Picker, OpensCascadedOnTheCurrentLocation) {
     EXPECT_EQ(cellAt(bottom, labelStart + 1).attr, 0xEE);
     EXPECT_EQ(cellAt(bottom, labelStart + 8).ch, 26);
     EXPECT_EQ(cellAt(bottom, labelStart + 8).attr, 0x6F);
-    EXPECT_NE(platform::screenRowText(bottom).find("More"), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(bottom).find("More"), std::string::npos);
     abandonDialogue();
 
     // Enter keeps the location and still redraws the status lines.
-    platform::scriptText("\r");
+    terminal::scriptText("\r");
     pick();
     EXPECT_STREQ(locations::currentLocation().placeName, ".   Dover Point");
     EXPECT_EQ(locations::currentLocation().placeIndex, 9);
@@ -64,12 +64,12 @@ TEST_F(Picker, EscInEveryListChangesNothing) {
         select("Laconia");
         const auto before = locations::currentLocation();
         statusRedraws = 0;
-        platform::scriptExtended(scan::Down); // move about first
+        terminal::scriptExtended(scan::Down); // move about first
         for (int i = 0; i < c.lefts; ++i) {
-            platform::scriptExtended(scan::Left);
-            platform::scriptExtended(scan::Down);
+            terminal::scriptExtended(scan::Left);
+            terminal::scriptExtended(scan::Down);
         }
-        platform::scriptText("\x1b");
+        terminal::scriptText("\x1b");
         pick();
         const auto& after = locations::currentLocation();
         EXPECT_EQ(after.regionIndex, before.regionIndex);
@@ -78,26 +78,26 @@ TEST_F(Picker, EscInEveryListChangesNothing) {
         EXPECT_EQ(after.placeName, before.placeName);
         EXPECT_EQ(statusRedraws, 1);
         EXPECT_EQ(textui::openWindowCount(), 0);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     }
 }
 
 TEST_F(Picker, SpecialPlacesItemDisabledWithAnEmptyTable) {
     // From the entry list back to the areas; Up from "Belknap A-G" wraps past the disabled
     // special item to "Coos S-W"; its letter R does nothing.
-    platform::scriptExtended(scan::Left);
-    platform::scriptExtended(scan::Up);
-    platform::scriptText("r");
+    terminal::scriptExtended(scan::Left);
+    terminal::scriptExtended(scan::Up);
+    terminal::scriptText("r");
     ASSERT_TRUE(waitsForInput([&] { pick(); }));
-    EXPECT_NE(platform::screenRowText(18).find("R. 'Special' Places"), std::string::npos);
-    EXPECT_EQ(platform::screenRowText(18).find('#'), std::string::npos);
-    EXPECT_NE(platform::screenRowText(17).find("Q. Coos S-W"), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(18).find("R. 'Special' Places"), std::string::npos);
+    EXPECT_EQ(terminal::screenRowText(18).find('#'), std::string::npos);
+    EXPECT_NE(terminal::screenRowText(17).find("Q. Coos S-W"), std::string::npos);
     EXPECT_EQ(cellAt(17, 14).attr, Highlight);
     // Disabled or not, the item is as wide: the area list keeps its width.
     const int emptyTableRight = textui::findWindow(textui::topWindow())->right;
     abandonDialogue();
     addSpecial("Camp", 4305, 7113);
-    platform::scriptExtended(scan::Left);
+    terminal::scriptExtended(scan::Left);
     ASSERT_TRUE(waitsForInput([&] { pick(); }));
     EXPECT_EQ(textui::findWindow(textui::topWindow())->right, emptyTableRight);
     abandonDialogue();
@@ -106,10 +106,10 @@ TEST_F(Picker, SpecialPlacesItemDisabledWithAnEmptyTable) {
     // With a place it is an ordinary item whose entry list is the table.
     addSpecial("Camp", 4305, 7113);
     addSpecial("Cabin", 4401, 7201, 6);
-    platform::scriptExtended(scan::Left);
-    platform::scriptExtended(scan::Up);
-    platform::scriptExtended(scan::Right);
-    platform::scriptText("b");
+    terminal::scriptExtended(scan::Left);
+    terminal::scriptExtended(scan::Up);
+    terminal::scriptExtended(scan::Right);
+    terminal::scriptText("b");
     pick();
     const auto& location = locations::currentLocation();
     EXPECT_EQ(location.regionIndex, 0);
@@ -121,16 +121,16 @@ TEST_F(Picker, SpecialPlacesItemDisabledWithAnEmptyTable) {
 
 TEST_F(Picker, DownStepsOverTheCoastalHeading) {
     select(coastalRegion(), 0, 6); // ".   Portsmouth"
-    platform::scriptExtended(scan::Down);
-    platform::scriptText("\r");
+    terminal::scriptExtended(scan::Down);
+    terminal::scriptText("\r");
     pick();
     EXPECT_STREQ(locations::currentLocation().placeName, ".   Atlantic Heights");
     EXPECT_EQ(locations::currentLocation().placeIndex, 8);
     EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
     // The heading's letter H chooses nothing; Right in the entry list does nothing either.
-    platform::scriptText("h");
-    platform::scriptExtended(scan::Right);
-    platform::scriptText("\r");
+    terminal::scriptText("h");
+    terminal::scriptExtended(scan::Right);
+    terminal::scriptText("\r");
     pick();
     EXPECT_EQ(locations::currentLocation().placeIndex, 8);
 }
@@ -140,12 +140,12 @@ TEST_F(Picker, CursorsKeepTheirPositionsAcrossRegions) {
     addSpecial("Camp", 4305, 7113);
     // Back to the regions, down to region 1, forward twice: the area cursor 16 is region 1's
     // special item and the entry cursor 3 is limited to the one place there.
-    platform::scriptExtended(scan::Left);
-    platform::scriptExtended(scan::Left);
-    platform::scriptExtended(scan::Down);
-    platform::scriptExtended(scan::Right);
-    platform::scriptExtended(scan::Right);
-    platform::scriptText("\r");
+    terminal::scriptExtended(scan::Left);
+    terminal::scriptExtended(scan::Left);
+    terminal::scriptExtended(scan::Down);
+    terminal::scriptExtended(scan::Right);
+    terminal::scriptExtended(scan::Right);
+    terminal::scriptText("\r");
     pick();
     auto& location = locations::currentLocation();
     EXPECT_EQ(location.regionIndex, 1);
@@ -156,12 +156,12 @@ TEST_F(Picker, CursorsKeepTheirPositionsAcrossRegions) {
     // Without special places the same walk ends in region 1's first area, entry 3 kept.
     locations::specialPlaces() = {};
     select(0, 16, 3);
-    platform::scriptExtended(scan::Left);
-    platform::scriptExtended(scan::Left);
-    platform::scriptExtended(scan::Down);
-    platform::scriptExtended(scan::Right);
-    platform::scriptExtended(scan::Right);
-    platform::scriptText("\r");
+    terminal::scriptExtended(scan::Left);
+    terminal::scriptExtended(scan::Left);
+    terminal::scriptExtended(scan::Down);
+    terminal::scriptExtended(scan::Right);
+    terminal::scriptExtended(scan::Right);
+    terminal::scriptText("\r");
     pick();
     EXPECT_EQ(location.regionIndex, 1);
     EXPECT_EQ(location.areaIndex, 0);
@@ -174,15 +174,15 @@ TEST_F(Picker, CursorsKeepTheirPositionsAcrossRegions) {
 // back there and takes the item, as the Left arrows and its letter do; a click off every list
 // is Esc.
 TEST_F(Picker, AClickOnANeighbouringListTakesItsItemAsTheKeysDo) {
-    using platform::PointerAction;
+    using terminal::PointerAction;
     textui::installMouse(0x55);
     // Keys as text, '<' for the Left arrow.
     const auto script = [](std::string_view keys) {
         for (const char key : keys) {
             if (key == '<')
-                platform::scriptExtended(scan::Left);
+                terminal::scriptExtended(scan::Left);
             else
-                platform::scriptText(std::string(1, key));
+                terminal::scriptText(std::string(1, key));
         }
     };
     struct Case {
@@ -210,8 +210,8 @@ TEST_F(Picker, AClickOnANeighbouringListTakesItsItemAsTheKeysDo) {
         script(c.before);
         int away = 0;
         for (const auto& [row, col] : c.clicks) {
-            platform::scriptPointer(PointerAction::Move, 24, away++);
-            platform::scriptPointer(PointerAction::LeftClick, row, col);
+            terminal::scriptPointer(PointerAction::Move, 24, away++);
+            terminal::scriptPointer(PointerAction::LeftClick, row, col);
         }
         script(c.after);
         pick();
@@ -220,12 +220,12 @@ TEST_F(Picker, AClickOnANeighbouringListTakesItsItemAsTheKeysDo) {
         EXPECT_EQ(byClicks.areaIndex, byKeys.areaIndex);
         EXPECT_EQ(byClicks.placeIndex, byKeys.placeIndex);
         EXPECT_STREQ(byClicks.placeName, byKeys.placeName);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
         EXPECT_EQ(textui::openWindowCount(), 0);
     }
 
     select("Laconia");
-    platform::scriptPointer(PointerAction::LeftClick, 23, 75);
+    terminal::scriptPointer(PointerAction::LeftClick, 23, 75);
     pick();
     EXPECT_STREQ(locations::currentLocation().placeName, "Laconia");
     EXPECT_EQ(textui::openWindowCount(), 0);

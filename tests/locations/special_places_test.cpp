@@ -6,7 +6,7 @@
 namespace {
 
 using namespace testing_ui;
-namespace scan = platform::scan;
+namespace scan = terminal::scan;
 
 TEST(AddMinutes, CarryAndBorrow) {
     struct Row {
@@ -48,7 +48,7 @@ class Editor : public HeadlessUi {
     }
     // One place by miles from the current location: name, distances and directions.
     static void scriptMiles(const std::string& name, int north, char ns, int west, char ew) {
-        platform::scriptText(name + "\r" + "y" + std::to_string(north) + "\r" + ns +
+        terminal::scriptText(name + "\r" + "y" + std::to_string(north) + "\r" + ns +
                              std::to_string(west) + "\r" + ew);
     }
 };
@@ -72,29 +72,29 @@ TEST_F(Editor, MilesFromTheCurrentPlace) {
         SCOPED_TRACE(row.from);
         locations::specialPlaces() = {};
         select(row.from);
-        platform::scriptText("a");
+        terminal::scriptText("a");
         scriptMiles("Camp", row.northSouth, row.ns, row.eastWest, row.ew);
-        platform::scriptText("nq"); // no other place; quit
+        terminal::scriptText("nq"); // no other place; quit
         edit();
         ASSERT_EQ(locations::specialPlaces().count, 1);
         EXPECT_STREQ(slot(0).name.data(), "Camp");
         EXPECT_EQ(slot(0).latitude, row.latitude);
         EXPECT_EQ(slot(0).longitude, row.longitude);
         EXPECT_EQ(slot(0).timeZone, 5);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     }
 }
 
 TEST_F(Editor, TheQuestionsOnScreen) {
     select(".   Dover Point");
-    platform::scriptText("aCamp\r\r");
+    terminal::scriptText("aCamp\r\r");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("Camp is 0   miles N/S of Dover Point")); // 0: the default
     const auto& w = *textui::findWindow(textui::topWindow());
     EXPECT_EQ(cellAt(w.top + 1, w.left + 1 + 4 + 15).attr, 0x6F); // the direction letters
     abandonDialogue();
 
-    platform::scriptText("aCamp\r");
+    terminal::scriptText("aCamp\r");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("Will input be in miles from Dover Point [Y/n]?"));
     abandonDialogue();
@@ -102,7 +102,7 @@ TEST_F(Editor, TheQuestionsOnScreen) {
     // The longest new name from the longest place name: the line stays whole, the place name
     // cut to what fits before the frame.
     select("Gasport Hrb,Isle Shoals");
-    platform::scriptText("aTwenty Characters Ok\r\r");
+    terminal::scriptText("aTwenty Characters Ok\r\r");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("│ Twenty Characters Ok is 0   miles N/S of Gasport Hrb,Isle │"));
     abandonDialogue();
@@ -112,17 +112,17 @@ TEST_F(Editor, TheQuestionsOnScreen) {
 // answer takes the words away again.
 TEST_F(Editor, TheDirectionLettersSayWhichKeysTheyWaitFor) {
     select(".   Dover Point");
-    platform::scriptText("aCamp\r\r");
+    terminal::scriptText("aCamp\r\r");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_FALSE(screenShows("Press N or S")) << "not while the distance is typed";
     abandonDialogue();
 
-    platform::scriptText("aCamp\r\r\r");
+    terminal::scriptText("aCamp\r\r\r");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows(" Press N or S "));
     abandonDialogue();
 
-    platform::scriptText("aCamp\r\r\rn\r");
+    terminal::scriptText("aCamp\r\r\rn\r");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_FALSE(screenShows("Press N or S"));
     EXPECT_TRUE(screenShows(" Press E or W "));
@@ -131,24 +131,24 @@ TEST_F(Editor, TheDirectionLettersSayWhichKeysTheyWaitFor) {
 
 TEST_F(Editor, OutOfStateIsNotAdded) {
     select("Pittsburg"); // 4503: 100 miles north is 4630
-    platform::scriptText("a");
+    terminal::scriptText("a");
     scriptMiles("Far", 100, 'N', 0, 'W');
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("Sorry, That's too far out of state."));
     abandonDialogue();
 
     locations::specialPlaces() = {};
-    platform::scriptText("a");
+    terminal::scriptText("a");
     scriptMiles("Far", 100, 'N', 0, 'W');
-    platform::scriptText("xq"); // the key after the message; then quit
+    terminal::scriptText("xq"); // the key after the message; then quit
     edit();
     EXPECT_EQ(locations::specialPlaces().count, 0);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 }
 
 TEST_F(Editor, DegreesPath) {
     // Enter at every question: zone 5, 44°30', 71°30'; the name stays the twenty dots.
-    platform::scriptText("a\rn\r\r\r\r\r"
+    terminal::scriptText("a\rn\r\r\r\r\r"
                          "n"
                          "q");
     edit();
@@ -160,12 +160,12 @@ TEST_F(Editor, DegreesPath) {
 
     // 46°30' is refused; 46°00' in zone 7 is taken.
     locations::specialPlaces() = {};
-    platform::scriptText("aNorth\rn\r46\r30\r\r\r"
+    terminal::scriptText("aNorth\rn\r46\r30\r\r\r"
                          "x"
                          "q");
     edit();
     EXPECT_EQ(locations::specialPlaces().count, 0);
-    platform::scriptText("aNorth\rn7\r46\r0\r73\r0\r"
+    terminal::scriptText("aNorth\rn7\r46\r0\r73\r0\r"
                          "n"
                          "q");
     edit();
@@ -173,42 +173,42 @@ TEST_F(Editor, DegreesPath) {
     EXPECT_EQ(slot(0).latitude, 4600);
     EXPECT_EQ(slot(0).longitude, 7300);
     EXPECT_EQ(slot(0).timeZone, 7);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 }
 
 TEST_F(Editor, EscAbandonsAndLeavingNeedsA) {
-    platform::scriptText("x"); // anything but A leaves an empty editor at once
+    terminal::scriptText("x"); // anything but A leaves an empty editor at once
     edit();
-    platform::scriptText("aCamp\x1b"
+    terminal::scriptText("aCamp\x1b"
                          "q"); // Esc in the name
     edit();
-    platform::scriptText("aCamp\r\r5\r\x1b"
+    terminal::scriptText("aCamp\r\r5\r\x1b"
                          "q"); // Esc at the direction letters
     edit();
-    platform::scriptText("aCamp\r\r\x1b"
+    terminal::scriptText("aCamp\r\r\x1b"
                          "q"); // Esc in the distance
     edit();
-    platform::scriptText("aCamp\rn6\r\x1b"
+    terminal::scriptText("aCamp\rn6\r\x1b"
                          "q"); // Esc in a degrees field
     edit();
     EXPECT_EQ(locations::specialPlaces().count, 0);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 }
 
 TEST_F(Editor, TwentyFirstPlaceEndsTheAddDialogue) {
     for (int i = 0; i < locations::MaxSpecialPlaces - 1; ++i)
         addSpecial(("Place " + std::to_string(i)).c_str(), 4300 + i, 7100);
     // The 21st is added without "Care to add another?"; 'A' then gives the limit message.
-    platform::scriptText("aLast\rn\r\r\r\r\r"
+    terminal::scriptText("aLast\rn\r\r\r\r\r"
                          "a"
                          "x"
                          "q");
     edit();
     EXPECT_EQ(locations::specialPlaces().count, locations::MaxSpecialPlaces);
     EXPECT_STREQ(slot(20).name.data(), "Last");
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 
-    platform::scriptText("a");
+    terminal::scriptText("a");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("Sorry, selections are limited to 21 maximum."));
     abandonDialogue();
@@ -217,24 +217,24 @@ TEST_F(Editor, TwentyFirstPlaceEndsTheAddDialogue) {
 TEST_F(Editor, RemovalKeepsTheOrder) {
     for (const char* name : {"First", "Second", "Third", "Fourth", "Fifth"})
         addSpecial(name, 4300, 7100);
-    platform::scriptText("db"
+    terminal::scriptText("db"
                          "n"
                          "q");
     edit();
     EXPECT_EQ(names(), (std::vector<std::string>{"First", "Third", "Fourth", "Fifth"}));
-    platform::scriptText("dd"
+    terminal::scriptText("dd"
                          "y"
                          "a"
                          "n"
                          "q"); // the fourth item (Fifth), then the first
     edit();
     EXPECT_EQ(names(), (std::vector<std::string>{"Third", "Fourth"}));
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 
     // Removing the only place closes the list; 'D' then has nothing to remove.
     locations::specialPlaces() = {};
     addSpecial("Only", 4300, 7100);
-    platform::scriptText("da"
+    terminal::scriptText("da"
                          "d");
     ASSERT_TRUE(waitsForInput([&] { edit(); }));
     EXPECT_TRUE(screenShows("Sorry, there are no places to be removed!"));
@@ -250,7 +250,7 @@ TEST_F(Editor, CurrentLocationFollowsARemoval) {
     select(0, special, 2); // "Third"
     const auto& location = locations::currentLocation();
 
-    platform::scriptText("da"
+    terminal::scriptText("da"
                          "n"
                          "q"); // a place before it: it moves down a slot
     edit();
@@ -259,7 +259,7 @@ TEST_F(Editor, CurrentLocationFollowsARemoval) {
     EXPECT_EQ(location.latitude, 4333);
     EXPECT_EQ(statusRedraws, 1);
 
-    platform::scriptText("db"
+    terminal::scriptText("db"
                          "n"
                          "q"); // the place itself: the next one takes its slot
     edit();
@@ -268,7 +268,7 @@ TEST_F(Editor, CurrentLocationFollowsARemoval) {
     EXPECT_EQ(location.latitude, 4300);
     EXPECT_EQ(statusRedraws, 2);
 
-    platform::scriptText("db"
+    terminal::scriptText("db"
                          "n"
                          "q"); // the last one, current: back to the first database place
     edit();
@@ -277,12 +277,12 @@ TEST_F(Editor, CurrentLocationFollowsARemoval) {
     EXPECT_STREQ(location.placeName, "Allens Mills");
     EXPECT_EQ(statusRedraws, 3);
 
-    platform::scriptText("da"
+    terminal::scriptText("da"
                          "q"); // not the current place: nothing follows
     edit();
     EXPECT_STREQ(location.placeName, "Allens Mills");
     EXPECT_EQ(statusRedraws, 3);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 }
 
 TEST_F(Editor, RefusedNamesAndExtendedKeys) {
@@ -300,32 +300,32 @@ TEST_F(Editor, RefusedNamesAndExtendedKeys) {
              Refused{     "\b",              "A name may not be blank."}
     }) {
         SCOPED_TRACE(refused.typed);
-        platform::scriptText(std::string("a") + refused.typed + "\r");
+        terminal::scriptText(std::string("a") + refused.typed + "\r");
         ASSERT_TRUE(waitsForInput([&] { edit(); }));
         EXPECT_TRUE(screenShows(refused.message));
         abandonDialogue();
     }
 
-    platform::scriptText("a#Camp\r"
+    terminal::scriptText("a#Camp\r"
                          "x");
-    platform::scriptExtended(scan::Del); // first key: keeps "#Camp"; Del drops the '#'
-    platform::scriptText("\rn\r\r\r\r\r"
+    terminal::scriptExtended(scan::Del); // first key: keeps "#Camp"; Del drops the '#'
+    terminal::scriptText("\rn\r\r\r\r\r"
                          "n");
     // PgDn has the code of 'Q' and Down that of 'P': neither is an answer.
-    platform::scriptExtended(scan::PgDn);
-    platform::scriptExtended(scan::Down);
-    platform::scriptText("q");
+    terminal::scriptExtended(scan::PgDn);
+    terminal::scriptExtended(scan::Down);
+    terminal::scriptText("q");
     edit();
     ASSERT_EQ(locations::specialPlaces().count, 1);
     EXPECT_STREQ(slot(0).name.data(), "Camp");
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 
     // An extended key at the direction letters is ignored too ('N' is the code of keypad +).
     locations::specialPlaces() = {};
     select("Concord");
-    platform::scriptText("aCamp\r\r10\r");
-    platform::scriptExtended(78);
-    platform::scriptText("N5\rW"
+    terminal::scriptText("aCamp\r\r10\r");
+    terminal::scriptExtended(78);
+    terminal::scriptText("N5\rW"
                          "n"
                          "q");
     edit();

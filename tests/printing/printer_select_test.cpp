@@ -20,21 +20,21 @@ namespace {
 constexpr int Right = 77, Left = 75, Down = 80;
 
 std::uint8_t attrAt(int row, int col) {
-    return platform::videoMemory()[static_cast<std::size_t>(row * 80 + col)].attr;
+    return terminal::videoMemory()[static_cast<std::size_t>(row * 80 + col)].attr;
 }
 
 std::string rowBytes(int row, int left, int right) {
     std::string text;
     for (int col = left; col <= right; ++col)
         text +=
-            static_cast<char>(platform::videoMemory()[static_cast<std::size_t>(row * 80 + col)].ch);
+            static_cast<char>(terminal::videoMemory()[static_cast<std::size_t>(row * 80 + col)].ch);
     return text;
 }
 
 class PrinterSelection : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless(true);
+        terminal::startHeadless(true);
         textui::currentTextAttr() = 0x07;
         textui::currentFrameAttr() = 0x07;
         textui::setPickColours(0x1F, 0x71, 0x31);
@@ -46,21 +46,21 @@ class PrinterSelection : public ::testing::Test {
             textui::closePickList(list);
         while (textui::topWindow() != -1)
             textui::closeWindow(textui::topWindow());
-        platform::stopHeadless();
+        terminal::stopHeadless();
         printing::printerSettings() = {};
     }
     static void key(int code) {
-        platform::scriptKeys(std::vector{
-            platform::KeyPress{code, false}
+        terminal::scriptKeys(std::vector{
+            terminal::KeyPress{code, false}
         });
     }
-    static void arrow(int scan) { platform::scriptExtended(scan); }
+    static void arrow(int scan) { terminal::scriptExtended(scan); }
     // Runs the dialogue until the script runs out; true when it was still waiting for a key.
     static bool runUntilInputEnds() {
         try {
             printing::selectPrinter(date::monthOf(date::predictionDate()) - 1,
                                     date::dayOf(date::predictionDate()));
-        } catch (const platform::HeadlessInputExhausted&) {
+        } catch (const terminal::HeadlessInputExhausted&) {
             return true;
         }
         return false;
@@ -166,7 +166,7 @@ TEST_F(PrinterSelection, SixOverlappingPages) {
 // A click on a page underneath, where it shows left of the pages on top, goes back to it and
 // takes the printer as its letter would; the port list follows. Off every page it is Esc.
 TEST_F(PrinterSelection, AClickOnAPageUnderneathTakesItsPrinter) {
-    using platform::PointerAction;
+    using terminal::PointerAction;
     textui::installMouse(0x55);
     struct Case {
         const char* name;
@@ -185,7 +185,7 @@ TEST_F(PrinterSelection, AClickOnAPageUnderneathTakesItsPrinter) {
         printing::printerSettings() = {};
         arrow(Right);
         arrow(Right);
-        platform::scriptPointer(PointerAction::LeftClick, c.row, c.col);
+        terminal::scriptPointer(PointerAction::LeftClick, c.row, c.col);
         key(c.port);
         EXPECT_FALSE(runUntilInputEnds());
         EXPECT_EQ(printing::printerSettings().printerIndex, c.printer);
@@ -195,7 +195,7 @@ TEST_F(PrinterSelection, AClickOnAPageUnderneathTakesItsPrinter) {
     printing::printerSettings() = {};
     const int before = printing::printerSettings().printerIndex;
     arrow(Right);
-    platform::scriptPointer(PointerAction::LeftClick, 24, 79);
+    terminal::scriptPointer(PointerAction::LeftClick, 24, 79);
     EXPECT_FALSE(runUntilInputEnds());
     EXPECT_EQ(printing::printerSettings().printerIndex, before);
     EXPECT_EQ(textui::openWindowCount(), 0);
@@ -264,7 +264,7 @@ namespace {
 class ChartPrinting : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless(true);
+        terminal::startHeadless(true);
         old_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() /
                ("tidewick-chart-print-" + std::to_string(::getpid()));
@@ -272,18 +272,18 @@ class ChartPrinting : public ::testing::Test {
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
-        if (platform::graphicsOpen())
-            platform::bgi::closegraph();
-        platform::setAdapterOverride(std::nullopt);
+        if (graphics::graphicsOpen())
+            graphics::bgi::closegraph();
+        graphics::setAdapterOverride(std::nullopt);
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
-        platform::stopHeadless();
+        terminal::stopHeadless();
         printing::printerSettings() = {};
     }
     // A graphics screen to print, as the chart leaves it open.
     static void openScreen() {
-        using namespace platform::bgi;
-        platform::setAdapterOverride(platform::Adapter::Vga);
+        using namespace graphics::bgi;
+        graphics::setAdapterOverride(graphics::Adapter::Vga);
         ASSERT_GE(registerfarbgidriver(LinkedDriver::EgaVga), 0);
         int driver = DETECT;
         int mode = 0;
@@ -313,13 +313,13 @@ TEST_F(ChartPrinting, ReadyPortPrintsAtOnce) {
 TEST_F(ChartPrinting, FilePortTakesTheChartsDateAndSaysWhereItWrote) {
     openScreen();
     printing::printerSettings().portName = "F0621.DAT";
-    platform::scriptText("x");
+    terminal::scriptText("x");
     EXPECT_TRUE(printing::printChart(status, "done", 6, 4));
     EXPECT_TRUE(std::filesystem::is_regular_file("F0704.DAT"));
     EXPECT_FALSE(std::filesystem::exists("F0621.DAT"));
     EXPECT_EQ(printing::printerSettings().portName, "F0621.DAT");
     EXPECT_EQ(shown, (std::vector<std::string>{"Printed to F0704.DAT", "done"}));
-    EXPECT_EQ(platform::readKeyPress().code, 'x');
+    EXPECT_EQ(terminal::readKeyPress().code, 'x');
 }
 
 TEST_F(ChartPrinting, AFailedFileJobSaysWhyAndTheChartStays) {
@@ -335,7 +335,7 @@ TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
     const int port = test_support::absentParallelPort();
     ASSERT_NE(port, 0) << "every parallel port (LPT1-LPT3) has a printer here: none is off";
     printing::printerSettings().portName = "LPT" + std::to_string(port);
-    platform::scriptText("pq");
+    terminal::scriptText("pq");
     EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     std::vector<std::string> once;
     for (int i = 0; i < 5; ++i) {
@@ -349,19 +349,19 @@ TEST_F(ChartPrinting, PrinterOffBlinksThenPRetriesAndOtherKeysLeave) {
     EXPECT_EQ(shown, twice);
 
     shown.clear();
-    platform::scriptExtended(Down);
+    terminal::scriptExtended(Down);
     EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     EXPECT_EQ(shown, once);
 
     // A click answers as a key other than P does; a movement is no answer.
     textui::installMouse(0x55);
     shown.clear();
-    platform::scriptPointer(platform::PointerAction::Move, 3, 4);
-    platform::scriptPointer(platform::PointerAction::WheelDown, 3, 4);
-    platform::scriptPointer(platform::PointerAction::LeftClick, 3, 4);
+    terminal::scriptPointer(terminal::PointerAction::Move, 3, 4);
+    terminal::scriptPointer(terminal::PointerAction::WheelDown, 3, 4);
+    terminal::scriptPointer(terminal::PointerAction::LeftClick, 3, 4);
     EXPECT_FALSE(printing::printChart(status, "done", 5, 21));
     EXPECT_EQ(shown, once);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 }
 
 } // namespace

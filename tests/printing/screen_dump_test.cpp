@@ -385,9 +385,9 @@ TEST(ScreenDump, EgaAndCgaScreensDecode) {
 }
 
 TEST(ScreenDump, ConcordChartDecodesOnThreePrinters) {
-    const platform::PngImage chart =
-        platform::readPng(std::string(TIDEWICK_TEST_DATA) + "/data/concord_0621.png");
-    ASSERT_EQ(chart.status, platform::PngStatus::Ok) << chart.message;
+    const graphics::PngImage chart =
+        graphics::readPng(std::string(TIDEWICK_TEST_DATA) + "/data/concord_0621.png");
+    ASSERT_EQ(chart.status, graphics::PngStatus::Ok) << chart.message;
     TestScreen screen(chart.width, chart.height);
     screen.colours = chart.pixels;
     for (std::string_view name : {"Epson MX-80", "HP LaserJet", "Epson LQ Series 24-pin"}) {

@@ -178,8 +178,8 @@ class ReportCurrentChart : public report_test::ReportFile {
 // above the slack line while the flood runs and below it in the ebb.
 TEST_F(ReportCurrentChart, FloodAboveTheSlackLineEbbBelow) {
     ASSERT_EQ(run({"--place", "Memorial Bridge", "--date", "2027-01-01", "--png", path}), 0);
-    const platform::PngImage image = platform::readPng(path);
-    ASSERT_EQ(image.status, platform::PngStatus::Ok) << image.message;
+    const graphics::PngImage image = graphics::readPng(path);
+    ASSERT_EQ(image.status, graphics::PngStatus::Ok) << image.message;
     const int zero = chart::chartLayout(chart::ScreenClass::Rows480).scaleZeroY;
     constexpr int LightBlue = 9;
     // Column by column the highest light-blue pixel: the curve's dot, or the top of a run line.

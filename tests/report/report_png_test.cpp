@@ -19,8 +19,8 @@ class ReportPng : public report_test::ReportFile {
 TEST_F(ReportPng, DrawsTheChartForTheAdapter) {
     ASSERT_EQ(run({"--place", "Dover Point", "--date", "01-01", "--png", path, "--adapter", "ega"}),
               0);
-    const platform::PngImage image = platform::readPng(path);
-    ASSERT_EQ(image.status, platform::PngStatus::Ok) << image.message;
+    const graphics::PngImage image = graphics::readPng(path);
+    ASSERT_EQ(image.status, graphics::PngStatus::Ok) << image.message;
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 350);
     EXPECT_EQ(image.view().at(100, 338), 15); // the white line under the bars
@@ -32,8 +32,8 @@ TEST_F(ReportPng, HasNoLineAboutKeys) {
         SCOPED_TRACE(adapter);
         ASSERT_EQ(
             run({"--place", "Concord", "--date", "06-21", "--png", path, "--adapter", adapter}), 0);
-        const platform::PngImage image = platform::readPng(path);
-        ASSERT_EQ(image.status, platform::PngStatus::Ok) << image.message;
+        const graphics::PngImage image = graphics::readPng(path);
+        ASSERT_EQ(image.status, graphics::PngStatus::Ok) << image.message;
         const chart::ChartLayout& layout = chart::chartLayout(chart::screenClassFor(image.height));
         int lit = 0;
         for (int y = layout.statusTop; y <= layout.statusBottom; ++y)
@@ -58,16 +58,16 @@ TEST_F(ReportPng, AStationsScaleFollowsTheUnitsAnEditionEntrysDoesNot) {
         args.insert(args.end(),
                     {"--place", "Hampton Harbor", "--date", "2027-01-01", "--png", path});
         EXPECT_EQ(run(args), 0);
-        platform::PngImage image = platform::readPng(path);
-        EXPECT_EQ(image.status, platform::PngStatus::Ok) << image.message;
+        graphics::PngImage image = graphics::readPng(path);
+        EXPECT_EQ(image.status, graphics::PngStatus::Ok) << image.message;
         return image;
     };
-    const platform::PngImage editionFeet = chart({});
-    const platform::PngImage editionMetres = chart({"--units", "metric"});
+    const graphics::PngImage editionFeet = chart({});
+    const graphics::PngImage editionMetres = chart({"--units", "metric"});
     EXPECT_EQ(editionMetres.pixels, editionFeet.pixels);
 
-    const platform::PngImage feet = chart({"--area", "Shoals-Hampton NH"});
-    const platform::PngImage metres = chart({"--area", "Shoals-Hampton NH", "--units", "metric"});
+    const graphics::PngImage feet = chart({"--area", "Shoals-Hampton NH"});
+    const graphics::PngImage metres = chart({"--area", "Shoals-Hampton NH", "--units", "metric"});
     ASSERT_EQ(feet.pixels.size(), metres.pixels.size());
     int changed = 0, rightOfTheLabels = 0;
     for (int y = 0; y < feet.height; ++y)

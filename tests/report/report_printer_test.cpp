@@ -70,14 +70,14 @@ DrawnChart drawnChart(const std::vector<std::string_view>& args) {
                                                      platform::timeZoneFromEnvironment());
     chart::ChartState state;
     EXPECT_EQ(report::drawReportChart(parsed.options, built, stderr, state), 0);
-    const platform::FramebufferView screen = platform::framebuffer();
+    const graphics::FramebufferView screen = graphics::framebuffer();
     DrawnChart drawn{
         screen.width,
         screen.height,
-        platform::graphicsVideoMode(),
+        graphics::graphicsVideoMode(),
         {screen.pixels.begin(), screen.pixels.end()}
     };
-    platform::bgi::closegraph();
+    graphics::bgi::closegraph();
     return drawn;
 }
 

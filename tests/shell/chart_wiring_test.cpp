@@ -14,14 +14,14 @@ namespace {
 class ChartWiring : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless();
-        platform::resetMouse();
-        platform::setMouseEventMask(0x55); // moves and the three button releases, as the shell
-        platform::setAdapterOverride(platform::Adapter::Vga);
+        terminal::startHeadless();
+        terminal::resetMouse();
+        terminal::setMouseEventMask(0x55); // moves and the three button releases, as the shell
+        graphics::setAdapterOverride(graphics::Adapter::Vga);
     }
     void TearDown() override {
-        platform::setAdapterOverride(std::nullopt);
-        platform::stopHeadless();
+        graphics::setAdapterOverride(std::nullopt);
+        terminal::stopHeadless();
     }
 };
 
@@ -32,11 +32,11 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.placeIndex = 13; // Hampton Harbor
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     date::predictionDate() = date::civilDate(date::yearOf(date::predictionDate()), 6, 4);
-    platform::scriptText("\x1b");
-    const int frames = platform::framesPresented();
+    terminal::scriptText("\x1b");
+    const int frames = terminal::framesPresented();
     shell::PictureAdvice advice;
     EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Feet).ok());
-    EXPECT_GT(platform::framesPresented(), frames);
+    EXPECT_GT(terminal::framesPresented(), frames);
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
 
@@ -47,7 +47,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.areaIndex = static_cast<std::int16_t>(boston->areaIndex);
     location.placeIndex = static_cast<std::int16_t>(boston->placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
-    platform::scriptText("\x1b");
+    terminal::scriptText("\x1b");
     EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Metres).ok());
     EXPECT_EQ(chart::chartState().request.place.name, "Boston");
     EXPECT_EQ(chart::chartState().request.place.stationId, 8443970);
@@ -65,21 +65,21 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
 // the chart's.
 TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     ::setenv("TIDEWICK_PIXELS", "sixel", 1);
-    platform::setHeadlessGeometry({80, 25, 480, 325});
-    EXPECT_EQ(platform::pictureWidthPixels(), 480);
-    platform::scriptText("x\x1b");
+    terminal::setHeadlessGeometry({80, 25, 480, 325});
+    EXPECT_EQ(terminal::pictureWidthPixels(), 480);
+    terminal::scriptText("x\x1b");
     shell::PictureAdvice advice;
     EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Feet).ok());
     EXPECT_TRUE(advice.given);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
-    EXPECT_NE(platform::screenRowText(24).find(shell::pictureAdviceText(480)), std::string::npos)
-        << platform::screenRowText(24);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
+    EXPECT_NE(terminal::screenRowText(24).find(shell::pictureAdviceText(480)), std::string::npos)
+        << terminal::screenRowText(24);
 
-    for (platform::Cell& cell : platform::videoMemory().subspan(24 * 80))
+    for (terminal::Cell& cell : terminal::videoMemory().subspan(24 * 80))
         cell = {' ', 0x07};
-    platform::scriptText("\x1b");
+    terminal::scriptText("\x1b");
     EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Feet).ok());
-    EXPECT_EQ(platform::screenRowText(24), std::string(80, ' '));
+    EXPECT_EQ(terminal::screenRowText(24), std::string(80, ' '));
     ::unsetenv("TIDEWICK_PIXELS");
 }
 

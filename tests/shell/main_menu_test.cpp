@@ -29,8 +29,8 @@ int highlightedEntry() {
 class MainMenu : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless();
-        auto video = platform::videoMemory();
+        terminal::startHeadless();
+        auto video = terminal::videoMemory();
         for (std::size_t i = 0; i < video.size(); ++i)
             video[i] = {static_cast<std::uint8_t>('0' + i % 10), 0x07};
         textui::setCursor(5, 7);
@@ -59,10 +59,10 @@ class MainMenu : public ::testing::Test {
             log_.push_back(std::string(message));
         };
     }
-    void TearDown() override { platform::stopHeadless(); }
+    void TearDown() override { terminal::stopHeadless(); }
 
     void expectStartScreenBack() const {
-        const auto video = platform::videoMemory();
+        const auto video = terminal::videoMemory();
         EXPECT_TRUE(std::equal(video.begin(), video.end(), start_.begin()));
         int row = 0;
         int col = 0;
@@ -70,7 +70,7 @@ class MainMenu : public ::testing::Test {
         EXPECT_EQ(std::make_pair(row, col), std::make_pair(5, 7));
         int startLine = 0;
         int endLine = 0;
-        platform::cursorScanLines(startLine, endLine);
+        terminal::cursorScanLines(startLine, endLine);
         EXPECT_EQ(std::make_pair(startLine, endLine), std::make_pair(6, 7));
         EXPECT_EQ(textui::openWindowCount(), 0);
     }
@@ -100,7 +100,7 @@ TEST_F(MainMenu, StartUpOrderAndTheMainScreen) {
                   shell::MainMenuTitle);
         EXPECT_EQ(cellAt(shell::MenuRow + 10, shell::MenuColumn + 5).attr, 0x07) << "shadow";
     };
-    platform::scriptText("aH");
+    terminal::scriptText("aH");
     EXPECT_EQ(shell::runProgram(parts_), 0);
     const std::vector<std::string> expected = {"load", "printer line", "open with menu",
                                                "date", "status",       "save"};
@@ -110,7 +110,7 @@ TEST_F(MainMenu, StartUpOrderAndTheMainScreen) {
 
 TEST_F(MainMenu, HighlightFollowsTheLastChoice) {
     // Enter takes whatever is highlighted; letters choose the others.
-    platform::scriptText("\r\r\r\rG\rD\rE\rF\rH");
+    terminal::scriptText("\r\r\r\rG\rD\rE\rF\rH");
     EXPECT_EQ(shell::runProgram(parts_), 0);
     //                          C  A  B  C  G  G  D  C  E  A  F  C
     const std::vector<int> ran = {2, 0, 1, 2, 6, 6, 3, 2, 4, 0, 5, 2};
@@ -131,7 +131,7 @@ TEST_F(MainMenu, MenuColoursComeBackAfterSearchAndSpecialPlaces) {
         };
     }
     // After each, Enter chooses the highlighted entry, whose highlight shows the colour.
-    platform::scriptText("D\rE\rH");
+    terminal::scriptText("D\rE\rH");
     EXPECT_EQ(shell::runProgram(parts_), 0);
     EXPECT_EQ(ran_, (std::vector<int>{3, 2, 4, 0}));
     EXPECT_EQ(shownHighlight_, (std::vector<int>{2, 0}));
@@ -141,14 +141,14 @@ TEST_F(MainMenu, EscLeavesLikeQuit) {
     for (const char* keys : {"\x1b", "H", "h"}) {
         SCOPED_TRACE(keys);
         SetUp();
-        platform::scriptText(keys);
+        terminal::scriptText(keys);
         EXPECT_EQ(shell::runProgram(parts_), 0);
         EXPECT_EQ(log_.back(), "save");
         EXPECT_TRUE(ran_.empty());
         expectStartScreenBack();
     }
     SetUp();
-    platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
+    terminal::scriptMouse({terminal::mouse::RightReleased, 0, 0, 0});
     EXPECT_EQ(shell::runProgram(parts_), 0) << "a right click is Esc";
     EXPECT_EQ(log_.back(), "save");
 }
@@ -167,7 +167,7 @@ TEST_F(MainMenu, FailedSaveIsReported) {
     parts_.saveProfile = [] {
         return platform::WriteResult{platform::WriteStatus::WriteFailed, "refused"};
     };
-    platform::scriptText("H");
+    terminal::scriptText("H");
     EXPECT_EQ(shell::runProgram(parts_), 1);
     EXPECT_EQ(log_.back(), shell::ProfileNotWritableMessage);
 }
@@ -176,19 +176,19 @@ TEST_F(MainMenu, BreakDuringTheChartReturnsToTheMenu) {
     std::string menuRowAfter;
     parts_.actions[2] = [this] {
         ran_.push_back(2);
-        platform::setBreakHandling(true);
+        terminal::setBreakHandling(true);
         textui::clearScreen(0x00); // the chart owns the screen
         // The break key arrives while the chart polls; the location entry follows (its
         // highlight comes after the chart), then Quit.
-        platform::scriptText("\x03\rH");
-        (void)platform::keyWaiting();
+        terminal::scriptText("\x03\rH");
+        (void)terminal::keyWaiting();
         ADD_FAILURE() << "the break key did not end the chart";
     };
     parts_.actions[0] = [this, &menuRowAfter] {
         ran_.push_back(0);
         menuRowAfter = rowBytes(FirstItemRow + 2, LetterCol, LetterCol + 2);
     };
-    platform::scriptText("\r");
+    terminal::scriptText("\r");
     EXPECT_EQ(shell::runProgram(parts_), 0);
     EXPECT_EQ(ran_, (std::vector<int>{2, 0}));
     EXPECT_EQ(menuRowAfter, "C. ") << "the screen from before the chart is back";
@@ -197,9 +197,9 @@ TEST_F(MainMenu, BreakDuringTheChartReturnsToTheMenu) {
 
 TEST_F(MainMenu, UnwiredActionsReturnAtOnce) {
     shell::ProgramParts bare;
-    platform::scriptText("\rABCDEFG\x1b");
+    terminal::scriptText("\rABCDEFG\x1b");
     EXPECT_EQ(shell::runProgram(bare), 0);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     expectStartScreenBack();
 }
 

@@ -10,7 +10,7 @@
 namespace shell_test {
 
 inline textui::Cell cellAt(int row, int col) {
-    return platform::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
+    return terminal::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
 }
 
 // The characters of a row segment as bytes (code page 437).

@@ -28,13 +28,13 @@ locations::CurrentLocation portsmouth() {
 class StatusScreens : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::startHeadless();
+        terminal::startHeadless();
         textui::installMouse(0x55);
     }
     void TearDown() override {
         while (textui::topWindow() >= 0)
             textui::closeWindow(textui::topWindow());
-        platform::stopHeadless();
+        terminal::stopHeadless();
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(StatusScreens, BannerIsCentredInItsFrame) {
 }
 
 TEST_F(StatusScreens, ShorterBannerLeavesNoRemains) {
-    auto video = platform::videoMemory();
+    auto video = terminal::videoMemory();
     for (auto& cell : video)
         cell = {'#', 0x07};
     shell::showBanner(" a much longer banner text than the next one ", 2);
@@ -96,7 +96,7 @@ TEST_F(StatusScreens, ShorterBannerLeavesNoRemains) {
 }
 
 TEST_F(StatusScreens, OverlongBannerIsCutToKeepItsFrameOnTheScreen) {
-    auto video = platform::videoMemory();
+    auto video = terminal::videoMemory();
     for (auto& cell : video)
         cell = {'#', 0x07};
     std::string text;
@@ -147,11 +147,11 @@ TEST_F(StatusScreens, PrinterBannerOnRow19) {
 }
 
 TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
-    auto video = platform::videoMemory();
+    auto video = terminal::videoMemory();
     for (auto& cell : video)
         cell = {'.', 0x1E};
-    const std::vector<platform::Cell> before(video.begin(), video.end());
-    EXPECT_THROW(shell::showInformation(), platform::HeadlessInputExhausted);
+    const std::vector<terminal::Cell> before(video.begin(), video.end());
+    EXPECT_THROW(shell::showInformation(), terminal::HeadlessInputExhausted);
     // One line a row from row 2, column 2, each padded with the window's blanks to column 77.
     for (std::size_t i = 0; i < shell::InformationLines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -175,14 +175,14 @@ TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
         void (*script)();
     };
     const Way ways[] = {
-        {        "key",[] { platform::scriptText(" "); }},
+        {        "key",[] { terminal::scriptText(" "); }},
         { "left click",
          [] {
-         platform::scriptMouse({platform::mouse::LeftReleased, 0, 8, 8});
+         terminal::scriptMouse({terminal::mouse::LeftReleased, 0, 8, 8});
          }                        },
         {"right click",
          [] {
-         platform::scriptMouse({platform::mouse::RightReleased, 0, 8, 8});
+         terminal::scriptMouse({terminal::mouse::RightReleased, 0, 8, 8});
          }                        },
     };
     for (const Way& way : ways) {
@@ -193,8 +193,8 @@ TEST_F(StatusScreens, InformationShowsItsTextAndClosesOnKeyOrClick) {
         EXPECT_TRUE(std::equal(before.begin(), before.end(), video.begin()));
     }
     // A move alone does not close it.
-    platform::scriptMouse({platform::mouse::Moved, 0, 80, 80}, {200, 0});
-    EXPECT_THROW(shell::showInformation(), platform::HeadlessInputExhausted);
+    terminal::scriptMouse({terminal::mouse::Moved, 0, 80, 80}, {200, 0});
+    EXPECT_THROW(shell::showInformation(), terminal::HeadlessInputExhausted);
 }
 
 } // namespace

@@ -6,12 +6,12 @@
 
 namespace {
 
-using platform::KeyPress;
-using platform::detail::decodeInput;
-using platform::detail::InputEvent;
-using platform::detail::KeySequence;
-using platform::detail::MouseReport;
-namespace scan = platform::scan;
+using terminal::KeyPress;
+using terminal::detail::decodeInput;
+using terminal::detail::InputEvent;
+using terminal::detail::KeySequence;
+using terminal::detail::MouseReport;
+namespace scan = terminal::scan;
 
 using Kind = InputEvent::Kind;
 
@@ -143,7 +143,7 @@ TEST(InputDecoding, MouseReports) {
 }
 
 TEST(InputDecoding, TerminfoTableCoversEveryKeyOnce) {
-    using platform::detail::TerminfoKeys;
+    using terminal::detail::TerminfoKeys;
     for (std::size_t i = 0; i < TerminfoKeys.size(); ++i)
         for (std::size_t j = i + 1; j < TerminfoKeys.size(); ++j) {
             EXPECT_NE(TerminfoKeys[i].capability, TerminfoKeys[j].capability);
@@ -157,7 +157,7 @@ TEST(InputDecoding, TerminfoTableCoversEveryKeyOnce) {
 // is kept. X10 reports, and any report without a cell size, stay cells. Whether the terminal
 // has the mode is read from its answer to the query.
 TEST(InputDecoding, PixelReports) {
-    using platform::detail::inCells;
+    using terminal::detail::inCells;
     const MouseReport sgr = decodeInput("\x1b[<35;335;100M", NoSequences, true).mouse;
     const MouseReport pixels = inCells(sgr, 10, 16);
     EXPECT_EQ(std::make_pair(pixels.pixelX, pixels.pixelY), std::make_pair(334, 99));
@@ -168,7 +168,7 @@ TEST(InputDecoding, PixelReports) {
     EXPECT_EQ(inCells(x10, 10, 16).pixelX, -1);
     EXPECT_EQ(inCells(sgr, 0, 0).col, 334);
 
-    using platform::detail::pixelReportsRecognised;
+    using terminal::detail::pixelReportsRecognised;
     EXPECT_TRUE(pixelReportsRecognised("\x1b[?1016;2$y\x1b[?62;4c"));
     EXPECT_TRUE(pixelReportsRecognised("\x1b[?1016;1$y\x1b[?64;1;4c"));
     EXPECT_FALSE(pixelReportsRecognised("\x1b[?1016;0$y\x1b[?62;4c")) << "not recognised";

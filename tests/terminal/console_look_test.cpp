@@ -6,9 +6,9 @@
 
 namespace {
 
-using platform::detail::CellLook;
-using platform::detail::cellLook;
-using platform::detail::colourPairOf;
+using terminal::detail::CellLook;
+using terminal::detail::cellLook;
+using terminal::detail::colourPairOf;
 
 TEST(CellLook, ColourAttributesOnSixteenAndEightColours) {
     struct Row {

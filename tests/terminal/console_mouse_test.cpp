@@ -4,15 +4,15 @@
 
 namespace {
 
-using platform::detail::driveMouse;
-using platform::detail::MouseDriver;
-using platform::detail::MouseReport;
-namespace mouse = platform::mouse;
+using terminal::detail::driveMouse;
+using terminal::detail::MouseDriver;
+using terminal::detail::MouseReport;
+namespace mouse = terminal::mouse;
 using Action = MouseReport::Action;
 
 MouseDriver installedDriver(int mask) {
     MouseDriver driver;
-    platform::detail::resetMouseDriver(driver, true);
+    terminal::detail::resetMouseDriver(driver, true);
     driver.eventMask = mask;
     return driver;
 }
@@ -102,7 +102,7 @@ TEST(MouseDriver, PointerStaysWithinItsLimitsButEveryMoveCounts) {
     EXPECT_EQ(driver.x, 160);
     driveMouse(driver, {Action::Motion, 0, 12, 0});
     EXPECT_EQ(driver.x, 80);
-    EXPECT_EQ(driver.mickeysX, platform::detail::mickeysFor(79 * 8 - 320 - 79 * 8, 8));
+    EXPECT_EQ(driver.mickeysX, terminal::detail::mickeysFor(79 * 8 - 320 - 79 * 8, 8));
 
     // Beyond the right limit the pointer stays put, but each move is a movement.
     driveMouse(driver, {Action::Motion, 0, 12, 60});

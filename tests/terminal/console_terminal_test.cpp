@@ -97,8 +97,8 @@ int count(const std::string& text, const std::string& part) {
 
 // VGA graphics through the linked driver, as the chart opens them; false when they fail.
 bool openVgaGraphics() {
-    namespace bgi = platform::bgi;
-    platform::setAdapterOverride(platform::Adapter::Vga);
+    namespace bgi = graphics::bgi;
+    graphics::setAdapterOverride(graphics::Adapter::Vga);
     bgi::registerfarbgidriver(bgi::LinkedDriver::EgaVga);
     int driver = bgi::DETECT;
     int mode = 0;
@@ -111,35 +111,35 @@ bool openVgaGraphics() {
 int pictureSession() {
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("TIDEWICK_PIXELS", "symbols", 1);
-    platform::TerminalSession session;
+    terminal::TerminalSession session;
     const std::string text = "MENU-TEXT";
     for (std::size_t i = 0; i < text.size(); ++i)
-        platform::videoMemory()[3 * platform::ScreenColumns + 10 + i] = {
+        terminal::videoMemory()[3 * terminal::ScreenColumns + 10 + i] = {
             static_cast<std::uint8_t>(text[i]), 0x07};
-    platform::setCursorPosition(10, 10);
-    platform::setCursorScanLines(6, 7);
-    platform::flushScreen();
+    terminal::setCursorPosition(10, 10);
+    terminal::setCursorScanLines(6, 7);
+    terminal::flushScreen();
 
-    namespace bgi = platform::bgi;
+    namespace bgi = graphics::bgi;
     if (!openVgaGraphics())
         return 2;
-    platform::writeTerminal("<<PICTURE>>");
+    terminal::writeTerminal("<<PICTURE>>");
     bgi::setfillstyle(bgi::SOLID_FILL, bgi::YELLOW);
     bgi::bar(100, 100, 500, 300);
-    platform::presentFramebuffer();
-    platform::flushScreen(); // as the chart's key wait does
+    terminal::presentFramebuffer();
+    terminal::flushScreen(); // as the chart's key wait does
 
-    platform::writeTerminal("<<RESIZE>>");
+    terminal::writeTerminal("<<RESIZE>>");
     winsize larger{};
     larger.ws_row = 30;
     larger.ws_col = 100;
     ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &larger); // the terminal sends SIGWINCH
-    platform::keyWaiting();                      // where the chart notices it
-    platform::flushScreen();
+    terminal::keyWaiting();                      // where the chart notices it
+    terminal::flushScreen();
 
-    platform::writeTerminal("<<CLOSING>>");
+    terminal::writeTerminal("<<CLOSING>>");
     bgi::closegraph();
-    platform::writeTerminal("<<END>>");
+    terminal::writeTerminal("<<END>>");
     return 0;
 }
 
@@ -191,19 +191,19 @@ int tmuxPictureSession(const std::string& folder) {
     ::setenv("TMUX_PANE", "%1", 1);
     ::setenv("PATH", (folder + ":/usr/bin:/bin").c_str(), 1);
     ::setenv("TIDEWICK_PIXELS", "ascii", 1);
-    platform::TerminalSession session;
-    namespace bgi = platform::bgi;
+    terminal::TerminalSession session;
+    namespace bgi = graphics::bgi;
     if (!openVgaGraphics())
         return 2;
-    platform::writeTerminal("<<PICTURE>>");
+    terminal::writeTerminal("<<PICTURE>>");
     bgi::setfillstyle(bgi::SOLID_FILL, bgi::YELLOW);
     bgi::bar(100, 100, 500, 300);
-    platform::presentFramebuffer();
-    platform::writeTerminal("<<STEP>>");
+    terminal::presentFramebuffer();
+    terminal::writeTerminal("<<STEP>>");
     bgi::setcolor(bgi::WHITE);
     bgi::line(320, 80, 320, 440);
-    platform::presentFramebuffer();
-    platform::writeTerminal("<<CLOSING>>");
+    terminal::presentFramebuffer();
+    terminal::writeTerminal("<<CLOSING>>");
     bgi::closegraph();
     return 0;
 }
@@ -248,7 +248,7 @@ TEST(ConsoleTerminal, PicturesPassThroughTmuxWhenItAllows) {
 int localeSession() {
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
-    platform::TerminalSession session;
+    terminal::TerminalSession session;
     const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
     const std::string characters = std::setlocale(LC_CTYPE, nullptr);
     return numeric == "C" && characters != "C" ? 0 : 3;
@@ -267,14 +267,14 @@ TEST(ConsoleTerminal, LocaleSetsOnlyTheCharacterSet) {
 // where the pointer is ("<<POINTER col row pixelX>>", screen cells).
 int pointerSession() {
     ::setenv("TERM", "xterm-256color", 1);
-    platform::TerminalSession session;
-    platform::resetMouse();
-    platform::setMouseEventMask(0x55);
-    platform::writeTerminal("<<READY>>");
-    for (int tries = 0; tries < 100 && !platform::pointerPosition().known; ++tries)
-        platform::waitForInput(100);
-    const platform::PointerPosition at = platform::pointerPosition();
-    platform::writeTerminal("<<POINTER " + std::to_string(at.col) + " " + std::to_string(at.row) +
+    terminal::TerminalSession session;
+    terminal::resetMouse();
+    terminal::setMouseEventMask(0x55);
+    terminal::writeTerminal("<<READY>>");
+    for (int tries = 0; tries < 100 && !terminal::pointerPosition().known; ++tries)
+        terminal::waitForInput(100);
+    const terminal::PointerPosition at = terminal::pointerPosition();
+    terminal::writeTerminal("<<POINTER " + std::to_string(at.col) + " " + std::to_string(at.row) +
                             " " + std::to_string(at.pixelX) + ">>");
     return at.known ? 0 : 3;
 }

@@ -6,11 +6,11 @@
 
 namespace {
 
-using platform::Cell;
-using platform::ScreenColumns;
-using platform::ScreenRows;
-using platform::detail::ScreenView;
-using platform::detail::screenViewFor;
+using terminal::Cell;
+using terminal::ScreenColumns;
+using terminal::ScreenRows;
+using terminal::detail::ScreenView;
+using terminal::detail::screenViewFor;
 
 using Video = std::array<Cell, ScreenRows * ScreenColumns>;
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using platform::PictureEnvironment;
-using platform::PictureProtocol;
+using terminal::PictureEnvironment;
+using terminal::PictureProtocol;
 
 TEST(PictureProtocolChoice, FromTheEnvironment) {
     struct Row {
@@ -65,8 +65,8 @@ TEST(PictureProtocolChoice, FromTheEnvironment) {
         env.kitty_window = row.kitty_window;
         env.tmux = row.tmux;
         env.device_attributes = row.device_attributes;
-        EXPECT_EQ(platform::needsDeviceAttributes(env), row.asks_terminal);
-        EXPECT_EQ(platform::choosePictureProtocol(env), row.protocol);
+        EXPECT_EQ(terminal::needsDeviceAttributes(env), row.asks_terminal);
+        EXPECT_EQ(terminal::choosePictureProtocol(env), row.protocol);
     }
 }
 
@@ -106,22 +106,22 @@ TEST(PictureProtocolChoice, InsideTmuxThroughPassthroughOnly) {
         env.outer_term = row.outer_term;
         env.outer_type = row.outer_type;
         env.outer_features = row.outer_features;
-        EXPECT_FALSE(platform::needsDeviceAttributes(env));
-        const PictureProtocol protocol = platform::choosePictureProtocol(env);
+        EXPECT_FALSE(terminal::needsDeviceAttributes(env));
+        const PictureProtocol protocol = terminal::choosePictureProtocol(env);
         EXPECT_EQ(protocol, row.protocol);
-        EXPECT_EQ(platform::passesThroughTmux(env, protocol), row.wrapped);
+        EXPECT_EQ(terminal::passesThroughTmux(env, protocol), row.wrapped);
     }
     // screen has no passthrough of this kind
     PictureEnvironment screen;
     screen.term = "screen-256color";
     screen.tmux_passthrough = true;
     screen.outer_features = "sixel";
-    EXPECT_EQ(platform::choosePictureProtocol(screen), PictureProtocol::Symbols);
+    EXPECT_EQ(terminal::choosePictureProtocol(screen), PictureProtocol::Symbols);
 }
 
 TEST(PictureProtocolChoice, TmuxReply) {
     PictureEnvironment env;
-    platform::readTmuxReply(env, "on\txterm-kitty\tkitty(0.26.5)\t256,RGB\t3\t40\ton\ttop");
+    terminal::readTmuxReply(env, "on\txterm-kitty\tkitty(0.26.5)\t256,RGB\t3\t40\ton\ttop");
     EXPECT_TRUE(env.tmux_passthrough);
     EXPECT_EQ(env.outer_term, "xterm-kitty");
     EXPECT_EQ(env.outer_type, "kitty(0.26.5)");
@@ -129,23 +129,23 @@ TEST(PictureProtocolChoice, TmuxReply) {
     EXPECT_EQ(env.pane_top, 4); // below the status line
     EXPECT_EQ(env.pane_left, 40);
 
-    platform::readTmuxReply(env, "off\tfoot\t\t\t0\t0\t2\tbottom");
+    terminal::readTmuxReply(env, "off\tfoot\t\t\t0\t0\t2\tbottom");
     EXPECT_FALSE(env.tmux_passthrough);
     EXPECT_EQ(env.pane_top, 0);
-    platform::readTmuxReply(env, "on\tfoot\t\t\t5\t0\t2\ttop");
+    terminal::readTmuxReply(env, "on\tfoot\t\t\t5\t0\t2\ttop");
     EXPECT_EQ(env.pane_top, 7); // two status lines above
 
     PictureEnvironment broken;
-    platform::readTmuxReply(broken, "on\tfoot\t\t\t0\t0\ton"); // a field short
-    platform::readTmuxReply(broken, "");
+    terminal::readTmuxReply(broken, "on\tfoot\t\t\t0\t0\ton"); // a field short
+    terminal::readTmuxReply(broken, "");
     EXPECT_FALSE(broken.tmux_passthrough);
     EXPECT_TRUE(broken.outer_term.empty());
 }
 
 TEST(PictureProtocolChoice, UnknownPixelsSettingIsReported) {
-    EXPECT_FALSE(platform::pixelsSettingProblem(""));
-    EXPECT_FALSE(platform::pixelsSettingProblem("Kitty"));
-    const auto problem = platform::pixelsSettingProblem("ascii");
+    EXPECT_FALSE(terminal::pixelsSettingProblem(""));
+    EXPECT_FALSE(terminal::pixelsSettingProblem("Kitty"));
+    const auto problem = terminal::pixelsSettingProblem("ascii");
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("TIDEWICK_PIXELS=\"ascii\""), std::string::npos);
     EXPECT_NE(problem->find("kitty, sixel, iterm or symbols"), std::string::npos);
@@ -180,7 +180,7 @@ TEST(PictureProtocolChoice, UnknownTerminalsBehindTmuxGetTheWayToChoose) {
         env.outer_term = c.outerTerm;
         env.outer_features = c.outerFeatures;
         env.pixels = c.pixels;
-        const std::optional<std::string> advice = platform::pixelsChoiceAdvice(env);
+        const std::optional<std::string> advice = terminal::pixelsChoiceAdvice(env);
         ASSERT_EQ(advice.has_value(), c.advised);
         if (advice) {
             EXPECT_NE(advice->find("TIDEWICK_PIXELS=sixel|kitty|iterm"), std::string::npos);
@@ -192,15 +192,15 @@ TEST(PictureProtocolChoice, UnknownTerminalsBehindTmuxGetTheWayToChoose) {
 TEST(PictureProtocolChoice, SymbolColours) {
     PictureEnvironment env;
     env.term = "linux";
-    EXPECT_EQ(platform::symbolColoursFor(env), platform::SymbolColours::Sixteen);
+    EXPECT_EQ(terminal::symbolColoursFor(env), terminal::SymbolColours::Sixteen);
     env.term = "xterm-256color";
-    EXPECT_EQ(platform::symbolColoursFor(env), platform::SymbolColours::Palette256);
+    EXPECT_EQ(terminal::symbolColoursFor(env), terminal::SymbolColours::Palette256);
     env.colorterm = "truecolor";
-    EXPECT_EQ(platform::symbolColoursFor(env), platform::SymbolColours::TrueColour);
+    EXPECT_EQ(terminal::symbolColoursFor(env), terminal::SymbolColours::TrueColour);
 }
 
-platform::PictureTarget cells(int columns, int rows) {
-    platform::PictureTarget target;
+terminal::PictureTarget cells(int columns, int rows) {
+    terminal::PictureTarget target;
     target.columns = columns;
     target.rows = rows;
     return target;
@@ -222,10 +222,10 @@ std::vector<std::uint8_t> tinyImage() {
 
 TEST(PictureRendering, SymbolsAreDeterministicAndPlacedRowByRow) {
     const std::vector<std::uint8_t> pixels = tinyImage();
-    const platform::FramebufferView image{16, 16, pixels};
-    const platform::PictureTarget target = cells(4, 2);
-    const std::string first = platform::renderPicture(image, PictureProtocol::Symbols, target);
-    const std::string second = platform::renderPicture(image, PictureProtocol::Symbols, target);
+    const graphics::FramebufferView image{16, 16, pixels};
+    const terminal::PictureTarget target = cells(4, 2);
+    const std::string first = terminal::renderPicture(image, PictureProtocol::Symbols, target);
+    const std::string second = terminal::renderPicture(image, PictureProtocol::Symbols, target);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.rfind("\x1b[1;1H", 0), 0u);
@@ -235,22 +235,22 @@ TEST(PictureRendering, SymbolsAreDeterministicAndPlacedRowByRow) {
 
     std::vector<std::uint8_t> other = pixels;
     std::fill(other.begin(), other.end(), std::uint8_t{4});
-    EXPECT_NE(platform::renderPicture({16, 16, other}, PictureProtocol::Symbols, target), first);
+    EXPECT_NE(terminal::renderPicture({16, 16, other}, PictureProtocol::Symbols, target), first);
 }
 
 TEST(PictureRendering, ImageProtocolsUseTheirSequences) {
     const std::vector<std::uint8_t> pixels = tinyImage();
-    const platform::FramebufferView image{16, 16, pixels};
-    const platform::PictureTarget target = cells(4, 3);
-    const std::string kitty = platform::renderPicture(image, PictureProtocol::Kitty, target);
+    const graphics::FramebufferView image{16, 16, pixels};
+    const terminal::PictureTarget target = cells(4, 3);
+    const std::string kitty = terminal::renderPicture(image, PictureProtocol::Kitty, target);
     EXPECT_NE(kitty.find("\x1b_Ga=d"), std::string::npos); // the previous frame goes
     EXPECT_NE(kitty.find("a=T,C=1,"), std::string::npos);  // the cursor stays
-    const std::string sixel = platform::renderPicture(image, PictureProtocol::Sixel, target);
+    const std::string sixel = terminal::renderPicture(image, PictureProtocol::Sixel, target);
     EXPECT_NE(sixel.find("\x1bP"), std::string::npos);
     EXPECT_NE(sixel.find("\x1b\\"), std::string::npos);
-    const std::string iterm = platform::renderPicture(image, PictureProtocol::Iterm, target);
+    const std::string iterm = terminal::renderPicture(image, PictureProtocol::Iterm, target);
     EXPECT_NE(iterm.find("\x1b]1337;File="), std::string::npos);
-    EXPECT_TRUE(platform::renderPicture({}, PictureProtocol::Symbols, target).empty());
+    EXPECT_TRUE(terminal::renderPicture({}, PictureProtocol::Symbols, target).empty());
 }
 
 TEST(PictureRendering, LineArtResamplingKeepsThinLines) {
@@ -259,7 +259,7 @@ TEST(PictureRendering, LineArtResamplingKeepsThinLines) {
     for (int x = 1; x < 64; x += 4)
         for (int y = 0; y < 48; ++y)
             pixels[static_cast<std::size_t>(y * 64 + x)] = static_cast<std::uint8_t>(9 + x % 3);
-    const platform::FramebufferView image{64, 48, pixels};
+    const graphics::FramebufferView image{64, 48, pixels};
     struct Size {
         int width;
         int height;
@@ -272,7 +272,7 @@ TEST(PictureRendering, LineArtResamplingKeepsThinLines) {
     }) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         const std::vector<std::uint8_t> out =
-            platform::resampleLineArt(image, size.width, size.height);
+            terminal::resampleLineArt(image, size.width, size.height);
         ASSERT_EQ(out.size(), static_cast<std::size_t>(size.width * size.height));
         // Every source line is still a whole line of its colour in the new image.
         for (int x = 1; x < 64; x += 4) {
@@ -306,7 +306,7 @@ std::pair<int, int> sixelSize(const std::string& bytes) {
 
 TEST(PictureRendering, SixelImagesTakeTheTerminalsPixelsWithinItsLimit) {
     const std::vector<std::uint8_t> pixels(640 * 480, 15);
-    const platform::FramebufferView image{640, 480, pixels};
+    const graphics::FramebufferView image{640, 480, pixels};
     struct Row {
         const char* label;
         int columns, rows, cell_width, cell_height, max_width, max_height;
@@ -322,13 +322,13 @@ TEST(PictureRendering, SixelImagesTakeTheTerminalsPixelsWithinItsLimit) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        platform::PictureTarget target = cells(row.columns, row.rows);
+        terminal::PictureTarget target = cells(row.columns, row.rows);
         target.cell_width_px = row.cell_width;
         target.cell_height_px = row.cell_height;
         target.max_width_px = row.max_width;
         target.max_height_px = row.max_height;
         const auto [width, height] =
-            sixelSize(platform::renderPicture(image, PictureProtocol::Sixel, target));
+            sixelSize(terminal::renderPicture(image, PictureProtocol::Sixel, target));
         EXPECT_EQ(width, row.width);
         EXPECT_EQ(height, row.height);
     }
@@ -336,44 +336,44 @@ TEST(PictureRendering, SixelImagesTakeTheTerminalsPixelsWithinItsLimit) {
 
 TEST(PictureRendering, ASmallerPictureSitsInTheMiddle) {
     const std::vector<std::uint8_t> pixels(640 * 480, 15);
-    const platform::FramebufferView image{640, 480, pixels};
+    const graphics::FramebufferView image{640, 480, pixels};
     // 100 x 40 cells of 12 x 24 within a 1000 x 600 limit: 64 x 25 cells (one row kept free
     // below a sixel image), centred in the 100 x 39 rows above it.
-    platform::PictureTarget target = cells(100, 40);
+    terminal::PictureTarget target = cells(100, 40);
     target.cell_width_px = 12;
     target.cell_height_px = 24;
     target.max_width_px = 1000;
     target.max_height_px = 600;
-    EXPECT_EQ(platform::renderPicture(image, PictureProtocol::Sixel, target).rfind("\x1b[8;19H", 0),
+    EXPECT_EQ(terminal::renderPicture(image, PictureProtocol::Sixel, target).rfind("\x1b[8;19H", 0),
               0u);
     // Placed at an area's corner elsewhere on the terminal (a tmux pane on the outer terminal).
-    platform::PictureTarget pane = cells(40, 10);
+    terminal::PictureTarget pane = cells(40, 10);
     pane.top = 5;
     pane.left = 40;
-    EXPECT_EQ(platform::renderPicture(image, PictureProtocol::Symbols, pane).rfind("\x1b[6;41H", 0),
+    EXPECT_EQ(terminal::renderPicture(image, PictureProtocol::Symbols, pane).rfind("\x1b[6;41H", 0),
               0u);
-    EXPECT_EQ(platform::pictureWidthFor(PictureProtocol::Sixel, target), 64 * 12);
-    EXPECT_EQ(platform::pictureWidthFor(PictureProtocol::Symbols, target), 0);
+    EXPECT_EQ(terminal::pictureWidthFor(PictureProtocol::Sixel, target), 64 * 12);
+    EXPECT_EQ(terminal::pictureWidthFor(PictureProtocol::Symbols, target), 0);
 }
 
 TEST(PictureRendering, SixelGeometryReply) {
     using Size = std::optional<std::pair<int, int>>;
-    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;960S"), Size({1000, 960}));
-    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;3;0S"), Size{});       // failure
-    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?1;0;256S"), Size{});     // colour registers
-    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;0S"), Size{});  // no height
-    EXPECT_EQ(platform::sixelGeometryFromReply("\x1b[?2;0;1000;960"), Size{}); // cut off
-    EXPECT_EQ(platform::sixelGeometryFromReply(""), Size{});
+    EXPECT_EQ(terminal::sixelGeometryFromReply("\x1b[?2;0;1000;960S"), Size({1000, 960}));
+    EXPECT_EQ(terminal::sixelGeometryFromReply("\x1b[?2;3;0S"), Size{});       // failure
+    EXPECT_EQ(terminal::sixelGeometryFromReply("\x1b[?1;0;256S"), Size{});     // colour registers
+    EXPECT_EQ(terminal::sixelGeometryFromReply("\x1b[?2;0;1000;0S"), Size{});  // no height
+    EXPECT_EQ(terminal::sixelGeometryFromReply("\x1b[?2;0;1000;960"), Size{}); // cut off
+    EXPECT_EQ(terminal::sixelGeometryFromReply(""), Size{});
 }
 
 TEST(PictureRendering, TmuxPassthroughDoublesEveryEscape) {
-    EXPECT_EQ(platform::wrapForTmux("\x1bPq#0!8~\x1b\\"),
+    EXPECT_EQ(terminal::wrapForTmux("\x1bPq#0!8~\x1b\\"),
               "\x1bPtmux;\x1b\x1bPq#0!8~\x1b\x1b\\\x1b\\");
     // A long image goes in pieces that give back the image when unwrapped.
     std::string image(150000, '~');
     image[0] = '\x1b';
     image[70000] = '\x1b';
-    const std::string wrapped = platform::wrapForTmux(image);
+    const std::string wrapped = terminal::wrapForTmux(image);
     std::string unwrapped;
     int pieces = 0;
     for (std::size_t at = 0; at < wrapped.size();) {
@@ -453,17 +453,17 @@ TEST(PictureRendering, ACursorStepSendsOnlyTheCellsItChanged) {
     std::vector<std::uint8_t> after = before;
     for (int y = 79; y < 446; ++y) // a cursor line in column 300
         after[static_cast<std::size_t>(y * 640 + 300)] ^= 15;
-    const platform::FramebufferView image{640, 480, after};
-    platform::PictureTarget target = cells(80, 24);
+    const graphics::FramebufferView image{640, 480, after};
+    terminal::PictureTarget target = cells(80, 24);
     target.cell_width_px = 8;
     target.cell_height_px = 16;
 
     for (const PictureProtocol protocol :
          {PictureProtocol::Symbols, PictureProtocol::Sixel, PictureProtocol::Kitty}) {
         SCOPED_TRACE(static_cast<int>(protocol));
-        const std::string whole = platform::renderPicture(image, protocol, target);
-        const platform::PictureChanges step =
-            platform::renderPictureChanges(before, image, protocol, target);
+        const std::string whole = terminal::renderPicture(image, protocol, target);
+        const terminal::PictureChanges step =
+            terminal::renderPictureChanges(before, image, protocol, target);
         EXPECT_FALSE(step.whole_needed);
         EXPECT_EQ(step.strips, 1);
         EXPECT_LT(step.bytes.size() * 4, whole.size());
@@ -472,9 +472,9 @@ TEST(PictureRendering, ACursorStepSendsOnlyTheCellsItChanged) {
     }
     // The strip's symbols are the whole frame's in those cells.
     const auto whole =
-        symbolCells(platform::renderPicture(image, PictureProtocol::Symbols, target));
+        symbolCells(terminal::renderPicture(image, PictureProtocol::Symbols, target));
     const auto strip = symbolCells(
-        platform::renderPictureChanges(before, image, PictureProtocol::Symbols, target).bytes);
+        terminal::renderPictureChanges(before, image, PictureProtocol::Symbols, target).bytes);
     ASSERT_EQ(strip.size(), 24u);
     for (const auto& [row, cells] : strip) {
         const auto& [col, symbols] = cells;
@@ -485,59 +485,59 @@ TEST(PictureRendering, ACursorStepSendsOnlyTheCellsItChanged) {
     }
     // A sixel strip is as wide as its cells and as high as the whole picture.
     const std::string sixel =
-        platform::renderPictureChanges(before, image, PictureProtocol::Sixel, target).bytes;
+        terminal::renderPictureChanges(before, image, PictureProtocol::Sixel, target).bytes;
     EXPECT_EQ(
         sixelSize(sixel),
         std::make_pair(
-            8, sixelSize(platform::renderPicture(image, PictureProtocol::Sixel, target)).second));
+            8, sixelSize(terminal::renderPicture(image, PictureProtocol::Sixel, target)).second));
 
     // Nothing changed: nothing to send; most of the picture changed: the whole frame.
     EXPECT_EQ(
-        platform::renderPictureChanges(before, {640, 480, before}, PictureProtocol::Symbols, target)
+        terminal::renderPictureChanges(before, {640, 480, before}, PictureProtocol::Symbols, target)
             .strips,
         0);
     std::vector<std::uint8_t> wide = before;
     for (int x = 0; x < 640; ++x)
         wide[static_cast<std::size_t>(200 * 640 + x)] = 12;
     EXPECT_TRUE(
-        platform::renderPictureChanges(before, {640, 480, wide}, PictureProtocol::Symbols, target)
+        terminal::renderPictureChanges(before, {640, 480, wide}, PictureProtocol::Symbols, target)
             .whole_needed);
     // Two places apart (the cursor and the readout box) make two strips.
     after[static_cast<std::size_t>(20 * 640 + 600)] = 15;
-    EXPECT_EQ(platform::renderPictureChanges(before, image, PictureProtocol::Sixel, target).strips,
+    EXPECT_EQ(terminal::renderPictureChanges(before, image, PictureProtocol::Sixel, target).strips,
               2);
 }
 
 TEST(PicturePresenting, HeadlessCountsChangedFramesOnly) {
-    using namespace platform::bgi;
-    platform::startHeadless();
-    platform::setAdapterOverride(platform::Adapter::Ega);
+    using namespace graphics::bgi;
+    terminal::startHeadless();
+    graphics::setAdapterOverride(graphics::Adapter::Ega);
     registerfarbgidriver(LinkedDriver::EgaVga);
-    const int before = platform::framesPresented();
-    platform::presentFramebuffer(); // graphics closed: nothing to show
-    EXPECT_EQ(platform::framesPresented(), before);
+    const int before = terminal::framesPresented();
+    terminal::presentFramebuffer(); // graphics closed: nothing to show
+    EXPECT_EQ(terminal::framesPresented(), before);
     int driver = DETECT;
     int mode = 0;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), grOk);
-    platform::presentFramebuffer();
-    EXPECT_EQ(platform::framesPresented(), before + 1);
-    platform::presentFramebuffer();
-    EXPECT_EQ(platform::framesPresented(), before + 1);
+    terminal::presentFramebuffer();
+    EXPECT_EQ(terminal::framesPresented(), before + 1);
+    terminal::presentFramebuffer();
+    EXPECT_EQ(terminal::framesPresented(), before + 1);
     putpixel(5, 5, WHITE);
-    platform::presentFramebuffer();
-    EXPECT_EQ(platform::framesPresented(), before + 2);
+    terminal::presentFramebuffer();
+    EXPECT_EQ(terminal::framesPresented(), before + 2);
     closegraph();
-    platform::setAdapterOverride(std::nullopt);
+    graphics::setAdapterOverride(std::nullopt);
 }
 
 // The image column under the pointer: under its pixel where the terminal reports pixels, else
 // under the middle of its cell; nothing beside the picture.
 TEST(PictureArea, ImageColumnUnderThePointer) {
-    const platform::PictureArea whole{0, 0, 80, 25};
-    const platform::PictureArea middle{2, 10, 60, 20}; // a sixel image within its limit
+    const terminal::PictureArea whole{0, 0, 80, 25};
+    const terminal::PictureArea middle{2, 10, 60, 20}; // a sixel image within its limit
     struct Row {
-        platform::PictureArea area;
+        terminal::PictureArea area;
         int col;
         int x_px;
         int cell_width_px;
@@ -557,7 +557,7 @@ TEST(PictureArea, ImageColumnUnderThePointer) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.col);
-        EXPECT_EQ(platform::imageColumnAt(row.area, 640, row.col, row.x_px, row.cell_width_px),
+        EXPECT_EQ(terminal::imageColumnAt(row.area, 640, row.col, row.x_px, row.cell_width_px),
                   row.column);
     }
 }

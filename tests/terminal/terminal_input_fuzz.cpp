@@ -19,11 +19,11 @@ void check(bool condition) {
 }
 
 // Sequences a terminfo entry could give, some of them prefixes of the xterm forms.
-const std::vector<platform::detail::KeySequence>& terminalSequences() {
-    static const std::vector<platform::detail::KeySequence> sequences = {
-        {   "\x1bOA",       {platform::scan::Up, true}},
-        {  "\x1b[3~",      {platform::scan::Del, true}},
-        {"\x1b[1;5D", {platform::scan::CtrlLeft, true}},
+const std::vector<terminal::detail::KeySequence>& terminalSequences() {
+    static const std::vector<terminal::detail::KeySequence> sequences = {
+        {   "\x1bOA",       {terminal::scan::Up, true}},
+        {  "\x1b[3~",      {terminal::scan::Del, true}},
+        {"\x1b[1;5D", {terminal::scan::CtrlLeft, true}},
         {     "\x1b",                      {27, false}},
     };
     return sequences;
@@ -32,9 +32,9 @@ const std::vector<platform::detail::KeySequence>& terminalSequences() {
 void decodeAll(std::string_view bytes, bool moreMayCome) {
     const auto& sequences = terminalSequences();
     while (!bytes.empty()) {
-        const platform::detail::InputEvent event =
-            platform::detail::decodeInput(bytes, sequences, moreMayCome);
-        if (event.kind == platform::detail::InputEvent::Kind::Incomplete) {
+        const terminal::detail::InputEvent event =
+            terminal::detail::decodeInput(bytes, sequences, moreMayCome);
+        if (event.kind == terminal::detail::InputEvent::Kind::Incomplete) {
             check(moreMayCome);
             return;
         }
@@ -49,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     decodeAll(bytes, true);
     decodeAll(bytes, false);
-    (void)platform::detail::pixelReportsRecognised(bytes);
-    if (const auto geometry = platform::sixelGeometryFromReply(bytes))
+    (void)terminal::detail::pixelReportsRecognised(bytes);
+    if (const auto geometry = terminal::sixelGeometryFromReply(bytes))
         check(geometry->first >= 0 && geometry->second >= 0);
-    platform::PictureEnvironment env;
+    terminal::PictureEnvironment env;
     env.device_attributes = std::string(bytes);
-    (void)platform::choosePictureProtocol(env);
+    (void)terminal::choosePictureProtocol(env);
     env.tmux = true;
-    platform::readTmuxReply(env, bytes);
-    (void)platform::choosePictureProtocol(env);
+    terminal::readTmuxReply(env, bytes);
+    (void)terminal::choosePictureProtocol(env);
     return 0;
 }

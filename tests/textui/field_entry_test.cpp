@@ -22,7 +22,7 @@ class NumberField : public toolkit_test::Toolkit {
     }
     std::optional<int> enter(const std::string& keys, int width, int& value, int min, int max,
                              int defaultValue) {
-        platform::scriptText(keys);
+        terminal::scriptText(keys);
         return textui::enterNumber(window_, 0, 5, width, value, min, max, defaultValue);
     }
     std::string field(int width) const {
@@ -51,29 +51,29 @@ TEST_F(NumberField, TypedDigitsBackspaceAndDefault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         int value = -5;
-        const int bells = platform::bellCount();
+        const int bells = terminal::bellCount();
         EXPECT_EQ(enter(c.keys, c.width, value, 0, 99, 15), c.result);
         EXPECT_EQ(value, c.result);
         EXPECT_EQ(field(c.width), c.shown);
         EXPECT_EQ(cellAt(FieldRow, FieldCol).attr, textui::FieldAttr);
-        EXPECT_EQ(platform::bellCount() - bells, std::string_view(c.keys) == "123\r" ? 1 : 0);
+        EXPECT_EQ(terminal::bellCount() - bells, std::string_view(c.keys) == "123\r" ? 1 : 0);
     }
 }
 
 TEST_F(NumberField, BackspaceLeavesTheCursorOnTheBlankedCell) {
-    platform::scriptText("12\b");
+    terminal::scriptText("12\b");
     int entered = 0;
     EXPECT_THROW(textui::editNumberField(window_, 0, 5, 2, entered, 0),
-                 platform::HeadlessInputExhausted);
+                 terminal::HeadlessInputExhausted);
     EXPECT_EQ(cursor(), std::make_pair(FieldRow, FieldCol + 1));
     EXPECT_EQ(cellAt(FieldRow, FieldCol + 1), (Cell{' ', textui::FieldAttr}));
 }
 
 TEST_F(NumberField, OutOfRangeAsksAgainFromTheDefault) {
     int value = 0;
-    platform::scriptText("12\r");
+    terminal::scriptText("12\r");
     EXPECT_THROW(textui::enterNumber(window_, 0, 5, 2, value, 5, 10, 5),
-                 platform::HeadlessInputExhausted);
+                 terminal::HeadlessInputExhausted);
     const std::string message = " Out of Range, Rekey ";
     const int col = 20 + (29 - static_cast<int>(message.size()) + 3) / 2;
     EXPECT_EQ(rowBytes(12, col, col + static_cast<int>(message.size()) - 1), message);
@@ -88,10 +88,10 @@ TEST_F(NumberField, EscLeavesTheValueAlone) {
     int value = 42;
     EXPECT_FALSE(enter("9\x1b", 2, value, 0, 99, 3).has_value());
     EXPECT_EQ(value, 42);
-    platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
+    terminal::scriptMouse({terminal::mouse::RightReleased, 0, 0, 0});
     EXPECT_FALSE(textui::enterNumber(window_, 0, 5, 2, value, 0, 99, 3).has_value());
-    platform::scriptText("8");
-    platform::scriptMouse({platform::mouse::LeftReleased, 0, 0, 0});
+    terminal::scriptText("8");
+    terminal::scriptMouse({terminal::mouse::LeftReleased, 0, 0, 0});
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 0, 99, 3), 8) << "a click is Enter";
 }
 
@@ -122,25 +122,25 @@ TEST_F(NumberField, CalendarModeForwardsTheArrows) {
                                          {},
                                          -1};
     int value = 0;
-    platform::scriptExtended(textui::key::Up);
-    platform::scriptExtended(textui::key::Right);
-    platform::scriptExtended(textui::key::Down);
-    platform::scriptExtended(textui::key::Left);
-    platform::scriptExtended(textui::key::Down);
-    platform::scriptText("\r");
+    terminal::scriptExtended(textui::key::Up);
+    terminal::scriptExtended(textui::key::Right);
+    terminal::scriptExtended(textui::key::Down);
+    terminal::scriptExtended(textui::key::Left);
+    terminal::scriptExtended(textui::key::Down);
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 31, 10, &calendar), 17);
     EXPECT_EQ(moves, (std::vector<int>{0, 1, 2, 3, 4, 3}));
     EXPECT_EQ(value, 17);
 
     // The limit is the calendar's month length at the time of Enter.
     monthLength = 28;
-    platform::scriptText("30\r29\r");
+    terminal::scriptText("30\r29\r");
     EXPECT_THROW(textui::enterNumber(window_, 0, 5, 2, value, 1, 31, 10, &calendar),
-                 platform::HeadlessInputExhausted);
+                 terminal::HeadlessInputExhausted);
     monthLength = 31;
-    platform::scriptText("31\r");
+    terminal::scriptText("31\r");
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 31, 10, &calendar), 31);
-    platform::scriptText("\r");
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 31, 10, &calendar), 17)
         << "Enter without digits takes the day the calendar shows";
 }
@@ -156,14 +156,14 @@ TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
         -1};
     int value = 0;
     // Right shows the 11th; 45 is out of range; the next pass shows the 11th again.
-    platform::scriptExtended(textui::key::Right);
-    platform::scriptText("45\r\r");
+    terminal::scriptExtended(textui::key::Right);
+    terminal::scriptText("45\r\r");
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 30, 10, &calendar), 11);
 
     // Digits typed before an arrow are replaced by the day the arrow moved to.
-    platform::scriptText("2");
-    platform::scriptExtended(textui::key::Right);
-    platform::scriptText("\r");
+    terminal::scriptText("2");
+    terminal::scriptExtended(textui::key::Right);
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 30, 11, &calendar), 12);
 }
 
@@ -173,7 +173,7 @@ TEST_F(NumberField, CalendarDayShownAfterARekeyIsTheOneEntered) {
 // and entered, elsewhere on the calendar a click does nothing, off it a click is Enter; the
 // wheel moves the day a day a notch; movement moves nothing.
 TEST_F(NumberField, CalendarModeTakesTheClickedDay) {
-    using platform::PointerAction;
+    using terminal::PointerAction;
     const int calendarWindow = textui::openWindow(14, 40, 20, 62, textui::frame::Single);
     int day = 10;
     const textui::CalendarField calendar{
@@ -213,14 +213,14 @@ TEST_F(NumberField, CalendarModeTakesTheClickedDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         day = 10;
-        platform::scriptPointer(PointerAction::Move, 0, away++);
-        platform::scriptText(c.typed);
+        terminal::scriptPointer(PointerAction::Move, 0, away++);
+        terminal::scriptText(c.typed);
         for (const Step& step : c.steps)
-            platform::scriptPointer(step.action, step.row, step.col);
-        platform::scriptText(c.after);
+            terminal::scriptPointer(step.action, step.row, step.col);
+        terminal::scriptText(c.after);
         int value = 0;
         EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 1, 30, 10, &calendar), c.result);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     }
     textui::closeWindow(calendarWindow);
 }

@@ -2,8 +2,8 @@
 
 namespace {
 
-using platform::MouseEvent;
-namespace mouse = platform::mouse;
+using terminal::MouseEvent;
+namespace mouse = terminal::mouse;
 using textui::KeyPress;
 
 KeyPress plain(int code) {
@@ -16,14 +16,14 @@ KeyPress extended(int code) {
 class ReadKey : public toolkit_test::Toolkit {
   protected:
     static void move(int horizontal, int vertical) {
-        platform::scriptMouse({mouse::Moved, 0, 0, 0}, {horizontal, vertical});
+        terminal::scriptMouse({mouse::Moved, 0, 0, 0}, {horizontal, vertical});
     }
-    static void click(int condition) { platform::scriptMouse({condition, 0, 0, 0}); }
+    static void click(int condition) { terminal::scriptMouse({condition, 0, 0, 0}); }
 };
 
 TEST_F(ReadKey, KeyboardKeysAndTheirExtendedFlag) {
-    platform::scriptText("a");
-    platform::scriptExtended(platform::scan::Up);
+    terminal::scriptText("a");
+    terminal::scriptExtended(terminal::scan::Up);
     EXPECT_EQ(textui::readKey(false), plain('a'));
     EXPECT_EQ(textui::readKey(false), extended(textui::key::Up));
 }
@@ -54,20 +54,20 @@ TEST_F(ReadKey, MovementAddsUpWithinOneCall) {
     EXPECT_EQ(textui::readKey(true).code, textui::key::Right);
     // The sums start again with the next call.
     move(20, 0);
-    platform::scriptText("k");
+    terminal::scriptText("k");
     EXPECT_EQ(textui::readKey(true).code, 'k');
 }
 
 TEST_F(ReadKey, SlowMovementGivesNoKey) {
     for (int i = 0; i < 6; ++i)
         move(i % 2 == 0 ? 25 : -25, i % 2 == 0 ? -20 : 20);
-    platform::scriptText("x");
+    terminal::scriptText("x");
     EXPECT_EQ(textui::readKey(true), plain('x'));
 }
 
 TEST_F(ReadKey, MovementCountsOnlyWhenAsked) {
     move(100, 0);
-    platform::scriptText("q");
+    terminal::scriptText("q");
     EXPECT_EQ(textui::readKey(false).code, 'q');
 }
 
@@ -87,8 +87,8 @@ TEST_F(ReadKey, ClickAfterAMouseArrowIsNotExtended) {
 
 TEST_F(ReadKey, OtherMouseEventsGiveNoKey) {
     click(mouse::MiddleReleased);
-    platform::scriptMouse({mouse::Moved | mouse::LeftReleased, 0, 0, 0}, {60, 0});
-    platform::scriptText("z");
+    terminal::scriptMouse({mouse::Moved | mouse::LeftReleased, 0, 0, 0}, {60, 0});
+    terminal::scriptText("z");
     EXPECT_EQ(textui::readKey(true).code, 'z');
     EXPECT_EQ(textui::mouseEvent().conditionMask, 0) << "the readers clear the record";
 }
@@ -96,30 +96,30 @@ TEST_F(ReadKey, OtherMouseEventsGiveNoKey) {
 TEST_F(ReadKey, WithoutAMouseInstalledNothingIsRecorded) {
     textui::installMouse(0);
     click(mouse::LeftReleased);
-    platform::scriptText("n");
+    terminal::scriptText("n");
     EXPECT_EQ(textui::readKey(true).code, 'n');
 }
 
 // Where the terminal reports the pointer's position, moving it is no key (it would make arrows
 // across every cell it passes), the wheel is none either, and a left click is still Enter.
 TEST_F(ReadKey, APointerThatShowsWhereItIsMakesNoArrows) {
-    using platform::PointerAction;
-    platform::scriptPointer(PointerAction::Move, 0, 0);
-    platform::scriptPointer(PointerAction::Move, 24, 79);
-    platform::scriptPointer(PointerAction::WheelDown, 24, 79);
-    platform::scriptText("x");
+    using terminal::PointerAction;
+    terminal::scriptPointer(PointerAction::Move, 0, 0);
+    terminal::scriptPointer(PointerAction::Move, 24, 79);
+    terminal::scriptPointer(PointerAction::WheelDown, 24, 79);
+    terminal::scriptText("x");
     EXPECT_EQ(textui::readKey(true).code, 'x');
-    platform::scriptPointer(PointerAction::LeftClick, 3, 3);
+    terminal::scriptPointer(PointerAction::LeftClick, 3, 3);
     EXPECT_EQ(textui::readKey(true), plain(textui::key::Enter));
-    const platform::PointerPosition at = platform::pointerPosition();
+    const terminal::PointerPosition at = terminal::pointerPosition();
     EXPECT_TRUE(at.known);
     EXPECT_EQ(std::make_pair(at.row, at.col), std::make_pair(3, 3));
 }
 
 TEST_F(ReadKey, RefusalToneSoundsTheBell) {
-    const int before = platform::bellCount();
+    const int before = terminal::bellCount();
     textui::refusalTone();
-    EXPECT_EQ(platform::bellCount(), before + 1);
+    EXPECT_EQ(terminal::bellCount(), before + 1);
 }
 
 } // namespace

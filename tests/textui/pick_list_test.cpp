@@ -9,7 +9,7 @@ using textui::Cell;
 using toolkit_test::cellAt;
 using toolkit_test::cursor;
 using toolkit_test::rowBytes;
-namespace mouse = platform::mouse;
+namespace mouse = terminal::mouse;
 
 constexpr std::uint8_t Item = 0x1F, Frame = 0x71, Highlight = 0x31;
 constexpr int Row = 4, Col = 10;
@@ -50,7 +50,7 @@ TEST_F(PickLists, LayoutLettersAndWidth) {
 TEST_F(PickLists, KeysAndTheUnselectableItem) {
     struct Case {
         const char* name;
-        std::vector<platform::KeyPress> keys;
+        std::vector<terminal::KeyPress> keys;
         int result;
     };
     const Case cases[] = {
@@ -62,22 +62,22 @@ TEST_F(PickLists, KeysAndTheUnselectableItem) {
         {           "sideways ignored",
          {{textui::key::Right, true}, {textui::key::Left, true}, {'a', false}},
          0                                                                             },
-        {"other extended keys ignored", {{platform::scan::Home, true}, {13, false}},  0},
+        {"other extended keys ignored", {{terminal::scan::Home, true}, {13, false}},  0},
         {                        "Esc",                               {{27, false}}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::scriptKeys(c.keys);
+        terminal::scriptKeys(c.keys);
         EXPECT_EQ(textui::runPickList(list_, 0), c.result);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     }
-    platform::scriptExtended(textui::key::Down);
-    platform::scriptText("\r");
+    terminal::scriptExtended(textui::key::Down);
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::runPickList(list_, 2), 0) << "Down on the last wraps to the first";
 }
 
 TEST_F(PickLists, ChosenItemStaysHighlightedAndTheCursorOnIt) {
-    platform::scriptText("C");
+    terminal::scriptText("C");
     EXPECT_EQ(textui::runPickList(list_, 0), 2);
     EXPECT_EQ(itemAttr(2), Highlight);
     EXPECT_EQ(itemAttr(0), Item);
@@ -92,21 +92,21 @@ TEST_F(PickLists, AutomaticModeChoosesWithoutKeys) {
 }
 
 TEST_F(PickLists, SidewaysModeReturnsTheArrows) {
-    platform::scriptExtended(textui::key::Right);
+    terminal::scriptExtended(textui::key::Right);
     EXPECT_EQ(textui::runPickList(list_, ~1), textui::SidewaysRight);
     EXPECT_EQ(itemAttr(2), Highlight) << "asked for B, highlights C";
     EXPECT_EQ(cursor().first, Row + 3);
-    platform::scriptExtended(textui::key::Left);
+    terminal::scriptExtended(textui::key::Left);
     EXPECT_EQ(textui::runPickList(list_, ~0), textui::SidewaysLeft);
-    platform::scriptText("\r");
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::runPickList(list_, ~2), 2);
 }
 
 TEST_F(PickLists, ClicksChooseOrLeave) {
-    platform::scriptMouse({mouse::Moved, 0, 0, 0}, {0, 40});
-    platform::scriptMouse({mouse::LeftReleased, 0, 0, 0});
+    terminal::scriptMouse({mouse::Moved, 0, 0, 0}, {0, 40});
+    terminal::scriptMouse({mouse::LeftReleased, 0, 0, 0});
     EXPECT_EQ(textui::runPickList(list_, 0), 2) << "moving down skips B, the click chooses";
-    platform::scriptMouse({mouse::RightReleased, 0, 0, 0});
+    terminal::scriptMouse({mouse::RightReleased, 0, 0, 0});
     EXPECT_EQ(textui::runPickList(list_, 0), textui::PickEscape);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(itemAttr(i), Item) << "no item stays highlighted";
@@ -116,7 +116,7 @@ TEST_F(PickLists, ClicksChooseOrLeave) {
 // over in the pointer's direction), a click chooses the item under it, a click off the list is
 // Esc, the wheel moves the highlight, and a long way across the screen makes no arrows.
 TEST_F(PickLists, ThePointerHighlightsAndClicksChoose) {
-    using platform::PointerAction;
+    using terminal::PointerAction;
     struct Step {
         PointerAction action;
         int row;
@@ -162,13 +162,13 @@ TEST_F(PickLists, ThePointerHighlightsAndClicksChoose) {
         SCOPED_TRACE(k.name);
         // From a new place off the list each time: a report where the pointer already is, is
         // no movement.
-        platform::scriptPointer(PointerAction::Move, 0, away++);
+        terminal::scriptPointer(PointerAction::Move, 0, away++);
         for (const Step& step : k.steps)
-            platform::scriptPointer(step.action, step.row, step.col);
+            terminal::scriptPointer(step.action, step.row, step.col);
         if (k.thenEnter)
-            platform::scriptText("\r");
+            terminal::scriptText("\r");
         EXPECT_EQ(textui::runPickList(list_, k.start), k.result);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(PickLists, ThePointerHighlightsAndClicksChoose) {
 // list shows, hands the item back; on that list's frame or unselectable item it does nothing;
 // off every list it is Esc, as it is for a list run without sideways exits.
 TEST_F(PickLists, AClickOnTheLeftNeighbourHandsItsItemBack) {
-    using platform::PointerAction;
+    using terminal::PointerAction;
     const std::array<std::string_view, 4> items = {"North", "South", "East", "West"};
     const int right = textui::openPickList(Row, Col + 8, "", items, textui::frame::Single);
     ASSERT_GE(right, 0);
@@ -203,14 +203,14 @@ TEST_F(PickLists, AClickOnTheLeftNeighbourHandsItsItemBack) {
     int away = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::scriptPointer(PointerAction::Move, 0, away++);
-        platform::scriptPointer(PointerAction::LeftClick, c.row, c.col);
+        terminal::scriptPointer(PointerAction::Move, 0, away++);
+        terminal::scriptPointer(PointerAction::LeftClick, c.row, c.col);
         if (c.thenEnter)
-            platform::scriptText("\r");
+            terminal::scriptText("\r");
         EXPECT_EQ(textui::runPickList(right, c.start), c.result);
         EXPECT_EQ(textui::clickedPick().list, c.clicked.list);
         EXPECT_EQ(textui::clickedPick().item, c.clicked.item);
-        EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+        EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
     }
     textui::closePickList(right);
 }
@@ -218,19 +218,19 @@ TEST_F(PickLists, AClickOnTheLeftNeighbourHandsItsItemBack) {
 // A list on a background that answers no click: a left click off it does nothing, a right
 // click and Esc still leave it.
 TEST_F(PickLists, AListCanIgnoreClicksOffIt) {
-    using platform::PointerAction;
+    using terminal::PointerAction;
     textui::ignoreOutsideClicks(list_);
-    platform::scriptPointer(PointerAction::LeftClick, 20, 5);
-    platform::scriptText("\r");
+    terminal::scriptPointer(PointerAction::LeftClick, 20, 5);
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::runPickList(list_, 2), 2) << "the click off the list was taken";
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
-    platform::scriptPointer(PointerAction::LeftClick, 20, 5);
-    platform::scriptPointer(PointerAction::LeftClick, Row + 1, Col + 3);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
+    terminal::scriptPointer(PointerAction::LeftClick, 20, 5);
+    terminal::scriptPointer(PointerAction::LeftClick, Row + 1, Col + 3);
     EXPECT_EQ(textui::runPickList(list_, 2), 0) << "a click on an item still chooses it";
-    platform::scriptPointer(PointerAction::LeftClick, 20, 5);
-    platform::scriptText("\x1b");
+    terminal::scriptPointer(PointerAction::LeftClick, 20, 5);
+    terminal::scriptText("\x1b");
     EXPECT_EQ(textui::runPickList(list_, 0), textui::PickEscape);
-    EXPECT_EQ(platform::scriptedItemsLeft(), 0);
+    EXPECT_EQ(terminal::scriptedItemsLeft(), 0);
 }
 
 TEST_F(PickLists, DividersAndTheLimits) {
@@ -242,11 +242,11 @@ TEST_F(PickLists, DividersAndTheLimits) {
     EXPECT_EQ(cellAt(14, 61).ch, 0xB9);
     EXPECT_EQ(rowBytes(15, 41, 45), " C. S") << "the divider uses up its letter";
     EXPECT_EQ(textui::runPickList(h, textui::AutomaticPick + 1), 2);
-    platform::scriptExtended(textui::key::Up);
-    platform::scriptText("\r");
+    terminal::scriptExtended(textui::key::Up);
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::runPickList(h, 0), 2) << "Up from the first skips the West item";
-    platform::scriptExtended(textui::key::Up);
-    platform::scriptText("\r");
+    terminal::scriptExtended(textui::key::Up);
+    terminal::scriptText("\r");
     EXPECT_EQ(textui::runPickList(h, 2), 0) << "Up skips the divider";
     EXPECT_EQ(cellAt(14, 45).ch, 0xCD) << "the divider is never overdrawn";
     textui::closePickList(h);

@@ -158,14 +158,14 @@ TEST_F(Screen, CursorSavedPackedAndShapes) {
     int start = 0;
     int end = 0;
     textui::hideCursor();
-    platform::cursorScanLines(start, end);
+    terminal::cursorScanLines(start, end);
     EXPECT_TRUE(start & 0x20);
     textui::showCursor();
-    platform::cursorScanLines(start, end);
+    terminal::cursorScanLines(start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(6, 7));
     startScreen(false);
     textui::showCursor();
-    platform::cursorScanLines(start, end);
+    terminal::cursorScanLines(start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(12, 13));
 }
 

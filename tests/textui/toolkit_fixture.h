@@ -14,11 +14,11 @@
 namespace toolkit_test {
 
 inline textui::Cell cellAt(int row, int col) {
-    return platform::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
+    return terminal::videoMemory()[static_cast<std::size_t>(row * textui::ScreenColumns + col)];
 }
 
 inline std::vector<textui::Cell> screenCells() {
-    const auto video = platform::videoMemory();
+    const auto video = terminal::videoMemory();
     return {video.begin(), video.end()};
 }
 
@@ -40,7 +40,7 @@ inline std::string rowBytes(int row, int left, int right) {
 // Fills the screen with a pattern that differs in every cell nearby, so that a misplaced
 // copy shows.
 inline void fillBackground() {
-    auto video = platform::videoMemory();
+    auto video = terminal::videoMemory();
     for (std::size_t i = 0; i < video.size(); ++i)
         video[i] = {static_cast<std::uint8_t>('a' + i % 26), static_cast<std::uint8_t>(i % 7 + 1)};
 }
@@ -55,10 +55,10 @@ class Toolkit : public ::testing::Test {
             textui::closePickList(list);
         while (textui::topWindow() != -1)
             textui::closeWindow(textui::topWindow());
-        platform::stopHeadless();
+        terminal::stopHeadless();
     }
     static void startScreen(bool colour) {
-        platform::startHeadless(colour);
+        terminal::startHeadless(colour);
         textui::currentTextAttr() = 0x07;
         textui::currentFrameAttr() = 0x07;
         textui::setPickColours(0x1F, 0x71, 0x31);
