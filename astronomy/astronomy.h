@@ -29,19 +29,16 @@ using DayNumber = double;
 inline constexpr double Pi = 3.141592653589793;
 inline constexpr double TwoPi = 6.283185307179586;
 
-// A calendar date; years before 1 are negative with no year 0 (1 BC is -1).
-struct CalendarDate {
-    int month = 1;    // 1-12
-    double day = 1.0; // day of month, may carry a fraction of a day
-    int year = 1900;
-    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
-
-// Day number of a date (Gregorian from 1582 October 15, Julian before).
+// Day number of a date (Gregorian from 1582 October 15, Julian before); day may carry a
+// fraction of a day.
 DayNumber dayNumberFromDate(int month, double day, int year);
 
-// Calendar date of a day number.
-CalendarDate dateFromDayNumber(DayNumber d);
+// The calendar date of a day number, in the program's civil date: Gregorian from 1582 October
+// 15, the Julian calendar's day before (the fields as that calendar writes them); years before
+// 1 are negative with no year 0 (1 BC is -1).
+date::CivilDate dateFromDayNumber(DayNumber d);
+// The part of the date's day gone at d, 0 ... 1 (0 at 0h UT).
+double dayFractionOf(DayNumber d);
 
 // Day number of 1970-01-01 00:00 UT, where the program's instants count from.
 inline constexpr DayNumber UnixEpochDayNumber = 25567.5;
@@ -210,6 +207,7 @@ struct DayAstronomy {
     // holds two of a kind where the body turns near the horizon (far north or south) or where
     // the day is longer than the time between two of them.
     std::vector<platform::Instant> sunRises, sunSets, moonRises, moonSets;
+    bool operator==(const DayAstronomy&) const = default;
 };
 
 // The place as the location records store it.
@@ -311,7 +309,11 @@ struct MoonGrid {
     std::vector<double> elongationLongitude; // radians, unwrapped along the grid
     std::vector<double> litFraction;
 };
-MoonGrid moonGrid(DayNumber from, DayNumber to);
+// Runs work(i) for every i below count, in any order and on any threads (the caller's choice).
+using ForEachIndex = std::function<void(int count, const std::function<void(int)>& work)>;
+// The grid of [from, to]; its nodes are computed through forEachNode when given (the result
+// is the same either way).
+MoonGrid moonGrid(DayNumber from, DayNumber to, const ForEachIndex& forEachNode = {});
 // As the functions above, interpolated on the grid (evaluated exactly outside it).
 double moonHourAngle(const MoonGrid& grid, DayNumber d, double east_longitude_rad);
 std::vector<MoonTransit> moonTransits(const MoonGrid& grid, DayNumber from, DayNumber to,

@@ -51,10 +51,9 @@ platform::Instant instantOfDayNumber(DayNumber d) {
     return std::llround((d - UnixEpochDayNumber) * 86400.0);
 }
 
-CalendarDate dateFromDayNumber(DayNumber d) {
+date::CivilDate dateFromDayNumber(DayNumber d) {
     double x = d + 0.5;
     double i = std::floor(x);
-    double f = x - i;
     if (i > -115860.0) {
         double a = std::floor(i / 36524.25 + 0.9983573) + 14.0;
         i = i + 1.0 + a - std::floor(a / 4.0);
@@ -62,13 +61,17 @@ CalendarDate dateFromDayNumber(DayNumber d) {
     double bq = std::floor(i / 365.25 + 0.802601);
     double c = i - std::floor(365.25 * bq + 0.750001) + 416.0;
     double g = std::floor(c / 30.6001);
-    CalendarDate date;
-    date.day = c - std::floor(30.6001 * g) + f;
-    date.month = g > 13.5 ? truncToInt(g - 13.0) : truncToInt(g - 1.0);
-    date.year = date.month < 2.5 ? truncToInt(bq + 1900.0) : truncToInt(bq + 1899.0);
-    if (date.year < 1)
-        date.year -= 1;
-    return date;
+    const double day = c - std::floor(30.6001 * g);
+    const int month = g > 13.5 ? truncToInt(g - 13.0) : truncToInt(g - 1.0);
+    int year = month < 2.5 ? truncToInt(bq + 1900.0) : truncToInt(bq + 1899.0);
+    if (year < 1)
+        year -= 1;
+    return date::civilDateOf(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+}
+
+double dayFractionOf(DayNumber d) {
+    const double x = d + 0.5;
+    return x - std::floor(x);
 }
 
 double reduceToRange(double value, double period) {
@@ -99,7 +102,7 @@ double degreesFromPacked(std::int16_t packed) {
 // Newcomb's mean sidereal time at 0h UT, 6.6460656 + 2400.051262 T + 0.00002581 T^2 hours,
 // evaluated at the start of the year and carried forward by 0.0657098 hours a day.
 double siderealTimeAtDayStart(DayNumber d0) {
-    int year = dateFromDayNumber(d0).year;
+    int year = date::yearOf(dateFromDayNumber(d0));
     DayNumber january0 = dayNumberFromDate(1, 0.0, year);
     double t = january0 / 36525.0;
     double r = (t * 2.581e-05 + 0.051262) * t + 6.6460656;

@@ -215,10 +215,10 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     } closer{window, textui::saveCursorPosition()};
     textui::setCursor(textui::ScreenRows, 0);
     for (;;) {
-        const int key = textui::readKey(false);
-        if (textui::lastKeyExtended())
+        const textui::KeyPress key = textui::readKey(false);
+        if (key.extended)
             continue;
-        if (key == textui::key::Esc || key == 'B' || key == 'b')
+        if (key.code == textui::key::Esc || key.code == 'B' || key.code == 'b')
             return;
     }
 }

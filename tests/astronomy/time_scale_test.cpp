@@ -32,8 +32,10 @@ TEST(DayNumber, FromDate) {
 }
 
 TEST(DayNumber, ToDate) {
-    EXPECT_EQ(dateFromDayNumber(34333.5), (CalendarDate{1, 1.0, Year}));
-    EXPECT_EQ(dateFromDayNumber(34333.0), (CalendarDate{12, 31.5, Year - 1})); // noon
+    EXPECT_EQ(dateFromDayNumber(34333.5), date::civilDateOf(Year, 1, 1));
+    EXPECT_EQ(dayFractionOf(34333.5), 0.0);
+    EXPECT_EQ(dateFromDayNumber(34333.0), date::civilDateOf(Year - 1, 12, 31)); // noon
+    EXPECT_EQ(dayFractionOf(34333.0), 0.5);
 }
 
 TEST(DayNumber, RoundTripsOnBothSidesOfTheReform) {
@@ -57,18 +59,22 @@ TEST(DayNumber, RoundTripsOnBothSidesOfTheReform) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
-        CalendarDate back = dateFromDayNumber(dayNumberFromDate(c.month, c.day, c.year));
-        EXPECT_EQ(back.month, c.month);
-        EXPECT_EQ(back.year, c.year);
-        EXPECT_NEAR(back.day, c.day, 1e-9);
+        const DayNumber d = dayNumberFromDate(c.month, c.day, c.year);
+        const date::CivilDate back = dateFromDayNumber(d);
+        EXPECT_EQ(date::monthOf(back), c.month);
+        EXPECT_EQ(date::yearOf(back), c.year);
+        EXPECT_NEAR(date::dayOf(back) + dayFractionOf(d), c.day, 1e-9);
     }
 }
 
 TEST(DayNumber, ConsecutiveDaysAcrossYearEnds) {
     for (double d = dayNumberFromDate(12, 25.0, Year - 1); d < dayNumberFromDate(1, 8.0, Year + 1);
          d += 1.0) {
-        CalendarDate date = dateFromDayNumber(d);
-        EXPECT_DOUBLE_EQ(dayNumberFromDate(date.month, date.day, date.year), d);
+        const date::CivilDate date = dateFromDayNumber(d);
+        EXPECT_DOUBLE_EQ(dayNumberFromDate(date::monthOf(date),
+                                           date::dayOf(date) + dayFractionOf(d),
+                                           date::yearOf(date)),
+                         d);
     }
 }
 
