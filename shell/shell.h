@@ -180,8 +180,20 @@ std::vector<std::string> currentLines(const chart::ChartPlace& place,
                                       const std::vector<chart::DaySummary>& days,
                                       const platform::TimeZone& zone, chart::SpeedUnit unit,
                                       std::size_t width);
+// All the 'B' window's lines of the request's start day and the next: tide lines, current
+// lines, best times, each at most width characters, the scores on the given chart's scale.
+std::vector<std::string> bestTimesWindowLines(const chart::ChartRequest& request, std::size_t width,
+                                              chart::ChartMode version,
+                                              chart::ScreenClass screenClass);
+// The 'B' window's lines that do not fit its rows scroll: the first line shown after a key
+// (Up or Down a line, PgUp or PgDn a page, Home, End; extended keys) or wheelSteps notches (three
+// lines a notch, positive down), never past the last full page.
+int scrolledFirstLine(int first, int lineCount, int rows, int key, int wheelSteps);
+// The frame's hint of a window showing rows of lineCount lines from first on: empty when all
+// fit, else which way more lie (code page 437 arrows), always as wide.
+std::string scrollHint(int first, int lineCount, int rows);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
-// its tide heights in the request's units, until Esc or 'B'.
+// its tide heights in the request's units, until Esc or 'B'; what does not fit scrolls.
 void showBestTimesWindow(const chart::ChartRequest& request);
 // The main menu's chart action: the visit of the current request with the printer.
 [[nodiscard]] chart::ChartOutcome showChart(tides::HeightUnit units);
