@@ -123,8 +123,7 @@ template <class T> ArgumentCheck setOnce(std::optional<T>& field, T value) {
     return {};
 }
 
-// An argument as an error message echoes it: in single quotes, control characters and
-// backslashes written as \xNN and \\, so nothing typed can move the terminal's cursor.
+// An argument as an error message echoes it, as shell::quotedArgument writes it.
 std::string quoted(std::string_view text);
 
 // The option table, in usage order.

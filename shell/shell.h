@@ -61,6 +61,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> args, const char*
                              const char* environmentUnits,
                              const ProfileHome& where = profileHomeFromEnvironment());
 
+// An argument as an error message echoes it: in single quotes, control characters (C1 ones
+// too), bytes that are no well-formed UTF-8 and backslashes written as \xNN and \\, so nothing
+// given can move the terminal's cursor or garble its text.
+std::string quotedArgument(std::string_view text);
+
 // The unit of tide heights TIDEWICK_UNITS asks for (environmentUnits, null when unset):
 // "metric" gives metres, anything else (or nothing) feet.
 tides::HeightUnit heightUnitSetting(const char* environmentUnits);

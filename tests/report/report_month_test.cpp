@@ -78,6 +78,8 @@ TEST(ReportStartDay, TodayIsThePlacesOwnDay) {
         {                       place, &greenwich,   {2027, 0, 1}},
         {   with({"--date", "today"}),   &eastern, {2026, 11, 31}},
         {with({"--date", "tomorrow"}),   &eastern,   {2027, 0, 1}},
+        {   with({"--date", "TODAY"}),   &eastern, {2026, 11, 31}}, // the words in any case
+        {with({"--date", "Tomorrow"}),   &eastern,   {2027, 0, 1}},
         {      with({"--date", "+0"}),   &eastern, {2026, 11, 31}},
         {     with({"--date", "+60"}),   &eastern,   {2027, 2, 1}}, // 31 Dec + 60 = 1 March
         {   with({"--date", "05-04"}),   &eastern,   {2027, 4, 4}}, // MM-DD stays absolute

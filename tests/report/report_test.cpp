@@ -92,6 +92,11 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
  // Control characters typed into an argument come back escaped, never raw.
         {                                 {"--colour\x1b[31m"},                     "unknown option '--colour\\x1b[31m'"},
         {                             {"--date", "06-2\x07\\"},                  "--date: '06-2\\x07\\\\' is not a date"},
+ // So do bytes that are no UTF-8 and C1 controls; well-formed text stays as it is.
+        {                         {"--zone", "5\xffmouth\xc3"},          "--zone: '5\\xffmouth\\xc3' is not a time zone"},
+        {                           {"--date", "\xc2\x9b[31m"},                 "--date: '\\xc2\\x9b[31m' is not a date"},
+        {               {"--zone", "Caf\xc3\xa9 \xe2\x80\x94"},
+         "--zone: 'Caf\xc3\xa9 \xe2\x80\x94' is not a time zone"                                                        },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -317,6 +322,8 @@ TEST_F(ReportPlaces, AWrongAreaListsTheAreasWithThatName) {
               "name: Belknap I-N, 'Special' Places");
     result = resolve({"--place", "Nowhere\x1b]0;x\x07"});
     EXPECT_THAT(result.check.message, HasSubstr("no place named 'Nowhere\\x1b]0;x\\x07'"));
+    result = resolve({"--place", "Ports\xffmouth\xe2\x80"});
+    EXPECT_THAT(result.check.message, HasSubstr("no place named 'Ports\\xffmouth\\xe2\\x80'"));
 }
 
 TEST_F(ReportPlaces, SpecialPlacesAreFoundByName) {
