@@ -180,8 +180,8 @@ std::string placeNameList(const locations::LocationDatabase& database) {
     for (const Candidate& candidate : allCandidates(database, {})) {
         const locations::CurrentLocation place = selectCandidate(candidate, database, {});
         text += std::string(candidate.displayName) + "\t" + candidate.entry.areaName + "\t" +
-                decimalDegreesText(place.latitude, false) + "\t" +
-                decimalDegreesText(place.longitude, true) + "\n";
+                decimalDegreesText(locations::decimalPosition(place).latitude) + "\t" +
+                decimalDegreesText(locations::decimalPosition(place).longitude) + "\n";
     }
     return text;
 }
@@ -280,9 +280,9 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
         place.currentStation = location.currentStation;
+        place.stationPosition = locations::stationPosition(location);
         if (place.tideStation != nullptr)
-            place.nearbyCurrent =
-                chart::currentStationNear({place.latitude, place.longitude, place.timeZone});
+            place.nearbyCurrent = locations::nearbyCurrentStation(location);
     }
     result.place = place;
     return result;

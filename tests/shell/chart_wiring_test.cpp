@@ -327,3 +327,30 @@ TEST(BestTimesWindow, ACurrentStationsSecondDayIsThereInFull) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BestTimesWindow, ATideStationsNearestCurrentIsFoundFromItsExactPosition) {
+    // Fort Point tide station 8423898 lies 0.46 km from Fort Point PIR0702; on its packed
+    // whole minutes Wood Island ACT0716 would look nearer.
+    const auto& database = locations::builtInDatabase();
+    const int region = locations::stationRegionIndex(database);
+    const auto areas = locations::tideAreas(database, region);
+    for (int a = 0; a < static_cast<int>(areas.size()); ++a)
+        for (int p = 0; p < static_cast<int>(areas[a].entries.size()); ++p) {
+            if (areas[a].entries[p].stationId != 8423898)
+                continue;
+            locations::CurrentLocation location;
+            location.regionIndex = static_cast<std::int16_t>(region);
+            location.areaIndex = static_cast<std::int16_t>(a);
+            location.placeIndex = static_cast<std::int16_t>(p);
+            locations::applySelection(location, database, locations::specialPlaces());
+            const chart::ChartPlace place = shell::chartPlaceFrom(location, database);
+            ASSERT_NE(place.nearbyCurrent, nullptr);
+            EXPECT_EQ(place.nearbyCurrent->id, "PIR0702");
+            return;
+        }
+    FAIL() << "no tide station 8423898";
+}
+
+} // namespace
