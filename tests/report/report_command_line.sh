@@ -59,7 +59,7 @@ expect 2 "tidewick-report: --date: '2101-01-01' is outside 1900-01-01 ... 2100-1
 expect 2 "tidewick-report: --date: 26-06-21 is not a date (YYYY-MM-DD, MM-DD, today)" $place --date 26-06-21
 expect 2 "tidewick-report: unknown option '--colour'" $place --date 1994-06-21 --colour
 expect 2 "tidewick-report: --zone needs a value HOURS" --lat 4312 --lon 7132 --zone
-expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 1994-06-21
+expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point, Doyle Point, Lowe Point" --place "Dovr Point" --date 1994-06-21
 expect 1 "tidewick-report: cannot create $work: Is a directory" $place --date 1994-06-21 --printer 46 --out "$work"
 
 # A refused output is found before anything is written: standard output stays empty.
