@@ -16,8 +16,9 @@
 # python3-icalendar only checks the report's calendar files in the tests (/usr/bin/python3);
 # xtide-data and tcd-utils give the tide tests an independent table of per-year tide factors.
 # faketime pins the clock for the tests that need a fixed one, and runs make test-clock.
+# zlib1g-dev: the report links libpng and zlib from their static archives.
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev \
-            hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
+            zlib1g-dev hershey-fonts-data libgtest-dev libgmock-dev libbenchmark-dev tmux python3 tzdata \
             clang-format console-data console-setup-linux \
             python3-icalendar xtide-data tcd-utils \
             dpkg-dev file mandoc groff-base faketime

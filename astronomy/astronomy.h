@@ -23,25 +23,22 @@ namespace astronomy {
 // ---- Time scale ------------------------------------------------------------------------------
 
 // Day number: days since 1900 January 0.5 (12:00 UT on 1899 December 31), i.e. Julian date
-// minus 2415020. A fractional part of .5 falls on 0h UT. No UT/dynamical time correction.
+// minus 2415020, in universal time. A fractional part of .5 falls on 0h UT.
 using DayNumber = double;
 
 inline constexpr double Pi = 3.141592653589793;
 inline constexpr double TwoPi = 6.283185307179586;
 
-// A calendar date; years before 1 are negative with no year 0 (1 BC is -1).
-struct CalendarDate {
-    int month = 1;    // 1-12
-    double day = 1.0; // day of month, may carry a fraction of a day
-    int year = 1900;
-    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
-
-// Day number of a date (Gregorian from 1582 October 15, Julian before).
+// Day number of a date (Gregorian from 1582 October 15, Julian before); day may carry a
+// fraction of a day.
 DayNumber dayNumberFromDate(int month, double day, int year);
 
-// Calendar date of a day number.
-CalendarDate dateFromDayNumber(DayNumber d);
+// The calendar date of a day number, in the program's civil date: Gregorian from 1582 October
+// 15, the Julian calendar's day before (the fields as that calendar writes them); years before
+// 1 are negative with no year 0 (1 BC is -1).
+date::CivilDate dateFromDayNumber(DayNumber d);
+// The part of the date's day gone at d, 0 ... 1 (0 at 0h UT).
+double dayFractionOf(DayNumber d);
 
 // Day number of 1970-01-01 00:00 UT, where the program's instants count from.
 inline constexpr DayNumber UnixEpochDayNumber = 25567.5;
@@ -69,6 +66,10 @@ double greenwichSiderealTime(DayNumber d0, double ut_hours);
 
 // Local sidereal time (hours, [0, 24)) at d for an east longitude (radians, east positive).
 double localSiderealTime(DayNumber d, double east_longitude_rad);
+
+// Dynamical time less universal time at d, seconds (Espenak and Meeus's fits, 1900-2150; the
+// nearest end beyond): the series of the Sun and the Moon run on dynamical time.
+double deltaTSeconds(DayNumber d);
 
 // 360 (x - trunc(x)) degrees: the angle of a fractional revolution count (negative for x < 0).
 double revolutionDegrees(double x);
@@ -125,15 +126,19 @@ enum class CelestialBody { Sun, Moon };
 // Sun's centre is 16' (its semi-diameter) further down.
 inline constexpr double StandardRefraction = 0.009890199094634533; // 34'
 inline constexpr double SunAllowance = 0.01454441043328608;        // 50'
+// The Sun's horizontal parallax, 8.794 arc seconds: its centre seen from the surface stands that
+// much lower than from the Earth's centre, which matters where it only grazes the horizon.
+inline constexpr double SunHorizontalParallax = 4.263451516784691e-05;
 // The Moon's upper limb on the horizon: refraction plus its semi-diameter (0.27249 sin p) less
 // its horizontal parallax p (the geocentric place stands that much lower than the observed one).
 double moonAllowance(double horizontal_parallax);
 
-// The body's apparent geocentric place at t with its allowance (the Moon's parallax too).
+// The body's apparent geocentric place at the universal time t (its series evaluated at the
+// dynamical time t + delta T) with its allowance, the horizontal parallax taken off.
 struct BodyPlace {
     Equatorial position;
-    double allowance = SunAllowance;
-    double horizontalParallax = 0.0; // radians; 0 for the Sun
+    double allowance = SunAllowance - SunHorizontalParallax;
+    double horizontalParallax = SunHorizontalParallax; // radians
 };
 BodyPlace bodyPlace(CelestialBody body, DayNumber t);
 
@@ -150,14 +155,16 @@ struct HorizonCrossing {
     CrossingKind kind = CrossingKind::Rise;
 };
 
-// sin(altitude) + sin(allowance) of the body at t, from its exact place: positive while it
-// counts as up, zero at a rise or set.
+// sin(altitude) + sin(allowance) of the body at t, from its exact place and the parallax the
+// site sees at its distance from the Earth's centre: positive while it counts as up, zero at a
+// rise or set.
 double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumber t);
 
 // Every rise and set of the body in [from, to), in time order, each to a second: the altitude is
 // sampled every hour and at both ends, each change of sign refined, and where two samples lie
 // near the horizon the turn of the altitude between them is looked at too, so a body that only
-// grazes the horizon is not lost. Any latitude: a body up or down all the time has none.
+// grazes the horizon is not lost. Each crossing is then moved onto the exact altitude (the one
+// of heightAboveAllowance). Any latitude: a body up or down all the time has none.
 // heartbeat (the chart's "Working" blink) is called twice for each exact place computed.
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
                                               DayNumber from, DayNumber to,
@@ -200,6 +207,7 @@ struct DayAstronomy {
     // holds two of a kind where the body turns near the horizon (far north or south) or where
     // the day is longer than the time between two of them.
     std::vector<platform::Instant> sunRises, sunSets, moonRises, moonSets;
+    bool operator==(const DayAstronomy&) const = default;
 };
 
 // The place as the location records store it.
@@ -301,7 +309,11 @@ struct MoonGrid {
     std::vector<double> elongationLongitude; // radians, unwrapped along the grid
     std::vector<double> litFraction;
 };
-MoonGrid moonGrid(DayNumber from, DayNumber to);
+// Runs work(i) for every i below count, in any order and on any threads (the caller's choice).
+using ForEachIndex = std::function<void(int count, const std::function<void(int)>& work)>;
+// The grid of [from, to]; its nodes are computed through forEachNode when given (the result
+// is the same either way).
+MoonGrid moonGrid(DayNumber from, DayNumber to, const ForEachIndex& forEachNode = {});
 // As the functions above, interpolated on the grid (evaluated exactly outside it).
 double moonHourAngle(const MoonGrid& grid, DayNumber d, double east_longitude_rad);
 std::vector<MoonTransit> moonTransits(const MoonGrid& grid, DayNumber from, DayNumber to,

@@ -30,7 +30,26 @@ constexpr double GrazeBound = 0.01;
 // Crossings are refined to half a second.
 constexpr double Tolerance = 0.5 / 86400.0; // days
 constexpr int MaxRefinements = 60;
+// The crossing of the interpolated altitude is then moved onto the exact one by Newton steps
+// (the slope from the interpolation, a slope step apart): where the body grazes the horizon a
+// tenth of an arc second of interpolation error moves the crossing by up to 20 seconds.
+constexpr int ExactSteps = 2;
+constexpr double SlopeStep = 10.0 / 86400.0; // days
 constexpr double GoldenFraction = 0.3819660112501051;
+// The polar over the equatorial radius of the Earth (WGS 84).
+constexpr double PolarAxisRatio = 0.99664719;
+
+// The distance of a sea-level site from the Earth's centre in equatorial radii: the parallax it
+// sees is that fraction of the horizontal one (11 arc seconds less for the Moon at 85 degrees).
+double centreDistance(double latitude) {
+    const double u = std::atan(PolarAxisRatio * std::tan(latitude));
+    return std::hypot(std::cos(u), PolarAxisRatio * std::sin(u));
+}
+
+// The allowance of a place seen from the site.
+double siteAllowance(const BodyPlace& place, double centre_distance) {
+    return place.allowance + (1.0 - centre_distance) * place.horizontalParallax;
+}
 
 // The closed formula's cosine and sine of the latitude last seen (one per thread).
 struct LatitudeCache {
@@ -61,6 +80,7 @@ class BodyTrack {
               const std::function<void()>& heartbeat)
         : site_(site), sin_lat_(std::sin(site.latitudeRadians)),
           cos_lat_(std::cos(site.latitudeRadians)), first_(from - NodeStep) {
+        const double centre_distance = centreDistance(site.latitudeRadians);
         const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / NodeStep)) + 4;
         for (std::size_t n = 0; n < nodes; ++n) {
             if (heartbeat)
@@ -71,7 +91,7 @@ class BodyTrack {
             const double ra = place.position.rightAscension;
             ra_.push_back(n == 0 ? ra : ra_.back() + wrapped(ra - ra_.back()));
             dec_.push_back(place.position.declination);
-            sin_allowance_.push_back(std::sin(place.allowance));
+            sin_allowance_.push_back(std::sin(siteAllowance(place, centre_distance)));
         }
     }
 
@@ -149,6 +169,25 @@ DayNumber extremeTowardZero(const F& f, DayNumber a, DayNumber b, double sign) {
     return (a + b) / 2.0;
 }
 
+// The zero of exact near t, found by Newton steps with the slope of f, kept only while it stays
+// inside the bracket [a, b] the crossing was found in.
+template <typename F, typename G>
+DayNumber onExactAltitude(const F& f, const G& exact, DayNumber t, DayNumber a, DayNumber b) {
+    for (int i = 0; i < ExactSteps; ++i) {
+        const double slope = (f(t + SlopeStep) - f(t - SlopeStep)) / (2.0 * SlopeStep);
+        if (slope == 0.0)
+            break;
+        const DayNumber next = t - exact(t) / slope;
+        if (!(next > a && next < b))
+            break;
+        const bool settled = std::fabs(next - t) < Tolerance;
+        t = next;
+        if (settled)
+            break;
+    }
+    return t;
+}
+
 } // namespace
 
 double moonAllowance(double horizontal_parallax) {
@@ -157,15 +196,18 @@ double moonAllowance(double horizontal_parallax) {
 }
 
 BodyPlace bodyPlace(CelestialBody body, DayNumber t) {
+    // The series run on dynamical time; left on universal time the Moon stood half a minute of
+    // arc behind its place, which moves a grazing crossing by many minutes.
+    const DayNumber tt = t + deltaTSeconds(t) / 86400.0;
     BodyPlace place;
     if (body == CelestialBody::Sun) {
-        const double lam = sunPosition(t) + nutation(t).longitude - Aberration;
-        place.position = eclipticToEquatorial(t, lam, 0.0);
-        place.allowance = SunAllowance;
+        const double lam = sunPosition(tt) + nutation(tt).longitude - Aberration;
+        place.position = eclipticToEquatorial(tt, lam, 0.0);
         return place;
     }
-    const MoonPosition moon = moonPosition(t);
-    place.position = eclipticToEquatorial(t, moon.longitude + nutation(t).longitude, moon.latitude);
+    const MoonPosition moon = moonPosition(tt);
+    place.position =
+        eclipticToEquatorial(tt, moon.longitude + nutation(tt).longitude, moon.latitude);
     place.horizontalParallax = moon.horizontalParallax;
     place.allowance = moonAllowance(moon.horizontalParallax);
     return place;
@@ -178,7 +220,7 @@ double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumb
     return std::sin(site.latitudeRadians) * std::sin(dec) +
            std::cos(site.latitudeRadians) * std::cos(dec) *
                std::cos(lst - place.position.rightAscension) +
-           std::sin(place.allowance);
+           std::sin(siteAllowance(place, centreDistance(site.latitudeRadians)));
 }
 
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
@@ -189,8 +231,16 @@ std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonS
         return crossings;
     const BodyTrack track(body, site, from, to, heartbeat);
     auto f = [&track](DayNumber t) { return track.height(t); };
+    auto exact = [&](DayNumber t) {
+        if (heartbeat)
+            heartbeat();
+        const double height = heightAboveAllowance(body, site, t);
+        if (heartbeat)
+            heartbeat();
+        return height;
+    };
     auto add = [&](DayNumber a, double fa, DayNumber b, double fb) {
-        const DayNumber t = refineCrossing(f, a, fa, b, fb);
+        const DayNumber t = onExactAltitude(f, exact, refineCrossing(f, a, fa, b, fb), a, b);
         if (t >= from && t < to)
             crossings.push_back({t, fa < 0.0 ? CrossingKind::Rise : CrossingKind::Set});
     };

@@ -1,5 +1,6 @@
 // Day numbers, calendar conversion and sidereal time.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -50,10 +51,9 @@ platform::Instant instantOfDayNumber(DayNumber d) {
     return std::llround((d - UnixEpochDayNumber) * 86400.0);
 }
 
-CalendarDate dateFromDayNumber(DayNumber d) {
+date::CivilDate dateFromDayNumber(DayNumber d) {
     double x = d + 0.5;
     double i = std::floor(x);
-    double f = x - i;
     if (i > -115860.0) {
         double a = std::floor(i / 36524.25 + 0.9983573) + 14.0;
         i = i + 1.0 + a - std::floor(a / 4.0);
@@ -61,13 +61,17 @@ CalendarDate dateFromDayNumber(DayNumber d) {
     double bq = std::floor(i / 365.25 + 0.802601);
     double c = i - std::floor(365.25 * bq + 0.750001) + 416.0;
     double g = std::floor(c / 30.6001);
-    CalendarDate date;
-    date.day = c - std::floor(30.6001 * g) + f;
-    date.month = g > 13.5 ? truncToInt(g - 13.0) : truncToInt(g - 1.0);
-    date.year = date.month < 2.5 ? truncToInt(bq + 1900.0) : truncToInt(bq + 1899.0);
-    if (date.year < 1)
-        date.year -= 1;
-    return date;
+    const double day = c - std::floor(30.6001 * g);
+    const int month = g > 13.5 ? truncToInt(g - 13.0) : truncToInt(g - 1.0);
+    int year = month < 2.5 ? truncToInt(bq + 1900.0) : truncToInt(bq + 1899.0);
+    if (year < 1)
+        year -= 1;
+    return date::civilDateOf(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+}
+
+double dayFractionOf(DayNumber d) {
+    const double x = d + 0.5;
+    return x - std::floor(x);
 }
 
 double reduceToRange(double value, double period) {
@@ -98,7 +102,7 @@ double degreesFromPacked(std::int16_t packed) {
 // Newcomb's mean sidereal time at 0h UT, 6.6460656 + 2400.051262 T + 0.00002581 T^2 hours,
 // evaluated at the start of the year and carried forward by 0.0657098 hours a day.
 double siderealTimeAtDayStart(DayNumber d0) {
-    int year = dateFromDayNumber(d0).year;
+    int year = date::yearOf(dateFromDayNumber(d0));
     DayNumber january0 = dayNumberFromDate(1, 0.0, year);
     double t = january0 / 36525.0;
     double r = (t * 2.581e-05 + 0.051262) * t + 6.6460656;
@@ -115,6 +119,46 @@ double greenwichSiderealTime(DayNumber d0, double ut_hours) {
 double localSiderealTime(DayNumber d, double east_longitude_rad) {
     double g = greenwichSiderealTime(dayStart(d), hoursIntoDay(d));
     return reduceToRange(g + east_longitude_rad * 180.0 / Pi / 15.0, 24.0);
+}
+
+namespace {
+
+// One span of the fit: from its first year, a polynomial in (year - origin).
+struct DeltaTPiece {
+    double firstYear;
+    double origin;
+    double coefficients[6];
+};
+constexpr DeltaTPiece DeltaTPieces[] = {
+    {1900.0, 1900.0,          {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197, 0.0}},
+    {1920.0, 1920.0,                  {21.20, 0.84493, -0.076100, 0.0020936, 0.0, 0.0}},
+    {1941.0, 1950.0,              {29.07, 0.407, -1.0 / 233.0, 1.0 / 2547.0, 0.0, 0.0}},
+    {1961.0, 1975.0,              {45.45, 1.067, -1.0 / 260.0, -1.0 / 718.0, 0.0, 0.0}},
+    {1986.0, 2000.0, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599}},
+    {2005.0, 2000.0,                         {62.92, 0.32217, 0.005589, 0.0, 0.0, 0.0}},
+ // -20 + 32 ((y - 1820) / 100)^2 - 0.5628 (2150 - y), expanded about 2000.
+    {2050.0, 2000.0,                            {-0.74, 1.7148, 0.0032, 0.0, 0.0, 0.0}},
+};
+constexpr double DeltaTFirstYear = 1900.0;
+constexpr double DeltaTLastYear = 2150.0;
+constexpr double DaysPerYear = 365.2425;
+// Day number of 2000 January 1.5.
+constexpr DayNumber Epoch2000 = 36525.0;
+
+} // namespace
+
+double deltaTSeconds(DayNumber d) {
+    const double year =
+        std::clamp(2000.0 + (d - Epoch2000) / DaysPerYear, DeltaTFirstYear, DeltaTLastYear);
+    const DeltaTPiece* piece = &DeltaTPieces[0];
+    for (const DeltaTPiece& p : DeltaTPieces)
+        if (year >= p.firstYear)
+            piece = &p;
+    const double t = year - piece->origin;
+    double value = 0.0;
+    for (int k = 5; k >= 0; --k)
+        value = value * t + piece->coefficients[k];
+    return value;
 }
 
 } // namespace astronomy

@@ -121,29 +121,40 @@ bool gridPlace(const MoonGrid& grid, DayNumber d, std::size_t& index, double& s)
 
 } // namespace
 
-MoonGrid moonGrid(DayNumber from, DayNumber to) {
+MoonGrid moonGrid(DayNumber from, DayNumber to, const ForEachIndex& forEachNode) {
     MoonGrid grid;
     // Two nodes beyond each end, so every instant of [from, to] has two on either side.
     grid.first = from - 2.0 * MoonGrid::Step;
     const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / MoonGrid::Step)) + 5;
+    // Each node on its own first, then both angles unwrapped along the grid in order: each
+    // grows by far less than pi a step.
+    std::vector<double> ra(nodes);
+    std::vector<MoonDisk> disks(nodes);
+    const auto node = [&grid, &ra, &disks](int i) {
+        const auto n = static_cast<std::size_t>(i);
+        const DayNumber d = grid.first + static_cast<double>(n) * MoonGrid::Step;
+        const MoonPosition moon = moonPosition(d);
+        const double nutation_longitude = nutation(d).longitude;
+        ra[n] = eclipticToEquatorial(d, moon.longitude + nutation_longitude, moon.latitude)
+                    .rightAscension;
+        disks[n] = diskOf(d, moon, nutation_longitude);
+    };
+    if (forEachNode)
+        forEachNode(static_cast<int>(nodes), node);
+    else
+        for (std::size_t n = 0; n < nodes; ++n)
+            node(static_cast<int>(n));
     grid.rightAscension.reserve(nodes);
     grid.elongationLongitude.reserve(nodes);
     grid.litFraction.reserve(nodes);
     for (std::size_t n = 0; n < nodes; ++n) {
-        const DayNumber d = grid.first + static_cast<double>(n) * MoonGrid::Step;
-        const MoonPosition moon = moonPosition(d);
-        const double nutation_longitude = nutation(d).longitude;
-        const double ra =
-            eclipticToEquatorial(d, moon.longitude + nutation_longitude, moon.latitude)
-                .rightAscension;
-        const MoonDisk disk = diskOf(d, moon, nutation_longitude);
-        // Both angles unwrapped along the grid: each grows by far less than pi a step.
         const bool later = n > 0;
-        grid.rightAscension.push_back(later ? unwrappedNear(ra, grid.rightAscension.back()) : ra);
+        grid.rightAscension.push_back(later ? unwrappedNear(ra[n], grid.rightAscension.back())
+                                            : ra[n]);
         grid.elongationLongitude.push_back(
-            later ? unwrappedNear(disk.elongationLongitude, grid.elongationLongitude.back())
-                  : disk.elongationLongitude);
-        grid.litFraction.push_back(disk.litFraction);
+            later ? unwrappedNear(disks[n].elongationLongitude, grid.elongationLongitude.back())
+                  : disks[n].elongationLongitude);
+        grid.litFraction.push_back(disks[n].litFraction);
     }
     return grid;
 }

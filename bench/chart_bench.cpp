@@ -23,7 +23,7 @@ void buildCharts(benchmark::State& state, const chart::ChartRequest& request) {
         state.PauseTiming();
         platform::startHeadless();
         state.ResumeTiming();
-        const chart::ChartOutcome outcome = chart::renderChart(request);
+        const chart::ChartOutcome outcome = chart::renderChart(chart::chartState(), request);
         benchmark::DoNotOptimize(outcome);
         platform::bgi::closegraph();
     }

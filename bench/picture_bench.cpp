@@ -73,7 +73,8 @@ BENCHMARK(BM_SymbolsFrame640x480)->Unit(benchmark::kMillisecond);
 void openConcordChart() {
     platform::setAdapterOverride(platform::Adapter::Vga);
     platform::startHeadless();
-    benchmark::DoNotOptimize(chart::renderChart(bench_places::concordMidsummer()));
+    benchmark::DoNotOptimize(
+        chart::renderChart(chart::chartState(), bench_places::concordMidsummer()));
 }
 
 // What one Left key draws: the cursor line off its column and on the next (exclusive-or, from

@@ -256,8 +256,6 @@ class SweepPainter {
     virtual void tideDot(int /*c*/, int /*row*/) {}     // row: offset on the 480-row scale
     virtual void tideRunLine(int /*c*/, int /*row*/) {} // the tide runs fast at c
     virtual void tideTurnMark(int /*c*/) {}             // the tide turned at c
-    // A factor added its bonus to the columns first..last (clipped to the chart).
-    virtual void factor(ActivityFactor /*factor*/, int /*first*/, int /*last*/) {}
 };
 
 // A rise or a set of the sun or the moon.
@@ -292,11 +290,62 @@ struct SweepInput {
 // the first event it is up when that is a set; with no events at all it counts as up.
 bool upAt(std::span<const SkyEvent> events, double t);
 
-// Rates columns 1..638 into curve (which the caller has zeroed): the day's base, the tide's
-// flow and ebb, and the moon and sun windows added when a moon or sun run ends. Up or down is
-// decided by the instants of the events, so a clock hour that repeats or is missing on a
-// switch day changes nothing; a run open at the first or last column takes the column of its
-// true rise or set beyond the chart for its windows (the texts stay at the edge).
+// ---- The chart's record ----------------------------------------------------------------------
+//
+// One sweep fills one ChartModel (collect, record, draw): what every column shows, the runs of
+// the moon and the sun, where each factor added its bonus and the rated activity. The screen,
+// the picture files and the printers draw it through drawSweep; the day summary, its best
+// times and the B window read its factor spans and activity. Nothing sweeps twice.
+
+// What the sweep recorded at one column.
+struct SweepColumn {
+    bool moonUp = false;
+    bool sunUp = false;
+    std::int8_t markHour = -1; // an even hour's mark at this column: its hour; -1 none
+    std::int8_t markDay = 0;   // the day index the mark counts in
+    bool tide = false;         // the tide was rated here (CoastalTide)
+    bool tideRuns = false;     // the tide runs fast here: a run line to the base
+    bool turnBefore = false;   // the tide turned at the column before
+    int tideRow = 0;           // the tide's offset on the 480-row scale
+};
+
+// A moon run from column start (opened on day startDay) to column end on day endDay.
+struct MoonRun {
+    int start = 0;
+    int end = 0;
+    int startDay = 0;
+    int endDay = 0;
+};
+// A sun run from column start to column end on day `day`; its texts show when end > 80.
+struct SunRun {
+    int start = 0;
+    int end = 0;
+    int day = 0;
+};
+// A factor added its bonus to the columns first..last (clipped to the chart).
+struct FactorSpan {
+    ActivityFactor factor = ActivityFactor::MoonOverhead;
+    int first = 0;
+    int last = 0;
+};
+
+struct ChartModel {
+    ActivityCurve activity{}; // rated, in activity units (columns 1..638)
+    std::array<SweepColumn, ChartColumns> columns{};
+    std::vector<MoonRun> moonRuns; // in the order they end
+    std::vector<SunRun> sunRuns;   // in the order they end
+    std::vector<FactorSpan> factors;
+};
+
+// Rates columns 1..638 and records what they show: the day's base, the tide's flow and ebb,
+// and the moon and sun windows added when a moon or sun run ends. Up or down is decided by the
+// instants of the events, so a clock hour that repeats or is missing on a switch day changes
+// nothing; a run open at the first or last column takes the column of its true rise or set
+// beyond the chart for its windows (the texts stay at the edge).
+ChartModel sweepChart(const SweepInput& input);
+// Draws a swept chart through painter, hook by hook in the order of the columns.
+void drawSweep(const ChartModel& model, SweepPainter& painter);
+// sweepChart, its activity added to curve (which the caller has zeroed), then drawSweep.
 void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter);
 
 // ---- Moon legend -----------------------------------------------------------------------------
@@ -392,6 +441,7 @@ struct SolunarPeriod {
     UtcSeconds centre = 0;
     UtcSeconds start = 0;
     UtcSeconds end = 0;
+    bool operator==(const SolunarPeriod&) const = default;
 };
 
 struct BestTime {
@@ -400,12 +450,14 @@ struct BestTime {
     UtcSeconds end = 0;
     float score = 0; // the smoothed activity at the peak, in activity units
     std::vector<ActivityFactor> reasons;
+    bool operator==(const BestTime&) const = default;
 };
 
 struct TideExtreme {
     UtcSeconds time = 0;
     float height_ft = 0; // at the place: the station's height times its percentage
     bool high = false;
+    bool operator==(const TideExtreme&) const = default;
 };
 
 struct DaySummary {
@@ -424,6 +476,7 @@ struct DaySummary {
     // A current station's slacks and strongest floods and ebbs; a tide place's nearby current
     // station's slacks. In time order.
     std::vector<currents::CurrentEvent> currents;
+    bool operator==(const DaySummary&) const = default;
 };
 
 // What the day's rating rests on.
@@ -446,9 +499,11 @@ std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
                                        const platform::TimeZone& zone);
 
 // count consecutive days from first at a place, on the clock of zone. The astronomy of each
-// calendar day and the moon's transits are computed once and shared by the overlapping charts.
+// calendar day and the moon's transits are computed once and shared by the overlapping charts;
+// the days are computed on up to threads threads (0: one a core), with the same result.
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
-                                      int count, const platform::TimeZone& zone);
+                                      int count, const platform::TimeZone& zone,
+                                      unsigned threads = 0);
 
 // The astronomy of one chart: its four days (the day before the start day to two days after
 // it), the rises and sets from the day before the first to the day after the last, so that a
@@ -508,8 +563,9 @@ struct ChartState {
     astronomy::DayAstronomyRecords days{};
     SkyEvents events;                    // of the day before day 0 to the day after day 3
     std::array<double, 2> litFraction{}; // of the moon's disk at noon of days 1 and 2
-    ActivityCurve activity{};
-    std::vector<std::string> timeTexts; // per column, held for one build
+    ChartModel model;                    // what the build's sweep recorded
+    ActivityCurve activity{};            // the model's activity smoothed into pixels
+    std::vector<std::string> timeTexts;  // per column, held for one build
     // The cursor of the key loop.
     std::int16_t cursorColumn = LastSweepColumn;
     bool cursorShown = false;
@@ -580,10 +636,10 @@ constexpr tides::HeightUnit chartHeightUnit(const ChartRequest& request) {
     return namesTideDatum(request.place) ? request.units : tides::HeightUnit::Feet;
 }
 
-// Draws the chart into the graphics framebuffer (opened with the detected adapter, see
-// platform::setAdapterOverride) and leaves graphics open for the caller to read and close.
-// No terminal is needed.
-ChartOutcome renderChart(const ChartRequest& request);
+// Draws the chart of request into the graphics framebuffer (opened with the detected adapter,
+// see platform::setAdapterOverride) and leaves graphics open for the caller to read and close;
+// state receives the chart's record. No terminal is needed.
+ChartOutcome renderChart(ChartState& state, const ChartRequest& request);
 
 // The whole visit: break key armed, graphics opened, chart built and shown in the terminal,
 // keys until the user leaves, graphics closed and the break key disarmed on every way out.

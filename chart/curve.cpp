@@ -9,16 +9,16 @@ namespace chart {
 
 namespace {
 
-// Adds amount to the columns first..last that lie within lowest..highest, and tells the
-// painter which factor it was.
-void addWindow(ActivityCurve& curve, int first, int last, float amount, int lowest, int highest,
-               SweepPainter& painter, ActivityFactor factor) {
+// Adds amount to the columns first..last that lie within lowest..highest, and records which
+// factor it was.
+void addWindow(ChartModel& model, int first, int last, float amount, int lowest, int highest,
+               ActivityFactor factor) {
     first = std::max(first, lowest);
     last = std::min(last, highest);
     for (int c = first; c <= last; ++c)
-        curve[static_cast<std::size_t>(c)] += amount;
+        model.activity[static_cast<std::size_t>(c)] += amount;
     if (first <= last)
-        painter.factor(factor, first, last);
+        model.factors.push_back({factor, first, last});
 }
 
 // The open moon and sun runs of a sweep and the end of the previous moon run. A run's start
@@ -94,14 +94,13 @@ std::span<const SkyEvent> sunEvents(const SweepInput& input) {
                                    : std::span<const SkyEvent>();
 }
 
-void moonStep(const SweepInput& input, int c, int d, Runs& runs, ActivityCurve& curve,
-              SweepPainter& painter) {
+void moonStep(const SweepInput& input, int c, int d, Runs& runs, ChartModel& model) {
     const std::span<const SkyEvent> events = moonEvents(input);
     // The bar stops before the last column, where a run still open ends its texts.
     const bool up_here = upAt(events, columnInstant(input, c));
     const bool up = c < LastSweepColumn && up_here;
     if (up) {
-        painter.moonBar(c);
+        model.columns[static_cast<std::size_t>(c)].moonUp = true;
         if (runs.moonStart == 0) {
             runs.moonStart = c;
             runs.moonRise = c == 1 ? riseColumnBeforeChart(input, events).value_or(1) : c;
@@ -111,43 +110,41 @@ void moonStep(const SweepInput& input, int c, int d, Runs& runs, ActivityCurve& 
     }
     if (runs.moonStart == 0)
         return;
-    painter.moonRunTexts(runs.moonStart, c, runs.moonDay, d);
+    model.moonRuns.push_back({runs.moonStart, c, runs.moonDay, d});
     // A run still open at the last column ends, for its windows, where the moon truly sets.
     const int e = up_here ? setColumnAfterChart(input, events).value_or(c) : c;
     const int s = runs.moonRise;
     const float ns = input.days[runs.moonDay].moonNearness;
     const float ne = input.days[d].moonNearness;
     // A nearer moon strengthens rise and set and weakens the transits.
-    addWindow(curve, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1, painter,
+    addWindow(model, s - 8, s + 7, (ns / 2.0f + 0.25f) * 6.0f, 1, ChartColumns - 1,
               ActivityFactor::Moonrise);
-    addWindow(curve, e - 8, e + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1, painter,
+    addWindow(model, e - 8, e + 7, (ne / 2.0f + 0.5f) * 5.0f, 1, ChartColumns - 1,
               ActivityFactor::Moonset);
     const int upper = (s + e) / 2;
-    addWindow(curve, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1, painter,
+    addWindow(model, upper - 8, upper + 7, (1.0f - ns / 2.0f) * 6.0f, 1, ChartColumns - 1,
               ActivityFactor::MoonOverhead);
     if (runs.lastMoonEnd != 0) {
         const int lower = (s + runs.lastMoonEnd) / 2;
-        addWindow(curve, lower - 8, lower + 7, (1.0f - ns / 2.0f) * 5.0f, 1, ChartColumns - 1,
-                  painter, ActivityFactor::MoonUnderfoot);
+        addWindow(model, lower - 8, lower + 7, (1.0f - ns / 2.0f) * 5.0f, 1, ChartColumns - 1,
+                  ActivityFactor::MoonUnderfoot);
     }
     runs.moonStart = 0;
     runs.lastMoonEnd = e;
 }
 
-void sunriseWindow(ActivityCurve& curve, int start, SweepPainter& painter) {
-    addWindow(curve, start - 5, start + 5, 5.0f, 0, ChartColumns - 1, painter,
-              ActivityFactor::Sunrise);
+void sunriseWindow(ChartModel& model, int start) {
+    addWindow(model, start - 5, start + 5, 5.0f, 0, ChartColumns - 1, ActivityFactor::Sunrise);
 }
 
-void sunsetWindow(ActivityCurve& curve, int end, SweepPainter& painter) {
-    addWindow(curve, end - 5, end + 5, 2.0f, 0, ChartColumns - 1, painter, ActivityFactor::Sunset);
+void sunsetWindow(ChartModel& model, int end) {
+    addWindow(model, end - 5, end + 5, 2.0f, 0, ChartColumns - 1, ActivityFactor::Sunset);
 }
 
-void sunStep(const SweepInput& input, int c, int d, Runs& runs, ActivityCurve& curve,
-             SweepPainter& painter) {
+void sunStep(const SweepInput& input, int c, int d, Runs& runs, ChartModel& model) {
     const std::span<const SkyEvent> events = sunEvents(input);
     if (upAt(events, columnInstant(input, c))) {
-        painter.sunBar(c);
+        model.columns[static_cast<std::size_t>(c)].sunUp = true;
         if (runs.sunStart == 0) {
             runs.sunStart = c;
             const std::optional<int> before =
@@ -159,13 +156,12 @@ void sunStep(const SweepInput& input, int c, int d, Runs& runs, ActivityCurve& c
     }
     if (runs.sunStart == 0)
         return;
-    if (c > 80)
-        painter.sunRunTexts(runs.sunStart, c, d);
+    model.sunRuns.push_back({runs.sunStart, c, d});
     // A run already open at column 1 whose rise the events lack did not rise on the chart: no
     // sunrise window for it.
     if (runs.sunRiseKnown)
-        sunriseWindow(curve, runs.sunRise, painter);
-    sunsetWindow(curve, c, painter);
+        sunriseWindow(model, runs.sunRise);
+    sunsetWindow(model, c);
     runs.sunStart = 0;
 }
 
@@ -176,28 +172,28 @@ struct TideTrack {
     float previous2 = 0; // column c - 2
 };
 
-void tideStep(const SweepInput& input, int c, TideTrack& tide, ActivityCurve& curve,
-              SweepPainter& painter) {
+void tideStep(const SweepInput& input, int c, TideTrack& tide, ChartModel& model) {
     const float h = input.tideHeight();
     const int r = static_cast<int>(h * input.tideRowFactor);
+    SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+    column.tide = true;
+    column.tideRow = r;
     // The first 20 columns only feed the turn test: their neighbours are not yet known.
     if (c > 20) {
         if (r - tide.previousRow > 1) { // falling fast (rows grow downwards): the ebb
-            painter.tideRunLine(c, r);
-            curve[static_cast<std::size_t>(c)] += 3.0f;
-            painter.factor(ActivityFactor::TideEbb, c, c);
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += 3.0f;
+            model.factors.push_back({ActivityFactor::TideEbb, c, c});
         } else if (tide.previousRow - r > 1) { // rising fast: the flow
-            painter.tideRunLine(c, r);
-            curve[static_cast<std::size_t>(c)] += 5.0f;
-            painter.factor(ActivityFactor::TideFlow, c, c);
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += 5.0f;
+            model.factors.push_back({ActivityFactor::TideFlow, c, c});
         }
         const float h1 = tide.previous1;
         const float h2 = tide.previous2;
-        if ((h1 > h && h1 > h2) || (h1 < h && h1 < h2))
-            painter.tideTurnMark(c - 1);
+        column.turnBefore = (h1 > h && h1 > h2) || (h1 < h && h1 < h2);
     }
     tide.previousRow = r;
-    painter.tideDot(c, r);
     tide.previous2 = tide.previous1;
     tide.previous1 = h;
 }
@@ -211,25 +207,26 @@ struct CurrentTrack {
     float previous = 0;
 };
 
-void currentStep(const SweepInput& input, int c, CurrentTrack& current, ActivityCurve& curve,
-                 SweepPainter& painter) {
+// A current is recorded and drawn as the tide is: its dot, run lines and turn marks (slack).
+void currentStep(const SweepInput& input, int c, CurrentTrack& current, ChartModel& model) {
     const float knots = input.currentKnots();
     const int r = static_cast<int>(knots * input.currentRowFactor);
+    SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+    column.tide = true;
+    column.tideRow = r;
     // As for the tide, the first 20 columns earn nothing.
     if (c > 20) {
         if (knots > input.bonusSpeeds.floodKnots) {
-            painter.tideRunLine(c, r);
-            curve[static_cast<std::size_t>(c)] += FloodBonus;
-            painter.factor(ActivityFactor::TideFlow, c, c);
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += FloodBonus;
+            model.factors.push_back({ActivityFactor::TideFlow, c, c});
         } else if (knots < -input.bonusSpeeds.ebbKnots) {
-            painter.tideRunLine(c, r);
-            curve[static_cast<std::size_t>(c)] += EbbBonus;
-            painter.factor(ActivityFactor::TideEbb, c, c);
+            column.tideRuns = true;
+            model.activity[static_cast<std::size_t>(c)] += EbbBonus;
+            model.factors.push_back({ActivityFactor::TideEbb, c, c});
         }
-        if ((current.previous > 0.0f) != (knots > 0.0f)) // slack water
-            painter.tideTurnMark(c - 1);
+        column.turnBefore = (current.previous > 0.0f) != (knots > 0.0f); // slack water
     }
-    painter.tideDot(c, r);
     current.previous = knots;
 }
 
@@ -307,38 +304,79 @@ float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight
            static_cast<float>(screenHeight);
 }
 
-void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter) {
+ChartModel sweepChart(const SweepInput& input) {
+    ChartModel model;
     int d = 0;
     float base = dayBaseActivity(input.days[0]);
     Runs runs;
     TideTrack tide;
     CurrentTrack current;
     for (int c = 1; c <= LastSweepColumn; ++c) {
-        painter.column(c);
-        curve[static_cast<std::size_t>(c)] += base;
+        model.activity[static_cast<std::size_t>(c)] += base;
         const ColumnTime time = input.clock[static_cast<std::size_t>(c)];
         if (input.tideHeight)
-            tideStep(input, c, tide, curve, painter);
+            tideStep(input, c, tide, model);
         else if (input.currentKnots)
-            currentStep(input, c, current, curve, painter);
+            currentStep(input, c, current, model);
         if (time.minute == 0 && time.hour % 2 == 0) {
             // The column of the day change has already received the old day's base.
             if (time.hour == 0)
                 d = std::min(d + 1, 3);
-            painter.hourMark(c, time.hour, d);
+            SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+            column.markHour = static_cast<std::int8_t>(time.hour);
+            column.markDay = static_cast<std::int8_t>(d);
             if (time.hour == 0)
                 base = dayBaseActivity(input.days[d]);
         }
-        moonStep(input, c, d, runs, curve, painter);
-        sunStep(input, c, d, runs, curve, painter);
+        moonStep(input, c, d, runs, model);
+        sunStep(input, c, d, runs, model);
     }
     // The sun still up at the last column: its sunrise window, this time also when it was up
     // from column 1 without a known rise, and its sunset window where it truly sets.
     if (runs.sunStart != 0) {
-        sunriseWindow(curve, runs.sunRise, painter);
+        sunriseWindow(model, runs.sunRise);
         if (const std::optional<int> set = setColumnAfterChart(input, sunEvents(input)))
-            sunsetWindow(curve, *set, painter);
+            sunsetWindow(model, *set);
     }
+    return model;
+}
+
+void drawSweep(const ChartModel& model, SweepPainter& painter) {
+    auto moon_run = model.moonRuns.begin();
+    auto sun_run = model.sunRuns.begin();
+    for (int c = 1; c <= LastSweepColumn; ++c) {
+        painter.column(c);
+        const SweepColumn& column = model.columns[static_cast<std::size_t>(c)];
+        if (column.tide) {
+            if (column.tideRuns)
+                painter.tideRunLine(c, column.tideRow);
+            if (column.turnBefore)
+                painter.tideTurnMark(c - 1);
+            painter.tideDot(c, column.tideRow);
+        }
+        if (column.markHour >= 0)
+            painter.hourMark(c, column.markHour, column.markDay);
+        if (column.moonUp) {
+            painter.moonBar(c);
+        } else if (moon_run != model.moonRuns.end() && moon_run->end == c) {
+            painter.moonRunTexts(moon_run->start, c, moon_run->startDay, moon_run->endDay);
+            ++moon_run;
+        }
+        if (column.sunUp) {
+            painter.sunBar(c);
+        } else if (sun_run != model.sunRuns.end() && sun_run->end == c) {
+            if (c > 80)
+                painter.sunRunTexts(sun_run->start, c, sun_run->day);
+            ++sun_run;
+        }
+    }
+}
+
+void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& painter) {
+    const ChartModel model = sweepChart(input);
+    for (std::size_t c = 0; c < curve.size(); ++c)
+        curve[c] += model.activity[c];
+    drawSweep(model, painter);
 }
 
 bool upAt(std::span<const SkyEvent> events, double t) {

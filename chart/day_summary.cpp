@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace chart {
 
@@ -48,25 +52,10 @@ std::optional<UtcSeconds> firstOf(const std::vector<platform::Instant>& events) 
     return events.front();
 }
 
-// Records where the sweep put each factor's bonus.
-class FactorRecorder : public SweepPainter {
-  public:
-    struct Span {
-        ActivityFactor factor;
-        int first;
-        int last;
-    };
-    std::vector<Span> spans;
-    void factor(ActivityFactor factor, int first, int last) override {
-        spans.push_back({factor, first, last});
-    }
-};
-
 // The chart of one start day, swept and smoothed into activity units.
 struct DayChart {
-    UtcSeconds firstColumn = 0; // the instant of column 1
-    ActivityCurve activity{};
-    FactorRecorder factors;
+    UtcSeconds firstColumn = 0;  // the instant of column 1
+    ChartModel model;            // its activity smoothed into activity units
     std::vector<float> tideFeet; // per column 1 ... 638, at the place; empty inland
 };
 
@@ -100,6 +89,21 @@ const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::Current
     return cache.bonusSpeeds;
 }
 
+// The events of a run that decide a chart from first to last: from the last rise at or
+// before first to the first set after last (the whole list where it has none). The sweep
+// finds the same answers in them as in the whole run's, with far fewer to search.
+std::vector<SkyEvent> eventsAround(const std::vector<SkyEvent>& events, double first, double last) {
+    auto begin = events.begin();
+    for (auto e = events.begin(); e != events.end() && e->at <= first; ++e)
+        if (e->rise)
+            begin = e;
+    auto end = std::find_if(begin, events.end(),
+                            [last](const SkyEvent& e) { return e.at > last && !e.rise; });
+    if (end != events.end())
+        ++end;
+    return {begin, end};
+}
+
 DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
                   std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
@@ -108,7 +112,11 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
     chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
     SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
     input.firstColumn = chart.firstColumn;
-    input.events = &events;
+    const auto first = static_cast<double>(chart.firstColumn);
+    const double last = first + static_cast<double>((LastSweepColumn - 1) * ColumnSeconds);
+    const SkyEvents around{eventsAround(events.moon, first, last),
+                           eventsAround(events.sun, first, last)};
+    input.events = &around;
     // The plain version of the place: the tide's flow and ebb count on the coast.
     const ChartMode mode = plainVersionFor(place.tidePlace);
     std::array<float, LastSweepColumn> heights{};
@@ -139,9 +147,9 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
             static_cast<float>(rows.scaleHeight) / chartScaleTop(mode, place);
         input.tideRowFactor = tideRowFactor(place.tideHeightPercent, pixels_per_unit, 479);
     }
-    sweepColumns(input, chart.activity, chart.factors);
+    chart.model = sweepChart(input);
     // A scale of 20 in the tide version undoes smoothCurve's division by 20: activity units.
-    smoothCurve(chart.activity, 20, ChartMode::CoastalTide, {});
+    smoothCurve(chart.model.activity, 20, ChartMode::CoastalTide, {});
     return chart;
 }
 
@@ -158,7 +166,7 @@ std::vector<ActivityFactor> reasonsAt(const DayChart& chart, int c,
         if (std::find(reasons.begin(), reasons.end(), factor) == reasons.end())
             reasons.push_back(factor);
     };
-    for (const FactorRecorder::Span& span : chart.factors.spans)
+    for (const FactorSpan& span : chart.model.factors)
         if (span.first <= c && c <= span.last)
             add(span.factor);
     const float p = sky.phasePercent;
@@ -174,7 +182,7 @@ std::vector<ActivityFactor> reasonsAt(const DayChart& chart, int c,
 // every local peak inside a stretch adds its reasons, so touching peaks merge into one.
 std::vector<BestTime> bestTimesOf(const DayChart& chart, const DaySummary& day) {
     std::vector<BestTime> best;
-    const auto& a = chart.activity;
+    const auto& a = chart.model.activity;
     int c = 2;
     while (c < LastSweepColumn) {
         if (a[static_cast<std::size_t>(c)] < BestTimeThreshold) {
@@ -253,6 +261,102 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
     return periods;
 }
 
+// Days a thread takes at the least: a short run (the four days of a chart) stays on the
+// calling thread and starts none.
+constexpr int MinDaysPerThread = 16;
+constexpr unsigned MaxThreads = 16;
+
+// A team of threads for the phases of one run: starting threads costs tens of microseconds
+// each, so a run starts them once. run() cuts a count into the team's contiguous parts, works
+// the first on the calling thread and returns when every part is done.
+class DayWorkers {
+  public:
+    explicit DayWorkers(unsigned parts) : parts_(std::max(1u, parts)) {
+        threads_.reserve(parts_ - 1);
+        for (unsigned part = 1; part < parts_; ++part)
+            threads_.emplace_back([this, part] { serve(part); });
+    }
+    ~DayWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        start_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    DayWorkers(const DayWorkers&) = delete;
+    DayWorkers& operator=(const DayWorkers&) = delete;
+
+    unsigned parts() const { return parts_; }
+
+    // Calls work(index, part) for every index below count.
+    void run(int count, const std::function<void(int, unsigned)>& work) {
+        if (parts_ == 1) {
+            for (int i = 0; i < count; ++i)
+                work(i, 0u);
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            work_ = &work;
+            count_ = count;
+            pending_ = parts_ - 1;
+            ++generation_;
+        }
+        start_.notify_all();
+        runPart(work, count, 0);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+    }
+
+  private:
+    void runPart(const std::function<void(int, unsigned)>& work, int count, unsigned part) const {
+        const auto begin = [count, this](unsigned p) {
+            return static_cast<int>(static_cast<long long>(count) * p / parts_);
+        };
+        for (int i = begin(part); i < begin(part + 1); ++i)
+            work(i, part);
+    }
+
+    void serve(unsigned part) {
+        std::uint64_t seen = 0;
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            start_.wait(lock, [this, seen] { return stopping_ || generation_ != seen; });
+            if (stopping_)
+                return;
+            seen = generation_;
+            const std::function<void(int, unsigned)>& work = *work_;
+            const int count = count_;
+            lock.unlock();
+            runPart(work, count, part);
+            lock.lock();
+            if (--pending_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    const unsigned parts_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    const std::function<void(int, unsigned)>* work_ = nullptr;
+    int count_ = 0;
+    unsigned pending_ = 0;
+    std::uint64_t generation_ = 0;
+    bool stopping_ = false;
+};
+
+// How many parts a run of count days is cut into, on up to threads threads (0: a core each).
+unsigned partsFor(int count, unsigned threads) {
+    const unsigned cores =
+        threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    const auto by_work = static_cast<unsigned>(std::max(1, count / MinDaysPerThread));
+    return std::min({cores, by_work, MaxThreads});
+}
+
 bool periodNearSun(const DaySummary& day) {
     const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
     for (const std::vector<platform::Instant>* events : {&day.sky.sunRises, &day.sky.sunSets})
@@ -319,45 +423,65 @@ std::string_view ratingName(int rating) {
 }
 
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day first, int count,
-                                      const platform::TimeZone& tz) {
+                                      const platform::TimeZone& tz, unsigned threads) {
     // Every time is on the place's own clock.
     const platform::TimeZone zone = platform::placeTimeZone(place.position.timeZone, tz);
     std::vector<DaySummary> summaries;
     if (count <= 0)
         return summaries;
-    // Each chart needs the day before its start day and the two after it, and the events of
-    // one more day each side for the runs open at its edges: compute every calendar day once,
-    // from two days before the first to three days after the last.
     const sys_days start{first};
-    std::vector<astronomy::DayAstronomy> skies;
-    SkyEvents events;
-    for (int i = -2; i <= count + 2; ++i) {
-        astronomy::DayAstronomy sky =
-            astronomy::computeDayAstronomy(place.position, year_month_day{start + days{i}}, zone);
-        detail::addDayEvents(sky, events);
-        if (i >= -1 && i <= count + 1)
-            skies.push_back(std::move(sky));
-    }
     const double east_longitude =
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
     const UtcSeconds range_start = localMidnight(first, zone);
     const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
-    // The transits, midnights and noons of the range from one grid of the Moon's place.
+    // The columns' clock needs none of the astronomy: a long run makes it on a thread of its
+    // own meanwhile.
+    std::vector<ColumnTime> clock;
+    const auto make_clock = [&] {
+        clock = columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
+    };
+    DayWorkers workers(partsFor(count + 5, threads));
+    std::thread clock_thread;
+    if (workers.parts() > 1)
+        clock_thread = std::thread(make_clock);
+    else
+        make_clock();
+    // Each chart needs the day before its start day and the two after it, and the events of
+    // one more day each side for the runs open at its edges: compute every calendar day once,
+    // from two days before the first to three days after the last, on the team, then gather
+    // the events in order.
+    std::vector<astronomy::DayAstronomy> all(static_cast<std::size_t>(count + 5));
+    workers.run(count + 5, [&](int k, unsigned) {
+        all[static_cast<std::size_t>(k)] = astronomy::computeDayAstronomy(
+            place.position, year_month_day{start + days{k - 2}}, zone);
+    });
+    std::vector<astronomy::DayAstronomy> skies;
+    skies.reserve(static_cast<std::size_t>(count + 3));
+    SkyEvents events;
+    for (int k = 0; k < count + 5; ++k) {
+        astronomy::DayAstronomy& sky = all[static_cast<std::size_t>(k)];
+        detail::addDayEvents(sky, events);
+        if (k >= 1 && k <= count + 3)
+            skies.push_back(std::move(sky));
+    }
+    // The transits, midnights and noons of the range from one grid of the Moon's place, its
+    // nodes computed in parts as the days are.
     const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
     const astronomy::DayNumber range_last = astronomy::dayNumberOfInstant(range_end);
-    const astronomy::MoonGrid moon_grid = astronomy::moonGrid(range_first, range_last);
+    const astronomy::MoonGrid moon_grid = astronomy::moonGrid(
+        range_first, range_last, [&workers](int nodes, const std::function<void(int)>& work) {
+            workers.run(nodes, [&work](int n, unsigned) { work(n); });
+        });
     const std::vector<astronomy::MoonTransit> transits =
         astronomy::moonTransits(moon_grid, range_first, range_last, east_longitude);
+    if (clock_thread.joinable())
+        clock_thread.join();
 
-    const std::vector<ColumnTime> clock =
-        columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
-
-    TideYear tide_year;
-    auto transit = transits.begin();
-    double start_elongation = astronomy::moonDisk(moon_grid, range_first).elongationLongitude;
-    for (int i = 0; i < count; ++i) {
+    summaries.resize(static_cast<std::size_t>(count));
+    std::vector<TideYear> tide_years(workers.parts()); // one cache a part
+    workers.run(count, [&](int i, unsigned part) {
         const year_month_day date{start + days{i}};
-        DaySummary day;
+        DaySummary& day = summaries[static_cast<std::size_t>(i)];
         day.date = date;
         day.midnight = localMidnight(date, zone);
         day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
@@ -366,6 +490,11 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.sunset = firstOf(day.sky.sunSets);
         day.moonrise = firstOf(day.sky.moonRises);
         day.moonset = firstOf(day.sky.moonSets);
+        // The day's transits: those from its midnight on (the run's are in time order).
+        auto transit = std::partition_point(
+            transits.begin(), transits.end(), [&day](const astronomy::MoonTransit& found) {
+                return astronomy::instantOfDayNumber(found.time) < day.midnight;
+            });
         for (; transit != transits.end() &&
                astronomy::instantOfDayNumber(transit->time) < day.nextMidnight;
              ++transit) {
@@ -373,7 +502,9 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
             (transit->kind == astronomy::TransitKind::Upper ? day.moonOverhead : day.moonUnderfoot)
                 .push_back(t);
         }
-        // Each midnight's elongation serves the day before and the day after it.
+        const double start_elongation =
+            astronomy::moonDisk(moon_grid, astronomy::dayNumberOfInstant(day.midnight))
+                .elongationLongitude;
         const double end_elongation =
             astronomy::moonDisk(moon_grid, astronomy::dayNumberOfInstant(day.nextMidnight))
                 .elongationLongitude;
@@ -382,7 +513,6 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.phase = astronomy::moonPhaseFromElongations(start_elongation, noon.elongationLongitude,
                                                         end_elongation);
         day.litFraction = noon.litFraction;
-        start_elongation = end_elongation;
         day.periods = periodsOf(day);
         day.rating = rateDay({day.sky.phasePercent, day.sky.moonNearness, periodNearSun(day)});
 
@@ -390,12 +520,11 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            events, zone, tide_year);
+            events, zone, tide_years[part]);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
         day.currents = currentsOf(place, day);
-        summaries.push_back(std::move(day));
-    }
+    });
     return summaries;
 }
 

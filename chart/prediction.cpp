@@ -115,8 +115,12 @@ void buildPrediction(ChartState& state) {
         input.tideRowFactor =
             tideRowFactor(place.tideHeightPercent, state.pixelsPerUnit, state.screenHeight);
     }
+    // The sweep fills the chart's record once; the screen draws it, the smoothing reads it.
+    state.model = sweepChart(input);
+    for (std::size_t c = 0; c < state.activity.size(); ++c)
+        state.activity[c] += state.model.activity[c];
     ScreenPainter painter(state);
-    sweepColumns(input, state.activity, painter);
+    drawSweep(state.model, painter);
 
     drawScale(state);
     showStatus(state, "Computing and Smoothing Fishing Prediction Curve ...");
@@ -128,8 +132,7 @@ void buildPrediction(ChartState& state) {
 
 } // namespace detail
 
-ChartOutcome renderChart(const ChartRequest& request) {
-    ChartState& state = chartState();
+ChartOutcome renderChart(ChartState& state, const ChartRequest& request) {
     detail::startChart(state, request, {});
     try {
         detail::openGraphics(state);

@@ -81,6 +81,7 @@ struct CurrentEvent {
     std::chrono::sys_seconds time;
     CurrentEventKind kind = CurrentEventKind::SlackBeforeFlood;
     double knots = 0; // flood positive, ebb negative, 0 at a slack
+    bool operator==(const CurrentEvent&) const = default;
 };
 
 // A reference station's constituents with one year's factors, ready to sum.

@@ -9,18 +9,7 @@
 namespace date {
 
 PredictionDate dateFromLocalTime(const platform::LocalTime& local) {
-    const date::CivilDate today =
-        date::clampToPredictionYears(date::civilDate(local.year, local.month, local.day));
-    PredictionDate date;
-    date.year = static_cast<int>(today.year());
-    date.month = static_cast<int>(static_cast<unsigned>(today.month())) - 1;
-    date.startDay = static_cast<int>(static_cast<unsigned>(today.day()));
-    computeFirstWeekday(date);
-    return date;
-}
-
-void computeFirstWeekday(PredictionDate& date) {
-    date.firstWeekday = weekdayOf(date.year, date.month, 1);
+    return clampToPredictionYears(civilDate(local.year, local.month, local.day));
 }
 
 std::string dayText(int day) {
@@ -40,8 +29,7 @@ std::uint8_t ratedDayAttr(int rating) {
 
 std::string isoDateText(date::CivilDate date) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", yearOf(date), monthOf(date), dayOf(date));
     return text;
 }
 
@@ -62,53 +50,55 @@ std::array<std::string, CalendarWeeks> calendarRows(int year, int month) {
 }
 
 PredictionDate movedDate(PredictionDate date, DayMove move) {
-    const int days = daysInMonth(date.month, date.year);
-    const bool january = date.month == 0;
-    const bool december = date.month == 11;
+    const int year = yearOf(date);
+    int month = monthOf(date) - 1; // 0-11, as the month lengths go
+    int day = dayOf(date);
+    const int days = daysInMonth(month, year);
+    const bool january = month == 0;
+    const bool december = month == 11;
     switch (move) {
     case DayMove::WeekEarlier:
-        if (date.startDay > 7) {
-            date.startDay -= 7;
+        if (day > 7) {
+            day -= 7;
         } else if (january) {
-            date.startDay = 1;
+            day = 1;
         } else {
-            --date.month;
-            date.startDay += daysInMonth(date.month, date.year) - 7;
+            --month;
+            day += daysInMonth(month, year) - 7;
         }
         break;
     case DayMove::DayLater:
-        if (date.startDay < days) {
-            ++date.startDay;
+        if (day < days) {
+            ++day;
         } else if (december) {
-            date.startDay = 31;
+            day = 31;
         } else {
-            ++date.month;
-            date.startDay = 1;
+            ++month;
+            day = 1;
         }
         break;
     case DayMove::WeekLater:
-        if (date.startDay < days - 6) {
-            date.startDay += 7;
+        if (day < days - 6) {
+            day += 7;
         } else if (december) {
-            date.startDay = 31;
+            day = 31;
         } else {
-            date.startDay -= days - 7;
-            ++date.month;
+            day -= days - 7;
+            ++month;
         }
         break;
     case DayMove::DayEarlier:
-        if (date.startDay > 1) {
-            --date.startDay;
+        if (day > 1) {
+            --day;
         } else if (!january) {
-            --date.month;
-            date.startDay = daysInMonth(date.month, date.year);
+            --month;
+            day = daysInMonth(month, year);
         }
         break;
     case DayMove::Redraw:
         break;
     }
-    computeFirstWeekday(date);
-    return date;
+    return civilDate(year, month, day);
 }
 
 int calendarDayAt(const PredictionDate& date, int row, int col) {
@@ -117,16 +107,16 @@ int calendarDayAt(const PredictionDate& date, int row, int col) {
     const int offset = col - CalendarColumn - 1;
     if (week < 0 || week >= CalendarWeeks || offset < 0 || offset >= 7 * CellWidth)
         return 0;
-    const int day = 7 * week + offset / CellWidth - weekdayOf(date.year, date.month, 1) + 1;
-    return day >= 1 && day <= daysInMonth(date.month, date.year) ? day : 0;
+    const int day = 7 * week + offset / CellWidth - firstWeekdayOf(date) + 1;
+    return day >= 1 && day <= daysInMonth(monthOf(date) - 1, yearOf(date)) ? day : 0;
 }
 
 int markRow(const PredictionDate& date) {
-    return CalendarFirstWeekRow + (date.firstWeekday + date.startDay - 1) / 7;
+    return CalendarFirstWeekRow + (firstWeekdayOf(date) + dayOf(date) - 1) / 7;
 }
 
 int markColumn(const PredictionDate& date) {
-    return CalendarColumn + 1 + 3 * ((date.firstWeekday + date.startDay - 1) % 7);
+    return CalendarColumn + 1 + 3 * ((firstWeekdayOf(date) + dayOf(date) - 1) % 7);
 }
 
 } // namespace date

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace date {
 
@@ -19,6 +20,30 @@ using CivilDate = std::chrono::year_month_day;
 constexpr CivilDate civilDate(int year, int month, int day) {
     return CivilDate{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month + 1)},
                      std::chrono::day{static_cast<unsigned>(day)}};
+}
+
+// The one Gregorian day count of the program: days since 1970-01-01 of a civil date (negative
+// before it), and the civil date of such a count. A day past the month's end counts on into
+// the next month.
+constexpr std::int64_t daysSinceEpoch(CivilDate date) {
+    return std::chrono::sys_days{date}.time_since_epoch().count();
+}
+constexpr CivilDate civilDateOfDays(std::int64_t days) {
+    return CivilDate{std::chrono::sys_days{std::chrono::days{days}}};
+}
+// The civil date of a full year, a month 1-12 and a day of the month.
+constexpr CivilDate civilDateOf(int year, unsigned month, unsigned day) {
+    return CivilDate{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+}
+// The parts of a civil date as plain numbers (month 1-12).
+constexpr int yearOf(CivilDate date) {
+    return static_cast<int>(date.year());
+}
+constexpr int monthOf(CivilDate date) {
+    return static_cast<int>(static_cast<unsigned>(date.month()));
+}
+constexpr int dayOf(CivilDate date) {
+    return static_cast<int>(static_cast<unsigned>(date.day()));
 }
 
 // The date moved into FirstYear ... LastYear: before it 1 January of the first year, after it
@@ -43,18 +68,17 @@ constexpr int daysInMonth(int month, int year) {
 
 // Day of the year (0 = 1 January) of a month (0-11) and day of a year.
 constexpr int dayOfYear(int month, int day, int year) {
-    int days = day - 1;
-    for (int m = 0; m < month; ++m)
-        days += daysInMonth(m, year);
-    return days;
+    return static_cast<int>(daysSinceEpoch(civilDate(year, month, day)) -
+                            daysSinceEpoch(civilDate(year, 0, 1)));
 }
 
+// Weekday (0 = Sunday) of a date.
+constexpr int weekdayOf(CivilDate date) {
+    return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding());
+}
 // Weekday (0 = Sunday) of a date (month 0-11) in the Gregorian calendar.
 constexpr int weekdayOf(int year, int month, int day) {
-    // Zeller-style count from a Sunday: 1 January 1 (proleptic Gregorian) was a Monday.
-    int y = year - 1;
-    long days = 365L * y + y / 4 - y / 100 + y / 400 + dayOfYear(month, day, year);
-    return static_cast<int>((days + 1) % 7);
+    return weekdayOf(civilDate(year, month, day));
 }
 
 // A weekday's three letters, by weekday (0 = Sunday), as the clock's text and the tables
@@ -64,7 +88,7 @@ inline constexpr std::array<const char*, 7> WeekdayAbbreviations = {"Sun", "Mon"
 
 // The three letters of a date's weekday.
 constexpr const char* weekdayAbbreviation(CivilDate date) {
-    return WeekdayAbbreviations[std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding()];
+    return WeekdayAbbreviations[static_cast<std::size_t>(weekdayOf(date))];
 }
 
 // A move of a date by one of the day field's arrows; Redraw keeps the date (the picker redraws

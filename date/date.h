@@ -27,16 +27,24 @@ inline constexpr std::array<std::string_view, 12> monthNames = {
 
 // ---- Records ---------------------------------------------------------------------------------
 
-struct PredictionDate {
-    int year = FirstYear; // FirstYear ... LastYear; set from the clock at start-up
-    int month = 0;        // 0 = January
-    int startDay = 1;     // 1..daysInMonth(month, year)
-    int firstWeekday = 0; // weekday of day 1 of month in year, 0 = Sunday
-};
+// The prediction date: the start day of the predictions, a civil date of FirstYear ...
+// LastYear (set from the clock at start-up). While the picker changes its year or month the
+// day may stand past the month's end until the day field takes it.
+using PredictionDate = CivilDate;
 
-// The prediction date as a civil date.
-constexpr date::CivilDate civilDate(const PredictionDate& date) {
-    return date::civilDate(date.year, date.month, date.startDay);
+// Weekday (0 = Sunday) of day 1 of the date's month.
+constexpr int firstWeekdayOf(CivilDate date) {
+    return weekdayOf(date.year() / date.month() / std::chrono::day{1});
+}
+// The date with another day of its month, another month (1-12) or another year.
+constexpr CivilDate withDay(CivilDate date, int day) {
+    return date.year() / date.month() / std::chrono::day{static_cast<unsigned>(day)};
+}
+constexpr CivilDate withMonth(CivilDate date, int month) {
+    return date.year() / std::chrono::month{static_cast<unsigned>(month)} / date.day();
+}
+constexpr CivilDate withYear(CivilDate date, int year) {
+    return std::chrono::year{year} / date.month() / date.day();
 }
 
 // The one prediction date of the run (set from the clock at start-up, changed by pickDate).
@@ -73,9 +81,6 @@ inline constexpr std::uint8_t MarkedDayAttr = 0x4E, UnmarkedDayAttr = 0x70;
 // The prediction date of a local date, clamped to FirstYear ... LastYear.
 PredictionDate dateFromLocalTime(const platform::LocalTime& local);
 
-// Sets firstWeekday from month.
-void computeFirstWeekday(PredictionDate& date);
-
 // The six week rows of a month's calendar in a year, each CalendarWidth characters.
 std::array<std::string, CalendarWeeks> calendarRows(int year, int month);
 
@@ -85,8 +90,7 @@ std::string dayText(int day);
 // A date as the day table and the best times show it: YYYY-MM-DD.
 std::string isoDateText(date::CivilDate date);
 
-// The date moved by one of the directions above, within its year; firstWeekday follows the
-// month.
+// The date moved by one of the directions above, within its year.
 PredictionDate movedDate(PredictionDate date, DayMove move);
 
 // The day of the date's month that the calendar shows at a screen cell (its two digits and
@@ -118,8 +122,8 @@ void setMonthRatings(MonthRatings ratings);
 void initDateFromClock();
 
 // Writes the month's name and year, the heading and the week rows of the shared date's month
-// (after computeFirstWeekday) in the current text attribute, each day in its rating's colour
-// where the ratings are known, with their key on the bottom frame.
+// in the current text attribute, each day in its rating's colour where the ratings are known,
+// with their key on the bottom frame.
 void drawCalendar();
 
 // Redraws the start day's calendar cell in attr; returns its two characters.

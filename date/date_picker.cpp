@@ -2,6 +2,8 @@
 // calendar and the day field, whose arrow keys move the start day across the calendar.
 
 #include "date/date.h"
+
+#include "date/detail/date_records.h"
 #include "platform/local_time.h"
 #include "textui/textui.h"
 
@@ -18,25 +20,21 @@ void initDateFromClock() {
 
 namespace {
 
-struct RatingsSource {
-    MonthRatings ratings;
-    // The ratings of the month drawn last, kept for the marks that move across it.
-    int year = 0, month = -1;
-    std::vector<int> shown;
-};
+using detail::RatingsSource;
 
 RatingsSource& ratingsSource() {
-    static RatingsSource source;
-    return source;
+    return detail::dateRecords().ratings;
 }
 
 // The ratings of the date's month, asked for once per month drawn.
 const std::vector<int>& monthRatings(const PredictionDate& date) {
     RatingsSource& source = ratingsSource();
-    if (source.year != date.year || source.month != date.month) {
-        source.shown = source.ratings ? source.ratings(date.year, date.month) : std::vector<int>{};
-        source.year = date.year;
-        source.month = date.month;
+    const int year = yearOf(date);
+    const int month = monthOf(date) - 1; // 0-11, as the ratings are asked for
+    if (source.year != year || source.month != month) {
+        source.shown = source.ratings ? source.ratings(year, month) : std::vector<int>{};
+        source.year = year;
+        source.month = month;
     }
     return source.shown;
 }
@@ -44,7 +42,7 @@ const std::vector<int>& monthRatings(const PredictionDate& date) {
 // The attribute of the date's start day when it is not marked.
 std::uint8_t unmarkedAttr(const PredictionDate& date) {
     const std::vector<int>& ratings = monthRatings(date);
-    const auto day = static_cast<std::size_t>(date.startDay - 1);
+    const auto day = static_cast<std::size_t>(dayOf(date) - 1);
     return ratedDayAttr(day < ratings.size() ? ratings[day] : 0);
 }
 
@@ -68,31 +66,30 @@ void setMonthRatings(MonthRatings ratings) {
 }
 
 void drawCalendar() {
-    PredictionDate& date = predictionDate();
-    computeFirstWeekday(date);
-    textui::putTextAt(CalendarNameRow, CalendarColumn,
-                      textui::centreText(calendarTitle(date.year, date.month), CalendarWidth));
+    const PredictionDate& date = predictionDate();
+    textui::putTextAt(
+        CalendarNameRow, CalendarColumn,
+        textui::centreText(calendarTitle(yearOf(date), monthOf(date) - 1), CalendarWidth));
     textui::putTextAt(CalendarHeadingRow, CalendarColumn, WeekdayHeading);
-    const auto rows = calendarRows(date.year, date.month);
+    const auto rows = calendarRows(yearOf(date), monthOf(date) - 1);
     for (int week = 0; week < CalendarWeeks; ++week)
         textui::putTextAt(CalendarFirstWeekRow + week, CalendarColumn,
                           rows[static_cast<std::size_t>(week)]);
     const std::vector<int>& ratings = monthRatings(date);
     if (ratings.empty())
         return;
-    PredictionDate day = date;
-    for (day.startDay = 1; day.startDay <= daysInMonth(date.month, date.year) &&
-                           static_cast<std::size_t>(day.startDay) <= ratings.size();
-         ++day.startDay) {
+    const int days = daysInMonth(monthOf(date) - 1, yearOf(date));
+    for (int d = 1; d <= days && static_cast<std::size_t>(d) <= ratings.size(); ++d) {
+        const PredictionDate day = withDay(date, d);
         textui::setCursor(markRow(day), markColumn(day));
-        textui::putText(dayText(day.startDay), unmarkedAttr(day));
+        textui::putText(dayText(d), unmarkedAttr(day));
     }
     drawRatingKey();
 }
 
 std::string markDay(std::uint8_t attr) {
     const PredictionDate& date = predictionDate();
-    const std::string text = dayText(date.startDay);
+    const std::string text = dayText(dayOf(date));
     textui::setCursor(markRow(date), markColumn(date));
     textui::putText(text, attr);
     return text;
@@ -101,9 +98,9 @@ std::string markDay(std::uint8_t attr) {
 void moveDay(DayMove move, int dayWindow) {
     PredictionDate& date = predictionDate();
     markDay(unmarkedAttr(date));
-    const int month = date.month;
+    const int month = monthOf(date);
     date = movedDate(date, move);
-    if (date.month != month)
+    if (monthOf(date) != month)
         drawCalendar();
     const std::string text = markDay(MarkedDayAttr);
     if (dayWindow >= 0) {
@@ -124,24 +121,24 @@ bool enterStartDay() {
     const int dayWindow = textui::openShadowWindow(DayWindowTop, DayWindowLeft, DayWindowBottom,
                                                    DayWindowRight, DayWindowFrame);
     textui::windowWriteAt(dayWindow, 0, DayPromptColumn, DayPrompt);
-    date.startDay = std::min(date.startDay, daysInMonth(date.month, date.year));
+    date = withDay(date, std::min(dayOf(date), daysInMonth(monthOf(date) - 1, yearOf(date))));
 
     const textui::CalendarField field{
         [dayWindow](DayMove move) { moveDay(move, dayWindow); },
-        [] { return predictionDate().startDay; },
-        [] { return daysInMonth(predictionDate().month, predictionDate().year); },
+        [] { return dayOf(predictionDate()); },
+        [] { return daysInMonth(monthOf(predictionDate()) - 1, yearOf(predictionDate())); },
         1,
         [](int row, int col) { return calendarDayAt(predictionDate(), row, col); },
         calendar};
-    int day = date.startDay;
-    const int result =
+    int day = dayOf(date);
+    const std::optional<int> result =
         textui::enterNumber(dayWindow, 0, DayFieldColumn, DayFieldWidth, day, 1,
-                            daysInMonth(date.month, date.year), date.startDay, &field);
-    if (result != textui::NumberEscape)
-        date.startDay = day;
+                            daysInMonth(monthOf(date) - 1, yearOf(date)), dayOf(date), &field);
+    if (result)
+        date = withDay(date, day);
     textui::closeShadowWindow(dayWindow);
     textui::closeShadowWindow(calendar);
-    return result != textui::NumberEscape;
+    return result.has_value();
 }
 
 // The year field, offered with the date's year: false on Esc. The arrows step the year shown
@@ -152,7 +149,7 @@ bool enterYear(int& yearWindow) {
     yearWindow = textui::openShadowWindow(YearWindowTop, YearWindowLeft, YearWindowBottom,
                                           YearWindowRight, YearWindowFrame);
     textui::windowWriteAt(yearWindow, 0, YearPromptColumn, YearPrompt);
-    int shown = date.year;
+    int shown = yearOf(date);
     const int window = yearWindow;
     const auto step = [&shown, window](DayMove move) {
         if (move == DayMove::WeekEarlier || move == DayMove::DayEarlier)
@@ -165,15 +162,16 @@ bool enterYear(int& yearWindow) {
     };
     const textui::CalendarField stepper{
         step, [&shown] { return shown; }, [] { return LastYear; }, FirstYear, {}, -1};
-    int year = date.year;
-    const int result = textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year,
-                                           FirstYear, LastYear, date.year, &stepper);
+    int year = yearOf(date);
+    const std::optional<int> result =
+        textui::enterNumber(yearWindow, 0, YearFieldColumn, YearFieldWidth, year, FirstYear,
+                            LastYear, yearOf(date), &stepper);
     // An " Out of Range, Rekey " on the frame was wiped with a single line: the box's own frame
     // comes back, as it stays open beside the month and the day.
     textui::windowSetFrame(yearWindow, YearWindowFrame);
-    if (result == textui::NumberEscape)
+    if (!result)
         return false;
-    date.year = year;
+    date = withYear(date, year);
     return true;
 }
 
@@ -204,18 +202,17 @@ void pickDate() {
         return;
     }
     // The first pass picks the current month by itself, so the user lands in the day field.
-    int start = date.month + textui::AutomaticPick;
+    int start = monthOf(date) - 1 + textui::AutomaticPick;
     for (;;) {
         const int choice = textui::runPickList(list, start);
         if (choice < 0 || choice >= 12) {
             date = remembered;
             break;
         }
-        date.month = choice;
-        computeFirstWeekday(date);
+        date = withMonth(date, choice + 1);
         if (enterStartDay())
             break;
-        start = date.month;
+        start = monthOf(date) - 1;
     }
     textui::closePickList(list);
     closeYear(yearWindow);

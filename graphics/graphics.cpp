@@ -14,11 +14,6 @@ namespace platform {
 
 namespace {
 
-std::optional<Adapter>& adapterOverride() {
-    static std::optional<Adapter> adapter;
-    return adapter;
-}
-
 struct ModeRow {
     int driver;
     int mode;
@@ -226,12 +221,12 @@ std::optional<Adapter> adapterFromName(std::string_view name) {
 }
 
 void setAdapterOverride(std::optional<Adapter> adapter) {
-    adapterOverride() = adapter;
+    detail::graphicsDevice().adapter_override = adapter;
 }
 
 Adapter detectedAdapter() {
-    if (adapterOverride())
-        return *adapterOverride();
+    if (const std::optional<Adapter>& chosen = detail::graphicsDevice().adapter_override)
+        return *chosen;
     if (const char* name = std::getenv("TIDEWICK_ADAPTER"))
         if (auto adapter = adapterFromName(name))
             return *adapter;

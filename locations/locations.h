@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+struct KeyPress;
+}
+
 namespace tides {
 struct TideStation;
 } // namespace tides
@@ -314,7 +318,8 @@ void addMinutes(std::int16_t& coordinate, int sign, double minutes);
 int editTextField(int window, int row, int col, int width, char* destination,
                   std::string_view initial);
 
-// Shows message in a small shadowed box until a key; returns the key (also stored in key).
-int showMessageBox(int& key, std::string_view message);
+// Shows message in a small shadowed box until a key; returns the key (the key type is the
+// terminal's, complete wherever textui/textui.h is included).
+platform::KeyPress showMessageBox(std::string_view message);
 
 } // namespace locations

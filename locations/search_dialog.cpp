@@ -32,8 +32,7 @@ void searchByName(const LocationDatabase& database, const StatusRedraw& showStat
         std::any_of(found.matches.begin(), found.matches.end(),
                     [](const EntryRef& match) { return selectable(match.name); });
     if (!choosable) {
-        int key = 0;
-        showMessageBox(key, " Sorry, none of the databased selections are similar. ");
+        showMessageBox(" Sorry, none of the databased selections are similar. ");
         return;
     }
     std::vector<std::string> items;

@@ -22,9 +22,8 @@ int upperCase(int code) {
 // A message box's answer as a letter in upper case; an extended key is no letter (PgDn has the
 // code of 'Q'), so it gives 0.
 int askLetter(std::string_view message) {
-    int key = 0;
-    showMessageBox(key, message);
-    return textui::lastKeyExtended() ? 0 : upperCase(key);
+    const textui::KeyPress key = showMessageBox(message);
+    return key.extended ? 0 : upperCase(key.code);
 }
 
 std::string displayName(const CurrentLocation& location) {
@@ -54,9 +53,10 @@ int readDirection(int window, int col, char positive, char negative) {
     };
     for (;;) {
         textui::windowGoto(window, 0, col);
-        const int code = textui::readKey(false);
-        if (textui::lastKeyExtended())
+        const textui::KeyPress key = textui::readKey(false);
+        if (key.extended)
             continue;
+        const int code = key.code;
         if (code == textui::key::Esc)
             return answer(0);
         const int letter = upperCase(code);
@@ -83,7 +83,7 @@ bool askMiles(int window, const SpecialPlace& slot, const CurrentLocation& locat
     textui::windowWriteAt(window, 0, 1, question + from);
     textui::windowGoto(window, 0, length + 15);
     textui::putText(latitude ? "N/S" : "E/W", textui::FieldAttr);
-    int distance = -1; // stays so on Esc: a typed 127 and Esc give the same result
+    int distance = -1; // stays so on Esc
     textui::enterNumber(window, 0, length + 5, 3, distance, 0, 999, 0);
     if (distance < 0)
         return false;
@@ -133,8 +133,8 @@ bool askDegrees(int window, SpecialPlace& slot) {
         if (i == 4)
             textui::windowClear(window);
         textui::windowWriteAt(window, 0, 1, q.text);
-        if (textui::enterNumber(window, 0, 54, q.width, answers[i], q.minimum, q.maximum,
-                                q.fallback) == textui::NumberEscape)
+        if (!textui::enterNumber(window, 0, 54, q.width, answers[i], q.minimum, q.maximum,
+                                 q.fallback))
             return false;
     }
     slot.timeZone = static_cast<std::int16_t>(answers[0]);
@@ -166,9 +166,8 @@ bool addOnePlace() {
         // A blank name would come back from the profile empty: a place without a name.
         if (*name != '\0' && selectable(name))
             break;
-        int key = 0;
-        showMessageBox(key, *name == '\0' ? " A name may not be blank. "
-                                          : " A name may not begin with '#' or '-'. ");
+        showMessageBox(*name == '\0' ? " A name may not be blank. "
+                                     : " A name may not begin with '#' or '-'. ");
         initial = slot.name.data();
     }
 
@@ -292,9 +291,9 @@ void editSpecialPlaces(const StatusRedraw& showStatusLines) {
         addSpecialPlaces(editor);
     }
     for (;;) {
-        int key = 0;
-        showMessageBox(key, "Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
-        const bool extended = textui::lastKeyExtended();
+        const textui::KeyPress answer = showMessageBox("Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
+        const bool extended = answer.extended;
+        const int key = answer.code;
         int letter = extended ? 0 : upperCase(key);
         if (!extended && (key == textui::key::Enter || key == textui::key::Esc))
             letter = 'Q';
@@ -302,7 +301,7 @@ void editSpecialPlaces(const StatusRedraw& showStatusLines) {
             break;
         if (letter == 'A') {
             if (table.count == MaxSpecialPlaces) {
-                showMessageBox(key, "Sorry, selections are limited to 21 maximum.");
+                showMessageBox("Sorry, selections are limited to 21 maximum.");
             } else {
                 addSpecialPlaces(editor);
             }
@@ -310,7 +309,7 @@ void editSpecialPlaces(const StatusRedraw& showStatusLines) {
             if (table.count > 0)
                 removeSpecialPlaces(editor);
             else
-                showMessageBox(key, "Sorry, there are no places to be removed!");
+                showMessageBox("Sorry, there are no places to be removed!");
         }
     }
     if (editor.list >= 0)

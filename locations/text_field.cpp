@@ -67,8 +67,9 @@ int editTextField(int window, int row, int col, int width, char* destination,
 
     int result = 0;
     for (;;) {
-        const int code = textui::readKey(false);
-        const bool extended = textui::lastKeyExtended();
+        const textui::KeyPress key = textui::readKey(false);
+        const int code = key.code;
+        const bool extended = key.extended;
         const bool wasFirst = firstKey;
         firstKey = false;
         if (extended) {
@@ -166,12 +167,12 @@ int editTextField(int window, int row, int col, int width, char* destination,
     return result;
 }
 
-int showMessageBox(int& key, std::string_view message) {
+textui::KeyPress showMessageBox(std::string_view message) {
     const int length = static_cast<int>(message.size());
     const int window = textui::openShadowWindow(11, (76 - length) / 2, 13, (length + 80) / 2,
                                                 textui::frame::Single);
     textui::windowWriteAt(window, 0, 0, message);
-    key = textui::readKey(false);
+    const textui::KeyPress key = textui::readKey(false);
     textui::closeShadowWindow(window);
     return key;
 }

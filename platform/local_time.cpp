@@ -14,46 +14,20 @@
 
 namespace platform {
 
-namespace detail {
-
-std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
-    using namespace std::chrono;
-    const year_month_day date{std::chrono::year{static_cast<int>(year)},
-                              std::chrono::month{static_cast<unsigned>(month)},
-                              std::chrono::day{static_cast<unsigned>(day)}};
-    return sys_days{date}.time_since_epoch().count();
-}
-
-} // namespace detail
-
 namespace {
 
 constexpr int SecondsPerDay = 86400;
 constexpr int SecondsPerHour = 3600;
 
-struct Civil {
-    std::int64_t year = 1970;
-    int month = 1; // 1-12
-    int day = 1;
-};
-
-Civil civilFromDays(std::int64_t days_since_1970) {
-    using namespace std::chrono;
-    const year_month_day date{sys_days{days{days_since_1970}}};
-    Civil c;
-    c.year = static_cast<int>(date.year());
-    c.month = static_cast<int>(static_cast<unsigned>(date.month()));
-    c.day = static_cast<int>(static_cast<unsigned>(date.day()));
-    return c;
+// Days since 1970 of day `day` of month (1-12) of a year.
+std::int64_t daysSince1970(std::int64_t year, int month, int day) {
+    return date::daysSinceEpoch(date::civilDateOf(
+        static_cast<int>(year), static_cast<unsigned>(month), static_cast<unsigned>(day)));
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-bool leapYear(std::int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
 // ---- POSIX TZ strings ------------------------------------------------------------------------
@@ -195,20 +169,21 @@ ZoneRuleDate daySwitch(int day_of_year) {
 
 // Days since 1970 of a rule's day in a year.
 std::int64_t ruleDay(const ZoneRuleDate& rule, std::int64_t year) {
-    std::int64_t january1 = detail::daysFromCivil(year, 1, 1);
+    std::int64_t january1 = daysSince1970(year, 1, 1);
     switch (rule.kind) {
     case ZoneRuleDate::Kind::JulianNoLeap:
-        return january1 + rule.day - 1 + (leapYear(year) && rule.day >= 60 ? 1 : 0);
+        return january1 + rule.day - 1 +
+               (date::isLeapYear(static_cast<int>(year)) && rule.day >= 60 ? 1 : 0);
     case ZoneRuleDate::Kind::ZeroBasedDay:
         return january1 + rule.day;
     case ZoneRuleDate::Kind::MonthWeekDay:
         break;
     }
-    std::int64_t first = detail::daysFromCivil(year, rule.month, 1);
+    std::int64_t first = daysSince1970(year, rule.month, 1);
     int first_weekday = static_cast<int>(((first + 4) % 7 + 7) % 7);
     std::int64_t day = first + (rule.weekday - first_weekday + 7) % 7 + 7 * (rule.week - 1);
-    std::int64_t next_month = rule.month == 12 ? detail::daysFromCivil(year + 1, 1, 1)
-                                               : detail::daysFromCivil(year, rule.month + 1, 1);
+    std::int64_t next_month =
+        rule.month == 12 ? daysSince1970(year + 1, 1, 1) : daysSince1970(year, rule.month + 1, 1);
     while (day >= next_month) // week 5 means the last such weekday of the month
         day -= 7;
     return day;
@@ -224,7 +199,8 @@ Offset posixOffset(const PosixZone& zone, std::int64_t t) {
     Offset standard{zone.standardOffsetWest, false, zone.standardName};
     if (!zone.hasDaylight)
         return standard;
-    std::int64_t year = civilFromDays(floorDiv(t - zone.standardOffsetWest, SecondsPerDay)).year;
+    std::int64_t year =
+        date::yearOf(date::civilDateOfDays(floorDiv(t - zone.standardOffsetWest, SecondsPerDay)));
     DaylightRule rule{zone.daylightStart, zone.daylightEnd};
     if (zone.usRuleByYear) {
         std::optional<DaylightRule> of_year = usDaylightRule(static_cast<int>(year));
@@ -417,17 +393,17 @@ LocalTime localTime(const TimeZone& zone, Instant t) {
     std::int64_t local = static_cast<std::int64_t>(t) - offset.offsetWest;
     std::int64_t days = floorDiv(local, SecondsPerDay);
     auto second_of_day = static_cast<int>(local - days * SecondsPerDay);
-    Civil c = civilFromDays(days);
+    const date::CivilDate c = date::civilDateOfDays(days);
 
     LocalTime result;
     result.second = second_of_day % 60;
     result.minute = second_of_day / 60 % 60;
     result.hour = second_of_day / SecondsPerHour;
-    result.day = c.day;
-    result.month = c.month - 1;
-    result.year = static_cast<int>(c.year);
+    result.day = date::dayOf(c);
+    result.month = date::monthOf(c) - 1;
+    result.year = date::yearOf(c);
     result.weekday = static_cast<int>(((days + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
-    result.dayOfYear = static_cast<int>(days - detail::daysFromCivil(c.year, 1, 1));
+    result.dayOfYear = static_cast<int>(days - daysSince1970(result.year, 1, 1));
     result.daylight = offset.daylight;
     result.offsetSecondsWest = offset.offsetWest;
     result.zoneName = offset.name;

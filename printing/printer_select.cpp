@@ -1,6 +1,5 @@
 // Choosing the printer model and port, the printer banner and the parallel printer's readiness.
 
-#include "date/date.h"
 #include "platform/printer_port.h"
 #include "printing/printing.h"
 #include "terminal/terminal.h"
@@ -45,7 +44,7 @@ void putArrow(int row, int col, std::uint8_t glyph, bool on) {
 // One page of the printer list, with the pages right of it opened on top by the Right arrow.
 // A click on a page left of it (seen where the pages overlap) goes back there as the Left
 // arrows go: clicked holds it until that page takes it as its letter.
-PageExit runPrinterPage(int page, int leftPage, textui::PickPoint& clicked) {
+PageExit runPrinterPage(int page, int leftPage, textui::PickPoint& clicked, int month, int day) {
     const std::vector<std::string_view> names = pageNames(page);
     const int col = page * PageShift;
     const int list = textui::openPickList(0, col, PrinterListTitle, names, ListFrame);
@@ -80,7 +79,7 @@ PageExit runPrinterPage(int page, int leftPage, textui::PickPoint& clicked) {
             if (page == PageCount - 1)
                 continue;
             textui::unmarkPickItem(list, cursor);
-            if (runPrinterPage(page + 1, list, clicked) == PageExit::Ended)
+            if (runPrinterPage(page + 1, list, clicked, month, day) == PageExit::Ended)
                 break;
             if (clicked.list == list) {
                 clickedItem = clicked.item;
@@ -97,7 +96,7 @@ PageExit runPrinterPage(int page, int leftPage, textui::PickPoint& clicked) {
             exit = PageExit::Back;
             break;
         }
-        if (choice >= 0 && selectPort(page * PageNames + choice))
+        if (choice >= 0 && selectPort(page * PageNames + choice, month, day))
             break;
     }
     textui::closePickList(list);
@@ -135,14 +134,13 @@ bool retryWanted() {
 
 // ---- Selection -------------------------------------------------------------------------------
 
-void selectPrinter() {
+void selectPrinter(int month, int day) {
     textui::PickPoint clicked;
-    runPrinterPage(0, -1, clicked);
+    runPrinterPage(0, -1, clicked, month, day);
 }
 
-bool selectPort(int index) {
-    const date::PredictionDate& when = date::predictionDate();
-    const std::string file = filePortName(when.month, when.startDay);
+bool selectPort(int index, int month, int day) {
+    const std::string file = filePortName(month, day);
     const std::array<std::string_view, 10> ports = {"LPT1", "LPT2", "LPT3", "-", "COM1",
                                                     "COM2", "COM3", "COM4", "-", file};
     const int list =

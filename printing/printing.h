@@ -331,10 +331,12 @@ using ReadinessResult = platform::Result<Readiness>;
 ReadinessResult statusMessage(std::uint8_t biosStatus);
 
 // Main-menu action: page through the catalogue, choose a model and then its port. Esc leaves
-// the settings as they were.
-void selectPrinter();
-// Chooses the port for catalogue entry index; false when the list was left with Esc.
-bool selectPort(int index);
+// the settings as they were. The file port offered is named after the prediction's month
+// (0-11) and day.
+void selectPrinter(int month, int day);
+// Chooses the port for catalogue entry index, the file port named after month (0-11) and day;
+// false when the list was left with Esc.
+bool selectPort(int index, int month, int day);
 
 // Draws a banner text centred on a screen row (the shell's showBanner).
 using BannerDrawer = std::function<void(std::string_view text, int row)>;

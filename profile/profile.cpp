@@ -8,7 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -34,12 +34,6 @@ std::filesystem::path directoryOf(const std::filesystem::path& file) {
 bool isOtherThanAFile(const std::filesystem::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
-// What the run read at start-up: a save applies only the differences from it.
-ProfileContents& loadedProfile() {
-    static ProfileContents loaded;
-    return loaded;
 }
 
 std::filesystem::path backupOf(const std::filesystem::path& file) {
@@ -82,14 +76,18 @@ bool isTooLarge(const std::filesystem::path& file) {
 std::optional<std::string> readProfileText(const std::filesystem::path& file) {
     if (isOtherThanAFile(file))
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // A C stream, not an ifstream: the report reads the profile on every run, and an ifstream
+    // sets up the C++ locales first, a tenth of a short run's time.
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr)
         return std::nullopt;
     std::string text(MaxProfileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<std::size_t>(in.gcount()) > MaxProfileBytes)
+    const std::size_t got = std::fread(text.data(), 1, text.size(), in);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed || got > MaxProfileBytes)
         return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.resize(got);
     return text;
 }
 
@@ -104,11 +102,10 @@ ProfileContents currentProfileContents() {
     return contents;
 }
 
-void loadProfile(const std::filesystem::path& file) {
+ProfileContents loadProfile(const std::filesystem::path& file) {
     ProfileContents contents;
     if (const std::optional<std::string> text = readProfileText(file))
         contents = parseProfile(*text, locations::builtInDatabase());
-    loadedProfile() = contents;
     locations::specialPlaces() = contents.specialPlaces;
     auto& location = locations::currentLocation();
     location.regionIndex = static_cast<std::int16_t>(contents.regionIndex);
@@ -116,6 +113,7 @@ void loadProfile(const std::filesystem::path& file) {
     location.placeIndex = static_cast<std::int16_t>(contents.placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     printing::printerSettings() = contents.printer;
+    return contents;
 }
 
 platform::WriteResult openProfileForWriting(const std::filesystem::path& file) {
@@ -131,7 +129,7 @@ platform::WriteResult openProfileForWriting(const std::filesystem::path& file) {
     return platform::checkWritable(file, ProfileWrite);
 }
 
-platform::WriteResult saveProfile(const std::filesystem::path& file) {
+platform::WriteResult saveProfile(ProfileContents& loaded, const std::filesystem::path& file) {
     const FolderLock lock(directoryOf(platform::writeTarget(file)));
     ProfileContents onDisk;
     const std::optional<std::string> text = readProfileText(file);
@@ -142,16 +140,17 @@ platform::WriteResult saveProfile(const std::filesystem::path& file) {
         if (platform::WriteResult kept = platform::writeFile(backupOf(file), *text, ProfileWrite);
             !kept.ok())
             return kept;
-    const ProfileContents merged = mergeProfile(loadedProfile(), currentProfileContents(), onDisk,
-                                                locations::builtInDatabase());
+    // A save applies only the run's changes, the differences from what it read at start-up.
+    const ProfileContents merged =
+        mergeProfile(loaded, currentProfileContents(), onDisk, locations::builtInDatabase());
     platform::WriteResult written = platform::writeFile(file, formatProfile(merged), ProfileWrite);
     if (written.ok())
-        loadedProfile() = merged;
+        loaded = merged;
     return written;
 }
 
-std::string profileNotice(const std::filesystem::path& file) {
-    const int dropped = loadedProfile().droppedLines;
+std::string profileNotice(const ProfileContents& loaded, const std::filesystem::path& file) {
+    const int dropped = loaded.droppedLines;
     if (dropped == 0)
         return {};
     const std::string lines = std::to_string(dropped) +

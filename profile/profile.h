@@ -76,7 +76,8 @@ bool validSpecialPlace(const locations::SpecialPlace& place,
 
 // Loads the profile file (defaults when it is missing) into the shared records: the current
 // location (ending with applySelection), the special-place table and printing's settings.
-void loadProfile(const std::filesystem::path& file = ProfileFileName);
+// Returns what it read, which the run keeps for its save and the notice.
+ProfileContents loadProfile(const std::filesystem::path& file = ProfileFileName);
 
 // The profile's text; none when it is not a regular file, cannot be read, or is larger than
 // MaxProfileBytes.
@@ -92,12 +93,15 @@ platform::WriteResult openProfileForWriting(const std::filesystem::path& file = 
 // folder (flock) shared by every instance: the file is read again and mergeProfile applied, so
 // that two instances in one folder keep each other's changes. When the file on disk has lines
 // the save would drop, it is first copied to "NAME.bak" (where the folder takes one). A failure
-// (the old file kept) says why.
-platform::WriteResult saveProfile(const std::filesystem::path& file = ProfileFileName);
+// (the old file kept) says why. loaded is what the run read at start-up (the differences from
+// it are the run's changes); after a save it is what was written.
+platform::WriteResult saveProfile(ProfileContents& loaded,
+                                  const std::filesystem::path& file = ProfileFileName);
 
 // The one-line notice for the status line when the loaded profile has lines a save will drop
 // (and whether they are kept in the backup); empty otherwise.
-std::string profileNotice(const std::filesystem::path& file = ProfileFileName);
+std::string profileNotice(const ProfileContents& loaded,
+                          const std::filesystem::path& file = ProfileFileName);
 
 // Removes what a killed run may have left: temporaries of the profile (beside it, and beside
 // the file it links to) and of the file port's "F%02d%02d.DAT" files in the current directory.

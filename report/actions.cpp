@@ -143,7 +143,7 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     platform::TimeZone zone = platform::timeZoneFromEnvironment();
     // Today is the place's today: its own clock, as the chart's and the table's.
     const platform::TimeZone place_clock = platform::placeTimeZone(place.place->timeZone, zone);
-    const MonthDay start = startDay(options, place_clock, platform::now());
+    const date::CivilDate start = startDay(options, place_clock, platform::now());
     // A start of today or +N days is known only now.
     if (options.days)
         if (const ArgumentCheck range = checkDayRange(start, *options.days); !range.ok())

@@ -57,12 +57,13 @@ bool wantsPng(const Options& options) {
     return options.pngPath.has_value();
 }
 
-int drawReportChart(const Options& options, const Report& report, std::FILE* err) {
+int drawReportChart(const Options& options, const Report& report, std::FILE* err,
+                    chart::ChartState& state) {
     chart::ChartRequest request;
     request.place = chartPlaceOf(report.place);
-    request.year = report.start.year;
-    request.month = report.start.month;
-    request.startDay = report.start.day;
+    request.year = date::yearOf(report.start);
+    request.month = date::monthOf(report.start) - 1;
+    request.startDay = date::dayOf(report.start);
     request.zone = platform::timeZoneFromEnvironment();
     request.units = options.units;
     if (options.chartMode) {
@@ -76,7 +77,7 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
         request.mode = static_cast<chart::ChartMode>(*options.chartMode);
     }
     platform::setAdapterOverride(options.adapter.value_or(platform::Adapter::Vga));
-    const chart::ChartOutcome outcome = chart::renderChart(request);
+    const chart::ChartOutcome outcome = chart::renderChart(state, request);
     platform::setAdapterOverride(std::nullopt);
     if (!outcome.ok()) {
         std::fprintf(err, "tidewick-report: cannot draw the chart:%s",
@@ -89,10 +90,11 @@ int drawReportChart(const Options& options, const Report& report, std::FILE* err
 
 int writeChartPng(const Options& options, const Report& report, OutputFiles& outputs,
                   std::FILE* err) {
-    if (const int status = drawReportChart(options, report, err); status != 0)
+    chart::ChartState state; // the report's own: it shows no chart on a screen
+    if (const int status = drawReportChart(options, report, err, state); status != 0)
         return status;
     // A picture has no keys: the status line that tells how to use them stays empty.
-    chart::showStatus(chart::chartState(), "");
+    chart::showStatus(state, "");
     const std::optional<std::string> bytes = platform::encodePng(platform::framebuffer());
     platform::bgi::closegraph();
     if (!bytes) {

@@ -49,7 +49,8 @@ bool wantsPrinterFile(const Options& options) {
 
 int writeChartPrinterFile(const Options& options, const Report& report, OutputFiles& outputs,
                           std::FILE* err) {
-    if (const int status = drawReportChart(options, report, err); status != 0)
+    chart::ChartState state; // the report's own: it shows no chart on a screen
+    if (const int status = drawReportChart(options, report, err, state); status != 0)
         return status;
     const platform::FramebufferView screen = platform::framebuffer();
     const printing::ScreenImage image{screen.width, screen.height, platform::graphicsVideoMode(),

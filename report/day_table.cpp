@@ -377,11 +377,6 @@ std::string currentCsvFields(const Report& report, const DaySummary& day) {
 
 // ---- Calendar file -------------------------------------------------------------------------
 
-report::IcsDate icsDate(std::chrono::year_month_day date) {
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(date.day()))};
-}
-
 // DTSTAMP: SOURCE_DATE_EPOCH when it is set to a number, so exports can be reproduced.
 UtcSeconds calendarStamp() {
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
@@ -400,7 +395,7 @@ void addCurrentEvents(IcsCalendar& calendar, const Report& report, const DaySumm
     const currents::CurrentStation* station = report.place.currentStation;
     if (station == nullptr)
         return;
-    const IcsDate date = icsDate(day.date);
+    const IcsDate date = day.date;
     int count = 0;
     for (const currents::CurrentEvent& event : day.currents) {
         const UtcSeconds t = event.time.time_since_epoch().count();
@@ -433,7 +428,7 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
     const bool alarm = options.alarmMinutes.has_value();
     const std::string tradition = "Solunar periods follow angling tradition, not science.";
     for (const DaySummary& day : report.summaries) {
-        const IcsDate date = icsDate(day.date);
+        const IcsDate date = day.date;
         IcsEvent rating;
         rating.uid = icsUid(uid_place, date, "day");
         rating.summary = "Fishing day " + std::to_string(day.rating) + " of 4 (" +
@@ -492,8 +487,8 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
 
 } // namespace
 
-std::chrono::year_month_day tableStart(MonthDay start) {
-    return date::civilDate(start.year, start.month, start.day);
+std::chrono::year_month_day tableStart(date::CivilDate start) {
+    return start;
 }
 
 bool wantsDayTable(const Options& options) {
@@ -539,7 +534,7 @@ ArgumentCheck checkDayTableCombination(const Options& options) {
     return {};
 }
 
-ArgumentCheck checkDayRange(MonthDay start, int days) {
+ArgumentCheck checkDayRange(date::CivilDate start, int days) {
     using namespace std::chrono;
     const year_month_day first = tableStart(start);
     const year_month_day last{sys_days{first} + std::chrono::days{days - 1}};

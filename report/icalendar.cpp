@@ -13,24 +13,10 @@ namespace {
 constexpr std::size_t FoldOctets = 75;
 constexpr std::int64_t SecondsPerDay = 86400;
 
-// The date days after 1970-01-01.
-IcsDate civilFromDays(std::int64_t days) {
-    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(date.day()))};
-}
-
-// Days since 1970-01-01 of a date.
-std::int64_t daysFromCivil(IcsDate date) {
-    const std::chrono::year_month_day civil{std::chrono::year{date.year},
-                                            std::chrono::month{static_cast<unsigned>(date.month)},
-                                            std::chrono::day{static_cast<unsigned>(date.day)}};
-    return std::chrono::sys_days{civil}.time_since_epoch().count();
-}
-
 std::string dateValue(IcsDate date) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
+    std::snprintf(text, sizeof text, "%04d%02d%02d", date::yearOf(date), date::monthOf(date),
+                  date::dayOf(date));
     return text;
 }
 
@@ -43,9 +29,9 @@ std::string utcValue(std::int64_t seconds) {
         --days;
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%sT%02d%02d%02dZ", dateValue(civilFromDays(days)).c_str(),
-                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                  static_cast<int>(rest % 60));
+    std::snprintf(text, sizeof text, "%sT%02d%02d%02dZ",
+                  dateValue(date::civilDateOfDays(days)).c_str(), static_cast<int>(rest / 3600),
+                  static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
     return text;
 }
 
@@ -57,7 +43,7 @@ void writeEvent(std::string& out, const IcsCalendar& calendar, const IcsEvent& e
     out += icsLine("UID:" + event.uid);
     out += icsLine("DTSTAMP:" + utcValue(calendar.stamp_s));
     if (event.allDay) {
-        const IcsDate next = civilFromDays(daysFromCivil(*event.allDay) + 1);
+        const IcsDate next = date::civilDateOfDays(date::daysSinceEpoch(*event.allDay) + 1);
         out += icsLine("DTSTART;VALUE=DATE:" + dateValue(*event.allDay));
         out += icsLine("DTEND;VALUE=DATE:" + dateValue(next)); // exclusive
     } else {

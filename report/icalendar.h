@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "date/calendar.h"
+
 namespace report {
 
-// A date of the Gregorian calendar.
-struct IcsDate {
-    int year = 1970;
-    int month = 1; // 1-12
-    int day = 1;
-};
+// A date of the Gregorian calendar: the program's civil date, as the file's DATE values write
+// it.
+using IcsDate = date::CivilDate;
 
 struct IcsEvent {
     std::string uid;

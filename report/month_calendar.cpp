@@ -116,8 +116,8 @@ std::string placeJson(const ReportPlace& place) {
 
 } // namespace
 
-int monthDays(MonthDay first) {
-    return date::daysInMonth(first.month, first.year);
+int monthDays(date::CivilDate first) {
+    return date::daysInMonth(date::monthOf(first) - 1, date::yearOf(first));
 }
 
 ArgumentCheck checkMonthCombination(const Options& options) {

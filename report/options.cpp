@@ -151,7 +151,7 @@ ArgumentCheck applyDate(Options& options, std::string_view value) {
     if (*day > date::daysInMonth(month_index, year_number))
         return refused(quoted(value) + ": " + std::string(date::monthNames[month_index]) + " " +
                        std::to_string(year_number) + " has no day " + std::to_string(*day));
-    options.date = MonthDay{year_number, month_index, static_cast<int>(*day)};
+    options.date = date::civilDate(year_number, month_index, static_cast<int>(*day));
     return {};
 }
 
@@ -174,9 +174,8 @@ ArgumentCheck applyMonth(Options& options, std::string_view value) {
     if (*year < date::FirstYear || *year > date::LastYear)
         return refused(shown(value) + " is outside " + std::to_string(date::FirstYear) +
                        "-01 ... " + std::to_string(date::LastYear) + "-12");
-    options.month = MonthRequest{
-        MonthDay{static_cast<int>(*year), static_cast<int>(*month) - 1, 1}
-    };
+    options.month =
+        MonthRequest{date::civilDate(static_cast<int>(*year), static_cast<int>(*month) - 1, 1)};
     return {};
 }
 
@@ -354,8 +353,8 @@ int clockYear() {
     return std::clamp(today.year, date::FirstYear, date::LastYear);
 }
 
-MonthDay startDay(const Options& options, const platform::TimeZone& placeClock,
-                  platform::Instant now) {
+date::CivilDate startDay(const Options& options, const platform::TimeZone& placeClock,
+                         platform::Instant now) {
     if (options.date)
         return *options.date;
     if (options.month && options.month->first)
@@ -364,11 +363,7 @@ MonthDay startDay(const Options& options, const platform::TimeZone& placeClock,
     const date::CivilDate day = date::clampToPredictionYears(
         std::chrono::sys_days{date::civilDate(today.year, today.month, today.day)} +
         std::chrono::days{options.daysFromToday.value_or(0)});
-    MonthDay start{static_cast<int>(day.year()), static_cast<int>(unsigned(day.month())) - 1,
-                   static_cast<int>(unsigned(day.day()))};
-    if (options.month)
-        start.day = 1;
-    return start;
+    return options.month ? day.year() / day.month() / std::chrono::day{1} : day;
 }
 
 ParseResult parseArguments(std::span<const std::string_view> args, int current_year) {

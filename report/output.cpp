@@ -15,8 +15,8 @@ namespace report {
 
 namespace {
 
-const char* weekdayName(const CalendarDay& day) {
-    return date::WeekdayAbbreviations[static_cast<std::size_t>(day.weekday)];
+const char* weekdayName(date::CivilDate day) {
+    return date::weekdayAbbreviation(day);
 }
 
 [[gnu::format(printf, 2, 3)]] void append(std::string& text, const char* format, ...) {
@@ -35,8 +35,8 @@ const char* weekdayName(const CalendarDay& day) {
     va_end(again);
 }
 
-std::string isoDate(const CalendarDay& day) {
-    return date::isoDateText(date::civilDate(day.year, day.month, day.day));
+std::string isoDate(date::CivilDate day) {
+    return date::isoDateText(day);
 }
 
 // A packed coordinate read out: 4312 as "43 deg 12 min N".
@@ -129,7 +129,7 @@ std::string formatText(const Report& report) {
     append(text, "day  date            sunRise  sunSet   moonRise moonSet  phasePercent  "
                  "moonNearness\n");
     for (std::size_t i = 0; i < report.days.size(); ++i) {
-        const CalendarDay& day = report.days[i];
+        const date::CivilDate day = report.days[i];
         const astronomy::DayAstronomy& sky = report.astronomy[i];
         append(text, "%-4zu %s %s  %-8s %-8s %-8s %-8s %-13.2f %.3f\n", i, weekdayName(day),
                isoDate(day).c_str(),
@@ -209,7 +209,7 @@ std::string formatJson(const Report& report) {
                place.tideHeightPercent);
     append(text, "},\n  \"startDay\": \"%s\",\n  \"days\": [\n", isoDate(report.days[1]).c_str());
     for (std::size_t i = 0; i < report.days.size(); ++i) {
-        const CalendarDay& day = report.days[i];
+        const date::CivilDate day = report.days[i];
         const astronomy::DayAstronomy& sky = report.astronomy[i];
         append(text,
                "    {\"day\": %zu, \"date\": \"%s\", \"weekday\": \"%s\", \"sunRise\": %s, "

@@ -8,32 +8,12 @@
 
 namespace report {
 
-namespace {
-
-int daysInYear(int year) {
-    return date::isLeapYear(year) ? 366 : 365;
-}
-
-} // namespace
-
-CalendarDay reportDay(MonthDay start, int day_index) {
+date::CivilDate reportDay(date::CivilDate start, int day_index) {
     // Day 0 is the day before the start day, so the days can reach into the neighbouring years.
-    int year = start.year;
-    int day_of_year = date::dayOfYear(start.month, start.day, year) + day_index - 1;
-    while (day_of_year < 0)
-        day_of_year += daysInYear(--year);
-    while (day_of_year >= daysInYear(year))
-        day_of_year -= daysInYear(year++);
-    CalendarDay day;
-    day.year = year;
-    while (day_of_year >= date::daysInMonth(day.month, year))
-        day_of_year -= date::daysInMonth(day.month++, year);
-    day.day = day_of_year + 1;
-    day.weekday = date::weekdayOf(year, day.month, day.day);
-    return day;
+    return date::civilDateOfDays(date::daysSinceEpoch(start) + day_index - 1);
 }
 
-Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
+Report buildReport(const ReportPlace& place, date::CivilDate start, bool with_tides,
                    const platform::TimeZone& zone) {
     Report report;
     report.place = place;
@@ -45,7 +25,7 @@ Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
     // place's own clock.
     const platform::TimeZone clock = platform::placeTimeZone(place.timeZone, zone);
     report.zone = clock;
-    const date::CivilDate start_day = date::civilDate(start.year, start.month, start.day);
+    const date::CivilDate start_day = start;
     const platform::Instant first_column = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(clock)));
     astronomy::PackedPlace packed{place.latitude, place.longitude, place.timeZone};

@@ -41,16 +41,9 @@ class OutputFiles; // the run's outputs, below
 
 // ---- Options ---------------------------------------------------------------------------------
 
-// A start date: --date YYYY-MM-DD, or MM-DD in the current year.
-struct MonthDay {
-    int year = date::FirstYear; // full year
-    int month = 0;              // 0 = January
-    int day = 1;
-};
-
 // --month: a month (day 1), or the current month on the place's clock.
 struct MonthRequest {
-    std::optional<MonthDay> first;
+    std::optional<date::CivilDate> first;
 };
 
 // --date +N takes at most this many days from today.
@@ -69,11 +62,11 @@ struct Options {
     std::optional<std::string> placeName;
     std::optional<std::string> areaName; // picks one of several places of the same name
 
-    std::optional<MonthDay> date;
-    std::optional<int> daysFromToday;  // --date today, tomorrow or +N
-    std::optional<MonthRequest> month; // --month: the month's calendar instead of the report
-    bool tides = false;                // print the tide of every chart column
-    bool json = false;                 // one JSON document instead of text
+    std::optional<date::CivilDate> date; // --date YYYY-MM-DD, or MM-DD in the current year
+    std::optional<int> daysFromToday;    // --date today, tomorrow or +N
+    std::optional<MonthRequest> month;   // --month: the month's calendar instead of the report
+    bool tides = false;                  // print the tide of every chart column
+    bool json = false;                   // one JSON document instead of text
     bool help = false;
     bool version = false;
     bool listPlaces = false;                // print the database's places instead of a report
@@ -150,8 +143,8 @@ inline constexpr std::string_view HelpPointer = "Try 'tidewick-report --help'.";
 // The start day the options ask for, on the place's clock (placeClock) at the instant now:
 // --date, else today moved on by --date +N (within the prediction years); for --month, the
 // month's first day.
-MonthDay startDay(const Options& options, const platform::TimeZone& placeClock,
-                  platform::Instant now);
+date::CivilDate startDay(const Options& options, const platform::TimeZone& placeClock,
+                         platform::Instant now);
 
 // ---- Place -----------------------------------------------------------------------------------
 
@@ -217,13 +210,6 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
 
 inline constexpr int DayCount = 4; // day 0 is the day before the start day
 
-struct CalendarDay {
-    int year = 0;
-    int month = 0; // 0 = January
-    int day = 1;
-    int weekday = 0; // 0 = Sunday
-};
-
 struct TideColumn {
     int column = 0;             // the chart sweep's columns 1 ... 638
     platform::LocalTime clock;  // the column's local clock time
@@ -233,8 +219,8 @@ struct TideColumn {
 
 struct Report {
     ReportPlace place;
-    MonthDay start;
-    std::array<CalendarDay, DayCount> days{};
+    date::CivilDate start;
+    std::array<date::CivilDate, DayCount> days{};
     astronomy::DayAstronomyRecords astronomy{};
     bool hasTides = false;
     float tideStartHours = 0; // station hours since 1 January at column 1
@@ -247,11 +233,11 @@ struct Report {
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
-CalendarDay reportDay(MonthDay start, int day_index);
+date::CivilDate reportDay(date::CivilDate start, int day_index);
 
 // Runs the astronomy and, when asked, the tides for the place and start day; zone is the
 // local-time zone of the run (the TZ setting), which gives the chart's clock.
-Report buildReport(const ReportPlace& place, MonthDay start, bool with_tides,
+Report buildReport(const ReportPlace& place, date::CivilDate start, bool with_tides,
                    const platform::TimeZone& zone);
 
 // The report as text, and as one JSON document.
@@ -267,7 +253,7 @@ std::string jsonString(std::string_view text);
 // The place as the chart takes it.
 chart::ChartPlace chartPlaceOf(const ReportPlace& place);
 // The first day of the table: --date.
-std::chrono::year_month_day tableStart(MonthDay start);
+std::chrono::year_month_day tableStart(date::CivilDate start);
 // Whether the options ask for the day table (--days, --csv or --ical).
 bool wantsDayTable(const Options& options);
 // The day table's days: --days, or the start day alone.
@@ -285,7 +271,7 @@ ArgumentCheck applyCalendar(Options& options, std::string_view value);
 ArgumentCheck applyAlarm(Options& options, std::string_view value);
 ArgumentCheck checkDayTableCombination(const Options& options);
 // --days from start stops at the last day of the prediction years.
-ArgumentCheck checkDayRange(MonthDay start, int days);
+ArgumentCheck checkDayRange(date::CivilDate start, int days);
 bool wantsCalendar(const Options& options);
 int writeCalendarFile(const Options& options, const Report& report, OutputFiles& outputs,
                       std::FILE* err);
@@ -294,7 +280,7 @@ int writeCalendarFile(const Options& options, const Report& report, OutputFiles&
 
 ArgumentCheck checkMonthCombination(const Options& options);
 // The number of days of the month that starts on first.
-int monthDays(MonthDay first);
+int monthDays(date::CivilDate first);
 
 // The month of report.summaries as a week grid (Sunday first): each day's number, rating as
 // stars, the phase symbol on the day of a principal phase and the peak of its best time.
@@ -375,8 +361,9 @@ bool wantsPng(const Options& options);
 int writeChartPng(const Options& options, const Report& report, OutputFiles& outputs,
                   std::FILE* err);
 // Draws the report's chart into the framebuffer as --mode and --adapter ask and leaves graphics
-// open; 0, or the exit status after a message to err.
-int drawReportChart(const Options& options, const Report& report, std::FILE* err);
+// open, state holding the chart's record; 0, or the exit status after a message to err.
+int drawReportChart(const Options& options, const Report& report, std::FILE* err,
+                    chart::ChartState& state);
 
 // The options and the action of the printer file (chart_printer.cpp).
 ArgumentCheck applyPrinter(Options& options, std::string_view value);

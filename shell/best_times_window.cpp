@@ -272,14 +272,13 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     textui::setCursor(textui::ScreenRows, 0);
     for (;;) {
         textui::PointerAction pointer;
-        const int key = textui::readKeyOrPointer(pointer);
-        const bool extended = textui::lastKeyExtended();
-        if (!extended && (key == textui::key::Esc || key == 'B' || key == 'b'))
+        const textui::KeyPress key = textui::readKeyOrPointer(pointer);
+        if (!key.extended && (key.code == textui::key::Esc || key.code == 'B' || key.code == 'b'))
             return;
         const bool wheel = pointer.kind == textui::PointerAction::Kind::Wheel;
-        if (!extended && !wheel)
+        if (!key.extended && !wheel)
             continue;
-        const int moved = scrolledFirstLine(first, count, rows, extended ? key : 0,
+        const int moved = scrolledFirstLine(first, count, rows, key.extended ? key.code : 0,
                                             wheel ? pointer.wheelSteps : 0);
         if (moved != first) {
             first = moved;

@@ -31,9 +31,10 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
 chart::ChartRequest currentChartRequest(tides::HeightUnit units) {
     chart::ChartRequest request;
     request.place = chartPlaceFrom(locations::currentLocation(), locations::builtInDatabase());
-    request.year = date::predictionDate().year;
-    request.month = date::predictionDate().month;
-    request.startDay = date::predictionDate().startDay;
+    const date::PredictionDate start = date::predictionDate();
+    request.year = date::yearOf(start);
+    request.month = date::monthOf(start) - 1;
+    request.startDay = date::dayOf(start);
     request.zone = platform::timeZoneFromEnvironment();
     request.units = units;
     request.now = platform::now();
@@ -59,9 +60,9 @@ chart::PrinterAccess chartPrinterAccess(const chart::ChartRequest& request) {
     }};
 }
 
-chart::ChartOutcome showChart(tides::HeightUnit units) {
-    adviseOnPictureChoice();
-    adviseOnPictureSize();
+chart::ChartOutcome showChart(PictureAdvice& advice, tides::HeightUnit units) {
+    adviseOnPictureChoice(advice);
+    adviseOnPictureSize(advice);
     const chart::ChartRequest request = currentChartRequest(units);
     return chart::visitChart(request, chartPrinterAccess(request),
                              {[&request] { showBestTimesWindow(request); }});

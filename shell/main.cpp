@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
         shell::makeProfileFolder(line.profile);
     int status = 0;
     int signal = 0;
+    // The terminal belongs to the session until the run ends, so what the run has to tell is
+    // printed after it has been given back.
+    std::string failure_text;
     {
         std::optional<platform::TerminalSession> session;
         try {
@@ -59,12 +62,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         try {
-            status = shell::runProgram(shell::programParts(line.profile, line.units));
+            shell::ProgramParts parts = shell::programParts(line.profile, line.units);
+            parts.reportFailure = [&failure_text](std::string_view text) { failure_text += text; };
+            status = shell::runProgram(parts);
         } catch (const platform::Quit&) {
             status = 1; // the program kept asking for keys after a quit signal
         }
         signal = session->quitSignal();
     }
+    std::fputs(failure_text.c_str(), stdout);
+    std::fflush(stdout);
     // After SIGINT, SIGTERM or SIGHUP the run ended the normal way; the status still says why.
     return signal != 0 ? 128 + signal : status;
 }

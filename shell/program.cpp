@@ -8,8 +8,7 @@
 #include "shell/shell.h"
 #include "textui/textui.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,27 +29,6 @@ void run(const Action& action) {
         action();
 }
 
-// What the run has to tell once the terminal is given back (the session restores the screen
-// as the program ends, after which the text stays readable in the shell).
-std::string& failureAtExit() {
-    static std::string text;
-    return text;
-}
-
-void printFailureAtExit() {
-    std::fputs(failureAtExit().c_str(), stdout);
-    std::fflush(stdout);
-}
-
-void reportAtExit(std::string_view text) {
-    // The text is made before the handler is registered, so that it outlives the handler
-    // (exit runs handlers and destroys statics in the reverse order of their making).
-    std::string& pending = failureAtExit();
-    static const bool registered = std::atexit(printFailureAtExit) == 0;
-    (void)registered;
-    pending += text;
-}
-
 void drawMainScreen() {
     textui::setTextAttr(MainScreenAttr);
     textui::clearScreen(MainScreenAttr);
@@ -62,16 +40,16 @@ void drawMainScreen() {
 
 ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUnit units) {
     ProgramParts parts;
-    parts.loadProfile = [profile] {
+    // What the run read at start-up, for its save and the notice: the run's, as long as the
+    // parts.
+    const auto loaded = std::make_shared<profile::ProfileContents>();
+    parts.loadProfile = [profile, loaded] {
         profile::removeStaleTemporaries(profile);
-        profile::loadProfile(profile);
+        *loaded = profile::loadProfile(profile);
     };
     parts.openProfileForWriting = [profile] { return profile::openProfileForWriting(profile); };
-    parts.saveProfile = [profile] { return profile::saveProfile(profile); };
-    parts.profileNotice = [profile] { return profile::profileNotice(profile); };
-    // The terminal belongs to the session until the program ends, so the message is printed
-    // after it has been given back.
-    parts.reportFailure = reportAtExit;
+    parts.saveProfile = [profile, loaded] { return profile::saveProfile(*loaded, profile); };
+    parts.profileNotice = [profile, loaded] { return profile::profileNotice(*loaded, profile); };
     parts.initDateFromClock = date::initDateFromClock;
     parts.showStatusLines = showStatusLines;
     parts.showPrinterLine = [] { printing::showPrinterLine(showBanner); };
@@ -93,8 +71,14 @@ ProgramParts programParts(const std::filesystem::path& profile, tides::HeightUni
     parts.actions[static_cast<int>(MenuEntry::SpecialPlaces)] = [statusLines] {
         locations::editSpecialPlaces(statusLines);
     };
-    parts.actions[static_cast<int>(MenuEntry::Printer)] = printing::selectPrinter;
-    parts.showChart = [units] { return showChart(units); };
+    parts.actions[static_cast<int>(MenuEntry::Printer)] = [] {
+        const date::PredictionDate start = date::predictionDate();
+        printing::selectPrinter(date::monthOf(start) - 1, date::dayOf(start));
+    };
+    // The advice on the picture is the run's: it lives as long as the parts.
+    parts.showChart = [units, advice = std::make_shared<PictureAdvice>()] {
+        return showChart(*advice, units);
+    };
     return parts;
 }
 

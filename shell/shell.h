@@ -130,7 +130,8 @@ struct ProgramParts {
     Action showPrinterLine;
     Action initDateFromClock;
     Action showStatusLines;
-    // Tells the user, once the terminal is given back, that the profile could not be written.
+    // Tells the user, once the terminal is given back, that the profile could not be written
+    // (main keeps the text until the session has ended).
     std::function<void(std::string_view)> reportFailure;
 };
 
@@ -200,8 +201,14 @@ std::string scrollHint(int first, int lineCount, int rows);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
 // its tide heights in the request's units, until Esc or 'B'; what does not fit scrolls.
 void showBestTimesWindow(const chart::ChartRequest& request);
-// The main menu's chart action: the visit of the current request with the printer.
-[[nodiscard]] chart::ChartOutcome showChart(tides::HeightUnit units);
+// Whether the run has advised on the picture yet (once a run is enough for each advice).
+struct PictureAdvice {
+    bool given = false;       // on its size
+    bool choiceGiven = false; // on the choice of a picture mode
+};
+// The main menu's chart action: the visit of the current request with the printer, its tide
+// heights in units, after the advice on the picture when the run has not had it.
+[[nodiscard]] chart::ChartOutcome showChart(PictureAdvice& advice, tides::HeightUnit units);
 
 // ---- Status and information screens ----------------------------------------------------------
 //
@@ -276,13 +283,13 @@ inline constexpr int ReadablePictureWidthPx = 640;
 inline constexpr int PictureAdviceMs = 4000;
 // The advice for a picture widthPx pixels wide (at most 78 columns).
 std::string pictureAdviceText(int widthPx);
-// Once a run, before the first chart whose picture would be narrower than
+// Once a run (advice.given), before the first chart whose picture would be narrower than
 // ReadablePictureWidthPx: the advice on the screen's bottom row until a key or
 // PictureAdviceMs pass. The caller restores the screen.
-void adviseOnPictureSize();
-// Once a run, before the first chart, where tmux passes pictures on to a terminal whose kind
-// tells no picture mode: how to choose one (platform::pixelsChoiceAdvice), shown as the advice
-// above.
-void adviseOnPictureChoice();
+void adviseOnPictureSize(PictureAdvice& advice);
+// Once a run (advice.choiceGiven), before the first chart, where tmux passes pictures on to a
+// terminal whose kind tells no picture mode: how to choose one (platform::pixelsChoiceAdvice),
+// shown as the advice above.
+void adviseOnPictureChoice(PictureAdvice& advice);
 
 } // namespace shell

@@ -27,10 +27,11 @@ template <class... Args> std::string format(const char* pattern, Args... args) {
 std::string predictionBannerText(const locations::CurrentLocation& location,
                                  const date::PredictionDate& date) {
     const std::string_view name = locations::placeDisplayName(location.placeName);
-    const std::string_view month = date::monthNames.at(static_cast<std::size_t>(date.month));
+    const std::string_view month =
+        date::monthNames.at(static_cast<std::size_t>(date::monthOf(date) - 1));
     return format(" \x10 Predictions for %.*s on %.*s %d, %d \x11 ", static_cast<int>(name.size()),
-                  name.data(), static_cast<int>(month.size()), month.data(), date.startDay,
-                  date.year);
+                  name.data(), static_cast<int>(month.size()), month.data(), date::dayOf(date),
+                  date::yearOf(date));
 }
 
 std::string areaBannerText(const locations::CurrentLocation& location,
@@ -131,22 +132,20 @@ void showAdvice(const std::string& text) {
 
 } // namespace
 
-void adviseOnPictureSize() {
-    static bool advised = false; // once a run is enough
+void adviseOnPictureSize(PictureAdvice& advice) {
     const int width = platform::pictureWidthPixels();
-    if (advised || width <= 0 || width >= ReadablePictureWidthPx)
+    if (advice.given || width <= 0 || width >= ReadablePictureWidthPx)
         return;
-    advised = true;
+    advice.given = true;
     showAdvice(pictureAdviceText(width));
 }
 
-void adviseOnPictureChoice() {
-    static bool advised = false; // once a run is enough
-    if (advised)
+void adviseOnPictureChoice(PictureAdvice& advice) {
+    if (advice.choiceGiven)
         return;
-    advised = true;
-    if (const std::optional<std::string> advice = platform::activePixelsChoiceAdvice())
-        showAdvice(*advice);
+    advice.choiceGiven = true;
+    if (const std::optional<std::string> text = platform::activePixelsChoiceAdvice())
+        showAdvice(*text);
 }
 
 } // namespace shell

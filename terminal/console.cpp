@@ -4,6 +4,7 @@
 #include "terminal/terminal.h"
 
 #include "terminal/detail/console_device.h"
+#include "terminal/detail/terminal_state.h"
 #include "terminal/headless.h"
 
 #include <algorithm>
@@ -16,11 +17,15 @@ namespace detail {
 namespace {
 
 Device& sharedDevice() {
-    static Device shared;
-    return shared;
+    return terminalState().device;
 }
 
 } // namespace
+
+TerminalState& terminalState() {
+    static TerminalState state;
+    return state;
+}
 
 Device& device() {
     Device& shared = sharedDevice();

@@ -39,6 +39,7 @@ inline constexpr int QuitEscLimit = 1000;
 struct KeyPress {
     int code = 0;
     bool extended = false;
+    bool operator==(const KeyPress&) const = default;
 };
 
 // PC scan codes of the extended keys the terminal can produce.

@@ -54,8 +54,9 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
     std::string digits;
     for (;;) {
         PointerAction pointer;
-        int code = calendar != nullptr ? readKeyOrPointer(pointer) : readKey(true);
-        bool extended = pointer.kind == PointerAction::Kind::None && lastKeyExtended();
+        const KeyPress key = calendar != nullptr ? readKeyOrPointer(pointer) : readKey(true);
+        int code = key.code;
+        bool extended = pointer.kind == PointerAction::Kind::None && key.extended;
         if (pointer.kind == PointerAction::Kind::Wheel) {
             wheelDay(*calendar, pointer.wheelSteps);
             digits.clear();
@@ -124,8 +125,8 @@ int editNumberField(int window, int row, int col, int width, int& entered, int d
     }
 }
 
-int enterNumber(int window, int row, int col, int width, int& value, int min, int max,
-                int defaultValue, const CalendarField* calendar) {
+std::optional<int> enterNumber(int window, int row, int col, int width, int& value, int min,
+                               int max, int defaultValue, const CalendarField* calendar) {
     if (min == max) {
         value = defaultValue;
         return defaultValue;
@@ -138,7 +139,7 @@ int enterNumber(int window, int row, int col, int width, int& value, int min, in
         if (messageShown)
             windowSetFrame(window, frame::Single); // wipes the message off the frame
         if (result == key::Esc)
-            return NumberEscape;
+            return std::nullopt;
         const bool inRange = calendar != nullptr ? entered >= calendar->firstDay &&
                                                        entered <= calendar->daysInMonth()
                                                  : entered >= min && entered <= max;

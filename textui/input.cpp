@@ -3,6 +3,8 @@
 
 #include "textui/textui.h"
 
+#include "textui/detail/text_screen.h"
+
 namespace textui {
 
 namespace {
@@ -16,15 +18,8 @@ inline constexpr int RefusalFrequency = 33000;
 // Mouse speed set on installation, mickeys per 8 pixels in both directions.
 inline constexpr int InstallSpeed = 48;
 
-struct InputState {
-    MouseEvent event; // what the recorder stored, as far as the readers have not cleared it
-    bool extended = false;
-    bool mouse = false; // a mouse was found by the last installMouse
-};
-
-InputState& input() {
-    static InputState state;
-    return state;
+detail::InputState& input() {
+    return detail::textScreen().input;
 }
 
 } // namespace
@@ -41,34 +36,29 @@ void clearMouseEvent() {
     mouseEvent().conditionMask = 0;
 }
 
-bool lastKeyExtended() {
-    return input().extended;
-}
-
 namespace {
 
 // One pass of the reading loop: a key, a mouse button as a key, or (with pointer) what the
-// pointer did. Returns 0 when nothing of that came.
-int readOnce(bool withMotion, PointerAction* pointer, int& horizontal, int& vertical) {
+// pointer did. Returns code 0 when nothing of that came.
+KeyPress readOnce(bool withMotion, PointerAction* pointer, int& horizontal, int& vertical) {
     platform::waitForInput(PollTimeoutMs);
     MouseEvent& event = mouseEvent();
     const platform::PointerPosition at = platform::pointerPosition();
     const int wheel = platform::readWheelSteps();
-    int key = 0;
+    KeyPress key;
     // A terminal shows where the pointer is: moving it over the screen is no key there.
     if (withMotion && !at.known && event.conditionMask == platform::mouse::Moved) {
         const MouseMotion motion = readMouseMotion();
         horizontal += motion.horizontal;
         vertical += motion.vertical;
         if (horizontal < -MotionThreshold)
-            key = key::Left;
+            key = {key::Left, true};
         else if (horizontal > MotionThreshold)
-            key = key::Right;
+            key = {key::Right, true};
         else if (vertical < -MotionThreshold)
-            key = key::Up;
+            key = {key::Up, true};
         else if (vertical > MotionThreshold)
-            key = key::Down;
-        input().extended = key != 0;
+            key = {key::Down, true};
     }
     const bool pointing = pointer != nullptr && at.known;
     if (pointing && wheel != 0)
@@ -80,17 +70,13 @@ int readOnce(bool withMotion, PointerAction* pointer, int& horizontal, int& vert
         if (pointing)
             *pointer = {PointerAction::Kind::LeftClick, at.row, at.col, 0};
         else
-            key = key::Enter;
-        input().extended = false;
+            key = {key::Enter, false};
     } else if (event.conditionMask == platform::mouse::RightReleased) {
-        key = key::Esc;
-        input().extended = false;
+        key = {key::Esc, false};
     }
     event.conditionMask = 0;
     if (platform::keyWaiting()) {
-        const platform::KeyPress press = platform::readKeyPress();
-        key = press.code;
-        input().extended = press.extended;
+        key = platform::readKeyPress();
         if (pointer != nullptr)
             *pointer = {};
     }
@@ -99,22 +85,22 @@ int readOnce(bool withMotion, PointerAction* pointer, int& horizontal, int& vert
 
 } // namespace
 
-int readKey(bool withMotion) {
-    int key = 0;
+KeyPress readKey(bool withMotion) {
+    KeyPress key;
     int horizontal = 0;
     int vertical = 0;
-    while (key == 0)
+    while (key.code == 0)
         key = readOnce(withMotion, nullptr, horizontal, vertical);
     return key;
 }
 
-int readKeyOrPointer(PointerAction& pointer) {
+KeyPress readKeyOrPointer(PointerAction& pointer) {
     int horizontal = 0;
     int vertical = 0;
     for (;;) {
         pointer = {};
-        const int key = readOnce(true, &pointer, horizontal, vertical);
-        if (key != 0 || pointer.kind != PointerAction::Kind::None)
+        const KeyPress key = readOnce(true, &pointer, horizontal, vertical);
+        if (key.code != 0 || pointer.kind != PointerAction::Kind::None)
             return key;
     }
 }

@@ -3,6 +3,8 @@
 
 #include "textui/textui.h"
 
+#include "textui/detail/text_screen.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -17,21 +19,10 @@ inline constexpr int Unselectable = 1;
 inline constexpr int LetterCount = 26;
 inline constexpr int MinimumWidth = 20;
 
-struct PickColours {
-    std::uint8_t item = 0x1F;      // white on blue
-    std::uint8_t frame = 0x71;     // blue on light grey
-    std::uint8_t highlight = 0x31; // blue on cyan
-};
-
-struct PickSlots {
-    std::array<PickList, MaxPickLists> lists{};
-    PickColours colours;
-    PickPoint clicked; // the other list's item that ended the last sideways run
-};
+using detail::PickSlots;
 
 PickSlots& slots() {
-    static PickSlots state;
-    return state;
+    return detail::textScreen().picks;
 }
 
 bool isOpen(int handle) {
@@ -251,7 +242,8 @@ int runPickList(int handle, int start) {
             code = 'A' + n;
         } else {
             PointerAction pointer;
-            code = readKeyOrPointer(pointer);
+            const KeyPress key = readKeyOrPointer(pointer);
+            code = key.code;
             if (pointer.kind != PointerAction::Kind::None) {
                 const std::optional<int> end = pointAt(handle, pointer, sideways, pointerRow);
                 if (!end)
@@ -260,7 +252,7 @@ int runPickList(int handle, int start) {
                     return SidewaysPick;
                 break;
             }
-            extended = lastKeyExtended();
+            extended = key.extended;
         }
         if (!automatic && !extended && code == key::Esc) {
             drawItem(handle, l.current, slots().colours.item);

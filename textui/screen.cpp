@@ -2,6 +2,8 @@
 
 #include "textui/textui.h"
 
+#include "textui/detail/text_screen.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -170,13 +172,11 @@ void scrollRect(int top, int left, int bottom, int right, bool downward, int lin
 // ---- Attributes ------------------------------------------------------------------------------
 
 std::uint8_t& currentTextAttr() {
-    static std::uint8_t attr = 0x07;
-    return attr;
+    return detail::textScreen().colours.text;
 }
 
 std::uint8_t& currentFrameAttr() {
-    static std::uint8_t attr = 0x07;
-    return attr;
+    return detail::textScreen().colours.frame;
 }
 
 std::uint8_t adaptForDisplay(std::uint8_t attr) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ inline constexpr int ScreenRows = platform::ScreenRows;
 inline constexpr int ScreenColumns = platform::ScreenColumns;
 inline constexpr int ScreenCells = ScreenRows * ScreenColumns;
 
-// Key codes as readKey reports them: ordinary keys by their code, extended keys (lastKeyExtended
+// Key codes as readKey reports them: ordinary keys by their code, extended keys (extended
 // true) by their scan code.
 namespace key {
 inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
@@ -96,9 +97,8 @@ struct PickPoint {
     int item = -1;
 };
 
-// Number fields: what enterNumber returns on Esc, and the field's colour (white on brown),
-// which every field and its echo use (the day field, the direction letters).
-inline constexpr int NumberEscape = 127;
+// Number fields' colour (white on brown), which every field and its echo use (the day field,
+// the direction letters).
 inline constexpr std::uint8_t FieldAttr = 0x6F;
 
 // The arrows beside a list with neighbours (the location picker's lists, the printer pages):
@@ -173,8 +173,9 @@ std::string trimText(std::string_view src);              // without leading/trai
 // Waits for a key or a mouse action and returns its code. A left click is Enter, a right click
 // Esc; with withMotion, mouse movement past 30 mickeys gives an arrow key (only where the
 // mouse reports no position: a pointer the user sees moves nothing by itself).
-int readKey(bool withMotion);
-bool lastKeyExtended(); // the last readKey result was an extended key's scan code
+// A key with its extended flag: PgDn has the code of 'Q', only the flag tells them apart.
+using platform::KeyPress;
+KeyPress readKey(bool withMotion);
 // What the pointer did, on a terminal that reports where it is.
 struct PointerAction {
     enum class Kind { None, Moved, LeftClick, Wheel };
@@ -185,8 +186,8 @@ struct PointerAction {
 };
 // As readKey(true), for dialogues that know where their items are: on a terminal that reports
 // the pointer's position, a movement, a left click and the wheel come back in pointer (the
-// result is then 0) instead of as arrows and Enter. A right click is Esc, as everywhere.
-int readKeyOrPointer(PointerAction& pointer);
+// result's code is then 0) instead of as arrows and Enter. A right click is Esc, as everywhere.
+KeyPress readKeyOrPointer(PointerAction& pointer);
 // The mouse driver's last recorded event; readers clear conditionMask after looking at it.
 MouseEvent& mouseEvent();
 void clearMouseEvent();
@@ -264,10 +265,10 @@ const PickList* findPickList(int handle); // the open list's record, or nullptr
 
 // Reads a number of up to width digits at inside (row, col) of window, showing defaultValue
 // first, until one in min..max (in calendar mode firstDay..daysInMonth() of calendar) or Esc.
-// Returns it and stores it in value, or NumberEscape on Esc (value unchanged). min == max takes
-// no input.
-int enterNumber(int window, int row, int col, int width, int& value, int min, int max,
-                int defaultValue, const CalendarField* calendar = nullptr);
+// Returns it and stores it in value, or nothing on Esc (value unchanged). min == max takes no
+// input.
+std::optional<int> enterNumber(int window, int row, int col, int width, int& value, int min,
+                               int max, int defaultValue, const CalendarField* calendar = nullptr);
 // One editing pass without the limit check: 0 with the number in entered, or key::Esc.
 int editNumberField(int window, int row, int col, int width, int& entered, int defaultValue,
                     const CalendarField* calendar = nullptr);

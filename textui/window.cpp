@@ -6,6 +6,8 @@
 
 #include "textui/textui.h"
 
+#include "textui/detail/text_screen.h"
+
 #include <cassert>
 #include <cstddef>
 #include <utility>
@@ -14,23 +16,11 @@ namespace textui {
 
 namespace {
 
-// What a shadowed window's shadow strips covered.
-struct Shadow {
-    std::vector<Cell> rightStrip;
-    std::vector<Cell> bottomStrip;
-};
-
-struct WindowStack {
-    std::array<TextWindow, MaxWindows> slots{};
-    std::array<Shadow, MaxWindows> shadows{};
-    int top = -1;                 // topWindow
-    int count = 0;                // open windows
-    std::vector<Cell> screenCopy; // saveScreen's buffer
-};
+using detail::Shadow;
+using detail::WindowStack;
 
 WindowStack& stack() {
-    static WindowStack windows;
-    return windows;
+    return detail::textScreen().windows;
 }
 
 bool isOpen(int handle) {
@@ -441,5 +431,14 @@ int windowAt(int row, int col) {
 int openWindowCount() {
     return stack().count;
 }
+
+namespace detail {
+
+TextScreen& textScreen() {
+    static TextScreen screen;
+    return screen;
+}
+
+} // namespace detail
 
 } // namespace textui

@@ -4,6 +4,7 @@
 #include "graphics/graphics.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform::detail {
@@ -42,6 +43,8 @@ struct GraphicsDevice {
     TextSettings text;
     // What closegraph runs first (setCloseHook; null while no picture was shown).
     CloseHook close_hook = nullptr;
+    // The adapter a test or the command line chose instead of the detected one.
+    std::optional<Adapter> adapter_override;
 };
 
 GraphicsDevice& graphicsDevice();

@@ -11,9 +11,6 @@
 
 namespace platform::detail {
 
-// Days since 1970-01-01 of a proleptic Gregorian date (month 1-12).
-std::int64_t daysFromCivil(std::int64_t year, int month, int day);
-
 // Reads a TZif file (versions 1-4) into transitions, types and its footer rule; nothing when
 // the file is missing, too large or not a valid TZif file.
 std::optional<TimeZone> readTzif(const std::string& path);

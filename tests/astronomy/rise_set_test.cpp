@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "astronomy/astronomy.h"
 #include "date/date.h"
@@ -131,7 +136,75 @@ TEST(HorizonCrossings, TheMoonsUpperLimbWithStandardRefraction) {
     EXPECT_NEAR(moonAllowance(p) / Deg * 60.0, -7.47, 0.01);
     EXPECT_NEAR(StandardRefraction / Deg * 60.0, 34.0, 1e-9);
     EXPECT_NEAR(SunAllowance / Deg * 60.0, 50.0, 1e-9);
-    EXPECT_EQ(bodyPlace(CelestialBody::Sun, 0.0).allowance, SunAllowance);
+    EXPECT_EQ(bodyPlace(CelestialBody::Sun, 0.0).allowance, SunAllowance - SunHorizontalParallax);
+}
+
+// Where the body only grazes the horizon a few arc seconds of its place move the crossings by
+// minutes: tests/astronomy/data/grazing_references.tsv holds such crossings from an independent
+// ephemeris (see its script). Each window's crossings are all found, each within its bound.
+struct GrazingWindow {
+    CelestialBody body = CelestialBody::Sun;
+    HorizonSite site;
+    DayNumber from = 0.0, to = 0.0;
+    std::vector<HorizonCrossing> crossings;
+};
+
+DayNumber parseUt(const std::string& date, const std::string& clock) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day);
+    std::sscanf(clock.c_str(), "%d:%d:%d", &hour, &minute, &second);
+    return dayNumberFromDate(month, day + (hour + (minute + second / 60.0) / 60.0) / 24.0, year);
+}
+
+std::vector<GrazingWindow> loadGrazingWindows() {
+    std::ifstream in(TIDEWICK_TEST_DATA "/data/grazing_references.tsv");
+    std::vector<GrazingWindow> windows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string word, date, clock;
+        fields >> word;
+        if (word == "rise" || word == "set") {
+            fields >> date >> clock;
+            windows.back().crossings.push_back(
+                {parseUt(date, clock), word == "rise" ? CrossingKind::Rise : CrossingKind::Set});
+            continue;
+        }
+        GrazingWindow window;
+        window.body = word == "sun" ? CelestialBody::Sun : CelestialBody::Moon;
+        double latitude = 0.0, longitude = 0.0;
+        std::string from_date, from_clock, to_date, to_clock;
+        fields >> latitude >> longitude >> from_date >> from_clock >> to_date >> to_clock;
+        window.site = {latitude * Deg, longitude * Deg};
+        window.from = parseUt(from_date, from_clock);
+        window.to = parseUt(to_date, to_clock);
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+TEST(HorizonCrossings, GrazingTheHorizonMatchesAnIndependentEphemeris) {
+    // Minutes: the Sun's dip of 7 minutes and the Moon's of half an hour near the pole, where
+    // its series stands a few arc seconds off the reference.
+    constexpr double SunBound = 0.25;
+    constexpr double MoonBound = 1.5;
+    const std::vector<GrazingWindow> windows = loadGrazingWindows();
+    ASSERT_EQ(windows.size(), 3U);
+    for (const GrazingWindow& window : windows) {
+        SCOPED_TRACE(testing::Message() << window.site.latitudeRadians / Deg << " "
+                                        << window.site.eastLongitude / Deg << " " << window.from);
+        ASSERT_FALSE(window.crossings.empty());
+        const std::vector<HorizonCrossing> found =
+            horizonCrossings(window.body, window.site, window.from, window.to);
+        ASSERT_EQ(found.size(), window.crossings.size());
+        const double bound = window.body == CelestialBody::Sun ? SunBound : MoonBound;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].kind, window.crossings[i].kind);
+            EXPECT_NEAR(found[i].time, window.crossings[i].time, bound / 1440.0);
+        }
+    }
 }
 
 // The Moon at Concord, New Hampshire (43 deg 12 min N, 71 deg 32 min W) on standard time.

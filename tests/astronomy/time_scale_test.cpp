@@ -32,8 +32,10 @@ TEST(DayNumber, FromDate) {
 }
 
 TEST(DayNumber, ToDate) {
-    EXPECT_EQ(dateFromDayNumber(34333.5), (CalendarDate{1, 1.0, Year}));
-    EXPECT_EQ(dateFromDayNumber(34333.0), (CalendarDate{12, 31.5, Year - 1})); // noon
+    EXPECT_EQ(dateFromDayNumber(34333.5), date::civilDateOf(Year, 1, 1));
+    EXPECT_EQ(dayFractionOf(34333.5), 0.0);
+    EXPECT_EQ(dateFromDayNumber(34333.0), date::civilDateOf(Year - 1, 12, 31)); // noon
+    EXPECT_EQ(dayFractionOf(34333.0), 0.5);
 }
 
 TEST(DayNumber, RoundTripsOnBothSidesOfTheReform) {
@@ -57,18 +59,22 @@ TEST(DayNumber, RoundTripsOnBothSidesOfTheReform) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
-        CalendarDate back = dateFromDayNumber(dayNumberFromDate(c.month, c.day, c.year));
-        EXPECT_EQ(back.month, c.month);
-        EXPECT_EQ(back.year, c.year);
-        EXPECT_NEAR(back.day, c.day, 1e-9);
+        const DayNumber d = dayNumberFromDate(c.month, c.day, c.year);
+        const date::CivilDate back = dateFromDayNumber(d);
+        EXPECT_EQ(date::monthOf(back), c.month);
+        EXPECT_EQ(date::yearOf(back), c.year);
+        EXPECT_NEAR(date::dayOf(back) + dayFractionOf(d), c.day, 1e-9);
     }
 }
 
 TEST(DayNumber, ConsecutiveDaysAcrossYearEnds) {
     for (double d = dayNumberFromDate(12, 25.0, Year - 1); d < dayNumberFromDate(1, 8.0, Year + 1);
          d += 1.0) {
-        CalendarDate date = dateFromDayNumber(d);
-        EXPECT_DOUBLE_EQ(dayNumberFromDate(date.month, date.day, date.year), d);
+        const date::CivilDate date = dateFromDayNumber(d);
+        EXPECT_DOUBLE_EQ(dayNumberFromDate(date::monthOf(date),
+                                           date::dayOf(date) + dayFractionOf(d),
+                                           date::yearOf(date)),
+                         d);
     }
 }
 
@@ -113,6 +119,41 @@ TEST(SiderealTime, Local) {
     EXPECT_NEAR(localSiderealTime(34333.9, east), expected, 1e-9);
     EXPECT_GE(localSiderealTime(34333.9, east), 0.0);
     EXPECT_LT(localSiderealTime(34333.9, east), 24.0);
+}
+
+TEST(DeltaT, FollowsTheObservedValuesAndHasNoSteps) {
+    // Observed dynamical minus universal time at 1 January (seconds, from the astronomical
+    // almanacs' tables): the fit keeps within a second of them.
+    constexpr struct {
+        int year;
+        double seconds;
+    } observed[] = {
+        {1900, -2.7},
+        {1910, 10.4},
+        {1920, 21.2},
+        {1930, 24.0},
+        {1940, 24.3},
+        {1950, 29.1},
+        {1960, 33.2},
+        {1970, 40.2},
+        {1980, 50.5},
+        {1990, 56.9},
+        {2000, 63.8},
+        {2005, 64.7},
+    };
+    for (const auto& o : observed) {
+        SCOPED_TRACE(o.year);
+        EXPECT_NEAR(deltaTSeconds(dayNumberFromDate(1, 1.0, o.year)), o.seconds, 1.0);
+    }
+    // Where one span of the fit hands over to the next, and beyond its ends.
+    for (int year : {1920, 1941, 1961, 1986, 2005, 2050}) {
+        SCOPED_TRACE(year);
+        const DayNumber d = dayNumberFromDate(1, 1.0, year);
+        EXPECT_NEAR(deltaTSeconds(d - 1.0), deltaTSeconds(d + 1.0), 0.1);
+    }
+    EXPECT_EQ(deltaTSeconds(dayNumberFromDate(1, 1.0, 1850)),
+              deltaTSeconds(dayNumberFromDate(1, 1.0, 1900)));
+    EXPECT_GT(deltaTSeconds(dayNumberFromDate(1, 1.0, 2100)), 150.0);
 }
 
 } // namespace

@@ -84,7 +84,7 @@ class RenderedChart : public ::testing::Test {
     }
     Snapshot render(const chart::ChartRequest& r, platform::Adapter adapter) {
         platform::setAdapterOverride(adapter);
-        const chart::ChartOutcome outcome = chart::renderChart(r);
+        const chart::ChartOutcome outcome = chart::renderChart(chart::chartState(), r);
         EXPECT_TRUE(outcome.ok()) << outcome.message;
         return snapshot();
     }

@@ -313,6 +313,26 @@ TEST(DaySummary, NearestMinuteRoundsTheSameBeforeAndAfter1970) {
 
 namespace {
 
+// A run of days on one thread and cut into parts on several gives the very same days: a day
+// takes nothing from the one computed before it on its thread (coast and inland, a run across
+// both clock changes and a new year).
+TEST(DaySummary, ARunIsTheSameOnAnyNumberOfThreads) {
+    for (const chart::ChartPlace& place : {concord(), doverPoint()}) {
+        SCOPED_TRACE(place.name);
+        const std::vector<chart::DaySummary> alone =
+            chart::summarizeDays(place, date(2025, 12, 20), 100, Eastern, 1);
+        ASSERT_EQ(alone.size(), 100U);
+        for (unsigned threads : {2U, 3U, 7U}) {
+            SCOPED_TRACE(threads);
+            const std::vector<chart::DaySummary> parted =
+                chart::summarizeDays(place, date(2025, 12, 20), 100, Eastern, threads);
+            ASSERT_EQ(parted.size(), alone.size());
+            for (std::size_t i = 0; i < alone.size(); ++i)
+                EXPECT_TRUE(parted[i] == alone[i]) << "day " << i;
+        }
+    }
+}
+
 float highestScore(const chart::DaySummary& day) {
     float highest = 0;
     for (const chart::BestTime& best : day.bestTimes)

@@ -95,23 +95,17 @@ TEST(Calendar, MovesAcrossMonthAndYearEnds) {
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message()
                      << row.month << "/" << row.day << " dir " << static_cast<int>(row.direction));
-        date::PredictionDate from{1994, row.month, row.day, 0};
-        date::computeFirstWeekday(from);
+        const date::PredictionDate from = date::civilDate(1994, row.month, row.day);
         const auto to = date::movedDate(from, row.direction);
-        EXPECT_EQ(to.month, row.wantMonth);
-        EXPECT_EQ(to.startDay, row.wantDay);
-        EXPECT_EQ(to.firstWeekday, date::weekdayOf(1994, row.wantMonth, 1));
-        EXPECT_EQ(to.year, 1994);
+        EXPECT_EQ(to, date::civilDate(1994, row.wantMonth, row.wantDay));
     }
 }
 
 TEST(Calendar, MarkCellOfTheStartDay) {
-    date::PredictionDate first{1994, 0, 1, 0};
-    date::computeFirstWeekday(first);
+    const date::PredictionDate first = date::civilDate(1994, 0, 1);
     EXPECT_EQ(date::markRow(first), 14);
     EXPECT_EQ(date::markColumn(first), 50 + 3 * 6); // under "Sa"
-    date::PredictionDate last{1994, 0, 31, 0};
-    date::computeFirstWeekday(last);
+    const date::PredictionDate last = date::civilDate(1994, 0, 31);
     EXPECT_EQ(date::markRow(last), 19);
     EXPECT_EQ(date::markColumn(last), 53); // under "Mo"
     EXPECT_EQ(date::dayText(7), " 7");
@@ -136,10 +130,8 @@ TEST(Calendar, TheClockGivesTodayWithinTheYearsOfThePredictions) {
         clock.month = row.month;
         clock.day = row.day;
         const auto date = date::dateFromLocalTime(clock);
-        EXPECT_EQ(date.year, row.wantYear);
-        EXPECT_EQ(date.month, row.wantMonth);
-        EXPECT_EQ(date.startDay, row.wantDay);
-        EXPECT_EQ(date.firstWeekday, row.wantFirstWeekday);
+        EXPECT_EQ(date, date::civilDate(row.wantYear, row.wantMonth, row.wantDay));
+        EXPECT_EQ(date::firstWeekdayOf(date), row.wantFirstWeekday);
     }
 }
 

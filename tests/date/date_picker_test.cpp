@@ -32,8 +32,7 @@ class DatePicker : public ::testing::Test {
     }
     // The date the picker starts from, in the regression year unless told.
     static void startFrom(int month, int day, int year = RegressionYear) {
-        predictionDate() = {year, month, day, 0};
-        date::computeFirstWeekday(predictionDate());
+        predictionDate() = date::civilDate(year, month, day);
     }
     // The same, with Enter already typed into the year field (it keeps the year).
     static void setDate(int month, int day) {
@@ -41,10 +40,7 @@ class DatePicker : public ::testing::Test {
         platform::scriptText("\r");
     }
     static void expectDate(int month, int day, int year = RegressionYear) {
-        EXPECT_EQ(predictionDate().year, year);
-        EXPECT_EQ(predictionDate().month, month);
-        EXPECT_EQ(predictionDate().startDay, day);
-        EXPECT_EQ(predictionDate().firstWeekday, date::weekdayOf(year, month, 1));
+        EXPECT_EQ(predictionDate(), date::civilDate(year, month, day));
         EXPECT_EQ(textui::openWindowCount(), 0);
     }
     // Runs the picker until its script is used up, leaving it waiting for the next key.
@@ -184,7 +180,7 @@ TEST_F(DatePicker, ArrowsCrossMonthsAndRedrawTheCalendar) {
     runUntilWaiting();
     EXPECT_EQ(cells(12, 49, 22), "    February 1994     ");
     EXPECT_EQ(cells(12, 41, 2), " 1");
-    EXPECT_EQ(predictionDate().month, 1);
+    EXPECT_EQ(date::monthOf(predictionDate()), 2); // February
     TearDown();
     SetUp();
 
@@ -201,7 +197,7 @@ TEST_F(DatePicker, OutOfRangeAsksForANewDay) {
     runUntilWaiting();
     EXPECT_NE(cells(13, 12, 33).find(" Out of Range, Rekey "), std::string::npos);
     EXPECT_EQ(cells(12, 41, 2), "10") << "the field shows the default again";
-    EXPECT_EQ(predictionDate().startDay, 10);
+    EXPECT_EQ(date::dayOf(predictionDate()), 10);
     TearDown();
     SetUp();
 

@@ -134,13 +134,13 @@ TEST_F(TextField, BackspaceFirstAndTheWaysOut) {
 
 TEST_F(TextField, MessageBoxReturnsTheKey) {
     platform::scriptText("n");
-    int key = 0;
     const std::string message = "Care to add another? Y/n:";
-    EXPECT_EQ(locations::showMessageBox(key, message), 'n');
-    EXPECT_EQ(key, 'n');
+    const textui::KeyPress key = locations::showMessageBox(message);
+    EXPECT_EQ(key.code, 'n');
+    EXPECT_FALSE(key.extended);
 
     platform::scriptText("");
-    ASSERT_TRUE(waitsForInput([&] { locations::showMessageBox(key, message); }));
+    ASSERT_TRUE(waitsForInput([&] { locations::showMessageBox(message); }));
     // Rows 11-13 from column (76 - L) / 2, the message at the start of the inside.
     const int left = (76 - static_cast<int>(message.size())) / 2;
     std::string shownText;

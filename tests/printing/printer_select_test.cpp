@@ -39,7 +39,7 @@ class PrinterSelection : public ::testing::Test {
         textui::currentFrameAttr() = 0x07;
         textui::setPickColours(0x1F, 0x71, 0x31);
         printing::printerSettings() = {};
-        date::predictionDate() = {1994, 2, 3, 2}; // 3 March
+        date::predictionDate() = date::civilDate(1994, 2, 3); // 3 March
     }
     void TearDown() override {
         for (int list = 0; list < textui::MaxPickLists; ++list)
@@ -58,7 +58,8 @@ class PrinterSelection : public ::testing::Test {
     // Runs the dialogue until the script runs out; true when it was still waiting for a key.
     static bool runUntilInputEnds() {
         try {
-            printing::selectPrinter();
+            printing::selectPrinter(date::monthOf(date::predictionDate()) - 1,
+                                    date::dayOf(date::predictionDate()));
         } catch (const platform::HeadlessInputExhausted&) {
             return true;
         }

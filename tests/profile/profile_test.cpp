@@ -246,6 +246,7 @@ TEST(ProfilePlaces, NeverMoreThanTheTable) {
 
 class ProfileFile : public ::testing::Test {
   protected:
+    profile::ProfileContents loaded_; // what the test's run read
     void SetUp() override {
         char pattern[] = "/tmp/profile_test_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -274,7 +275,7 @@ class ProfileFile : public ::testing::Test {
 };
 
 TEST_F(ProfileFile, MissingFileGivesDefaults) {
-    profile::loadProfile(file_);
+    loaded_ = profile::loadProfile(file_);
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, "Allens Mills");
     EXPECT_EQ(location.latitude, 4325);
@@ -283,14 +284,14 @@ TEST_F(ProfileFile, MissingFileGivesDefaults) {
     EXPECT_EQ(locations::specialPlaces().count, 0);
     EXPECT_TRUE(profile::openProfileForWriting(file_).ok());
     EXPECT_FALSE(fs::exists(file_)); // checking creates nothing
-    ASSERT_TRUE(profile::saveProfile(file_).ok());
+    ASSERT_TRUE(profile::saveProfile(loaded_, file_).ok());
     EXPECT_EQ(readFile(file_),
               std::string("A A A  46 LPT1        LAT    LON  TimeZone \n") + Ruler);
 }
 
 TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
     writeFile(file_, sample());
-    profile::loadProfile(file_);
+    loaded_ = profile::loadProfile(file_);
     const auto& location = locations::currentLocation();
     EXPECT_STREQ(location.placeName, ".   Dover Point");
     EXPECT_TRUE(locations::isTidePlace(locations::currentLocation(), locations::builtInDatabase()));
@@ -301,7 +302,7 @@ TEST_F(ProfileFile, LoadSetsTheSharedRecordsAndSaveWritesThemBack) {
 
     ASSERT_TRUE(profile::openProfileForWriting(file_).ok());
     EXPECT_EQ(readFile(file_), sample()); // not emptied
-    ASSERT_TRUE(profile::saveProfile(file_).ok());
+    ASSERT_TRUE(profile::saveProfile(loaded_, file_).ok());
     EXPECT_EQ(readFile(file_), sample());
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
@@ -314,7 +315,7 @@ TEST_F(ProfileFile, KillDuringTheRunKeepsTheOldProfile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        profile::loadProfile(file_);
+        loaded_ = profile::loadProfile(file_);
         if (!profile::openProfileForWriting(file_).ok())
             ::_exit(1);
         locations::specialPlaces().count = 0;
@@ -334,7 +335,7 @@ TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        profile::loadProfile(file_);
+        loaded_ = profile::loadProfile(file_);
         for (int i = 0;; ++i) {
             auto& location = locations::currentLocation();
             location.regionIndex = location.areaIndex = location.placeIndex = 0;
@@ -346,7 +347,7 @@ TEST_F(ProfileFile, KillDuringSavingLeavesOneWholeProfile) {
             } else {
                 printing::printerSettings() = {46, "LPT1"};
             }
-            if (!profile::saveProfile(file_).ok())
+            if (!profile::saveProfile(loaded_, file_).ok())
                 ::_exit(1);
         }
     }
@@ -365,11 +366,11 @@ TEST_F(ProfileFile, UnwritableProfileIsRefusedAndKept) {
     // a profile that is a directory stands for one that cannot be opened for writing.
     writeFile(dir_ / "plain", "x");
     EXPECT_FALSE(profile::openProfileForWriting(dir_ / "plain" / "userpro.fil").ok());
-    EXPECT_FALSE(profile::saveProfile(dir_ / "plain" / "userpro.fil").ok());
+    EXPECT_FALSE(profile::saveProfile(loaded_, dir_ / "plain" / "userpro.fil").ok());
 
     fs::create_directory(file_);
     EXPECT_FALSE(profile::openProfileForWriting(file_).ok());
-    EXPECT_FALSE(profile::saveProfile(file_).ok());
+    EXPECT_FALSE(profile::saveProfile(loaded_, file_).ok());
     EXPECT_TRUE(fs::is_directory(file_));
 }
 
@@ -394,11 +395,11 @@ TEST_F(ProfileFile, WritableFileInAReadOnlyDirectoryIsRewrittenInPlace) {
     makeReadOnly(dir_);
     const fs::path file = file_;
     EXPECT_TRUE(holdsWithoutRoot([file] {
-        profile::loadProfile(file);
+        profile::ProfileContents loaded = profile::loadProfile(file);
         if (!profile::openProfileForWriting(file).ok())
             return false;
         locations::specialPlaces().count = 0;
-        return profile::saveProfile(file).ok();
+        return profile::saveProfile(loaded, file).ok();
     }));
     EXPECT_EQ(readFile(file_),
               std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
@@ -421,13 +422,13 @@ TEST_F(ProfileFile, UnreadableOrOversizedProfileIsRefusedAndKept) {
 
     const std::string big = sample() + std::string(profile::MaxProfileBytes, ' ');
     writeFile(file_, big);
-    profile::loadProfile(file_);
+    loaded_ = profile::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 0) << "an oversized profile was read";
     EXPECT_EQ(profile::openProfileForWriting(file_).message, profile::ProfileTooLargeMessage);
     EXPECT_EQ(fs::file_size(file_), big.size());
 
     writeFile(file_, sample() + std::string(profile::MaxProfileBytes - sample().size(), ' '));
-    profile::loadProfile(file_);
+    loaded_ = profile::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 1);
     EXPECT_TRUE(profile::openProfileForWriting(file_).ok());
 }
@@ -436,11 +437,11 @@ TEST_F(ProfileFile, LinkedProfileIsWrittenThroughToItsTarget) {
     fs::create_directory(dir_ / "kept");
     writeFile(dir_ / "kept" / "profile", sample());
     fs::create_symlink("kept/profile", file_);
-    profile::loadProfile(file_);
+    loaded_ = profile::loadProfile(file_);
     EXPECT_EQ(locations::specialPlaces().count, 1);
     ASSERT_TRUE(profile::openProfileForWriting(file_).ok());
     locations::specialPlaces().count = 0;
-    ASSERT_TRUE(profile::saveProfile(file_).ok());
+    ASSERT_TRUE(profile::saveProfile(loaded_, file_).ok());
     EXPECT_TRUE(fs::is_symlink(file_));
     EXPECT_EQ(readFile(dir_ / "kept" / "profile"),
               std::string("D A J  12 COM3        LAT    LON  TimeZone \n") + Ruler);
@@ -450,9 +451,9 @@ TEST_F(ProfileFile, SaveKilledOrRefusedMidWriteKeepsTheOldProfile) {
     writeFile(file_, sample());
     const fs::path file = file_;
     const auto save = [file] {
-        profile::loadProfile(file);
+        profile::ProfileContents loaded = profile::loadProfile(file);
         locations::specialPlaces().count = 0;
-        return profile::saveProfile(file).ok();
+        return profile::saveProfile(loaded, file).ok();
     };
     // A full disk: the old profile and nothing else.
     EXPECT_TRUE(test_support::writeWithFileLimit(20, Interruption::Refused, save).reportedFailure);
@@ -559,17 +560,18 @@ TEST(ProfileMerge, UnusableLinesAreCounted) {
 TEST_F(ProfileFile, ASaveThatDropsLinesKeepsTheOldFileAsABackup) {
     const std::string old = sample() + "Bad Place            99,99  71,13  5\n";
     writeFile(file_, old);
-    profile::loadProfile(file_);
-    EXPECT_EQ(profile::profileNotice(file_), "1 bad line in " + file_.filename().string() +
-                                                 ": kept in " + file_.filename().string() + ".bak");
-    ASSERT_TRUE(profile::saveProfile(file_).ok());
+    loaded_ = profile::loadProfile(file_);
+    EXPECT_EQ(profile::profileNotice(loaded_, file_), "1 bad line in " + file_.filename().string() +
+                                                          ": kept in " + file_.filename().string() +
+                                                          ".bak");
+    ASSERT_TRUE(profile::saveProfile(loaded_, file_).ok());
     EXPECT_EQ(readFile(file_), sample());
     EXPECT_EQ(readFile(file_.string() + ".bak"), old);
     // A clean profile makes no backup and no notice.
     fs::remove(file_.string() + ".bak");
-    profile::loadProfile(file_);
-    EXPECT_EQ(profile::profileNotice(file_), "");
-    ASSERT_TRUE(profile::saveProfile(file_).ok());
+    loaded_ = profile::loadProfile(file_);
+    EXPECT_EQ(profile::profileNotice(loaded_, file_), "");
+    ASSERT_TRUE(profile::saveProfile(loaded_, file_).ok());
     EXPECT_FALSE(fs::exists(file_.string() + ".bak"));
 }
 
@@ -583,12 +585,12 @@ TEST_F(ProfileFile, TwoInstancesKeepEachOthersChanges) {
         const pid_t child = ::fork();
         if (child != 0)
             return child;
-        profile::loadProfile(file_);
+        loaded_ = profile::loadProfile(file_);
         change();
         char go = 0;
         if (::read(turn[which][0], &go, 1) != 1)
             ::_exit(3);
-        ::_exit(profile::saveProfile(file_).ok() ? 0 : 1);
+        ::_exit(profile::saveProfile(loaded_, file_).ok() ? 0 : 1);
     };
     const pid_t printer = instance(0, [] { printing::printerSettings().printerIndex = 99; });
     const pid_t places = instance(1, [] {

@@ -31,12 +31,12 @@ TEST(ICalendarText, EscapesAndFolds) {
 }
 
 TEST(ICalendarUid, StableFromPlaceDateAndKind) {
-    EXPECT_EQ(report::icsUid("Dover Point", {2026, 6, 21}, "major-1"),
+    EXPECT_EQ(report::icsUid("Dover Point", date::civilDateOf(2026, 6, 21), "major-1"),
               "20260621-major-1-dover-point@tidewick");
-    EXPECT_EQ(report::icsUid("  Lake, (N.H.) ", {1999, 12, 31}, "day"),
+    EXPECT_EQ(report::icsUid("  Lake, (N.H.) ", date::civilDateOf(1999, 12, 31), "day"),
               "19991231-day-lake-n-h@tidewick");
-    EXPECT_NE(report::icsUid("Concord", {2026, 6, 21}, "minor-1"),
-              report::icsUid("Concord", {2026, 6, 21}, "minor-2"));
+    EXPECT_NE(report::icsUid("Concord", date::civilDateOf(2026, 6, 21), "minor-1"),
+              report::icsUid("Concord", date::civilDateOf(2026, 6, 21), "minor-2"));
 }
 
 // Runs the strict checker over a calendar; its per-event lines, or a failure.
@@ -63,12 +63,12 @@ TEST(ICalendarFile, ParsesStrictlyWithUtcTimesAllDayEventsAndAlarms) {
     calendar.stamp_s = 1782000000; // 2026-06-21 00:00:00 UTC
     calendar.alarmMinutes = 15;
     report::IcsEvent day;
-    day.uid = report::icsUid("Dover Point", {2026, 12, 31}, "day");
+    day.uid = report::icsUid("Dover Point", date::civilDateOf(2026, 12, 31), "day");
     day.summary = "Fishing day rating 3 of 4 (good)";
-    day.allDay = report::IcsDate{2026, 12, 31};
+    day.allDay = date::civilDateOf(2026, 12, 31);
     calendar.events.push_back(day);
     report::IcsEvent major;
-    major.uid = report::icsUid("Dover Point", {2026, 12, 31}, "major-1");
+    major.uid = report::icsUid("Dover Point", date::civilDateOf(2026, 12, 31), "major-1");
     major.summary = "Major period, moon overhead";
     major.description = std::string(200, 'd') + ", then more; and a \\ backslash\nnew line";
     major.category = "Fishing";

@@ -66,7 +66,7 @@ TEST(ReportStartDay, TodayIsThePlacesOwnDay) {
     struct Case {
         std::vector<std::string_view> args;
         const platform::TimeZone* clock;
-        report::MonthDay expected;
+        date::CivilDate expected;
     };
     const std::vector<std::string_view> place = {"--place", "Concord"};
     auto with = [&](std::vector<std::string_view> more) {
@@ -74,35 +74,31 @@ TEST(ReportStartDay, TodayIsThePlacesOwnDay) {
         return more;
     };
     const Case cases[] = {
-        {                       place,   &eastern, {2026, 11, 31}},
-        {                       place, &greenwich,   {2027, 0, 1}},
-        {   with({"--date", "today"}),   &eastern, {2026, 11, 31}},
-        {with({"--date", "tomorrow"}),   &eastern,   {2027, 0, 1}},
-        {   with({"--date", "TODAY"}),   &eastern, {2026, 11, 31}}, // the words in any case
-        {with({"--date", "Tomorrow"}),   &eastern,   {2027, 0, 1}},
-        {      with({"--date", "+0"}),   &eastern, {2026, 11, 31}},
-        {     with({"--date", "+60"}),   &eastern,   {2027, 2, 1}}, // 31 Dec + 60 = 1 March
-        {   with({"--date", "05-04"}),   &eastern,   {2027, 4, 4}}, // MM-DD stays absolute
-        {           with({"--month"}),   &eastern,  {2026, 11, 1}},
-        {with({"--month", "2027-02"}),   &eastern,   {2027, 1, 1}},
+        {                       place,   &eastern, date::civilDate(2026, 11, 31)},
+        {                       place, &greenwich, date::civilDate(2027,  0,  1)},
+        {   with({"--date", "today"}),   &eastern, date::civilDate(2026, 11, 31)},
+        {with({"--date", "tomorrow"}),   &eastern, date::civilDate(2027,  0,  1)},
+        {   with({"--date", "TODAY"}),   &eastern, date::civilDate(2026, 11, 31)}, // any case
+        {with({"--date", "Tomorrow"}),   &eastern, date::civilDate(2027,  0,  1)},
+        {      with({"--date", "+0"}),   &eastern, date::civilDate(2026, 11, 31)},
+        {     with({"--date", "+60"}),   &eastern, date::civilDate(2027,  2,  1)}, // 31 Dec + 60 = 1 March
+        {   with({"--date", "05-04"}),   &eastern, date::civilDate(2027,  4,  4)}, // MM-DD stays absolute
+        {           with({"--month"}),   &eastern, date::civilDate(2026, 11,  1)},
+        {with({"--month", "2027-02"}),   &eastern, date::civilDate(2027,  1,  1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        const report::MonthDay start = report::startDay(parsed(c.args), *c.clock, NewYearsNightUtc);
-        EXPECT_EQ(start.year, c.expected.year);
-        EXPECT_EQ(start.month, c.expected.month);
-        EXPECT_EQ(start.day, c.expected.day);
+        const date::CivilDate start = report::startDay(parsed(c.args), *c.clock, NewYearsNightUtc);
+        EXPECT_EQ(start, c.expected);
     }
 }
 
 TEST(ReportStartDay, RelativeDaysStayInThePredictionYears) {
     const platform::TimeZone eastern = platform::placeTimeZone(5, platform::defaultTimeZone());
     // 2100-12-31 12:00 UTC: tomorrow is past the last year, which ends the table's days.
-    const report::MonthDay start =
+    const date::CivilDate start =
         report::startDay(parsed({"--place", "Concord", "--date", "tomorrow"}), eastern, 4133937600);
-    EXPECT_EQ(start.year, 2100);
-    EXPECT_EQ(start.month, 11);
-    EXPECT_EQ(start.day, 31);
+    EXPECT_EQ(start, date::civilDate(2100, 11, 31));
 }
 
 TEST(ReportErrors, OneLineAndAPointerToHelp) {

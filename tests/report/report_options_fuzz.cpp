@@ -37,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // Without --date (or with today, tomorrow, +N) the day is taken from the clock later.
     if (options.date) {
-        check(options.date->year >= date::FirstYear && options.date->year <= date::LastYear);
-        check(options.date->month >= 0 && options.date->month < 12 && options.date->day >= 1 &&
-              options.date->day <= 31);
+        const date::CivilDate day = *options.date;
+        check(date::yearOf(day) >= date::FirstYear && date::yearOf(day) <= date::LastYear);
+        check(date::monthOf(day) >= 1 && date::monthOf(day) <= 12 && date::dayOf(day) >= 1 &&
+              date::dayOf(day) <= 31);
+        check(day.ok()); // a day its month has
     }
     const report::PlaceResult place =
         report::resolvePlace(options, locations::builtInDatabase(), {});

@@ -68,7 +68,8 @@ DrawnChart drawnChart(const std::vector<std::string_view>& args) {
     // The run's own zone, as the command takes it: the chart's clock follows TZ.
     const report::Report built = report::buildReport(*place.place, *parsed.options.date, false,
                                                      platform::timeZoneFromEnvironment());
-    EXPECT_EQ(report::drawReportChart(parsed.options, built, stderr), 0);
+    chart::ChartState state;
+    EXPECT_EQ(report::drawReportChart(parsed.options, built, stderr, state), 0);
     const platform::FramebufferView screen = platform::framebuffer();
     DrawnChart drawn{
         screen.width,

@@ -19,8 +19,9 @@ namespace {
 
 using testing::HasSubstr;
 
-std::chrono::year_month_day civil(report::MonthDay start) {
-    return date::civilDate(start.year, start.month, start.day);
+// A date of month (0-11) and day, as the cases below write them.
+constexpr date::CivilDate civil(int year, int month, int day) {
+    return date::civilDate(year, month, day);
 }
 
 report::ParseResult parse(std::vector<std::string_view> args) {
@@ -39,8 +40,7 @@ TEST(ReportOptions, AcceptsAPlaceByCoordinates) {
     EXPECT_EQ(options.tideTimeOffset, -4);
     EXPECT_EQ(options.tideHeightPercent, 70);
     ASSERT_TRUE(options.date);
-    EXPECT_EQ(options.date->month, 0);
-    EXPECT_EQ(options.date->day, 1);
+    EXPECT_EQ(*options.date, civil(1994, 0, 1));
     EXPECT_TRUE(options.tides);
     EXPECT_TRUE(options.json);
 }
@@ -145,27 +145,25 @@ TEST(ReportOptions, HelpNeedsNothingElseAndUsageListsEveryOption) {
 
 TEST(ReportDays, DayZeroIsTheDayBeforeTheStartDay) {
     struct Case {
-        report::MonthDay start;
+        date::CivilDate start;
         int index;
-        report::CalendarDay expected;
+        date::CivilDate expected;
+        int weekday; // 0 = Sunday
     };
     constexpr Case cases[] = {
-        {  {1994, 0, 1}, 0, {1993, 11, 31, 5}}, // Friday 31 December 1993
-        {  {1994, 0, 1}, 1,   {1994, 0, 1, 6}}, // Saturday 1 January
-        {{1994, 11, 30}, 3,   {1995, 0, 1, 0}}, // Sunday 1 January 1995
-        {  {1994, 2, 1}, 0,  {1994, 1, 28, 1}}, // Monday 28 February
-        { {1994, 5, 21}, 0,  {1994, 5, 20, 1}}, // Monday 20 June
-        { {1994, 5, 21}, 3,  {1994, 5, 23, 4}}, // Thursday 23 June
-        { {1994, 1, 28}, 2,   {1994, 2, 1, 2}}, // Tuesday 1 March
+        {civil(1994,  0,  1), 0, civil(1993, 11, 31), 5}, // Friday 31 December 1993
+        {civil(1994,  0,  1), 1, civil(1994,  0,  1), 6}, // Saturday 1 January
+        {civil(1994, 11, 30), 3, civil(1995,  0,  1), 0}, // Sunday 1 January 1995
+        {civil(1994,  2,  1), 0, civil(1994,  1, 28), 1}, // Monday 28 February
+        {civil(1994,  5, 21), 0, civil(1994,  5, 20), 1}, // Monday 20 June
+        {civil(1994,  5, 21), 3, civil(1994,  5, 23), 4}, // Thursday 23 June
+        {civil(1994,  1, 28), 2, civil(1994,  2,  1), 2}, // Tuesday 1 March
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.start.month + 1 << "/" << c.start.day << " day " << c.index);
-        report::CalendarDay day = report::reportDay(c.start, c.index);
-        EXPECT_EQ(day.year, c.expected.year);
-        EXPECT_EQ(day.month, c.expected.month);
-        EXPECT_EQ(day.day, c.expected.day);
-        EXPECT_EQ(day.weekday, c.expected.weekday);
+        SCOPED_TRACE(testing::Message() << date::isoDateText(c.start) << " day " << c.index);
+        const date::CivilDate day = report::reportDay(c.start, c.index);
+        EXPECT_EQ(day, c.expected);
+        EXPECT_EQ(date::weekdayOf(day), c.weekday);
     }
 }
 
@@ -399,7 +397,7 @@ TEST(ReportBuild, SummerDaysOfConcord) {
     concord.longitude = 7132;
     concord.timeZone = 5;
     report::Report result =
-        report::buildReport(concord, {1994, 5, 21}, false, platform::defaultTimeZone());
+        report::buildReport(concord, civil(1994, 5, 21), false, platform::defaultTimeZone());
     const astronomy::DayAstronomy& day0 = result.astronomy[0];
     EXPECT_NEAR(day0.sunRise, 5.1006, 0.002);
     EXPECT_NEAR(day0.sunSet, 20.4884, 0.002);
@@ -421,14 +419,14 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
     dover.tideTimeOffset = 130;
     dover.tideHeightPercent = 70;
     struct Case {
-        report::MonthDay start;
+        date::CivilDate start;
         int firstHour;         // local clock of column 1
         int lastDay, lastHour; // and of column 638, 63 h 42 min later
         const char* zone;
     };
     const Case cases[] = {
-        { {1994, 0, 1}, 16,  3, 7, "EST"}, // 31 Dec 16:00 to 3 Jan 07:42
-        {{1994, 5, 21}, 17, 23, 8, "EDT"}, // daylight time: column 1 reads 17:00
+        {civil(1994, 0,  1), 16,  3, 7, "EST"}, // 31 Dec 16:00 to 3 Jan 07:42
+        {civil(1994, 5, 21), 17, 23, 8, "EDT"}, // daylight time: column 1 reads 17:00
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -442,9 +440,9 @@ TEST(ReportBuild, TideColumnsFollowTheChartClock) {
         EXPECT_EQ(result.tides.back().clock.day, c.lastDay);
         EXPECT_EQ(result.tides.back().clock.hour, c.lastHour);
         EXPECT_EQ(result.tides.back().clock.minute, 42);
-        EXPECT_FLOAT_EQ(result.tideStartHours, tides::tideStartHours(130, civil(c.start)));
+        EXPECT_FLOAT_EQ(result.tideStartHours, tides::tideStartHours(130, c.start));
 
-        tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 130, civil(c.start));
+        tides::TideWork work = tides::prepareTides(tides::BuiltInStation, 130, c.start);
         for (const report::TideColumn& column : result.tides) {
             float station_ft = tides::nextTideHeight(work);
             ASSERT_FLOAT_EQ(column.stationHeight_ft, station_ft) << column.column;
@@ -458,7 +456,7 @@ TEST(ReportFormat, SentinelsAreNoneInTextAndNullInJson) {
     result.place.latitude = 4312;
     result.place.longitude = 7132;
     result.place.timeZone = 5;
-    result.start = {1994, 5, 21};
+    result.start = civil(1994, 5, 21);
     for (int i = 0; i < report::DayCount; ++i)
         result.days[static_cast<std::size_t>(i)] = report::reportDay(result.start, i);
     // 21 June 1994 on EDT: a sunset at 20:29:06 and two moonrises, 13:15 and 23:59 (the second
@@ -503,9 +501,9 @@ TEST(ReportFormat, JsonEscapesNames) {
 } // namespace
 
 TEST(ReportDayTable, ADayWithTwoMoonrisesShowsBoth) {
-    // 85 N 140 E on UTC, 9 January 2022: the moon rises at 01:46, sets at 19:04 and rises again
-    // at 20:59. Text and CSV show both rises; JSON keeps "moonrise" for the first and lists both
-    // under "moonrises".
+    // 85 N 140 E on UTC, 9 January 2022: the moon rises at 01:46, sets at 19:06 and rises again
+    // at 20:57 (PyEphem: 01:45:35, 19:06:07, 20:56:57). Text and CSV show both rises; JSON keeps
+    // "moonrise" for the first and lists both under "moonrises".
     chart::ChartPlace far_north;
     far_north.position = {8500, -14000, 0};
     report::Report result;
@@ -521,13 +519,13 @@ TEST(ReportDayTable, ADayWithTwoMoonrisesShowsBoth) {
     EXPECT_EQ(result.summaries[0].sky.moonRises.size(), 2U);
 
     EXPECT_THAT(report::formatDayTable(result),
-                HasSubstr("2022-01-09 Sun UTC  -       -      01:46/20:59 19:04 "));
-    EXPECT_THAT(report::formatDayTableCsv(result), HasSubstr(",UTC,,,01:46/20:59,19:04,"));
+                HasSubstr("2022-01-09 Sun UTC  -       -      01:46/20:57 19:06 "));
+    EXPECT_THAT(report::formatDayTableCsv(result), HasSubstr(",UTC,,,01:46/20:57,19:06,"));
     const std::string json = report::formatDayTableJson(result);
     EXPECT_THAT(json, HasSubstr("\"moonrise\": {\"time\": \"2022-01-09T01:46:00+00:00\""));
     EXPECT_THAT(json, HasSubstr("\"moonrises\": [{\"time\": \"2022-01-09T01:46:00+00:00\", "
-                                "\"hours\": 1.767}, {\"time\": \"2022-01-09T20:59:00+00:00\", "
-                                "\"hours\": 20.983}]"));
+                                "\"hours\": 1.767}, {\"time\": \"2022-01-09T20:57:00+00:00\", "
+                                "\"hours\": 20.950}]"));
     EXPECT_THAT(json, HasSubstr("\"sunrises\": [], \"sunsets\": [], "));
     // Two moonrises, two minor periods around them, and the moonset's.
     int minors = 0;
@@ -551,7 +549,7 @@ TEST(ReportFormat, NoNegativeZeroInADayTableOfLowTidesAtTheDatum) {
     portland.tideTimeOffset = 0;
     portland.tideHeightPercent = 100;
     report::Report result =
-        report::buildReport(portland, {2026, 0, 1}, true, platform::defaultTimeZone());
+        report::buildReport(portland, civil(2026, 0, 1), true, platform::defaultTimeZone());
     result.summaries = chart::summarizeDays(report::chartPlaceOf(portland),
                                             report::tableStart(result.start), 366, result.zone);
     const std::string text = report::formatDayTable(result);

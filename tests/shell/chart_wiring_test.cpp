@@ -32,11 +32,11 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.areaIndex = 0;
     location.placeIndex = 13; // Hampton Harbor
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
-    date::predictionDate().month = 6;
-    date::predictionDate().startDay = 4;
+    date::predictionDate() = date::civilDate(date::yearOf(date::predictionDate()), 6, 4);
     platform::scriptText("\x1b");
     const int frames = platform::framesPresented();
-    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
+    shell::PictureAdvice advice;
+    EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Feet).ok());
     EXPECT_GT(platform::framesPresented(), frames);
     EXPECT_EQ(chart::chartState().request.place.name, "Hampton Harbor");
     EXPECT_EQ(chart::chartState().mode, chart::ChartMode::CoastalTide);
@@ -49,7 +49,7 @@ TEST_F(ChartWiring, ShowChartUsesTheSharedRecords) {
     location.placeIndex = static_cast<std::int16_t>(boston->placeIndex);
     locations::applySelection(location, locations::builtInDatabase(), locations::specialPlaces());
     platform::scriptText("\x1b");
-    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Metres).ok());
+    EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Metres).ok());
     EXPECT_EQ(chart::chartState().request.place.name, "Boston");
     EXPECT_EQ(chart::chartState().request.place.stationId, 8443970);
     EXPECT_EQ(chart::chartState().request.units, tides::HeightUnit::Metres);
@@ -69,7 +69,9 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     platform::setHeadlessGeometry({80, 25, 480, 325});
     EXPECT_EQ(platform::pictureWidthPixels(), 480);
     platform::scriptText("x\x1b");
-    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
+    shell::PictureAdvice advice;
+    EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Feet).ok());
+    EXPECT_TRUE(advice.given);
     EXPECT_EQ(platform::scriptedItemsLeft(), 0);
     EXPECT_NE(platform::screenRowText(24).find(shell::pictureAdviceText(480)), std::string::npos)
         << platform::screenRowText(24);
@@ -77,7 +79,7 @@ TEST_F(ChartWiring, ANarrowPictureIsAdvisedOnceBeforeTheChart) {
     for (platform::Cell& cell : platform::videoMemory().subspan(24 * 80))
         cell = {' ', 0x07};
     platform::scriptText("\x1b");
-    EXPECT_TRUE(shell::showChart(tides::HeightUnit::Feet).ok());
+    EXPECT_TRUE(shell::showChart(advice, tides::HeightUnit::Feet).ok());
     EXPECT_EQ(platform::screenRowText(24), std::string(80, ' '));
     ::unsetenv("TIDEWICK_PIXELS");
 }

@@ -39,12 +39,12 @@ class StatusScreens : public ::testing::Test {
 };
 
 TEST(StatusBanners, Texts) {
-    const date::PredictionDate date{1994, 2, 3, 2};
+    const date::PredictionDate date = date::civilDate(1994, 2, 3);
     EXPECT_EQ(shell::predictionBannerText(portsmouth(), date),
               " \x10 Predictions for Portsmouth on March 3, " + Year + " \x11 ");
     locations::CurrentLocation plain = portsmouth();
     plain.placeName = "Concord";
-    EXPECT_EQ(shell::predictionBannerText(plain, {1994, 11, 31, 4}),
+    EXPECT_EQ(shell::predictionBannerText(plain, date::civilDate(1994, 11, 31)),
               " \x10 Predictions for Concord on December 31, " + Year + " \x11 ");
     EXPECT_EQ(shell::locatedBannerText(portsmouth()), " Located 43\xF8"
                                                       "27' N, 71\xF8"
@@ -117,7 +117,7 @@ TEST_F(StatusScreens, OverlongBannerIsCutToKeepItsFrameOnTheScreen) {
 
 TEST_F(StatusScreens, StatusLinesAndCorners) {
     locations::currentLocation() = portsmouth();
-    date::predictionDate() = {1994, 2, 3, 2};
+    date::predictionDate() = date::civilDate(1994, 2, 3);
     shell::showStatusLines();
     const std::string prediction =
         " \x10 Predictions for Portsmouth on March 3, " + Year + " \x11 ";

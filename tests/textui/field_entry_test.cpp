@@ -20,7 +20,8 @@ class NumberField : public toolkit_test::Toolkit {
         textui::closeWindow(window_);
         Toolkit::TearDown();
     }
-    int enter(const std::string& keys, int width, int& value, int min, int max, int defaultValue) {
+    std::optional<int> enter(const std::string& keys, int width, int& value, int min, int max,
+                             int defaultValue) {
         platform::scriptText(keys);
         return textui::enterNumber(window_, 0, 5, width, value, min, max, defaultValue);
     }
@@ -85,10 +86,10 @@ TEST_F(NumberField, OutOfRangeAsksAgainFromTheDefault) {
 
 TEST_F(NumberField, EscLeavesTheValueAlone) {
     int value = 42;
-    EXPECT_EQ(enter("9\x1b", 2, value, 0, 99, 3), textui::NumberEscape);
+    EXPECT_FALSE(enter("9\x1b", 2, value, 0, 99, 3).has_value());
     EXPECT_EQ(value, 42);
     platform::scriptMouse({platform::mouse::RightReleased, 0, 0, 0});
-    EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 0, 99, 3), textui::NumberEscape);
+    EXPECT_FALSE(textui::enterNumber(window_, 0, 5, 2, value, 0, 99, 3).has_value());
     platform::scriptText("8");
     platform::scriptMouse({platform::mouse::LeftReleased, 0, 0, 0});
     EXPECT_EQ(textui::enterNumber(window_, 0, 5, 2, value, 0, 99, 3), 8) << "a click is Enter";
@@ -193,22 +194,20 @@ TEST_F(NumberField, CalendarModeTakesTheClickedDay) {
         const char* typed;
         std::vector<Step> steps;
         const char* after;
-        int result;
+        std::optional<int> result; // nothing: Esc
     };
     const Case cases[] = {
-        {        "a click on a day takes it","2",     {{PointerAction::LeftClick, 16, 46}},"",                    5                                                                                            },
-        {   "a click beside it does nothing",  "",     {{PointerAction::LeftClick, 16, 48}}, "\r",                   10},
-        {"a click off the calendar is Enter", "2",       {{PointerAction::LeftClick, 5, 5}},   "",                    2},
+        {        "a click on a day takes it","2",     {{PointerAction::LeftClick, 16, 46}},"",            5                                                                                            },
+        {   "a click beside it does nothing",  "",     {{PointerAction::LeftClick, 16, 48}}, "\r",           10},
+        {"a click off the calendar is Enter", "2",       {{PointerAction::LeftClick, 5, 5}},   "",            2},
         {          "the wheel moves the day",
          "", {{PointerAction::WheelDown, 0, 0},
  {PointerAction::WheelDown, 0, 0},
  {PointerAction::WheelUp, 0, 0}},
-         "\r",                   11                                                                                    },
-        {"the wheel replaces what was typed", "2",         {{PointerAction::WheelUp, 0, 0}}, "\r",                    9},
-        {           "movement moves nothing",  "",          {{PointerAction::Move, 16, 46}}, "\r",                   10},
-        {             "a right click is Esc",
-         "",    {{PointerAction::RightClick, 16, 46}},
-         "", textui::NumberEscape                                                                                      },
+         "\r",           11                                                                                    },
+        {"the wheel replaces what was typed", "2",         {{PointerAction::WheelUp, 0, 0}}, "\r",            9},
+        {           "movement moves nothing",  "",          {{PointerAction::Move, 16, 46}}, "\r",           10},
+        {             "a right click is Esc",  "",    {{PointerAction::RightClick, 16, 46}},   "", std::nullopt},
     };
     int away = 0;
     for (const Case& c : cases) {
