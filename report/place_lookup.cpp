@@ -236,11 +236,12 @@ ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
     if (!std::filesystem::exists(status))
         return {};
     if (!std::filesystem::is_regular_file(status))
-        return refused("the profile '" + profile.string() + "' is not a regular file");
+        return refused("the profile " + report::quoted(profile.string()) +
+                       " is not a regular file");
     // Read whole, a file of any size would take its size in memory; no profile comes near this.
     if (std::filesystem::file_size(profile, error) > profile::MaxProfileBytes)
-        return refused("the profile '" + profile.string() +
-                       "' is larger than a profile can be (1 MB)");
+        return refused("the profile " + report::quoted(profile.string()) +
+                       " is larger than a profile can be (1 MB)");
     return {};
 }
 

@@ -136,10 +136,10 @@ void appendEscapedByte(std::string& out, unsigned char byte) {
     out += Hex[byte & 0xF];
 }
 
-} // namespace
-
-std::string quotedArgument(std::string_view text) {
-    std::string result = "'";
+// text with control characters and bytes that are no well-formed UTF-8 as \xNN, backslashes
+// doubled when withBackslashes.
+std::string escapedText(std::string_view text, bool withBackslashes) {
+    std::string result;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
@@ -153,13 +153,23 @@ std::string quotedArgument(std::string_view text) {
         }
         if (byte < 0x20 || byte == 0x7F)
             appendEscapedByte(result, byte);
-        else if (byte == '\\')
+        else if (byte == '\\' && withBackslashes)
             result += "\\\\";
         else
             result += static_cast<char>(byte);
         ++i;
     }
-    return result + "'";
+    return result;
+}
+
+} // namespace
+
+std::string quotedArgument(std::string_view text) {
+    return "'" + escapedText(text, true) + "'";
+}
+
+std::string printableText(std::string_view text) {
+    return escapedText(text, false);
 }
 
 CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,

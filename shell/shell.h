@@ -65,6 +65,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> args, const char*
 // too), bytes that are no well-formed UTF-8 and backslashes written as \xNN and \\, so nothing
 // given can move the terminal's cursor or garble its text.
 std::string quotedArgument(std::string_view text);
+// A message as an error line prints it: control characters and bytes that are no well-formed
+// UTF-8 as \xNN, the rest (backslashes too, so a quoted argument stays as it is) unchanged.
+// For messages that name a file or other text given to the program unquoted.
+std::string printableText(std::string_view text);
 
 // The unit of tide heights TIDEWICK_UNITS asks for (environmentUnits, null when unset):
 // "metric" gives metres, anything else (or nothing) feet.

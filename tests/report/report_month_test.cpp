@@ -266,3 +266,20 @@ TEST(ReportCsv, TidesInColumnsWithIsoTimes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportErrors, FileNamesInErrorsAreEscapedToo) {
+    // A file name is echoed by the file writer's message, unquoted: what the terminal would act
+    // on or garble comes out as \xNN there too.
+    const Outcome ical = run({"--place", "Concord", "--date", "2027-01-01", "--days", "1", "--ical",
+                              "/nonexistent/\x1b[2Jx\xff.ics"});
+    EXPECT_NE(ical.status, 0);
+    EXPECT_EQ(ical.err, "tidewick-report: cannot create /nonexistent/\\x1b[2Jx\\xff.ics: "
+                        "No such file or directory\n");
+    // The profile's name is quoted as every argument is.
+    const Outcome profile = run({"--place", "Concord", "--profile", "/\xc3"});
+    EXPECT_THAT(profile.err, testing::Not(testing::HasSubstr("\xc3")));
+}
+
+} // namespace

@@ -191,3 +191,14 @@ TEST(CommandLine, UsageNamesEveryOption) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLine, MessagesPrintOnlyWhatCannotMoveTheCursor) {
+    // Already quoted text stays as it is; raw control characters and broken UTF-8 do not.
+    EXPECT_EQ(shell::printableText("cannot create '\\\\x': no"), "cannot create '\\\\x': no");
+    EXPECT_EQ(shell::printableText("a\x1b[2J\nb\xe2\x82 \xe2\x82\xac"),
+              "a\\x1b[2J\\x0ab\\xe2\\x82 \xe2\x82\xac");
+}
+
+} // namespace
