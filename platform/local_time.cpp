@@ -195,24 +195,68 @@ struct Offset {
     std::string name;
 };
 
+bool sameRuleDate(const ZoneRuleDate& a, const ZoneRuleDate& b) {
+    return a.kind == b.kind && a.month == b.month && a.week == b.week && a.weekday == b.weekday &&
+           a.day == b.day && a.timeSeconds == b.timeSeconds;
+}
+
+// A year's daylight time under a rule: the UTC seconds of its standard-time year and of its two
+// switches.
+struct DaylightYear {
+    int standardOffsetWest = 0;
+    int daylightOffsetWest = 0;
+    bool usRuleByYear = false;
+    ZoneRuleDate ruleStart, ruleEnd;
+    std::int64_t yearFrom = 0, yearTo = 0; // standard-time seconds of the year, to exclusive
+    bool daylight = false;                 // whether the year has daylight time at all
+    std::int64_t start = 0, end = 0;
+
+    bool holds(const PosixZone& zone, std::int64_t standard_seconds) const {
+        return standard_seconds >= yearFrom && standard_seconds < yearTo &&
+               zone.standardOffsetWest == standardOffsetWest &&
+               zone.daylightOffsetWest == daylightOffsetWest && zone.usRuleByYear == usRuleByYear &&
+               (usRuleByYear || (sameRuleDate(zone.daylightStart, ruleStart) &&
+                                 sameRuleDate(zone.daylightEnd, ruleEnd)));
+    }
+};
+
+DaylightYear daylightYear(const PosixZone& zone, std::int64_t t) {
+    DaylightYear year{zone.standardOffsetWest, zone.daylightOffsetWest, zone.usRuleByYear,
+                      zone.daylightStart, zone.daylightEnd};
+    const std::int64_t number =
+        date::yearOf(date::civilDateOfDays(floorDiv(t - zone.standardOffsetWest, SecondsPerDay)));
+    year.yearFrom = daysSince1970(number, 1, 1) * SecondsPerDay;
+    year.yearTo = daysSince1970(number + 1, 1, 1) * SecondsPerDay;
+    DaylightRule rule{zone.daylightStart, zone.daylightEnd};
+    if (zone.usRuleByYear) {
+        std::optional<DaylightRule> of_year = usDaylightRule(static_cast<int>(number));
+        if (!of_year)
+            return year;
+        rule = *of_year;
+    }
+    year.daylight = true;
+    // Each switch happens at its local time in the clock in force just before it.
+    year.start = ruleDay(rule.start, number) * SecondsPerDay + rule.start.timeSeconds +
+                 zone.standardOffsetWest;
+    year.end =
+        ruleDay(rule.end, number) * SecondsPerDay + rule.end.timeSeconds + zone.daylightOffsetWest;
+    return year;
+}
+
+// The year last asked for, one per thread: a table converts thousands of instants of a year.
+thread_local std::optional<DaylightYear> daylight_year;
+
 Offset posixOffset(const PosixZone& zone, std::int64_t t) {
     Offset standard{zone.standardOffsetWest, false, zone.standardName};
     if (!zone.hasDaylight)
         return standard;
-    std::int64_t year =
-        date::yearOf(date::civilDateOfDays(floorDiv(t - zone.standardOffsetWest, SecondsPerDay)));
-    DaylightRule rule{zone.daylightStart, zone.daylightEnd};
-    if (zone.usRuleByYear) {
-        std::optional<DaylightRule> of_year = usDaylightRule(static_cast<int>(year));
-        if (!of_year)
-            return standard;
-        rule = *of_year;
-    }
-    // Each switch happens at its local time in the clock in force just before it.
-    std::int64_t start = ruleDay(rule.start, year) * SecondsPerDay + rule.start.timeSeconds +
-                         zone.standardOffsetWest;
-    std::int64_t end =
-        ruleDay(rule.end, year) * SecondsPerDay + rule.end.timeSeconds + zone.daylightOffsetWest;
+    if (!daylight_year || !daylight_year->holds(zone, t - zone.standardOffsetWest))
+        daylight_year = daylightYear(zone, t);
+    const DaylightYear& year = *daylight_year;
+    if (!year.daylight)
+        return standard;
+    const std::int64_t start = year.start;
+    const std::int64_t end = year.end;
     bool daylight = start < end ? (t >= start && t < end) : !(t >= end && t < start);
     if (!daylight)
         return standard;
