@@ -541,7 +541,7 @@ std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
 
 bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
     const auto offsetAt = [&zone](UtcSeconds at) {
-        return platform::localTime(zone, static_cast<platform::Instant>(at)).offsetSecondsWest;
+        return platform::offsetSecondsWestAt(zone, static_cast<platform::Instant>(at));
     };
     const UtcSeconds clock = t - offsetAt(t); // the local reading, as seconds
     // Another instant with the same reading lies on the other side of a switch nearby.

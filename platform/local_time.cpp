@@ -454,6 +454,10 @@ LocalTime localTime(const TimeZone& zone, Instant t) {
     return result;
 }
 
+int offsetSecondsWestAt(const TimeZone& zone, Instant t) {
+    return zoneOffsetAt(zone, std::clamp(t, EarliestInstant, LatestInstant)).offsetWest;
+}
+
 int zoneOffsetSecondsWest(const TimeZone& zone) {
     if (zone.types.empty() || zone.hasFooterRule)
         return zone.rule.standardOffsetWest;
