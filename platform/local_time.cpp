@@ -189,10 +189,11 @@ std::int64_t ruleDay(const ZoneRuleDate& rule, std::int64_t year) {
     return day;
 }
 
+// The clock in force at an instant; its name stays in the zone it comes from.
 struct Offset {
     int offsetWest = 0;
     bool daylight = false;
-    std::string name;
+    const std::string* name = nullptr;
 };
 
 bool sameRuleDate(const ZoneRuleDate& a, const ZoneRuleDate& b) {
@@ -247,7 +248,7 @@ DaylightYear daylightYear(const PosixZone& zone, std::int64_t t) {
 thread_local std::optional<DaylightYear> daylight_year;
 
 Offset posixOffset(const PosixZone& zone, std::int64_t t) {
-    Offset standard{zone.standardOffsetWest, false, zone.standardName};
+    Offset standard{zone.standardOffsetWest, false, &zone.standardName};
     if (!zone.hasDaylight)
         return standard;
     if (!daylight_year || !daylight_year->holds(zone, t - zone.standardOffsetWest))
@@ -260,7 +261,7 @@ Offset posixOffset(const PosixZone& zone, std::int64_t t) {
     bool daylight = start < end ? (t >= start && t < end) : !(t >= end && t < start);
     if (!daylight)
         return standard;
-    return Offset{zone.daylightOffsetWest, true, zone.daylightName};
+    return Offset{zone.daylightOffsetWest, true, &zone.daylightName};
 }
 
 Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
@@ -273,7 +274,7 @@ Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
         return posixOffset(zone.rule, t);
     std::size_t type = after == tr.begin() ? 0 : static_cast<std::size_t>((after - 1)->type);
     const auto& ty = zone.types.at(type);
-    return Offset{ty.offsetWest, ty.daylight, ty.name};
+    return Offset{ty.offsetWest, ty.daylight, &ty.name};
 }
 
 TimeZone utcZone() {
@@ -450,7 +451,7 @@ LocalTime localTime(const TimeZone& zone, Instant t) {
     result.dayOfYear = static_cast<int>(days - daysSince1970(result.year, 1, 1));
     result.daylight = offset.daylight;
     result.offsetSecondsWest = offset.offsetWest;
-    result.zoneName = offset.name;
+    result.zoneName = *offset.name;
     return result;
 }
 
