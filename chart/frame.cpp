@@ -6,6 +6,7 @@
 #include "date/date.h"
 #include "graphics/graphics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace chart::detail {
@@ -201,7 +202,9 @@ void drawSpeciesLegend(const ChartState& state) {
     // higher ranks, drawn first, get the shorter horizontal parts.
     bgi::setcolor(bgi::LIGHTCYAN);
     for (int i = 0; i < count; ++i) {
-        const int level = ranked[static_cast<std::size_t>(i)].level;
+        // A season can read above 100 (the segment ending on a breakpoint's own day overshoots):
+        // its leader runs along the top of the scale rather than up through the heading.
+        const int level = std::min(ranked[static_cast<std::size_t>(i)].level, 100);
         const int y =
             static_cast<int>(2.0f * static_cast<float>(level - 50) * state.pixelsPerUnit) +
             tideZeroRow(state);

@@ -293,6 +293,41 @@ int curvePixelsAboveThePlot(const chart_test::Snapshot& image) {
     return count;
 }
 
+// The light-cyan pixels of the species leaders between the status band and the yellow line.
+int leaderPixelsAboveThePlot(const chart_test::Snapshot& image) {
+    const chart::ChartLayout& layout = chart::chartLayout(chart::chartState().screenClass);
+    int count = 0;
+    for (int y = layout.statusTop; y < layout.plotTop; ++y)
+        for (int x = 1; x <= 638; ++x)
+            count += image.at(x, y) == 11 ? 1 : 0;
+    return count;
+}
+
+TEST_F(Render, SpeciesLeadersStayInThePlotWhenASeasonOvershootsTheTop) {
+    // On these days a species' season reads above 100 (Crappie 107 in early March, Trout 112
+    // at the end of October): its leader runs along the top of the scale, not through the
+    // heading.
+    struct Row {
+        int month, day;
+    };
+    constexpr Row rows[] = {
+        {2,  3},
+        {2,  4},
+        {6, 25},
+        {9, 28},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.month + 1) + "-" + std::to_string(row.day));
+        for (const Adapter adapter : {Adapter::Cga, Adapter::Ega, Adapter::Vga}) {
+            auto r = request(concord(), row.month, row.day, 2027);
+            r.mode = ChartMode::InlandSpecies;
+            const auto image = render(r, adapter);
+            EXPECT_EQ(leaderPixelsAboveThePlot(image), 0);
+            platform::bgi::closegraph();
+        }
+    }
+}
+
 TEST_F(Render, TheCurveStaysInItsPlotAllYear) {
     // Every day of a year for an inland and a coastal place, in the version with the highest
     // curve (the tide version draws it at two thirds of the height), and the charts whose curve
