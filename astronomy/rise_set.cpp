@@ -2,6 +2,7 @@
 // the search that brackets a span of time by the body's altitude and refines each crossing.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -59,6 +60,30 @@ struct LatitudeCache {
 };
 thread_local LatitudeCache latitude_cache;
 
+// The exact places at the latest track nodes of each body (one set per thread): consecutive
+// days' tracks share most of their nodes, at the very same day numbers.
+constexpr std::size_t KeptNodes = 8;
+struct NodePlaces {
+    std::array<DayNumber, KeptNodes> times{};
+    std::array<BodyPlace, KeptNodes> places{};
+    std::size_t count = 0;
+    std::size_t next = 0;
+};
+thread_local std::array<NodePlaces, 2> node_places;
+
+BodyPlace nodePlace(CelestialBody body, DayNumber t) {
+    NodePlaces& kept = node_places[body == CelestialBody::Sun ? 0 : 1];
+    for (std::size_t i = 0; i < kept.count; ++i)
+        if (kept.times[i] == t)
+            return kept.places[i];
+    const BodyPlace place = bodyPlace(body, t);
+    kept.times[kept.next] = t;
+    kept.places[kept.next] = place;
+    kept.next = (kept.next + 1) % KeptNodes;
+    kept.count = std::min(kept.count + 1, KeptNodes);
+    return place;
+}
+
 double wrapped(double angle) {
     angle = std::remainder(angle, TwoPi);
     return angle <= -Pi ? angle + TwoPi : angle;
@@ -85,7 +110,7 @@ class BodyTrack {
         for (std::size_t n = 0; n < nodes; ++n) {
             if (heartbeat)
                 heartbeat();
-            const BodyPlace place = bodyPlace(body, first_ + static_cast<double>(n) * NodeStep);
+            const BodyPlace place = nodePlace(body, first_ + static_cast<double>(n) * NodeStep);
             if (heartbeat)
                 heartbeat();
             const double ra = place.position.rightAscension;

@@ -374,9 +374,6 @@ struct ChartPlace {
     const currents::CurrentStation* nearbyCurrent = nullptr;
 };
 
-// The current station within currents::NearbyCurrentKm of a place, the nearest, or nullptr.
-const currents::CurrentStation* currentStationNear(const astronomy::PackedPlace& position);
-
 // How a current's speed is written: knots ("kn"), or metres per second ("m/s").
 enum class SpeedUnit { Knots, MetresPerSecond };
 inline constexpr double MetresPerSecondPerKnot = 1852.0 / 3600.0;

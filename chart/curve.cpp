@@ -269,13 +269,6 @@ float dayBaseActivity(const astronomy::DayAstronomy& day) {
     return static_cast<float>(phase + season);
 }
 
-const currents::CurrentStation* currentStationNear(const astronomy::PackedPlace& position) {
-    // Packed longitudes count west positive; the stations' east.
-    return currents::nearestCurrentStation(astronomy::degreesFromPacked(position.latitude),
-                                           -astronomy::degreesFromPacked(position.longitude),
-                                           currents::NearbyCurrentKm);
-}
-
 CurrentBonusSpeeds currentBonusSpeeds(const currents::CurrentStation& station, int year) {
     const currents::StrongestMeans means = currents::meanStrongest(station, year);
     return {static_cast<float>(means.floodKnots / 3.0), static_cast<float>(means.ebbKnots / 3.0)};

@@ -532,16 +532,26 @@ platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t) 
     return platform::localTime(zone, static_cast<platform::Instant>(nearestMinute(t)));
 }
 
+namespace {
+
+// "HH:MM" of a clock reading (hours 0-23, minutes 0-59), written without printf: the day
+// table shows thousands.
+std::string hourMinuteText(const platform::LocalTime& local) {
+    const char text[] = {
+        static_cast<char>('0' + local.hour / 10), static_cast<char>('0' + local.hour % 10), ':',
+        static_cast<char>('0' + local.minute / 10), static_cast<char>('0' + local.minute % 10)};
+    return std::string(text, sizeof text);
+}
+
+} // namespace
+
 std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
-    const platform::LocalTime local = clockAtMinute(zone, t);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
-    return text;
+    return hourMinuteText(clockAtMinute(zone, t));
 }
 
 bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
     const auto offsetAt = [&zone](UtcSeconds at) {
-        return platform::localTime(zone, static_cast<platform::Instant>(at)).offsetSecondsWest;
+        return platform::offsetSecondsWestAt(zone, static_cast<platform::Instant>(at));
     };
     const UtcSeconds clock = t - offsetAt(t); // the local reading, as seconds
     // Another instant with the same reading lies on the other side of a switch nearby.
@@ -564,10 +574,9 @@ std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
                               std::chrono::month{static_cast<unsigned>(local.month + 1)},
                               std::chrono::day{static_cast<unsigned>(local.day)}};
     const auto shift = (sys_days{date} - sys_days{rowDate}).count();
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
-    std::string shown = text;
+    std::string shown = hourMinuteText(local);
     if (shift != 0) {
+        char text[48];
         std::snprintf(text, sizeof text, "(%+d) ", static_cast<int>(shift));
         shown = text + shown;
     }

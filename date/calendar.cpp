@@ -28,8 +28,23 @@ std::uint8_t ratedDayAttr(int rating) {
 }
 
 std::string isoDateText(date::CivilDate date) {
+    const int year = yearOf(date), month = monthOf(date), day = dayOf(date);
+    // Tables print thousands of these: the digits by hand where they fit the fields.
+    if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
+        const char text[] = {static_cast<char>('0' + year / 1000),
+                             static_cast<char>('0' + year / 100 % 10),
+                             static_cast<char>('0' + year / 10 % 10),
+                             static_cast<char>('0' + year % 10),
+                             '-',
+                             static_cast<char>('0' + month / 10),
+                             static_cast<char>('0' + month % 10),
+                             '-',
+                             static_cast<char>('0' + day / 10),
+                             static_cast<char>('0' + day % 10)};
+        return std::string(text, sizeof text);
+    }
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", yearOf(date), monthOf(date), dayOf(date));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
     return text;
 }
 

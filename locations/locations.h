@@ -186,6 +186,20 @@ bool isSpecialArea(const LocationDatabase& database, int regionIndex, int areaIn
 // are meaningful only with a tideStation; a current station has currentStation instead.
 bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database);
 
+// A position in decimal degrees, north and east positive.
+struct DecimalPosition {
+    double latitude = 0;
+    double longitude = 0;
+};
+// The packed whole minutes (west positive) in decimal degrees.
+DecimalPosition packedPosition(std::int16_t latitude, std::int16_t longitude);
+// A tide or current station's own position as its data gives it; none for any other place.
+std::optional<DecimalPosition> stationPosition(const CurrentLocation& location);
+// The place's position to show and measure by: the station's own, else the packed one.
+DecimalPosition decimalPosition(const CurrentLocation& location);
+// The current station within currents::NearbyCurrentKm of the place, from its exact position.
+const currents::CurrentStation* nearbyCurrentStation(const CurrentLocation& location);
+
 // Whether both values lie within the bounds (limits included).
 bool isInState(const Bounds& bounds, int latitude, int longitude);
 

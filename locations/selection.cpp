@@ -3,6 +3,11 @@
 
 #include "locations/locations.h"
 
+#include <cstdlib>
+
+#include "currents/currents.h"
+#include "tides/tides.h"
+
 namespace locations {
 
 int coastalRegionIndex(const LocationDatabase& database) {
@@ -120,6 +125,36 @@ std::optional<EntryRef> stationEntry(const LocationDatabase& database, std::int3
                 return EntryRef{areas[a].entries[p].name, areas[a].name,
                                 stationRegionIndex(database), a, p};
     return std::nullopt;
+}
+
+DecimalPosition packedPosition(std::int16_t latitude, std::int16_t longitude) {
+    const auto degrees = [](std::int16_t packed) {
+        const int magnitude = std::abs(static_cast<int>(packed));
+        const double value = magnitude / 100 + (magnitude % 100) / 60.0;
+        return packed < 0 ? -value : value;
+    };
+    return {degrees(latitude), -degrees(longitude)};
+}
+
+std::optional<DecimalPosition> stationPosition(const CurrentLocation& location) {
+    if (location.currentStation != nullptr)
+        return DecimalPosition{location.currentStation->latitude,
+                               location.currentStation->longitude};
+    if (location.stationId != 0)
+        if (const tides::StationListing* station = tides::findStationListing(location.stationId))
+            return DecimalPosition{station->latitudeDegrees, station->longitudeDegrees};
+    return std::nullopt;
+}
+
+DecimalPosition decimalPosition(const CurrentLocation& location) {
+    return stationPosition(location).value_or(
+        packedPosition(location.latitude, location.longitude));
+}
+
+const currents::CurrentStation* nearbyCurrentStation(const CurrentLocation& location) {
+    const DecimalPosition position = decimalPosition(location);
+    return currents::nearestCurrentStation(position.latitude, position.longitude,
+                                           currents::NearbyCurrentKm);
 }
 
 bool isTidePlace(const CurrentLocation& location, const LocationDatabase& database) {

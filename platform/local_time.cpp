@@ -189,34 +189,79 @@ std::int64_t ruleDay(const ZoneRuleDate& rule, std::int64_t year) {
     return day;
 }
 
+// The clock in force at an instant; its name stays in the zone it comes from.
 struct Offset {
     int offsetWest = 0;
     bool daylight = false;
-    std::string name;
+    const std::string* name = nullptr;
 };
 
-Offset posixOffset(const PosixZone& zone, std::int64_t t) {
-    Offset standard{zone.standardOffsetWest, false, zone.standardName};
-    if (!zone.hasDaylight)
-        return standard;
-    std::int64_t year =
+bool sameRuleDate(const ZoneRuleDate& a, const ZoneRuleDate& b) {
+    return a.kind == b.kind && a.month == b.month && a.week == b.week && a.weekday == b.weekday &&
+           a.day == b.day && a.timeSeconds == b.timeSeconds;
+}
+
+// A year's daylight time under a rule: the UTC seconds of its standard-time year and of its two
+// switches.
+struct DaylightYear {
+    int standardOffsetWest = 0;
+    int daylightOffsetWest = 0;
+    bool usRuleByYear = false;
+    ZoneRuleDate ruleStart, ruleEnd;
+    std::int64_t yearFrom = 0, yearTo = 0; // standard-time seconds of the year, to exclusive
+    bool daylight = false;                 // whether the year has daylight time at all
+    std::int64_t start = 0, end = 0;
+
+    bool holds(const PosixZone& zone, std::int64_t standard_seconds) const {
+        return standard_seconds >= yearFrom && standard_seconds < yearTo &&
+               zone.standardOffsetWest == standardOffsetWest &&
+               zone.daylightOffsetWest == daylightOffsetWest && zone.usRuleByYear == usRuleByYear &&
+               (usRuleByYear || (sameRuleDate(zone.daylightStart, ruleStart) &&
+                                 sameRuleDate(zone.daylightEnd, ruleEnd)));
+    }
+};
+
+DaylightYear daylightYear(const PosixZone& zone, std::int64_t t) {
+    DaylightYear year{zone.standardOffsetWest, zone.daylightOffsetWest, zone.usRuleByYear,
+                      zone.daylightStart, zone.daylightEnd};
+    const std::int64_t number =
         date::yearOf(date::civilDateOfDays(floorDiv(t - zone.standardOffsetWest, SecondsPerDay)));
+    year.yearFrom = daysSince1970(number, 1, 1) * SecondsPerDay;
+    year.yearTo = daysSince1970(number + 1, 1, 1) * SecondsPerDay;
     DaylightRule rule{zone.daylightStart, zone.daylightEnd};
     if (zone.usRuleByYear) {
-        std::optional<DaylightRule> of_year = usDaylightRule(static_cast<int>(year));
+        std::optional<DaylightRule> of_year = usDaylightRule(static_cast<int>(number));
         if (!of_year)
-            return standard;
+            return year;
         rule = *of_year;
     }
+    year.daylight = true;
     // Each switch happens at its local time in the clock in force just before it.
-    std::int64_t start = ruleDay(rule.start, year) * SecondsPerDay + rule.start.timeSeconds +
-                         zone.standardOffsetWest;
-    std::int64_t end =
-        ruleDay(rule.end, year) * SecondsPerDay + rule.end.timeSeconds + zone.daylightOffsetWest;
+    year.start = ruleDay(rule.start, number) * SecondsPerDay + rule.start.timeSeconds +
+                 zone.standardOffsetWest;
+    year.end =
+        ruleDay(rule.end, number) * SecondsPerDay + rule.end.timeSeconds + zone.daylightOffsetWest;
+    return year;
+}
+
+// The year last asked for, one per thread: a table converts thousands of instants of a year.
+thread_local std::optional<DaylightYear> daylight_year;
+
+Offset posixOffset(const PosixZone& zone, std::int64_t t) {
+    Offset standard{zone.standardOffsetWest, false, &zone.standardName};
+    if (!zone.hasDaylight)
+        return standard;
+    if (!daylight_year || !daylight_year->holds(zone, t - zone.standardOffsetWest))
+        daylight_year = daylightYear(zone, t);
+    const DaylightYear& year = *daylight_year;
+    if (!year.daylight)
+        return standard;
+    const std::int64_t start = year.start;
+    const std::int64_t end = year.end;
     bool daylight = start < end ? (t >= start && t < end) : !(t >= end && t < start);
     if (!daylight)
         return standard;
-    return Offset{zone.daylightOffsetWest, true, zone.daylightName};
+    return Offset{zone.daylightOffsetWest, true, &zone.daylightName};
 }
 
 Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
@@ -229,7 +274,7 @@ Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
         return posixOffset(zone.rule, t);
     std::size_t type = after == tr.begin() ? 0 : static_cast<std::size_t>((after - 1)->type);
     const auto& ty = zone.types.at(type);
-    return Offset{ty.offsetWest, ty.daylight, ty.name};
+    return Offset{ty.offsetWest, ty.daylight, &ty.name};
 }
 
 TimeZone utcZone() {
@@ -406,8 +451,12 @@ LocalTime localTime(const TimeZone& zone, Instant t) {
     result.dayOfYear = static_cast<int>(days - daysSince1970(result.year, 1, 1));
     result.daylight = offset.daylight;
     result.offsetSecondsWest = offset.offsetWest;
-    result.zoneName = offset.name;
+    result.zoneName = *offset.name;
     return result;
+}
+
+int offsetSecondsWestAt(const TimeZone& zone, Instant t) {
+    return zoneOffsetAt(zone, std::clamp(t, EarliestInstant, LatestInstant)).offsetWest;
 }
 
 int zoneOffsetSecondsWest(const TimeZone& zone) {

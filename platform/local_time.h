@@ -141,6 +141,8 @@ inline constexpr Instant LatestInstant = Instant{1} << 39;
 // Local time of an instant in a zone; an instant outside EarliestInstant ... LatestInstant is
 // taken as the nearer bound.
 LocalTime localTime(const TimeZone& zone, Instant t);
+// Its offsetSecondsWest alone, without the date.
+int offsetSecondsWestAt(const TimeZone& zone, Instant t);
 
 // Seconds by which local standard time is behind UTC (18000 for EST).
 int zoneOffsetSecondsWest(const TimeZone& zone);

@@ -74,7 +74,7 @@ Refusal checkOutputs(const Options& options, const ReportPlace& place) {
 
 // A refusal of the arguments: one line saying why, and where the usage is.
 int refuseArguments(const std::string& message, std::FILE* err) {
-    std::fprintf(err, "tidewick-report: %s\n%s\n", message.c_str(),
+    std::fprintf(err, "tidewick-report: %s\n%s\n", shell::printableText(message).c_str(),
                  std::string(HelpPointer).c_str());
     return BadArguments;
 }
@@ -122,12 +122,12 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     if (Refusal refusal = checkOutputs(options, *place.place); refusal.status != 0) {
         if (refusal.status == BadArguments)
             return refuseArguments(refusal.message, err);
-        std::fprintf(err, "tidewick-report: %s\n", refusal.message.c_str());
+        std::fprintf(err, "tidewick-report: %s\n", shell::printableText(refusal.message).c_str());
         return refusal.status;
     }
     OutputFiles outputs;
     if (const ArgumentCheck prepared = outputs.prepare(options); !prepared.ok()) {
-        std::fprintf(err, "tidewick-report: %s\n", prepared.message.c_str());
+        std::fprintf(err, "tidewick-report: %s\n", shell::printableText(prepared.message).c_str());
         return OutputFailed;
     }
 

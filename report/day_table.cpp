@@ -421,8 +421,8 @@ IcsCalendar dayCalendar(const Report& report, const Options& options) {
     // Places of one name in different areas (a special place and a town) keep apart.
     const std::string uid_place = place.areaName.empty() ? title : title + " " + place.areaName;
     calendar.location = title;
-    calendar.latitude_deg = astronomy::degreesFromPacked(place.latitude);
-    calendar.east_longitude_deg = -astronomy::degreesFromPacked(place.longitude);
+    calendar.latitude_deg = decimalPosition(place).latitude;
+    calendar.east_longitude_deg = decimalPosition(place).longitude;
     calendar.stamp_s = calendarStamp();
     calendar.alarmMinutes = options.alarmMinutes.value_or(0);
     const bool alarm = options.alarmMinutes.has_value();
@@ -634,9 +634,9 @@ std::string formatDayTableJson(const Report& report) {
     text += "\"latitude\": " + std::to_string(place.latitude) +
             ", \"longitude\": " + std::to_string(place.longitude) +
             ", \"timeZone\": " + std::to_string(place.timeZone) +
-            ", \"lat\": " + decimalDegreesText(place.latitude, false) +
-            ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) +
-            currentStationJson(place) + "},\n";
+            ", \"lat\": " + decimalDegreesText(decimalPosition(place).latitude) +
+            ", \"lon\": " + decimalDegreesText(decimalPosition(place).longitude) +
+            stationJson(place) + currentStationJson(place) + "},\n";
     char threshold[32];
     std::snprintf(threshold, sizeof threshold, "%.1f",
                   static_cast<double>(chart::BestTimeThreshold));

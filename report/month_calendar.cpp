@@ -109,9 +109,9 @@ std::string placeJson(const ReportPlace& place) {
     return text + "\"latitude\": " + std::to_string(place.latitude) +
            ", \"longitude\": " + std::to_string(place.longitude) +
            ", \"timeZone\": " + std::to_string(place.timeZone) +
-           ", \"lat\": " + decimalDegreesText(place.latitude, false) +
-           ", \"lon\": " + decimalDegreesText(place.longitude, true) + stationJson(place) +
-           currentStationJson(place) + "}";
+           ", \"lat\": " + decimalDegreesText(decimalPosition(place).latitude) +
+           ", \"lon\": " + decimalDegreesText(decimalPosition(place).longitude) +
+           stationJson(place) + currentStationJson(place) + "}";
 }
 
 } // namespace
@@ -223,6 +223,15 @@ std::string decimalDegreesText(std::int16_t packed, bool west_positive) {
         degrees = -degrees;
     if (packed == 0)
         degrees = 0;
+    return decimalDegreesText(degrees);
+}
+
+locations::DecimalPosition decimalPosition(const ReportPlace& place) {
+    return place.stationPosition.value_or(
+        locations::packedPosition(place.latitude, place.longitude));
+}
+
+std::string decimalDegreesText(double degrees) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", degrees);
     std::string shown = text;

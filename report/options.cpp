@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "date/date.h"
 #include "platform/local_time.h"
 #include "report/report.h"
+#include "shell/shell.h"
 
 namespace report {
 
@@ -93,11 +95,18 @@ std::string shown(std::string_view value) {
     return plain ? std::string(value) : quoted(value);
 }
 
-// today, tomorrow or +N: days from today on the place's clock.
+// today, tomorrow (in any case) or +N: days from today on the place's clock.
+// The words in any case: TODAY and Tomorrow too.
+bool sameWord(std::string_view value, std::string_view word) {
+    return std::equal(value.begin(), value.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
 std::optional<int> parseDaysFromToday(std::string_view value) {
-    if (value == "today")
+    if (sameWord(value, "today"))
         return 0;
-    if (value == "tomorrow")
+    if (sameWord(value, "tomorrow"))
         return 1;
     if (value.size() < 2 || value.front() != '+' ||
         value.find_first_not_of("0123456789", 1) != value.npos)
@@ -331,21 +340,7 @@ ArgumentCheck checkCombination(const Options& options) {
 } // namespace
 
 std::string quoted(std::string_view text) {
-    std::string result = "'";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char Hex[] = "0123456789abcdef";
-            result += "\\x";
-            result += Hex[byte >> 4];
-            result += Hex[byte & 0xF];
-        } else if (c == '\\') {
-            result += "\\\\";
-        } else {
-            result += c;
-        }
-    }
-    return result + "'";
+    return shell::quotedArgument(text);
 }
 
 std::span<const OptionRow> optionTable() {

@@ -201,8 +201,8 @@ std::string formatJson(const Report& report) {
                 ", \"area\": " + jsonString(place.areaName) + ", ";
     append(text, "\"latitude\": %d, \"longitude\": %d, \"timeZone\": %d, \"lat\": %s, \"lon\": %s",
            place.latitude, place.longitude, place.timeZone,
-           decimalDegreesText(place.latitude, false).c_str(),
-           decimalDegreesText(place.longitude, true).c_str());
+           decimalDegreesText(decimalPosition(place).latitude).c_str(),
+           decimalDegreesText(decimalPosition(place).longitude).c_str());
     text += stationJson(place) + currentStationJson(place);
     if (report.hasTides)
         append(text, ", \"tideTimeOffset\": %d, \"tideHeightPercent\": %d", place.tideTimeOffset,

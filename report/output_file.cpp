@@ -15,6 +15,7 @@
 
 #include "platform/file_writer.h"
 #include "report/report.h"
+#include "shell/shell.h"
 
 namespace report {
 
@@ -102,12 +103,14 @@ int OutputFiles::store(const std::string& path, std::string_view bytes, std::FIL
         if (file.path != path)
             continue;
         if (const platform::WriteResult stored = file.write.store(bytes); !stored.ok()) {
-            std::fprintf(err, "tidewick-report: %s\n", stored.message.c_str());
+            std::fprintf(err, "tidewick-report: %s\n",
+                         shell::printableText(stored.message).c_str());
             return OutputFailed;
         }
         return 0;
     }
-    std::fprintf(err, "tidewick-report: cannot write %s: it was not prepared\n", path.c_str());
+    std::fprintf(err, "tidewick-report: cannot write %s: it was not prepared\n",
+                 shell::printableText(path).c_str());
     return OutputFailed;
 }
 
@@ -127,7 +130,8 @@ int OutputFiles::commit(std::FILE* out, std::FILE* err) {
             if (stepOf(file) != step)
                 continue;
             if (const platform::WriteResult written = file.write.commit(); !written.ok()) {
-                std::fprintf(err, "tidewick-report: %s\n", written.message.c_str());
+                std::fprintf(err, "tidewick-report: %s\n",
+                             shell::printableText(written.message).c_str());
                 files_.clear();
                 return false;
             }

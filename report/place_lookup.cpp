@@ -108,28 +108,97 @@ locations::CurrentLocation selectCandidate(const Candidate& candidate,
     return location;
 }
 
-// Names like the one asked for: containing it, contained in it, or a few letters away.
-std::string closeMatches(std::string_view query, const std::vector<Candidate>& candidates) {
+// Names like the one asked for: containing it, contained in it (unless wholeOnly), or a few
+// letters away; the closest first, at most MaxSuggestions.
+std::vector<std::string> closeMatches(std::string_view query,
+                                      const std::vector<std::string_view>& names,
+                                      bool wholeOnly = false) {
     std::string wanted = lowered(query);
     std::size_t limit = std::max<std::size_t>(2, wanted.size() / 3);
     std::vector<std::pair<std::size_t, std::string>> scored;
-    for (const Candidate& candidate : candidates) {
-        std::string name = lowered(candidate.displayName);
+    for (std::string_view candidate : names) {
+        std::string name = lowered(candidate);
         std::size_t distance = editDistance(wanted, name);
-        if (name.find(wanted) != std::string::npos || wanted.find(name) != std::string::npos)
+        if (!wholeOnly &&
+            (name.find(wanted) != std::string::npos || wanted.find(name) != std::string::npos))
             distance = 0;
         if (distance <= limit)
-            scored.emplace_back(distance, std::string(candidate.displayName));
+            scored.emplace_back(distance, std::string(candidate));
     }
     std::sort(scored.begin(), scored.end());
-    std::vector<std::string> names;
+    std::vector<std::string> close;
     for (const auto& [distance, name] : scored)
-        if (std::find(names.begin(), names.end(), name) == names.end() &&
-            names.size() < MaxSuggestions)
-            names.push_back(name);
+        if (std::find(close.begin(), close.end(), name) == close.end() &&
+            close.size() < MaxSuggestions)
+            close.push_back(name);
+    return close;
+}
+
+// A station's other names: its official name and its NOAA id; none for a place that is no
+// station.
+std::vector<std::string> stationNames(const locations::CurrentLocation& location) {
+    if (location.currentStation != nullptr)
+        return {std::string(location.currentStation->name),
+                std::string(location.currentStation->id)};
+    if (location.stationId != 0)
+        if (const tides::StationListing* station = tides::findStationListing(location.stationId))
+            return {std::string(station->name), std::to_string(station->id)};
+    return {};
+}
+
+// The station entries among candidates whose official name or NOAA id is the query: exactly,
+// or (lenient) ignoring case and surrounding blanks.
+std::vector<const Candidate*> stationsNamed(std::string_view query,
+                                            const std::vector<Candidate>& candidates,
+                                            const locations::LocationDatabase& database,
+                                            bool lenient) {
+    const int stations = locations::stationRegionIndex(database);
+    std::vector<const Candidate*> named;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.entry.regionIndex < stations)
+            continue;
+        for (const std::string& name : stationNames(selectCandidate(candidate, database, {})))
+            if (lenient ? folded(name) == folded(query) : name == query) {
+                named.push_back(&candidate);
+                break;
+            }
+    }
+    return named;
+}
+
+// The close matches of an unknown name: the edition's names first, then the stations' place
+// names, then their official names (long, and so only a few letters away, not the query
+// within them), at most MaxSuggestions in all; a name with a comma in quotes.
+std::string closeMatchText(std::string_view query, const std::vector<Candidate>& candidates,
+                           const locations::LocationDatabase& database) {
+    const int stations = locations::stationRegionIndex(database);
+    std::vector<std::string_view> edition;
+    std::vector<std::string_view> station_places;
+    std::vector<std::string> official;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.entry.regionIndex < stations) {
+            edition.push_back(candidate.displayName);
+            continue;
+        }
+        station_places.push_back(candidate.displayName);
+        const std::vector<std::string> names =
+            stationNames(selectCandidate(candidate, database, {}));
+        if (!names.empty())
+            official.push_back(names.front());
+    }
+    const std::vector<std::string_view> official_names(official.begin(), official.end());
+    std::vector<std::string> close;
+    for (const std::vector<std::string>& found :
+         {closeMatches(query, edition), closeMatches(query, station_places),
+          closeMatches(query, official_names, true)})
+        for (const std::string& name : found)
+            if (std::find(close.begin(), close.end(), name) == close.end() &&
+                close.size() < MaxSuggestions)
+                close.push_back(name);
     std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
+    for (const std::string& name : close)
+        text += (text.empty() ? "" : ", ") +
+                (name.find(',') != std::string::npos ? report::quoted(name) : name);
     return text;
 }
 
@@ -167,11 +236,12 @@ ArgumentCheck profileRefusal(const std::filesystem::path& profile) {
     if (!std::filesystem::exists(status))
         return {};
     if (!std::filesystem::is_regular_file(status))
-        return refused("the profile '" + profile.string() + "' is not a regular file");
+        return refused("the profile " + report::quoted(profile.string()) +
+                       " is not a regular file");
     // Read whole, a file of any size would take its size in memory; no profile comes near this.
     if (std::filesystem::file_size(profile, error) > profile::MaxProfileBytes)
-        return refused("the profile '" + profile.string() +
-                       "' is larger than a profile can be (1 MB)");
+        return refused("the profile " + report::quoted(profile.string()) +
+                       " is larger than a profile can be (1 MB)");
     return {};
 }
 
@@ -180,8 +250,8 @@ std::string placeNameList(const locations::LocationDatabase& database) {
     for (const Candidate& candidate : allCandidates(database, {})) {
         const locations::CurrentLocation place = selectCandidate(candidate, database, {});
         text += std::string(candidate.displayName) + "\t" + candidate.entry.areaName + "\t" +
-                decimalDegreesText(place.latitude, false) + "\t" +
-                decimalDegreesText(place.longitude, true) + "\n";
+                decimalDegreesText(locations::decimalPosition(place).latitude) + "\t" +
+                decimalDegreesText(locations::decimalPosition(place).longitude) + "\n";
     }
     return text;
 }
@@ -212,6 +282,12 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         if (!named.empty())
             break;
     }
+    // Then a station's official name or NOAA id.
+    for (bool lenient : {false, true}) {
+        if (!named.empty())
+            break;
+        named = stationsNamed(query, candidates, database, lenient);
+    }
     std::vector<locations::CurrentLocation> matches;
     for (bool lenient : {false, true}) {
         for (const Candidate* candidate : named)
@@ -235,14 +311,7 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         result.check = refused("--place: no place named " + report::quoted(query));
         // The edition's names come first, as in a lookup; the tide and current stations' only
         // where none is close.
-        const int stations = locations::stationRegionIndex(database);
-        std::vector<Candidate> edition;
-        std::vector<Candidate> stationNames;
-        for (const Candidate& candidate : candidates)
-            (candidate.entry.regionIndex >= stations ? stationNames : edition).push_back(candidate);
-        std::string close = closeMatches(folded(query), edition);
-        if (close.empty())
-            close = closeMatches(folded(query), stationNames);
+        const std::string close = closeMatchText(folded(query), candidates, database);
         if (!close.empty())
             result.check.message += "; close matches: " + close;
         return result;
@@ -280,9 +349,9 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
         place.currentStation = location.currentStation;
+        place.stationPosition = locations::stationPosition(location);
         if (place.tideStation != nullptr)
-            place.nearbyCurrent =
-                chart::currentStationNear({place.latitude, place.longitude, place.timeZone});
+            place.nearbyCurrent = locations::nearbyCurrentStation(location);
     }
     result.place = place;
     return result;

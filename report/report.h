@@ -116,8 +116,7 @@ template <class T> ArgumentCheck setOnce(std::optional<T>& field, T value) {
     return {};
 }
 
-// An argument as an error message echoes it: in single quotes, control characters and
-// backslashes written as \xNN and \\, so nothing typed can move the terminal's cursor.
+// An argument as an error message echoes it, as shell::quotedArgument writes it.
 std::string quoted(std::string_view text);
 
 // The option table, in usage order.
@@ -164,7 +163,12 @@ struct ReportPlace {
     const currents::CurrentStation* currentStation = nullptr;
     // A tide place's current station within currents::NearbyCurrentKm, whose slacks it lists.
     const currents::CurrentStation* nearbyCurrent = nullptr;
+    // A tide or current station's own position; latitude and longitude keep whole minutes.
+    std::optional<locations::DecimalPosition> stationPosition;
 };
+
+// The place's position in decimal degrees: a station's own, else its packed one.
+locations::DecimalPosition decimalPosition(const ReportPlace& place);
 
 // The place's current station for a JSON place record: ", \"currentStation\": {...}" with its
 // NOAA id, name, kind, reference, flood and ebb directions and licence, or for a tide place
@@ -287,6 +291,8 @@ std::string formatMonthCsv(const Report& report);
 
 // A place's packed coordinate as decimal degrees, east and north positive ("43.2", "-71.5333").
 std::string decimalDegreesText(std::int16_t packed, bool west_positive);
+// Decimal degrees as JSON and --list-places give them: at most four decimals, no trailing zeros.
+std::string decimalDegreesText(double degrees);
 
 // ---- Actions ---------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "shell/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "chart/chart.h"
@@ -68,7 +69,61 @@ void appendItems(std::vector<std::string>& lines, const std::string& lead,
     lines.push_back(fitted(line, width));
 }
 
+// Lines a wheel notch scrolls.
+constexpr int WheelLines = 3;
+
+// Shows rows of lines from first on, blanking the rest, and the hint in the bottom frame.
+void showLines(int window, const std::vector<std::string>& lines, int first, int rows) {
+    textui::windowClear(window);
+    const int count = static_cast<int>(lines.size());
+    for (int row = 0; row < rows && first + row < count; ++row)
+        textui::windowWriteAt(window, row, 1, lines[static_cast<std::size_t>(first + row)]);
+    const std::string hint = scrollHint(first, count, rows);
+    if (!hint.empty())
+        textui::windowTitleBottom(window, hint, textui::Placement::Right);
+}
+
 } // namespace
+
+int scrolledFirstLine(int first, int lineCount, int rows, int key, int wheelSteps) {
+    const int last = std::max(0, lineCount - rows);
+    int moved = first + wheelSteps * WheelLines;
+    switch (key) {
+    case textui::key::Up:
+        moved = first - 1;
+        break;
+    case textui::key::Down:
+        moved = first + 1;
+        break;
+    case textui::key::PgUp:
+        moved = first - rows;
+        break;
+    case textui::key::PgDn:
+        moved = first + rows;
+        break;
+    case textui::key::Home:
+        moved = 0;
+        break;
+    case textui::key::End:
+        moved = last;
+        break;
+    default:
+        break;
+    }
+    return std::clamp(moved, 0, last);
+}
+
+std::string scrollHint(int first, int lineCount, int rows) {
+    const bool above = first > 0;
+    const bool below = first + rows < lineCount;
+    if (above && below)
+        return " \x12 more ";
+    if (below)
+        return " \x19 more ";
+    if (above)
+        return " \x18 more ";
+    return "";
+}
 
 std::vector<std::string> currentLines(const chart::ChartPlace& place,
                                       const std::vector<chart::DaySummary>& days,
@@ -164,13 +219,26 @@ std::vector<std::string> tideLines(const chart::ChartPlace& place,
     return lines;
 }
 
-void showBestTimesWindow(const chart::ChartRequest& request) {
+std::vector<std::string> bestTimesWindowLines(const chart::ChartRequest& request, std::size_t width,
+                                              chart::ChartMode version,
+                                              chart::ScreenClass screenClass) {
     // The two days the chart shows by day: the start day and the next.
     const std::chrono::year_month_day start =
         date::civilDate(request.year, request.month, request.startDay);
     const std::vector<chart::DaySummary> days =
         chart::summarizeDays(request.place, start, 2, request.zone);
+    const platform::TimeZone zone =
+        platform::placeTimeZone(request.place.position.timeZone, request.zone);
+    std::vector<std::string> lines = tideLines(request.place, days, zone, request.units, width);
+    const std::vector<std::string> current =
+        currentLines(request.place, days, zone, chart::speedUnitFor(request.units), width);
+    lines.insert(lines.end(), current.begin(), current.end());
+    const std::vector<std::string> best = bestTimesLines(days, zone, width, version, screenClass);
+    lines.insert(lines.end(), best.begin(), best.end());
+    return lines;
+}
 
+void showBestTimesWindow(const chart::ChartRequest& request) {
     const std::uint8_t text_attr = textui::currentTextAttr();
     const std::uint8_t frame_attr = textui::currentFrameAttr();
     textui::setDefaultAttrs(TextAttr, FrameAttr);
@@ -183,26 +251,14 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     textui::windowTitleBottom(window, " Esc or B: back to the chart ");
     const int width = textui::windowLastColumn(window) + 1;
     const int rows = textui::windowLastRow(window) + 1;
-    const platform::TimeZone zone =
-        platform::placeTimeZone(request.place.position.timeZone, request.zone);
-    std::vector<std::string> lines =
-        tideLines(request.place, days, zone, request.units, static_cast<std::size_t>(width - 1));
-    const std::vector<std::string> current =
-        currentLines(request.place, days, zone, chart::speedUnitFor(request.units),
-                     static_cast<std::size_t>(width - 1));
-    lines.insert(lines.end(), current.begin(), current.end());
     // The scores as the chart on screen reads them.
     const chart::ChartState& chart_on_screen = chart::chartState();
-    const std::vector<std::string> best =
-        bestTimesLines(days, zone, static_cast<std::size_t>(width - 1), chart_on_screen.mode,
-                       chart_on_screen.screenClass);
-    lines.insert(lines.end(), best.begin(), best.end());
-    if (static_cast<int>(lines.size()) > rows) {
-        lines.resize(static_cast<std::size_t>(rows));
-        lines.back() = "  ...";
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        textui::windowWriteAt(window, static_cast<int>(i), 1, lines[i]);
+    const std::vector<std::string> lines =
+        bestTimesWindowLines(request, static_cast<std::size_t>(width - 1), chart_on_screen.mode,
+                             chart_on_screen.screenClass);
+    const int count = static_cast<int>(lines.size());
+    int first = 0;
+    showLines(window, lines, first, rows);
     // The cursor stays out of the window's way and comes back for the menu afterwards; the
     // window closes on every way out, the break key's included.
     struct Closer {
@@ -215,11 +271,19 @@ void showBestTimesWindow(const chart::ChartRequest& request) {
     } closer{window, textui::saveCursorPosition()};
     textui::setCursor(textui::ScreenRows, 0);
     for (;;) {
-        const textui::KeyPress key = textui::readKey(false);
-        if (key.extended)
-            continue;
-        if (key.code == textui::key::Esc || key.code == 'B' || key.code == 'b')
+        textui::PointerAction pointer;
+        const textui::KeyPress key = textui::readKeyOrPointer(pointer);
+        if (!key.extended && (key.code == textui::key::Esc || key.code == 'B' || key.code == 'b'))
             return;
+        const bool wheel = pointer.kind == textui::PointerAction::Kind::Wheel;
+        if (!key.extended && !wheel)
+            continue;
+        const int moved = scrolledFirstLine(first, count, rows, key.extended ? key.code : 0,
+                                            wheel ? pointer.wheelSteps : 0);
+        if (moved != first) {
+            first = moved;
+            showLines(window, lines, first, rows);
+        }
     }
 }
 

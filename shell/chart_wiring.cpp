@@ -18,7 +18,7 @@ chart::ChartPlace chartPlaceFrom(const locations::CurrentLocation& location,
         place.tideTimeOffset = location.tideTimeOffset;
         place.tideHeightPercent = location.tideHeightPercent;
         place.stationId = location.stationId;
-        place.nearbyCurrent = chart::currentStationNear(place.position);
+        place.nearbyCurrent = locations::nearbyCurrentStation(location);
     }
     if (location.currentStation != nullptr) {
         // A current station's chart is the tide version with its current in place of a tide.

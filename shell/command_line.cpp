@@ -42,8 +42,8 @@ CommandLine takeValue(std::string_view option, std::string_view value, Given& gi
             return refuse("--units: given twice");
         given.units = tides::heightUnitNamed(value);
         if (!given.units)
-            return refuse("--units: '" + std::string(value) +
-                          "' is not a unit of height (feet or metric)");
+            return refuse("--units: " + quotedArgument(value) +
+                          " is not a unit of height (feet or metric)");
         return {};
     }
     if (given.profile)
@@ -95,6 +95,83 @@ bool makeProfileFolder(const std::filesystem::path& profile) {
     return !error;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence of a character above U+009F at the start of
+// text, 0 where there is none (a stray or overlong byte, a surrogate, past U+10FFFF, cut short).
+std::size_t printableSequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        if (lead == 0xC2)
+            low = 0xA0; // U+0080-U+009F are control characters
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    }
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+void appendEscapedByte(std::string& out, unsigned char byte) {
+    constexpr char Hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += Hex[byte >> 4];
+    out += Hex[byte & 0xF];
+}
+
+// text with control characters and bytes that are no well-formed UTF-8 as \xNN, backslashes
+// doubled when withBackslashes.
+std::string escapedText(std::string_view text, bool withBackslashes) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            const std::size_t length = printableSequenceLength(text.substr(i));
+            if (length == 0)
+                appendEscapedByte(result, byte);
+            else
+                result += text.substr(i, length);
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F)
+            appendEscapedByte(result, byte);
+        else if (byte == '\\' && withBackslashes)
+            result += "\\\\";
+        else
+            result += static_cast<char>(byte);
+        ++i;
+    }
+    return result;
+}
+
+} // namespace
+
+std::string quotedArgument(std::string_view text) {
+    return "'" + escapedText(text, true) + "'";
+}
+
+std::string printableText(std::string_view text) {
+    return escapedText(text, false);
+}
+
 CommandLine parseCommandLine(std::span<const std::string_view> args, const char* environmentProfile,
                              const char* environmentUnits, const ProfileHome& where) {
     Given given;
@@ -111,8 +188,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args, const char*
                                                                         : std::string_view{};
         if (option.empty()) {
             if (arg.starts_with("-"))
-                return refuse("unknown option '" + std::string(arg) + "'");
-            return refuse("unexpected argument '" + std::string(arg) + "'");
+                return refuse("unknown option " + quotedArgument(arg));
+            return refuse("unexpected argument " + quotedArgument(arg));
         }
         std::string_view value;
         if (arg != option) {

@@ -24,7 +24,8 @@ std::optional<int> answerWithoutTerminal(const shell::CommandLine& line) {
         std::printf("tidewick %s\n", std::string(shell::programVersion()).c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     case shell::CommandAction::Refuse:
-        std::fprintf(stderr, "tidewick: %s\n%s", line.error.c_str(), shell::commandUsage().c_str());
+        std::fprintf(stderr, "tidewick: %s\n%s", shell::printableText(line.error).c_str(),
+                     shell::commandUsage().c_str());
         return 2;
     case shell::CommandAction::Run:
         break;

@@ -61,6 +61,15 @@ CommandLine parseCommandLine(std::span<const std::string_view> args, const char*
                              const char* environmentUnits,
                              const ProfileHome& where = profileHomeFromEnvironment());
 
+// An argument as an error message echoes it: in single quotes, control characters (C1 ones
+// too), bytes that are no well-formed UTF-8 and backslashes written as \xNN and \\, so nothing
+// given can move the terminal's cursor or garble its text.
+std::string quotedArgument(std::string_view text);
+// A message as an error line prints it: control characters and bytes that are no well-formed
+// UTF-8 as \xNN, the rest (backslashes too, so a quoted argument stays as it is) unchanged.
+// For messages that name a file or other text given to the program unquoted.
+std::string printableText(std::string_view text);
+
 // The unit of tide heights TIDEWICK_UNITS asks for (environmentUnits, null when unset):
 // "metric" gives metres, anything else (or nothing) feet.
 tides::HeightUnit heightUnitSetting(const char* environmentUnits);
@@ -181,8 +190,20 @@ std::vector<std::string> currentLines(const chart::ChartPlace& place,
                                       const std::vector<chart::DaySummary>& days,
                                       const platform::TimeZone& zone, chart::SpeedUnit unit,
                                       std::size_t width);
+// All the 'B' window's lines of the request's start day and the next: tide lines, current
+// lines, best times, each at most width characters, the scores on the given chart's scale.
+std::vector<std::string> bestTimesWindowLines(const chart::ChartRequest& request, std::size_t width,
+                                              chart::ChartMode version,
+                                              chart::ScreenClass screenClass);
+// The 'B' window's lines that do not fit its rows scroll: the first line shown after a key
+// (Up or Down a line, PgUp or PgDn a page, Home, End; extended keys) or wheelSteps notches (three
+// lines a notch, positive down), never past the last full page.
+int scrolledFirstLine(int first, int lineCount, int rows, int key, int wheelSteps);
+// The frame's hint of a window showing rows of lineCount lines from first on: empty when all
+// fit, else which way more lie (code page 437 arrows), always as wide.
+std::string scrollHint(int first, int lineCount, int rows);
 // 'B' on the chart: the best times of the request's start day and the next in a text window,
-// its tide heights in the request's units, until Esc or 'B'.
+// its tide heights in the request's units, until Esc or 'B'; what does not fit scrolls.
 void showBestTimesWindow(const chart::ChartRequest& request);
 // Whether the run has advised on the picture yet (once a run is enough for each advice).
 struct PictureAdvice {

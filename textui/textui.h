@@ -37,6 +37,7 @@ inline constexpr int ScreenCells = ScreenRows * ScreenColumns;
 namespace key {
 inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
 inline constexpr int Up = 72, Left = 75, Right = 77, Down = 80; // extended
+inline constexpr int Home = 71, PgUp = 73, End = 79, PgDn = 81; // extended
 } // namespace key
 
 // Frame styles: 1 single, 2 double across and single down, 3 double, 4 single across and

@@ -197,6 +197,10 @@ struct StationListing {
     std::int16_t longitude = 0;        // degrees * 100 + minutes, west positive
     const TideStation* tide = nullptr; // what to predict with
     std::int32_t referenceId = 0;      // a subordinate's reference; 0 for a reference station
+    // The position as the data gives it, decimal degrees, north and east positive: the packed
+    // fields above keep whole minutes only.
+    double latitudeDegrees = 0;
+    double longitudeDegrees = 0;
 };
 
 // NoaaStations: the stations of the New Hampshire coast and its neighbours, generated at build

@@ -176,7 +176,7 @@ void checkRows(const std::vector<Row>& rows, std::size_t first, std::size_t step
 
 TEST(ReferenceCorpus, EveryEventWithinAMinuteAndTheLitFraction) {
     const std::vector<Row> rows = readCorpus();
-    ASSERT_GT(rows.size(), 10000U);
+    ASSERT_GT(rows.size(), 150000U); // 15 places, every 7th day of 1900-2100
     // The rows in threads of their own, each taking every Threads-th row.
     constexpr std::size_t Threads = 6;
     std::array<RowResult, Threads> parts;

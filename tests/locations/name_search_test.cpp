@@ -187,8 +187,8 @@ TEST(SearchMatches, ExamplesOnTheBuiltInEdition) {
     EXPECT_EQ(
         itemTexts(locations::findMatches(db, "Boston")),
         (std::vector<std::string>{"Boston, Boston Harbor MA", "Boston Light, Boston Harbor MA",
-                                  "Boston Channel Light No, Boston Harbor B-C",
-                                  "Boston Hbr (Deer I. Lig, Boston Harbor B-C",
+                                  "Boston Channel Lt No.5, Boston Harbor B-C",
+                                  "Boston Hbr (Deer I. Lt), Boston Harbor B-C",
                                   "Boston Light, Boston Harbor B-C"}));
     EXPECT_EQ(itemTexts(locations::findMatches(db, "Fort Point")),
               (std::vector<std::string>{"Fort Point, Coastal Area", "Fort Popham, Kennebec ME",

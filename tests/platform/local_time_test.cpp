@@ -128,6 +128,38 @@ TEST(LocalTime, PosixRules) {
     EXPECT_EQ(zoneOffsetSecondsWest(timeZoneFromTz(eu)), -3600);
 }
 
+// Zones of one standard offset whose daylight rules differ, asked in turn within one year and
+// across a new year: each instant keeps its own zone's switches, and the offset alone agrees
+// with the full local time.
+TEST(LocalTime, AlternatingZonesKeepTheirOwnSwitches) {
+    const TimeZone second_sunday = timeZoneFromTz("EST5EDT,M3.2.0,M11.1.0");
+    const TimeZone first_april = timeZoneFromTz("EST5EDT,M4.1.0,M10.5.0");
+    const TimeZone by_year = timeZoneFromTz("EST5EDT");
+    struct Case {
+        Stamp at_utc;
+        bool second_sunday, first_april, by_year; // daylight time in each zone
+    };
+    const Case cases[] = {
+        { {2026, 3, 20, 12, 0, 0},  true, false,  true},
+        { {2026, 3, 20, 12, 0, 0},  true, false,  true},
+        {{2026, 10, 28, 12, 0, 0},  true, false,  true},
+        { {2027, 1, 1, 4, 59, 59}, false, false, false},
+        { {1986, 4, 10, 12, 0, 0},  true,  true, false},
+        {  {1974, 2, 1, 12, 0, 0}, false, false,  true},
+    };
+    for (const Case& c : cases) {
+        const Instant t = utc(c.at_utc);
+        SCOPED_TRACE(t);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(localTime(second_sunday, t).daylight, c.second_sunday);
+            EXPECT_EQ(localTime(first_april, t).daylight, c.first_april);
+            EXPECT_EQ(localTime(by_year, t).daylight, c.by_year);
+        }
+        for (const TimeZone* zone : {&second_sunday, &first_april, &by_year})
+            EXPECT_EQ(offsetSecondsWestAt(*zone, t), localTime(*zone, t).offsetSecondsWest);
+    }
+}
+
 TEST(LocalTime, MalformedPosixStrings) {
     for (const char* tz : {"", "5", "ES5", "EST5EDT,M4.1.0", "EST25", "EST5EDT,M13.1.0,M10.5.0",
                            "EST5EDT,M4.6.0,M10.5.0", "EST5EDT,M4.1.7,M10.5.0", "EST5EDT,J0,J300",

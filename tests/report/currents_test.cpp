@@ -145,6 +145,31 @@ TEST_F(ReportCurrents, ATidePlaceNearACurrentStationListsItsSlacks) {
                 Not(HasSubstr("slack water")));
 }
 
+TEST_F(ReportCurrents, StationsKeepTheirExactPositions) {
+    // The packed whole minutes would put Memorial Bridge at 43.0833, -70.75 and make Wood Island
+    // (0.77 km from the rounded spot) the Fort Point tide station's nearest current station.
+    EXPECT_THAT(
+        output({"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--json"}),
+        HasSubstr("\"latitude\": 4305, \"longitude\": 7045, \"timeZone\": 5, "
+                  "\"lat\": 43.0794, \"lon\": -70.7521"));
+    const std::vector<std::string_view> fort_point = {
+        "--place", "Fort Point", "--area", "Piscataqua NH", "--date", "2027-01-01", "--days", "1"};
+    std::vector<std::string_view> json = fort_point;
+    json.push_back("--json");
+    const std::string fort = output(json);
+    EXPECT_THAT(fort, HasSubstr("\"lat\": 43.0714, \"lon\": -70.7106"));
+    EXPECT_THAT(fort, HasSubstr("\"nearbyCurrentStation\": {\"id\": \"PIR0702\""));
+    std::vector<std::string_view> ical = fort_point;
+    ical.insert(ical.end(), {"--ical", path});
+    ASSERT_EQ(run(ical), 0);
+    EXPECT_THAT(file(), HasSubstr("\r\nGEO:43.071400;-70.710600\r\n"));
+    const std::string list = output({"--list-places"});
+    EXPECT_THAT(list, HasSubstr("\nMemorial Bridge\tPiscataqua\t43.0794\t-70.7521\n"));
+    EXPECT_THAT(list, HasSubstr("\nFort Point\tPiscataqua NH\t43.0714\t-70.7106\n"));
+    // The edition's own entries keep their packed positions.
+    EXPECT_THAT(list, HasSubstr("\nFort Point\tCoastal Area\t43.0667\t-70.7167\n"));
+}
+
 TEST_F(ReportCurrents, CalendarHasAnEventForEachSlackAndStrongestCurrent) {
     ASSERT_EQ(
         run({"--place", "Memorial Bridge", "--date", "2027-01-01", "--days", "1", "--ical", path}),

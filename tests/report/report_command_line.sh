@@ -46,6 +46,8 @@ pinned "$report" $place >"$work/out" 2>"$work/err" || fail "no --date: $(cat "$w
 grep -q '^start day: 2026-12-31 Thu' "$work/out" || fail "no --date does not start on the place's today"
 pinned "$report" --lat 5130 --lon 0 --zone 0 --date tomorrow >"$work/out" 2>&1
 grep -q '^start day: 2027-01-02 Sat' "$work/out" || fail "--date tomorrow at Greenwich is not 2 January"
+pinned "$report" --lat 5130 --lon 0 --zone 0 --date TOMORROW >"$work/out" 2>&1
+grep -q '^start day: 2027-01-02 Sat' "$work/out" || fail "--date TOMORROW is not taken as tomorrow"
 pinned "$report" --place Concord --date +10 --days 1 >"$work/out" 2>&1
 grep -q '^2027-01-10 Sun ' "$work/out" || fail "--date +10 is not ten days on"
 pinned "$report" --place Concord --month >"$work/out" 2>&1
@@ -59,7 +61,16 @@ expect 2 "tidewick-report: --date: '2101-01-01' is outside 1900-01-01 ... 2100-1
 expect 2 "tidewick-report: --date: 26-06-21 is not a date (YYYY-MM-DD, MM-DD, today)" $place --date 26-06-21
 expect 2 "tidewick-report: unknown option '--colour'" $place --date 1994-06-21 --colour
 expect 2 "tidewick-report: --zone needs a value HOURS" --lat 4312 --lon 7132 --zone
-expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point" --place "Dovr Point" --date 1994-06-21
+expect 2 "tidewick-report: --place: no place named 'Dovr Point'; close matches: Dover Point, Fort Point, Doyle Point, Lowe Point" --place "Dovr Point" --date 1994-06-21
+# Bytes that are no UTF-8 come back escaped, never raw; a station is found by its official name
+# and its NOAA id.
+expect 2 "tidewick-report: --place: no place named 'Dover\\xff'; close matches: Dover" --place "$(printf 'Dover\377')" --date 1994-06-21
+"$report" --place "Portsmouth Harbor Entrance" --date 2027-01-01 --days 1 >"$work/out" 2>"$work/err" ||
+    fail "--place by a station's official name: $(cat "$work/err")"
+grep -q '^place: Portsmouth Hbr Entrance' "$work/out" || fail "the official name finds another place"
+"$report" --place 8419870 --date 2027-01-01 --days 1 >"$work/out" 2>"$work/err" ||
+    fail "--place by a NOAA id: $(cat "$work/err")"
+grep -q '^station: NOAA 8419870, Seavey Island' "$work/out" || fail "the NOAA id finds another place"
 expect 1 "tidewick-report: cannot create $work: Is a directory" $place --date 1994-06-21 --printer 46 --out "$work"
 
 # A refused output is found before anything is written: standard output stays empty.

@@ -78,6 +78,8 @@ TEST(ReportStartDay, TodayIsThePlacesOwnDay) {
         {                       place, &greenwich, date::civilDate(2027,  0,  1)},
         {   with({"--date", "today"}),   &eastern, date::civilDate(2026, 11, 31)},
         {with({"--date", "tomorrow"}),   &eastern, date::civilDate(2027,  0,  1)},
+        {   with({"--date", "TODAY"}),   &eastern, date::civilDate(2026, 11, 31)}, // any case
+        {with({"--date", "Tomorrow"}),   &eastern, date::civilDate(2027,  0,  1)},
         {      with({"--date", "+0"}),   &eastern, date::civilDate(2026, 11, 31)},
         {     with({"--date", "+60"}),   &eastern, date::civilDate(2027,  2,  1)}, // 31 Dec + 60 = 1 March
         {   with({"--date", "05-04"}),   &eastern, date::civilDate(2027,  4,  4)}, // MM-DD stays absolute
@@ -261,6 +263,23 @@ TEST(ReportCsv, TidesInColumnsWithIsoTimes) {
     const Outcome inland =
         run({"--place", "Concord", "--date", "1994-06-21", "--days", "1", "--csv"});
     EXPECT_THAT(inland.out, Not(HasSubstr("tide")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportErrors, FileNamesInErrorsAreEscapedToo) {
+    // A file name is echoed by the file writer's message, unquoted: what the terminal would act
+    // on or garble comes out as \xNN there too.
+    const Outcome ical = run({"--place", "Concord", "--date", "2027-01-01", "--days", "1", "--ical",
+                              "/nonexistent/\x1b[2Jx\xff.ics"});
+    EXPECT_NE(ical.status, 0);
+    EXPECT_EQ(ical.err, "tidewick-report: cannot create /nonexistent/\\x1b[2Jx\\xff.ics: "
+                        "No such file or directory\n");
+    // The profile's name is quoted as every argument is.
+    const Outcome profile = run({"--place", "Concord", "--profile", "/\xc3"});
+    EXPECT_THAT(profile.err, testing::Not(testing::HasSubstr("\xc3")));
 }
 
 } // namespace

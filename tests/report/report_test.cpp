@@ -92,6 +92,11 @@ TEST(ReportOptions, RejectsBadArgumentsNamingThem) {
  // Control characters typed into an argument come back escaped, never raw.
         {                                 {"--colour\x1b[31m"},                     "unknown option '--colour\\x1b[31m'"},
         {                             {"--date", "06-2\x07\\"},                  "--date: '06-2\\x07\\\\' is not a date"},
+ // So do bytes that are no UTF-8 and C1 controls; well-formed text stays as it is.
+        {                         {"--zone", "5\xffmouth\xc3"},          "--zone: '5\\xffmouth\\xc3' is not a time zone"},
+        {                           {"--date", "\xc2\x9b[31m"},                 "--date: '\\xc2\\x9b[31m' is not a date"},
+        {               {"--zone", "Caf\xc3\xa9 \xe2\x80\x94"},
+         "--zone: 'Caf\xc3\xa9 \xe2\x80\x94' is not a time zone"                                                        },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -284,6 +289,44 @@ TEST_F(ReportPlaces, UnknownAndAmbiguousNamesListCandidates) {
     EXPECT_EQ(result.place->latitude, 4332);
 }
 
+TEST_F(ReportPlaces, AStationIsFoundByItsOfficialNameAndItsNoaaId) {
+    struct Case {
+        const char* query;
+        const char* place;      // the place's own (shortened) name
+        std::int32_t stationId; // a tide station's, else 0
+        const char* currentId;  // a current station's, else ""
+    } const cases[] = {
+        {                     "Portsmouth Harbor Entrance", "Portsmouth Hbr Entrance",       0, "PIR0701"},
+        {                    "portsmouth harbor entrance ", "Portsmouth Hbr Entrance",       0, "PIR0701"},
+        {                                        "PIR0705",         "Memorial Bridge",       0, "PIR0705"},
+        {                                       " pir0705",         "Memorial Bridge",       0, "PIR0705"},
+        {                                        "8419870",           "Seavey Island", 8419870,        ""},
+        {"Seavey Island, Portsmouth Harbor, New Hampshire",           "Seavey Island", 8419870,        ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const report::PlaceResult result = resolve({"--place", c.query});
+        ASSERT_TRUE(result.place) << result.check.message;
+        EXPECT_EQ(result.place->name, c.place);
+        EXPECT_EQ(result.place->stationId, c.stationId);
+        EXPECT_EQ(result.place->currentStation != nullptr ? result.place->currentStation->id : "",
+                  std::string_view(c.currentId));
+    }
+    // The edition's names keep their priority: Fort Point is the current station PIR0702's
+    // official name and the coastal entry's.
+    report::PlaceResult result = resolve({"--place", "Fort Point"});
+    ASSERT_TRUE(result.place) << result.check.message;
+    EXPECT_EQ(result.place->areaName, "Coastal Area");
+    // A station's official name a letter off is among the close matches, in quotes where it
+    // has a comma.
+    result = resolve({"--place", "Portsmouth Harbor Entrnce"});
+    EXPECT_FALSE(result.place);
+    EXPECT_THAT(result.check.message, HasSubstr(", Portsmouth Harbor Entrance"));
+    result = resolve({"--place", "Seavey Island, Portsmouth Harbr, New Hampshire"});
+    EXPECT_THAT(result.check.message,
+                HasSubstr("'Seavey Island, Portsmouth Harbor, New Hampshire'"));
+}
+
 TEST_F(ReportPlaces, CaseAndSurroundingBlanksDoNotCountUnlessAnExactNameMatches) {
     report::PlaceResult result = resolve({"--place", "  dover POINT "});
     ASSERT_TRUE(result.place) << result.check.message;
@@ -315,6 +358,8 @@ TEST_F(ReportPlaces, AWrongAreaListsTheAreasWithThatName) {
               "name: Belknap I-N, 'Special' Places");
     result = resolve({"--place", "Nowhere\x1b]0;x\x07"});
     EXPECT_THAT(result.check.message, HasSubstr("no place named 'Nowhere\\x1b]0;x\\x07'"));
+    result = resolve({"--place", "Ports\xffmouth\xe2\x80"});
+    EXPECT_THAT(result.check.message, HasSubstr("no place named 'Ports\\xffmouth\\xe2\\x80'"));
 }
 
 TEST_F(ReportPlaces, SpecialPlacesAreFoundByName) {

@@ -3,6 +3,7 @@
 #include "graphics/graphics.h"
 #include "terminal/headless.h"
 #include "terminal/picture.h"
+#include "textui/textui.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,108 @@ TEST(BestTimesWindow, ATidePlaceNearACurrentStationListsItsSlacks) {
     const chart::ChartPlace hampton = shell::chartPlaceFrom(
         chosenEntry(locations::coastalRegionIndex(database), "Hampton Harbor"), database);
     EXPECT_EQ(hampton.nearbyCurrent, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The window's inside rows and the width of its lines (rows 2-22 and columns 0-77, framed).
+constexpr int WindowRows = 19;
+constexpr std::size_t WindowWidth = 75;
+
+TEST(BestTimesWindow, LinesThatDoNotFitScrollAPageOrALineAtATime) {
+    namespace key = textui::key;
+    struct Case {
+        int first, lineCount, key, wheel, expected;
+    } const cases[] = {
+        { 0, 30, key::Down,  0,  1},
+        { 1, 30,   key::Up,  0,  0},
+        { 0, 30,   key::Up,  0,  0},
+        { 0, 30, key::PgDn,  0, 11},
+        { 5, 30, key::PgDn,  0, 11},
+        {11, 30, key::Down,  0, 11},
+        {11, 30, key::PgUp,  0,  0},
+        { 3, 30, key::Home,  0,  0},
+        { 0, 30,  key::End,  0, 11},
+        { 0, 30,         0,  1,  3},
+        {10, 30,         0,  1, 11},
+        { 4, 30,         0, -1,  1},
+        { 0, 30,         0, -2,  0},
+        { 0, 19, key::Down,  0,  0},
+        { 0, 10, key::PgDn,  0,  0},
+        { 0, 10,  key::End,  0,  0},
+        { 0, 30,       'x',  0,  0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::scrolledFirstLine(c.first, c.lineCount, WindowRows, c.key, c.wheel),
+                  c.expected)
+            << "from " << c.first << " of " << c.lineCount << ", key " << c.key << ", wheel "
+            << c.wheel;
+    // The hint in the frame says which way more lines lie, always as wide; none when all fit.
+    EXPECT_EQ(shell::scrollHint(0, 19, WindowRows), "");
+    EXPECT_EQ(shell::scrollHint(0, 30, WindowRows), " \x19 more ");
+    EXPECT_EQ(shell::scrollHint(5, 30, WindowRows), " \x12 more ");
+    EXPECT_EQ(shell::scrollHint(11, 30, WindowRows), " \x18 more ");
+}
+
+TEST(BestTimesWindow, ACurrentStationsSecondDayIsThereInFull) {
+    // On 10 January 2027 Memorial Bridge's current lines take seven rows: Monday's best times
+    // come after the window's 19 rows and are reached by scrolling, not cut off.
+    const auto& database = locations::builtInDatabase();
+    chart::ChartRequest request;
+    request.place = shell::chartPlaceFrom(
+        chosenEntry(locations::currentRegionIndex(database), "Memorial Bridge"), database);
+    request.year = 2027;
+    request.month = 0;
+    request.startDay = 10;
+    request.zone = platform::placeTimeZone(5, platform::defaultTimeZone());
+    const auto lines = shell::bestTimesWindowLines(
+        request, WindowWidth, chart::ChartMode::CoastalTide, chart::ScreenClass::Rows480);
+    ASSERT_GT(lines.size(), static_cast<std::size_t>(WindowRows));
+    std::size_t monday = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i].size(), WindowWidth) << lines[i];
+        EXPECT_EQ(lines[i].find("..."), std::string::npos) << lines[i];
+        if (lines[i].rfind("Mon 2027-01-11  rating ", 0) == 0)
+            monday = i;
+    }
+    ASSERT_LT(monday + 1, lines.size()) << "no heading for Monday";
+    EXPECT_TRUE(lines[monday + 1] == "  start  peak   end    score  reasons" ||
+                lines[monday + 1] == "  no best time reaches the threshold")
+        << lines[monday + 1];
+    // The last page, scrolled to with End, ends with Monday's last line.
+    const int last = shell::scrolledFirstLine(0, static_cast<int>(lines.size()), WindowRows,
+                                              textui::key::End, 0);
+    EXPECT_EQ(static_cast<std::size_t>(last + WindowRows), lines.size());
+    EXPECT_LE(static_cast<std::size_t>(last), monday);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BestTimesWindow, ATideStationsNearestCurrentIsFoundFromItsExactPosition) {
+    // Fort Point tide station 8423898 lies 0.46 km from Fort Point PIR0702; on its packed
+    // whole minutes Wood Island ACT0716 would look nearer.
+    const auto& database = locations::builtInDatabase();
+    const int region = locations::stationRegionIndex(database);
+    const auto areas = locations::tideAreas(database, region);
+    for (int a = 0; a < static_cast<int>(areas.size()); ++a)
+        for (int p = 0; p < static_cast<int>(areas[a].entries.size()); ++p) {
+            if (areas[a].entries[p].stationId != 8423898)
+                continue;
+            locations::CurrentLocation location;
+            location.regionIndex = static_cast<std::int16_t>(region);
+            location.areaIndex = static_cast<std::int16_t>(a);
+            location.placeIndex = static_cast<std::int16_t>(p);
+            locations::applySelection(location, database, locations::specialPlaces());
+            const chart::ChartPlace place = shell::chartPlaceFrom(location, database);
+            ASSERT_NE(place.nearbyCurrent, nullptr);
+            EXPECT_EQ(place.nearbyCurrent->id, "PIR0702");
+            return;
+        }
+    FAIL() << "no tide station 8423898";
 }
 
 } // namespace

@@ -35,21 +35,25 @@ std::vector<std::string_view> split(std::string_view text) {
 
 constexpr Case Cases[] = {
   // args, TIDEWICK_PROFILE, action, profile or error
-    {                       "",  nullptr,     CommandAction::Run,                       "userpro.fil"},
-    {                       "",       "",     CommandAction::Run,                       "userpro.fil"},
-    {                       "", "/e.fil",     CommandAction::Run,                            "/e.fil"},
-    {        "--profile|a.fil", "/e.fil",     CommandAction::Run,                             "a.fil"},
-    {      "--profile=b c.fil",  nullptr,     CommandAction::Run,                           "b c.fil"},
-    {       "--profile|--help",  nullptr,     CommandAction::Run,                            "--help"},
-    {                 "--help",  nullptr,    CommandAction::Help,                                  ""},
-    {  "--profile|a|--version",  nullptr, CommandAction::Version,                                  ""},
-    {        "--colour|--help",  nullptr,  CommandAction::Refuse,         "unknown option '--colour'"},
-    {                     "-h",  nullptr,  CommandAction::Refuse,               "unknown option '-h'"},
-    {                  "chart",  nullptr,  CommandAction::Refuse,       "unexpected argument 'chart'"},
-    {              "--profile",  nullptr,  CommandAction::Refuse,      "--profile needs a value FILE"},
-    {             "--profile=",  nullptr,  CommandAction::Refuse, "--profile: the file name is empty"},
-    {"--profile|a|--profile|b",  nullptr,  CommandAction::Refuse,            "--profile: given twice"},
-    {           "--profilex=a",  nullptr,  CommandAction::Refuse,     "unknown option '--profilex=a'"},
+    {                       "",  nullptr,     CommandAction::Run,"userpro.fil"                                                                 },
+    {                       "",       "",     CommandAction::Run,                           "userpro.fil"},
+    {                       "", "/e.fil",     CommandAction::Run,                                "/e.fil"},
+    {        "--profile|a.fil", "/e.fil",     CommandAction::Run,                                 "a.fil"},
+    {      "--profile=b c.fil",  nullptr,     CommandAction::Run,                               "b c.fil"},
+    {       "--profile|--help",  nullptr,     CommandAction::Run,                                "--help"},
+    {                 "--help",  nullptr,    CommandAction::Help,                                      ""},
+    {  "--profile|a|--version",  nullptr, CommandAction::Version,                                      ""},
+    {        "--colour|--help",  nullptr,  CommandAction::Refuse,             "unknown option '--colour'"},
+    {                     "-h",  nullptr,  CommandAction::Refuse,                   "unknown option '-h'"},
+    {                  "chart",  nullptr,  CommandAction::Refuse,           "unexpected argument 'chart'"},
+    {              "--profile",  nullptr,  CommandAction::Refuse,          "--profile needs a value FILE"},
+    {             "--profile=",  nullptr,  CommandAction::Refuse,     "--profile: the file name is empty"},
+    {"--profile|a|--profile|b",  nullptr,  CommandAction::Refuse,                "--profile: given twice"},
+    {           "--profilex=a",  nullptr,  CommandAction::Refuse,         "unknown option '--profilex=a'"},
+ // What the terminal would act on or garble comes back escaped, UTF-8 text as it is.
+    { "--c\x1b[2J\xff\xc2\x9b",  nullptr,  CommandAction::Refuse,
+     "unknown option '--c\\x1b[2J\\xff\\xc2\\x9b'"                                                       },
+    {          "caf\xc3\xa9\\",  nullptr,  CommandAction::Refuse, "unexpected argument 'caf\xc3\xa9\\\\'"},
 };
 
 TEST(CommandLine, ProfileHelpVersionAndRefusals) {
@@ -98,6 +102,7 @@ constexpr UnitsCase UnitsCases[] = {
     {"--units=",                     nullptr,        CommandAction::Refuse, Feet,   "''"},
     {"--units|furlongs",             "metric",       CommandAction::Refuse, Feet,   "'furlongs'"},
     {"--units|Metric",               nullptr,        CommandAction::Refuse, Feet,   "'Metric'"},
+    {"--units|m\xe9tre",             nullptr,        CommandAction::Refuse, Feet,   "'m\\xe9tre'"},
     {"--units|--help",               nullptr,        CommandAction::Refuse, Feet,   "'--help'"},
 };
 // clang-format on
@@ -183,6 +188,17 @@ TEST(CommandLine, UsageNamesEveryOption) {
     EXPECT_TRUE(usage.starts_with("usage: tidewick "));
     for (const char* option : {"--profile FILE", "--units UNIT", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommandLine, MessagesPrintOnlyWhatCannotMoveTheCursor) {
+    // Already quoted text stays as it is; raw control characters and broken UTF-8 do not.
+    EXPECT_EQ(shell::printableText("cannot create '\\\\x': no"), "cannot create '\\\\x': no");
+    EXPECT_EQ(shell::printableText("a\x1b[2J\nb\xe2\x82 \xe2\x82\xac"),
+              "a\\x1b[2J\\x0ab\\xe2\\x82 \xe2\x82\xac");
 }
 
 } // namespace

@@ -208,6 +208,9 @@ TEST(StationListing, TableIsTheListing) {
         EXPECT_EQ(station.state, row.fields[State]);
         EXPECT_EQ(station.latitude, packedDegrees(row.fields[Latitude]));
         EXPECT_EQ(station.longitude, packedDegrees(row.fields[Longitude]));
+        // The exact position too, as the table gives it.
+        EXPECT_EQ(station.latitudeDegrees, std::stod(row.fields[Latitude]));
+        EXPECT_EQ(station.longitudeDegrees, std::stod(row.fields[Longitude]));
         EXPECT_EQ(tides::findStationListing(station.id), &station);
         if (row.fields[Kind] == "reference") {
             EXPECT_EQ(station.referenceId, 0);

@@ -6,8 +6,7 @@ refraction model (pressure 0), the Sun's centre 50' below the horizon, the Moon'
 34' below it.
 
 Fifteen places spread over New Hampshire, taken from locations/data/nh_places.tsv by farthest
-point sampling, and every 7th day from 1900-01-01 to 2100-12-31, each day at one place in turn
-(the places rotate, so each one sees every 105th day and all seasons and phases).
+point sampling, each on every 7th day from 1900-01-01 to 2100-12-31.
 
 Each row is one local day of Eastern Standard Time (UTC-5, no daylight time), midnight to
 midnight: every event of a kind in seconds after that midnight, comma separated, "-" for none;
@@ -103,29 +102,32 @@ def seconds_field(times, start):
 def rows(places):
     sun, moon = ephem.Sun(), ephem.Moon()
     day = FIRST
-    index = 0
     while day <= LAST:
-        place = places[index % len(places)]
-        o = observer(place)
-        start = ephem.Date(datetime.datetime(day.year, day.month, day.day)) + ZONE_HOURS * ephem.hour
-        end = ephem.Date(start + 1)
-        o.horizon = "-0:50"
-        sun_rises = events(o, o.next_rising, sun, start, end, use_center=True)
-        sun_sets = events(o, o.next_setting, sun, start, end, use_center=True)
-        o.horizon = "-0:34"
-        moon_rises = events(o, o.next_rising, moon, start, end)
-        moon_sets = events(o, o.next_setting, moon, start, end)
-        o.horizon = "0"
-        upper = events(o, o.next_transit, moon, start, end)
-        lower = events(o, o.next_antitransit, moon, start, end)
-        moon.compute(ephem.Date(start + 0.5))  # geocentric, as the program's lit fraction
-        fields = [day.isoformat(), place[0], str(place[1]), str(place[2])]
-        fields += [seconds_field(t, start) for t in
-                   (sun_rises, sun_sets, moon_rises, moon_sets, upper, lower)]
-        fields.append("%.5f" % moon.moon_phase)
-        yield "\t".join(fields)
+        for place in places:
+            yield place_day(place, day, sun, moon)
         day += datetime.timedelta(days=STEP_DAYS)
-        index += 1
+
+
+def place_day(place, day, sun, moon):
+    """One row: the place's events of the local day and the lit fraction at its noon."""
+    o = observer(place)
+    start = ephem.Date(datetime.datetime(day.year, day.month, day.day)) + ZONE_HOURS * ephem.hour
+    end = ephem.Date(start + 1)
+    o.horizon = "-0:50"
+    sun_rises = events(o, o.next_rising, sun, start, end, use_center=True)
+    sun_sets = events(o, o.next_setting, sun, start, end, use_center=True)
+    o.horizon = "-0:34"
+    moon_rises = events(o, o.next_rising, moon, start, end)
+    moon_sets = events(o, o.next_setting, moon, start, end)
+    o.horizon = "0"
+    upper = events(o, o.next_transit, moon, start, end)
+    lower = events(o, o.next_antitransit, moon, start, end)
+    moon.compute(ephem.Date(start + 0.5))  # geocentric, as the program's lit fraction
+    fields = [day.isoformat(), place[0], str(place[1]), str(place[2])]
+    fields += [seconds_field(t, start) for t in
+               (sun_rises, sun_sets, moon_rises, moon_sets, upper, lower)]
+    fields.append("%.5f" % moon.moon_phase)
+    return "\t".join(fields)
 
 
 def generate():

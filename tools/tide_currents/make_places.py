@@ -4,7 +4,8 @@
 refuses a list whose areas or names break a rule of the picker, naming the station.
 
 Every station is a place of its waterway's area, named as the data names it and shortened by
-the tide stations' rule (the abbreviations of tools/tide_stations/extract.py, then a cut); a
+the tide stations' rule (`shortened` of tools/tide_stations/extract.py: its abbreviations, then
+a cut between words); a
 name two stations of one waterway share gets the station's id after it, the name shortened to
 leave it room. Areas follow WATERWAYS from the north-east;
 their places run north to south. A waterway with more places than a list shows is split into
@@ -19,7 +20,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tide_stations"))
-from extract import ABBREVIATIONS, MAX_LIST_ITEMS, PLACE_WIDTH  # noqa: E402  the stations' rule
+from extract import MAX_LIST_ITEMS, PLACE_WIDTH, shortened  # noqa: E402  the stations' rule
 
 WATERWAYS = ["Kennebec", "Casco Bay", "Piscataqua", "Great Bay", "Merrimack", "Cape Ann",
              "Salem Sound", "Boston Harbor", "Massachusetts Bay", "Cape Cod Canal",
@@ -56,15 +57,6 @@ def packed(degrees):
     """Decimal degrees as degrees * 100 + whole minutes (rounded half up), sign dropped."""
     minutes = int(abs(degrees) * 60 + 0.5)
     return minutes // 60 * 100 + minutes % 60
-
-
-def shortened(name, width=PLACE_WIDTH):
-    """The tide stations' rule for a width: their abbreviations in turn until it fits, then cut."""
-    for long, short in ABBREVIATIONS:
-        if len(name) <= width:
-            break
-        name = name.replace(long, short)
-    return name[:width].rstrip()
 
 
 def named(stations):

@@ -46,11 +46,14 @@ STATES = {"Maine": "ME", "New Hampshire": "NH", "Massachusetts": "MA", "Rhode Is
 PLACE_WIDTH = 23
 MAX_LIST_ITEMS = 23
 
-# Applied in turn, each only while the name is still too long.
+# Applied in turn, each only while the name is still too long; a word is replaced only as a
+# whole word ("Light", never the start of "Lighthouse").
 ABBREVIATIONS = [
     ("River", "R."), ("Island", "I."), ("Harbor", "Hbr"), ("Bridge", "Br"), ("bridge", "br"),
     ("entrance", "ent"), ("Sta. ", ""), ("south end", "S end"), ("Head", "Hd"), ("below", "blw"),
-    (", ", ","),
+    (", ", ","), ("Light", "Lt"), ("Entrance", "Ent"), ("Channel", "Chan"), ("Point", "Pt"),
+    ("Fort", "Ft"), ("Sound", "Snd"), ("Between", "betw"), ("Basin", "Bsn"), ("Works", "Wks"),
+    ("Ledge", "Ldg"), (" and ", " & "),
 ]
 
 # The areas of the region along the coast from the north-east: state and a test on latitude and
@@ -354,13 +357,45 @@ def listing_rows(listing, constants, stations):
     return out
 
 
-def shortened(name):
-    """A name cut to the picker's width: the abbreviations in turn until it fits, then cut."""
-    for long, short in ABBREVIATIONS:
-        if len(name) <= PLACE_WIDTH:
+def abbreviated(name, long, short):
+    """name with long replaced by short, a long that begins or ends with a letter only where it
+    is a whole word."""
+    before = r"(?<![A-Za-z])" if long[0].isalpha() else ""
+    after = r"(?![A-Za-z])" if long[-1].isalpha() else ""
+    return re.sub(before + re.escape(long) + after, lambda _: short, name)
+
+
+def cut_words(name, width):
+    """The words of name that fit width, cut only between words: "No." goes with the number
+    after it or not at all, an opened parenthesis is closed in what is kept or dropped with
+    what follows it, and no comma, ampersand or hyphen is left at the end."""
+    words = re.findall(r"No\. \S+|\S+", name)
+    kept = ""
+    for word in words:
+        longer = word if not kept else kept + " " + word
+        if len(longer) > width:
             break
-        name = name.replace(long, short)
-    return name[:PLACE_WIDTH].rstrip()
+        kept = longer
+    while True:
+        opened = kept.count("(") - kept.count(")")
+        if opened > 0:
+            kept = kept[:kept.rindex("(")]
+        kept = kept.rstrip(" ,&-")
+        if kept.count("(") <= kept.count(")"):
+            break
+    if not kept:  # a first word longer than the width: nothing else to do but cut it
+        kept = name[:width].rstrip()
+    return kept
+
+
+def shortened(name, width=PLACE_WIDTH):
+    """A name cut to the picker's width: the abbreviations in turn until it fits, then whole
+    words only."""
+    for long, short in ABBREVIATIONS:
+        if len(name) <= width:
+            break
+        name = abbreviated(name, long, short)
+    return name if len(name) <= width else cut_words(name, width)
 
 
 def area_of(state, latitude, longitude):

@@ -175,6 +175,7 @@ def read_listing(path, references):
             "id": row["station_id"], "name": row["name"], "state": row["state"],
             "latitude": packed(number(row["latitude"], where, "latitude", -90, 90)),
             "longitude": packed(number(row["longitude"], where, "longitude", -180, 0)),
+            "latitude_text": row["latitude"], "longitude_text": row["longitude"],
             "kind": row["kind"],
         }
         if row["kind"] == "reference":
@@ -238,8 +239,8 @@ def render_listing(rows, source_name):
     out += [
         "}};",
         "",
-        "// NOS id, official name, state, latitude, longitude, the station to predict with, and a",
-        "// subordinate's reference",
+        "// NOS id, official name, state, packed latitude and longitude, the station to predict",
+        "// with, a subordinate's reference, and the position in decimal degrees (east positive)",
         "inline constexpr std::array<StationListing, %d> TideStationListing = {{" % len(rows),
     ]
     k = 0
@@ -249,9 +250,9 @@ def render_listing(rows, source_name):
         else:
             tide, reference = "&SubordinateTideStations[%d]" % k, row["reference"]
             k += 1
-        out.append('    {%s, "%s", "%s", %d, %d, %s, %s},'
+        out.append('    {%s, "%s", "%s", %d, %d, %s, %s, %s, %s},'
                    % (row["id"], row["name"], row["state"], row["latitude"], row["longitude"],
-                      tide, reference))
+                      tide, reference, row["latitude_text"], row["longitude_text"]))
     out += ["}};", "", "// clang-format on"]
     return "\n".join(out) + "\n"
 
