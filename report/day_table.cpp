@@ -548,6 +548,21 @@ bool wantsCalendar(const Options& options) {
     return options.calendarPath.has_value();
 }
 
+namespace {
+
+// The longest day-table row, its end included.
+constexpr std::size_t RowCapacity = 512;
+
+// text left-aligned in a field of width characters and a space after it, as "%-*s ".
+void appendPadded(std::string& row, std::string_view text, std::size_t width) {
+    row += text;
+    if (text.size() < width)
+        row.append(width - text.size(), ' ');
+    row += ' ';
+}
+
+} // namespace
+
 std::string formatDayTable(const Report& report) {
     std::string text = "place: " + placeTitle(report.place) + "\n";
     if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
@@ -561,23 +576,32 @@ std::string formatDayTable(const Report& report) {
     std::string previous_zone;
     for (const DaySummary& day : report.summaries) {
         const std::string zone = zoneAtNoon(report, day);
-        char row[512];
-        std::snprintf(
-            row, sizeof row,
-            "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
-            date::isoDateText(day.date).c_str(), date::weekdayAbbreviation(day.date),
-            zone == previous_zone ? "" : zone.c_str(),
-            hhmmList(report, day, day.sky.sunRises).c_str(),
-            hhmmList(report, day, day.sky.sunSets).c_str(),
-            hhmmList(report, day, day.sky.moonRises).c_str(),
-            hhmmList(report, day, day.sky.moonSets).c_str(),
-            hhmmList(report, day, day.moonOverhead).c_str(),
-            hhmmList(report, day, day.moonUnderfoot).c_str(),
-            std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0,
-            static_cast<double>(day.sky.phasePercent), day.rating,
-            std::string(chart::ratingName(day.rating)).c_str(),
-            periodsText(report, day, chart::PeriodKind::Major).c_str(),
-            periodsText(report, day, chart::PeriodKind::Minor).c_str());
+        std::string row;
+        row.reserve(RowCapacity);
+        row += date::isoDateText(day.date);
+        row += ' ';
+        row += date::weekdayAbbreviation(day.date);
+        row += ' ';
+        appendPadded(row, zone == previous_zone ? std::string_view() : zone, 4);
+        appendPadded(row, hhmmList(report, day, day.sky.sunRises), 7);
+        appendPadded(row, hhmmList(report, day, day.sky.sunSets), 6);
+        appendPadded(row, hhmmList(report, day, day.sky.moonRises), 8);
+        appendPadded(row, hhmmList(report, day, day.sky.moonSets), 7);
+        appendPadded(row, hhmmList(report, day, day.moonOverhead), 8);
+        appendPadded(row, hhmmList(report, day, day.moonUnderfoot), 9);
+        appendPadded(row, astronomy::moonPhaseName(day.phase), 16);
+        char figures[64];
+        std::snprintf(figures, sizeof figures, "%4.0f %6.1f %d ", day.litFraction * 100.0,
+                      static_cast<double>(day.sky.phasePercent), day.rating);
+        row += figures;
+        appendPadded(row, chart::ratingName(day.rating), 4);
+        row += ' ';
+        appendPadded(row, periodsText(report, day, chart::PeriodKind::Major), 24);
+        row += periodsText(report, day, chart::PeriodKind::Minor);
+        row += '\n';
+        // The row was once written into a buffer of RowCapacity bytes, its last one the end.
+        if (row.size() >= RowCapacity)
+            row.resize(RowCapacity - 1);
         text += row;
         if (!day.tides.empty())
             text += "           tides: " + tidesText(report, day) + "\n";
