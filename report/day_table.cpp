@@ -590,10 +590,12 @@ std::string formatDayTable(const Report& report) {
         appendPadded(row, hhmmList(report, day, day.moonOverhead), 8);
         appendPadded(row, hhmmList(report, day, day.moonUnderfoot), 9);
         appendPadded(row, astronomy::moonPhaseName(day.phase), 16);
-        char figures[64];
-        std::snprintf(figures, sizeof figures, "%4.0f %6.1f %d ", day.litFraction * 100.0,
-                      static_cast<double>(day.sky.phasePercent), day.rating);
-        row += figures;
+        platform::appendWhole(row, day.litFraction * 100.0, 4);
+        row += ' ';
+        platform::appendTenths(row, day.sky.phasePercent, 6);
+        row += ' ';
+        row += std::to_string(day.rating);
+        row += ' ';
         appendPadded(row, chart::ratingName(day.rating), 4);
         row += ' ';
         appendPadded(row, periodsText(report, day, chart::PeriodKind::Major), 24);
@@ -619,14 +621,23 @@ std::string formatDayTable(const Report& report) {
     text += "rank date       start peak  end   score reasons\n";
     int rank = 0;
     for (const Ranked& entry : rankBestTimes(report)) {
-        char row[512];
-        std::snprintf(row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
-                      date::isoDateText(entry.day->date).c_str(),
-                      hhmm(report, *entry.day, entry.best->start).c_str(),
-                      hhmm(report, *entry.day, entry.best->peak).c_str(),
-                      hhmm(report, *entry.day, entry.best->end).c_str(),
-                      static_cast<double>(entry.best->score),
-                      reasonsText(entry.best->reasons).c_str());
+        std::string row;
+        row.reserve(RowCapacity);
+        appendPadded(row, std::to_string(++rank), 4);
+        row += date::isoDateText(entry.day->date);
+        row += ' ';
+        row += hhmm(report, *entry.day, entry.best->start);
+        row += ' ';
+        row += hhmm(report, *entry.day, entry.best->peak);
+        row += ' ';
+        row += hhmm(report, *entry.day, entry.best->end);
+        row += ' ';
+        platform::appendTenths(row, entry.best->score, 5);
+        row += ' ';
+        row += reasonsText(entry.best->reasons);
+        row += '\n';
+        if (row.size() >= RowCapacity)
+            row.resize(RowCapacity - 1);
         text += row;
     }
     if (rank == 0)
