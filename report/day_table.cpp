@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "date/calendar.h"
 #include "date/date.h"
@@ -561,20 +563,14 @@ void appendPadded(std::string& row, std::string_view text, std::size_t width) {
     row += ' ';
 }
 
-} // namespace
-
-std::string formatDayTable(const Report& report) {
-    std::string text = "place: " + placeTitle(report.place) + "\n";
-    if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
-        text += "station: NOAA " + std::to_string(station->id) + ", " + std::string(station->name) +
-                "\n";
-    if (report.place.tideStation != nullptr)
-        text += "tide heights: " + std::string(tides::unitSymbol(report.units)) + " above " +
-                std::string(tides::HeightDatum) + "\n";
-    text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
-            "phase            lit% elong% rating  major periods            minor periods\n";
-    std::string previous_zone;
-    for (const DaySummary& day : report.summaries) {
+// The rows of days begin ... end - 1, each with its tides and currents.
+std::string dayRows(const Report& report, std::size_t begin, std::size_t end) {
+    const std::vector<DaySummary>& days = report.summaries;
+    std::string text;
+    // A row names its zone only where it differs from the row before.
+    std::string previous_zone = begin == 0 ? std::string() : zoneAtNoon(report, days[begin - 1]);
+    for (std::size_t i = begin; i < end; ++i) {
+        const DaySummary& day = days[i];
         const std::string zone = zoneAtNoon(report, day);
         std::string row;
         row.reserve(RowCapacity);
@@ -611,6 +607,50 @@ std::string formatDayTable(const Report& report) {
             text += "           " + currentsLead(report.place) + currentsText(report, day) + "\n";
         previous_zone = zone;
     }
+    return text;
+}
+
+// Fewer rows than this are written on one thread: starting another would cost more.
+constexpr std::size_t RowsPerThread = 64;
+constexpr unsigned MostRowThreads = 4;
+
+// All the rows, written in contiguous parts on a few threads and joined in order: each row
+// depends only on its own day and on the zone of the day before.
+std::string allDayRows(const Report& report) {
+    const std::size_t count = report.summaries.size();
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const auto parts = static_cast<std::size_t>(std::min<std::size_t>(
+        {cores, MostRowThreads, std::max<std::size_t>(1, count / RowsPerThread)}));
+    if (parts <= 1)
+        return dayRows(report, 0, count);
+    std::vector<std::string> texts(parts);
+    std::vector<std::thread> threads;
+    for (std::size_t p = 1; p < parts; ++p)
+        threads.emplace_back([&report, &texts, p, parts, count] {
+            texts[p] = dayRows(report, p * count / parts, (p + 1) * count / parts);
+        });
+    texts[0] = dayRows(report, 0, count / parts);
+    for (std::thread& thread : threads)
+        thread.join();
+    std::string text = std::move(texts[0]);
+    for (std::size_t p = 1; p < parts; ++p)
+        text += texts[p];
+    return text;
+}
+
+} // namespace
+
+std::string formatDayTable(const Report& report) {
+    std::string text = "place: " + placeTitle(report.place) + "\n";
+    if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
+        text += "station: NOAA " + std::to_string(station->id) + ", " + std::string(station->name) +
+                "\n";
+    if (report.place.tideStation != nullptr)
+        text += "tide heights: " + std::string(tides::unitSymbol(report.units)) + " above " +
+                std::string(tides::HeightDatum) + "\n";
+    text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
+            "phase            lit% elong% rating  major periods            minor periods\n";
+    text += allDayRows(report);
 
     char heading[160];
     std::snprintf(heading, sizeof heading,
