@@ -3,6 +3,7 @@
 
 #include "chart/chart.h"
 #include "chart/detail/sky_days.h"
+#include "platform/cores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,6 +267,7 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
 // calling thread and starts none.
 constexpr int MinDaysPerThread = 16;
 constexpr unsigned MaxThreads = 16;
+constexpr unsigned ThreadsPerCore = 4;
 
 // A team of threads for the phases of one run: starting threads costs tens of microseconds
 // each, so a run starts them once. run() cuts a count into the team's contiguous parts, works
@@ -352,8 +354,10 @@ class DayWorkers {
 
 // How many parts a run of count days is cut into, on up to threads threads (0: a core each).
 unsigned partsFor(int count, unsigned threads) {
-    const unsigned cores =
-        threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned usable = platform::usableCores();
+    // A few threads a core when there are several: the parts are not equal and the column
+    // clock's thread runs beside them, so more, smaller parts keep every core busy to the end.
+    const unsigned cores = threads != 0 ? threads : usable == 1 ? 1 : usable * ThreadsPerCore;
     const auto by_work = static_cast<unsigned>(std::max(1, count / MinDaysPerThread));
     return std::min({cores, by_work, MaxThreads});
 }

@@ -14,6 +14,7 @@
 
 #include "date/calendar.h"
 #include "date/date.h"
+#include "platform/cores.h"
 #include "platform/local_time.h"
 #include "platform/number_text.h"
 #include "report/icalendar.h"
@@ -618,7 +619,7 @@ constexpr unsigned MostRowThreads = 4;
 // depends only on its own day and on the zone of the day before.
 std::string allDayRows(const Report& report) {
     const std::size_t count = report.summaries.size();
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const unsigned cores = platform::usableCores();
     const auto parts = static_cast<std::size_t>(std::min<std::size_t>(
         {cores, MostRowThreads, std::max<std::size_t>(1, count / RowsPerThread)}));
     if (parts <= 1)
