@@ -1,8 +1,13 @@
 // Nutation by Woolard's series, Newcomb's mean obliquity and the ecliptic-to-equatorial
-// conversion. Each keeps its last day number and result: one position evaluation asks for the
-// same day number more than once (the longitude and, through the conversion, the obliquity).
+// conversion. Each keeps the results of its last day numbers: one position evaluation asks for
+// the same day number more than once (the longitude and, through the conversion, the
+// obliquity), and a run of searches asks for some instants again after others.
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 #include "astronomy/astronomy.h"
@@ -14,24 +19,48 @@ namespace {
 constexpr double DegToRad = Pi / 180.0;
 constexpr double ArcsecToRad = 1.0 / 3600.0 * Pi / 180.0;
 
-struct NutationCache {
-    DayNumber d = 0.0;
-    Nutation value;
-};
-struct ObliquityCache {
-    DayNumber d = 0.0;
-    double value = 0.0;
-};
-struct TrueObliquityCache {
-    DayNumber d = 0.0;
+struct TrueObliquity {
     double sine = 0.0;
     double cosine = 1.0;
 };
 
+// The results of the last few day numbers, one slot for each by the bits of the day number:
+// the searches ask for some instants again with others in between. A day number is only
+// ever answered by its own result.
+template <typename Value> class DayCache {
+  public:
+    template <typename Compute> const Value& get(DayNumber d, Compute compute) {
+        Slot& slot = slots_[slotOf(d)];
+        if (!(slot.d == d)) // a NaN key, an empty slot, matches nothing
+            slot = Slot{d, compute(d)};
+        return slot.value;
+    }
+
+  private:
+    static constexpr std::size_t Slots = 64;
+    struct Slot {
+        DayNumber d = std::numeric_limits<DayNumber>::quiet_NaN();
+        Value value{};
+    };
+    static std::size_t slotOf(DayNumber d) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        bits ^= bits >> 29;
+        bits ^= bits >> 17;
+        return static_cast<std::size_t>(bits % Slots);
+    }
+    std::array<Slot, Slots> slots_{};
+};
+
+struct ObliquityCache {
+    DayNumber d = 0.0;
+    double value = 0.0;
+};
+
 // One of each per thread: runs in threads of their own never share one.
-thread_local std::optional<NutationCache> nutation_cache;
+thread_local DayCache<Nutation> nutation_cache;
 thread_local std::optional<ObliquityCache> obliquity_cache;
-thread_local std::optional<TrueObliquityCache> true_obliquity_cache;
+thread_local DayCache<TrueObliquity> true_obliquity_cache;
 
 Nutation computeNutation(DayNumber d) {
     double t = d / 36525.0;
@@ -79,9 +108,7 @@ Nutation computeNutation(DayNumber d) {
 } // namespace
 
 Nutation nutation(DayNumber d) {
-    if (!nutation_cache || nutation_cache->d != d)
-        nutation_cache = NutationCache{d, computeNutation(d)};
-    return nutation_cache->value;
+    return nutation_cache.get(d, computeNutation);
 }
 
 double meanObliquity(DayNumber d) {
@@ -94,12 +121,12 @@ double meanObliquity(DayNumber d) {
 }
 
 Equatorial eclipticToEquatorial(DayNumber d, double longitude_rad, double latitude_rad) {
-    if (!true_obliquity_cache || true_obliquity_cache->d != d) {
-        double eps = meanObliquity(d) + nutation(d).obliquity;
-        true_obliquity_cache = TrueObliquityCache{d, std::sin(eps), std::cos(eps)};
-    }
-    double sin_eps = true_obliquity_cache->sine;
-    double cos_eps = true_obliquity_cache->cosine;
+    const TrueObliquity& obliquity = true_obliquity_cache.get(d, [](DayNumber day) {
+        double eps = meanObliquity(day) + nutation(day).obliquity;
+        return TrueObliquity{std::sin(eps), std::cos(eps)};
+    });
+    double sin_eps = obliquity.sine;
+    double cos_eps = obliquity.cosine;
     double sy = std::sin(latitude_rad);
     double cy = std::cos(latitude_rad);
     if (std::fabs(cy) < 1e-20)

@@ -497,7 +497,8 @@ std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
 
 // count consecutive days from first at a place, on the clock of zone. The astronomy of each
 // calendar day and the moon's transits are computed once and shared by the overlapping charts;
-// the days are computed on up to threads threads (0: one a core), with the same result.
+// the days are computed on up to threads threads (0: one a core the process may run on), with the
+// same result.
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
                                       int count, const platform::TimeZone& zone,
                                       unsigned threads = 0);

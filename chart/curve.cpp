@@ -94,10 +94,37 @@ std::span<const SkyEvent> sunEvents(const SweepInput& input) {
                                    : std::span<const SkyEvent>();
 }
 
-void moonStep(const SweepInput& input, int c, int d, Runs& runs, ChartModel& model) {
+// Whether a body is up, given the first event at or after t (events.end() if none).
+bool upBefore(std::span<const SkyEvent> events, std::span<const SkyEvent>::iterator next,
+              double t) {
+    // The instant of a rise or a set itself counts as up.
+    if (next != events.end() && next->at == t)
+        return true;
+    if (next != events.begin())
+        return std::prev(next)->rise;
+    return next == events.end() || !next->rise;
+}
+
+// upAt for the columns of a sweep, whose instants only grow: the first event at or after the
+// column moves forward instead of being searched for again at every column.
+class UpCursor {
+  public:
+    explicit UpCursor(std::span<const SkyEvent> events) : events_(events), next_(events.begin()) {}
+    bool upAt(double t) {
+        while (next_ != events_.end() && next_->at < t)
+            ++next_;
+        return upBefore(events_, next_, t);
+    }
+
+  private:
+    std::span<const SkyEvent> events_;
+    std::span<const SkyEvent>::iterator next_;
+};
+
+void moonStep(const SweepInput& input, int c, int d, Runs& runs, UpCursor& sky, ChartModel& model) {
     const std::span<const SkyEvent> events = moonEvents(input);
     // The bar stops before the last column, where a run still open ends its texts.
-    const bool up_here = upAt(events, columnInstant(input, c));
+    const bool up_here = sky.upAt(columnInstant(input, c));
     const bool up = c < LastSweepColumn && up_here;
     if (up) {
         model.columns[static_cast<std::size_t>(c)].moonUp = true;
@@ -141,9 +168,9 @@ void sunsetWindow(ChartModel& model, int end) {
     addWindow(model, end - 5, end + 5, 2.0f, 0, ChartColumns - 1, ActivityFactor::Sunset);
 }
 
-void sunStep(const SweepInput& input, int c, int d, Runs& runs, ChartModel& model) {
+void sunStep(const SweepInput& input, int c, int d, Runs& runs, UpCursor& sky, ChartModel& model) {
     const std::span<const SkyEvent> events = sunEvents(input);
-    if (upAt(events, columnInstant(input, c))) {
+    if (sky.upAt(columnInstant(input, c))) {
         model.columns[static_cast<std::size_t>(c)].sunUp = true;
         if (runs.sunStart == 0) {
             runs.sunStart = c;
@@ -304,6 +331,8 @@ ChartModel sweepChart(const SweepInput& input) {
     Runs runs;
     TideTrack tide;
     CurrentTrack current;
+    UpCursor moon_sky(moonEvents(input));
+    UpCursor sun_sky(sunEvents(input));
     for (int c = 1; c <= LastSweepColumn; ++c) {
         model.activity[static_cast<std::size_t>(c)] += base;
         const ColumnTime time = input.clock[static_cast<std::size_t>(c)];
@@ -321,8 +350,8 @@ ChartModel sweepChart(const SweepInput& input) {
             if (time.hour == 0)
                 base = dayBaseActivity(input.days[d]);
         }
-        moonStep(input, c, d, runs, model);
-        sunStep(input, c, d, runs, model);
+        moonStep(input, c, d, runs, moon_sky, model);
+        sunStep(input, c, d, runs, sun_sky, model);
     }
     // The sun still up at the last column: its sunrise window, this time also when it was up
     // from column 1 without a known rise, and its sunset window where it truly sets.
@@ -375,12 +404,7 @@ void sweepColumns(const SweepInput& input, ActivityCurve& curve, SweepPainter& p
 bool upAt(std::span<const SkyEvent> events, double t) {
     const auto next = std::lower_bound(events.begin(), events.end(), t,
                                        [](const SkyEvent& e, double at) { return e.at < at; });
-    // The instant of a rise or a set itself counts as up.
-    if (next != events.end() && next->at == t)
-        return true;
-    if (next != events.begin())
-        return std::prev(next)->rise;
-    return next == events.end() || !next->rise;
+    return upBefore(events, next, t);
 }
 
 void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,

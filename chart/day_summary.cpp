@@ -3,6 +3,7 @@
 
 #include "chart/chart.h"
 #include "chart/detail/sky_days.h"
+#include "platform/cores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,11 +109,11 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
                   std::span<const astronomy::DayAstronomy, 4> window,
                   std::span<const ColumnTime, ChartColumns> clock, const SkyEvents& events,
                   const platform::TimeZone& zone, TideYear& tide_year) {
-    DayChart chart;
-    chart.firstColumn = firstColumnInstant(standardMidnight(date, zone));
+    const UtcSeconds first_column = firstColumnInstant(standardMidnight(date, zone));
+    std::vector<float> tide_feet;
     SweepInput input{window, clock, {}, 0.0f, {}, 0.0f, {}};
-    input.firstColumn = chart.firstColumn;
-    const auto first = static_cast<double>(chart.firstColumn);
+    input.firstColumn = first_column;
+    const auto first = static_cast<double>(first_column);
     const double last = first + static_cast<double>((LastSweepColumn - 1) * ColumnSeconds);
     const SkyEvents around{eventsAround(events.moon, first, last),
                            eventsAround(events.sun, first, last)};
@@ -123,7 +124,7 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
     std::size_t next_height = 0;
     std::vector<float> knots;
     if (mode == ChartMode::CoastalTide && place.currentStation != nullptr) {
-        knots = currentColumnKnots(*place.currentStation, chart.firstColumn);
+        knots = currentColumnKnots(*place.currentStation, first_column);
         input.currentKnots = [&knots, &next_height] { return knots[next_height++]; };
         const ChartLayout& rows = chartLayout(ScreenClass::Rows480);
         const float pixels_per_unit =
@@ -137,9 +138,9 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
         // The sweep asks for one height per column, in order: all of them at once is faster.
         tides::nextTideHeights(tide, heights);
         const float percent = static_cast<float>(place.tideHeightPercent) / 100.0f;
-        chart.tideFeet.reserve(LastSweepColumn);
+        tide_feet.reserve(LastSweepColumn);
         for (const float feet : heights)
-            chart.tideFeet.push_back(feet * percent);
+            tide_feet.push_back(feet * percent);
         input.tideHeight = [&heights, &next_height] { return heights[next_height++]; };
         // The VGA chart's rows, as the picture on screen has them.
         const ChartLayout& rows = chartLayout(ScreenClass::Rows480);
@@ -147,7 +148,8 @@ DayChart sweepDay(const ChartPlace& place, year_month_day date,
             static_cast<float>(rows.scaleHeight) / chartScaleTop(mode, place);
         input.tideRowFactor = tideRowFactor(place.tideHeightPercent, pixels_per_unit, 479);
     }
-    chart.model = sweepChart(input);
+    // The swept model is built in its place in the chart, not built and then copied there.
+    DayChart chart{first_column, sweepChart(input), std::move(tide_feet)};
     // A scale of 20 in the tide version undoes smoothCurve's division by 20: activity units.
     smoothCurve(chart.model.activity, 20, ChartMode::CoastalTide, {});
     return chart;
@@ -265,6 +267,7 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
 // calling thread and starts none.
 constexpr int MinDaysPerThread = 16;
 constexpr unsigned MaxThreads = 16;
+constexpr unsigned ThreadsPerCore = 4;
 
 // A team of threads for the phases of one run: starting threads costs tens of microseconds
 // each, so a run starts them once. run() cuts a count into the team's contiguous parts, works
@@ -351,8 +354,10 @@ class DayWorkers {
 
 // How many parts a run of count days is cut into, on up to threads threads (0: a core each).
 unsigned partsFor(int count, unsigned threads) {
-    const unsigned cores =
-        threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned usable = platform::usableCores();
+    // A few threads a core when there are several: the parts are not equal and the column
+    // clock's thread runs beside them, so more, smaller parts keep every core busy to the end.
+    const unsigned cores = threads != 0 ? threads : usable == 1 ? 1 : usable * ThreadsPerCore;
     const auto by_work = static_cast<unsigned>(std::max(1, count / MinDaysPerThread));
     return std::min({cores, by_work, MaxThreads});
 }

@@ -2,6 +2,7 @@
 // Figures for printf-style texts.
 
 #include <cmath>
+#include <string>
 
 namespace platform {
 
@@ -11,5 +12,14 @@ inline double withoutNegativeZero(double value, int decimals) {
     const double half = 0.5 * std::pow(10.0, -decimals);
     return std::fabs(value) < half ? 0.0 : value;
 }
+
+// printf's "%*.0f" of value, appended to text: the exact value rounded to a whole number,
+// halves to even, right-aligned in width characters; written by hand for the day table's
+// thousands of figures.
+void appendWhole(std::string& text, double value, int width);
+
+// printf's "%*.1f" of a float, appended to text. A float times ten is exact as a double, so
+// rounding that to a whole number rounds as printf does.
+void appendTenths(std::string& text, float value, int width);
 
 } // namespace platform

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "date/calendar.h"
 #include "date/date.h"
+#include "platform/cores.h"
 #include "platform/local_time.h"
 #include "platform/number_text.h"
 #include "report/icalendar.h"
@@ -548,6 +551,96 @@ bool wantsCalendar(const Options& options) {
     return options.calendarPath.has_value();
 }
 
+namespace {
+
+// The longest day-table row, its end included.
+constexpr std::size_t RowCapacity = 512;
+
+// text left-aligned in a field of width characters and a space after it, as "%-*s ".
+void appendPadded(std::string& row, std::string_view text, std::size_t width) {
+    row += text;
+    if (text.size() < width)
+        row.append(width - text.size(), ' ');
+    row += ' ';
+}
+
+// The rows of days begin ... end - 1, each with its tides and currents.
+std::string dayRows(const Report& report, std::size_t begin, std::size_t end) {
+    const std::vector<DaySummary>& days = report.summaries;
+    std::string text;
+    // A row names its zone only where it differs from the row before.
+    std::string previous_zone = begin == 0 ? std::string() : zoneAtNoon(report, days[begin - 1]);
+    for (std::size_t i = begin; i < end; ++i) {
+        const DaySummary& day = days[i];
+        const std::string zone = zoneAtNoon(report, day);
+        std::string row;
+        row.reserve(RowCapacity);
+        row += date::isoDateText(day.date);
+        row += ' ';
+        row += date::weekdayAbbreviation(day.date);
+        row += ' ';
+        appendPadded(row, zone == previous_zone ? std::string_view() : zone, 4);
+        appendPadded(row, hhmmList(report, day, day.sky.sunRises), 7);
+        appendPadded(row, hhmmList(report, day, day.sky.sunSets), 6);
+        appendPadded(row, hhmmList(report, day, day.sky.moonRises), 8);
+        appendPadded(row, hhmmList(report, day, day.sky.moonSets), 7);
+        appendPadded(row, hhmmList(report, day, day.moonOverhead), 8);
+        appendPadded(row, hhmmList(report, day, day.moonUnderfoot), 9);
+        appendPadded(row, astronomy::moonPhaseName(day.phase), 16);
+        platform::appendWhole(row, day.litFraction * 100.0, 4);
+        row += ' ';
+        platform::appendTenths(row, day.sky.phasePercent, 6);
+        row += ' ';
+        row += std::to_string(day.rating);
+        row += ' ';
+        appendPadded(row, chart::ratingName(day.rating), 4);
+        row += ' ';
+        appendPadded(row, periodsText(report, day, chart::PeriodKind::Major), 24);
+        row += periodsText(report, day, chart::PeriodKind::Minor);
+        row += '\n';
+        // The row was once written into a buffer of RowCapacity bytes, its last one the end.
+        if (row.size() >= RowCapacity)
+            row.resize(RowCapacity - 1);
+        text += row;
+        if (!day.tides.empty())
+            text += "           tides: " + tidesText(report, day) + "\n";
+        if (!day.currents.empty())
+            text += "           " + currentsLead(report.place) + currentsText(report, day) + "\n";
+        previous_zone = zone;
+    }
+    return text;
+}
+
+// Fewer rows than this are written on one thread: starting another would cost more.
+constexpr std::size_t RowsPerThread = 64;
+constexpr unsigned MostRowThreads = 4;
+
+// All the rows, written in contiguous parts on a few threads and joined in order: each row
+// depends only on its own day and on the zone of the day before.
+std::string allDayRows(const Report& report) {
+    const std::size_t count = report.summaries.size();
+    const unsigned cores = platform::usableCores();
+    const auto parts = static_cast<std::size_t>(std::min<std::size_t>(
+        {cores, MostRowThreads, std::max<std::size_t>(1, count / RowsPerThread)}));
+    if (parts <= 1)
+        return dayRows(report, 0, count);
+    std::vector<std::string> texts(parts);
+    std::vector<std::thread> threads;
+    for (std::size_t p = 1; p < parts; ++p)
+        threads.emplace_back([&report, &texts, p, parts, count] {
+            texts[p] = dayRows(report, p * count / parts, (p + 1) * count / parts);
+        });
+    texts[0] = dayRows(report, 0, count / parts);
+    for (std::thread& thread : threads)
+        thread.join();
+    std::string text = std::move(texts[0]);
+    for (std::size_t p = 1; p < parts; ++p)
+        text += texts[p];
+    return text;
+}
+
+} // namespace
+
 std::string formatDayTable(const Report& report) {
     std::string text = "place: " + placeTitle(report.place) + "\n";
     if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
@@ -558,33 +651,7 @@ std::string formatDayTable(const Report& report) {
                 std::string(tides::HeightDatum) + "\n";
     text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
             "phase            lit% elong% rating  major periods            minor periods\n";
-    std::string previous_zone;
-    for (const DaySummary& day : report.summaries) {
-        const std::string zone = zoneAtNoon(report, day);
-        char row[512];
-        std::snprintf(
-            row, sizeof row,
-            "%s %s %-4s %-7s %-6s %-8s %-7s %-8s %-9s %-16s %4.0f %6.1f %d %-4s  %-24s %s\n",
-            date::isoDateText(day.date).c_str(), date::weekdayAbbreviation(day.date),
-            zone == previous_zone ? "" : zone.c_str(),
-            hhmmList(report, day, day.sky.sunRises).c_str(),
-            hhmmList(report, day, day.sky.sunSets).c_str(),
-            hhmmList(report, day, day.sky.moonRises).c_str(),
-            hhmmList(report, day, day.sky.moonSets).c_str(),
-            hhmmList(report, day, day.moonOverhead).c_str(),
-            hhmmList(report, day, day.moonUnderfoot).c_str(),
-            std::string(astronomy::moonPhaseName(day.phase)).c_str(), day.litFraction * 100.0,
-            static_cast<double>(day.sky.phasePercent), day.rating,
-            std::string(chart::ratingName(day.rating)).c_str(),
-            periodsText(report, day, chart::PeriodKind::Major).c_str(),
-            periodsText(report, day, chart::PeriodKind::Minor).c_str());
-        text += row;
-        if (!day.tides.empty())
-            text += "           tides: " + tidesText(report, day) + "\n";
-        if (!day.currents.empty())
-            text += "           " + currentsLead(report.place) + currentsText(report, day) + "\n";
-        previous_zone = zone;
-    }
+    text += allDayRows(report);
 
     char heading[160];
     std::snprintf(heading, sizeof heading,
@@ -595,14 +662,23 @@ std::string formatDayTable(const Report& report) {
     text += "rank date       start peak  end   score reasons\n";
     int rank = 0;
     for (const Ranked& entry : rankBestTimes(report)) {
-        char row[512];
-        std::snprintf(row, sizeof row, "%-4d %s %s %s %s %5.1f %s\n", ++rank,
-                      date::isoDateText(entry.day->date).c_str(),
-                      hhmm(report, *entry.day, entry.best->start).c_str(),
-                      hhmm(report, *entry.day, entry.best->peak).c_str(),
-                      hhmm(report, *entry.day, entry.best->end).c_str(),
-                      static_cast<double>(entry.best->score),
-                      reasonsText(entry.best->reasons).c_str());
+        std::string row;
+        row.reserve(RowCapacity);
+        appendPadded(row, std::to_string(++rank), 4);
+        row += date::isoDateText(entry.day->date);
+        row += ' ';
+        row += hhmm(report, *entry.day, entry.best->start);
+        row += ' ';
+        row += hhmm(report, *entry.day, entry.best->peak);
+        row += ' ';
+        row += hhmm(report, *entry.day, entry.best->end);
+        row += ' ';
+        platform::appendTenths(row, entry.best->score, 5);
+        row += ' ';
+        row += reasonsText(entry.best->reasons);
+        row += '\n';
+        if (row.size() >= RowCapacity)
+            row.resize(RowCapacity - 1);
         text += row;
     }
     if (rank == 0)

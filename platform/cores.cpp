@@ -1,0 +1,18 @@
+#include "platform/cores.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace platform {
+
+unsigned usableCores() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&mask)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace platform
