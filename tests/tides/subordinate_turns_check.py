@@ -121,8 +121,8 @@ def main(argv):
         tzinfo=datetime.timezone(datetime.timedelta(hours=-5)))
     end = start + datetime.timedelta(days=days)
     failures = 0
-    for spec in argv[4:]:
-        station_id, place, area = spec.split(":")
+    for entry in argv[4:]:
+        station_id, place, area = entry.split(":")
         found = program_turns(report, place, area, start_text, days)
         expected = expected_turns(text, xml_text, int(station_id), start + EDGE, end - EDGE)
         worst_min = worst_ft = 0.0

@@ -12,6 +12,9 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tide_stations"))
+from tsv_rows import Refused, rows  # noqa: E402  the stations' TSV reading
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 COMMITTED = [ROOT / "currents/data/current_stations.tsv",
              ROOT / "currents/data/current_constituents.tsv"]
@@ -35,10 +38,6 @@ INTEGER = re.compile(r"^-?\d+$")
 MAX_TEXT = 80
 
 
-class Refused(Exception):
-    pass
-
-
 def number(text, where, what, low, high, pattern=NUMBER):
     if not pattern.match(text):
         raise Refused("%s: %s %r is not a number" % (where, what, text))
@@ -58,30 +57,6 @@ def text_field(text, where, what):
             or '"' in text or "\\" in text:
         raise Refused("%s: %s %r is not 1..%d plain characters" % (where, what, text, MAX_TEXT))
     return text
-
-
-def rows(path, header):
-    """(where, fields) of every data row of a TSV file after its comments and header."""
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    header_seen = False
-    for index, line in enumerate(lines, 1):
-        where = "%s line %d" % (path, index)
-        if line.startswith("#"):
-            continue
-        fields = line.split("\t")
-        if not header_seen:
-            if fields != header:
-                raise Refused("%s: header is not %s" % (where, "\t".join(header)))
-            header_seen = True
-            continue
-        if len(fields) != len(header):
-            raise Refused("%s: %d columns, expected %d" % (where, len(fields), len(header)))
-        yield where, fields
-    if not header_seen:
-        raise Refused("%s: no header line" % path)
 
 
 def read_stations(path):

@@ -9,36 +9,18 @@ Usage: make_places.py INPUT.tsv OUTPUT.inc
 import re
 import sys
 
+from tsv_rows import Refused, rows
+
 HEADER = ["area", "place", "station_id"]
 NAME_WIDTH = 23
 MAX_LIST_ITEMS = 23
 ZONE = 5  # every station of this coast keeps Eastern time
 
 
-class Refused(Exception):
-    pass
-
-
 def read_places(path):
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
     areas = {}
     ids = set()
-    header_seen = False
-    for index, line in enumerate(lines, 1):
-        where = "%s line %d" % (path, index)
-        if line.startswith("#"):
-            continue
-        fields = line.split("\t")
-        if not header_seen:
-            if fields != HEADER:
-                raise Refused("%s: header is not %s" % (where, "\t".join(HEADER)))
-            header_seen = True
-            continue
-        if len(fields) != len(HEADER):
-            raise Refused("%s: %d columns, expected %d" % (where, len(fields), len(HEADER)))
+    for where, fields in rows(path, HEADER):
         area, place, station_id = fields
         if not re.match(r"^[A-Za-z][A-Za-z .-]{0,17}$", area):
             raise Refused("%s: area name %r" % (where, area))

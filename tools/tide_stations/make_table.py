@@ -12,14 +12,12 @@ import decimal
 import re
 import sys
 
+from tsv_rows import Refused, rows
+
 HEADER = ["station_id", "name", "latitude", "longitude", "mean_level_ft", "scale_ft",
           "constituent", "speed_deg_h", "amplitude_ft", "greenwich_deg", "epoch_deg"]
 CONSTITUENT_COUNT = 37
 NUMBER = re.compile(r"^-?\d+(\.\d+)?$")
-
-
-class Refused(Exception):
-    pass
 
 
 def number(text, where, what, low, high):
@@ -42,24 +40,8 @@ def packed(degrees):
 
 
 def read_stations(path):
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
     stations = []
-    header_seen = False
-    for index, line in enumerate(lines, 1):
-        where = "%s line %d" % (path, index)
-        if line.startswith("#"):
-            continue
-        fields = line.split("\t")
-        if not header_seen:
-            if fields != HEADER:
-                raise Refused("%s: header is not %s" % (where, "\t".join(HEADER)))
-            header_seen = True
-            continue
-        if len(fields) != len(HEADER):
-            raise Refused("%s: %d columns, expected %d" % (where, len(fields), len(HEADER)))
+    for where, fields in rows(path, HEADER):
         row = dict(zip(HEADER, fields))
         if not row["station_id"].isdigit():
             raise Refused("%s: station id %r" % (where, row["station_id"]))
@@ -145,27 +127,10 @@ LEVEL_KINDS = {"ratio": "LevelCorrection::Ratio", "add": "LevelCorrection::Add"}
 def read_listing(path, references):
     """The listing's rows, checked: each station once, every subordinate's reference among the
     harmonic stations, corrections numbers of the right kind."""
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    rows = []
-    header_seen = False
-    for index, line in enumerate(lines, 1):
-        where = "%s line %d" % (path, index)
-        if line.startswith("#"):
-            continue
-        fields = line.split("\t")
-        if not header_seen:
-            if fields != LISTING_HEADER:
-                raise Refused("%s: header is not %s" % (where, "\t".join(LISTING_HEADER)))
-            header_seen = True
-            continue
-        if len(fields) != len(LISTING_HEADER):
-            raise Refused("%s: %d columns, expected %d" % (where, len(fields),
-                                                           len(LISTING_HEADER)))
+    listing = []
+    for where, fields in rows(path, LISTING_HEADER):
         row = dict(zip(LISTING_HEADER, fields))
-        if not row["station_id"].isdigit() or any(r["id"] == row["station_id"] for r in rows):
+        if not row["station_id"].isdigit() or any(r["id"] == row["station_id"] for r in listing):
             raise Refused("%s: station id %r missing or repeated" % (where, row["station_id"]))
         if not row["name"] or '"' in row["name"] or "\\" in row["name"]:
             raise Refused("%s: station name %r" % (where, row["name"]))
@@ -205,10 +170,10 @@ def read_listing(path, references):
             entry["scale"] = rounded(number(row["scale_ft"], where, "scale", 0, 300) * 10)
         else:
             raise Refused("%s: kind %r" % (where, row["kind"]))
-        rows.append(entry)
-    if not rows:
+        listing.append(entry)
+    if not listing:
         raise Refused("%s: no stations" % path)
-    return rows
+    return listing
 
 
 def render_listing(rows, source_name):
