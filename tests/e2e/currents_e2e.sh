@@ -8,15 +8,6 @@ e2e_init "$@"
 MENU_TEXT="A. Pick a location for predictions"
 WINDOW_TEXT="Esc or B: back to the chart"
 
-# letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
-letter_of() {
-    found=$(e2e_screen | awk -v item=". $1" '{
-        i = index($0, item)
-        if (i > 1) { print substr($0, i - 1, 1); exit }
-    }')
-    case "$found" in [A-Z]) echo "$found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
-}
-
 e2e_start 80 25
 e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
 # New Year's Day 2027 at noon, Eastern: the chart and its window show that day and the next.
@@ -25,18 +16,13 @@ e2e_run
 e2e_wait_text "Predictions for Allens Mills"
 
 # The region after the tide stations, its areas by waterway.
-e2e_keys A
-e2e_wait_text "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "Select an Area"
-e2e_keys "$(letter_of "Tidal Currents")"
+e2e_open_region_list
+e2e_keys "$(e2e_letter_of "Tidal Currents")"
 e2e_wait_text "Great Bay"
 e2e_shows "Boston Harbor B-C" || e2e_fail "the areas do not list Boston Harbor by letters"
-e2e_keys "$(letter_of "Piscataqua")"
+e2e_keys "$(e2e_letter_of "Piscataqua")"
 e2e_wait_text "Memorial Bridge"
-e2e_keys "$(letter_of "Memorial Bridge")"
+e2e_keys "$(e2e_letter_of "Memorial Bridge")"
 e2e_wait_text "Predictions for Memorial Bridge on "
 e2e_wait_text "NOAA PIR0705: Memorial Bridge"
 e2e_wait_text "Located 43°05' N, 70°45' W; Time Zone 5"

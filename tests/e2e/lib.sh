@@ -221,3 +221,23 @@ e2e_check_modes_back() {
     [ "$modes" = "0 1 0" ] ||
         e2e_fail "alternate screen, cursor or mouse mode not restored (flags $modes)"
 }
+
+# e2e_letter_of ITEM: the letter of a pick-list item shown on the screen ("A. Belknap" gives A).
+e2e_letter_of() {
+    e2e_found=$(e2e_screen | awk -v item=". $1" '{
+        i = index($0, item)
+        if (i > 1) { print substr($0, i - 1, 1); exit }
+    }')
+    case "$e2e_found" in [A-Z]) echo "$e2e_found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
+}
+
+# e2e_open_region_list: from the main menu, the location picker stepped back to its list of
+# regions (the picker opens at the current place's list).
+e2e_open_region_list() {
+    e2e_keys A
+    e2e_wait_text "ENT keeps ESC exits"
+    e2e_keys Left
+    e2e_wait_gone "ENT keeps ESC exits"
+    e2e_keys Left
+    e2e_wait_gone "Select an Area"
+}

@@ -9,15 +9,6 @@ e2e_init "$@"
 MENU_TEXT="A. Pick a location for predictions"
 
 
-# letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
-letter_of() {
-    found=$(e2e_screen | awk -v item=". $1" '{
-        i = index($0, item)
-        if (i > 1) { print substr($0, i - 1, 1); exit }
-    }')
-    case "$found" in [A-Z]) echo "$found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
-}
-
 e2e_start 80 25
 e2e_run --profile "$E2E_DIR/userpro.fil" # named: the working folder has none yet
 e2e_wait_text "Tidewick's Fishin' Predictions"
@@ -32,28 +23,23 @@ e2e_wait_gone "ENT keeps ESC exits"
 e2e_wait_text " Select an Area "
 e2e_keys Left
 e2e_wait_gone " Select an Area "
-e2e_keys "$(letter_of "Coastal Area")"
+e2e_keys "$(e2e_letter_of "Coastal Area")"
 e2e_wait_text " Select an Area "
 e2e_keys A # the coastal area is the first item of the group's area list
 e2e_wait_text "Hampton Harbor"
-e2e_keys "$(letter_of "Hampton Harbor")"
+e2e_keys "$(e2e_letter_of "Hampton Harbor")"
 e2e_wait_text "Predictions for Hampton Harbor on "
 e2e_wait_text "Coastal Area, New Hampshire"
 e2e_wait_text "Located 42°54' N, 70°49' W; Time Zone 5"
 
 # The region after the coastal group: the tide stations, each a place of its own, named and
 # numbered as the tide service has it; its chart draws its own tide.
-e2e_keys A
-e2e_wait_text "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "Select an Area"
-e2e_keys "$(letter_of "Tide Stations")"
+e2e_open_region_list
+e2e_keys "$(e2e_letter_of "Tide Stations")"
 e2e_wait_text "Boston Harbor MA"
-e2e_keys "$(letter_of "Boston Harbor MA")"
+e2e_keys "$(e2e_letter_of "Boston Harbor MA")"
 e2e_wait_text "Boston Light"
-e2e_keys "$(letter_of "Boston Light")"
+e2e_keys "$(e2e_letter_of "Boston Light")"
 e2e_wait_text "Predictions for Boston Light on "
 e2e_wait_text "NOAA 8444162: Boston Light, Boston Harbor, Massachusetts"
 e2e_wait_text "Located 42°20' N, 70°54' W; Time Zone 5"
@@ -67,7 +53,7 @@ e2e_keys D
 e2e_wait_text "Please input a name for searching:"
 e2e_keys Concord Enter
 e2e_wait_text "Concord, Merrimack A-C"
-e2e_keys "$(letter_of "Concord, Merrimack A-C")"
+e2e_keys "$(e2e_letter_of "Concord, Merrimack A-C")"
 e2e_wait_text "Predictions for Concord on "
 e2e_wait_text "Located 43°12' N, 71°32' W; Time Zone 5"
 
@@ -118,7 +104,7 @@ e2e_keys A
 e2e_wait_text "ENT keeps ESC exits"
 e2e_keys Left
 e2e_wait_gone "ENT keeps ESC exits"
-e2e_keys "$(letter_of "'Special' Places")"
+e2e_keys "$(e2e_letter_of "'Special' Places")"
 e2e_wait_text "ENT keeps ESC exits"
 e2e_wait_text "A. Camp"
 e2e_keys A

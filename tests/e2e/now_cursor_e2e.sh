@@ -17,15 +17,6 @@ e2e_init "$@"
 MENU_TEXT="A. Pick a location for predictions"
 STEPS_TO_NOW=190
 
-# letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
-letter_of() {
-    found=$(e2e_screen | awk -v item=". $1" '{
-        i = index($0, item)
-        if (i > 1) { print substr($0, i - 1, 1); exit }
-    }')
-    case "$found" in [A-Z]) echo "$found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
-}
-
 # step KEY: one cursor key, and the picture changes (the cursor line and its time move).
 step() {
     e2e_screen >"$E2E_DIR/before.step"
@@ -98,17 +89,12 @@ back_to_first_column $((STEPS_TO_NOW + 1))
 leave_chart
 
 # At a tide station the readout goes on to the tide.
-e2e_keys A
-e2e_wait_text "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "Select an Area"
-e2e_keys "$(letter_of "Tide Stations")"
+e2e_open_region_list
+e2e_keys "$(e2e_letter_of "Tide Stations")"
 e2e_wait_text "Shoals-Hampton NH"
-e2e_keys "$(letter_of "Shoals-Hampton NH")"
+e2e_keys "$(e2e_letter_of "Shoals-Hampton NH")"
 e2e_wait_text "Hampton Harbor"
-e2e_keys "$(letter_of "Hampton Harbor")"
+e2e_keys "$(e2e_letter_of "Hampton Harbor")"
 e2e_wait_text "Predictions for Hampton Harbor on June 15, 2027"
 open_chart
 step Right

@@ -11,15 +11,6 @@ second="$E2E_SOCKET-second"
 trap 'tmux -L "$second" kill-server >/dev/null 2>&1 || true; E2E_SOCKET=$first; e2e_cleanup' EXIT
 on() { E2E_SOCKET=$1; }
 
-# letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
-letter_of() {
-    found=$(e2e_screen | awk -v item=". $1" '{
-        i = index($0, item)
-        if (i > 1) { print substr($0, i - 1, 1); exit }
-    }')
-    case "$found" in [A-Z]) echo "$found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
-}
-
 # run_as NAME: the program from the current session's shell, its exit status in status.NAME.
 run_as() {
     rm -f "$E2E_DIR/status.$1"
@@ -55,7 +46,7 @@ e2e_keys Right
 e2e_wait_text "M. HP LaserJet"
 e2e_keys m
 e2e_wait_text "Connect to"
-e2e_keys "$(letter_of LPT2)"
+e2e_keys "$(e2e_letter_of LPT2)"
 e2e_wait_gone "Connect to"
 case "$(e2e_row 19)" in *"HP LaserJet » LPT2"*) ;; *) e2e_fail "row 19 reads: $(e2e_row 19)" ;; esac
 

@@ -9,15 +9,6 @@ MENU_TEXT="A. Pick a location for predictions"
 WINDOW_TEXT="Esc or B: back to the chart"
 STATION="NOAA 8429489: Hampton Harbor, New Hampshire"
 
-# letter_of TEXT: the letter of the pick-list item showing TEXT ("X. TEXT" on the pane).
-letter_of() {
-    found=$(e2e_screen | awk -v item=". $1" '{
-        i = index($0, item)
-        if (i > 1) { print substr($0, i - 1, 1); exit }
-    }')
-    case "$found" in [A-Z]) echo "$found" ;; *) e2e_fail "no pick-list item '$1'" ;; esac
-}
-
 # start ARGS...: runs the program with ARGS from the pane's shell, until its menu shows.
 start() {
     rm -f "$E2E_DIR/status"
@@ -58,17 +49,12 @@ e2e_keys "export TIDEWICK_PIXELS=symbols" Enter
 start "TIDEWICK_UNITS=feet '$E2E_PROGRAM' --units metric"
 
 # The station through the picker: the region of the tide stations, its area, the station.
-e2e_keys A
-e2e_wait_text "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "ENT keeps ESC exits"
-e2e_keys Left
-e2e_wait_gone "Select an Area"
-e2e_keys "$(letter_of "Tide Stations")"
+e2e_open_region_list
+e2e_keys "$(e2e_letter_of "Tide Stations")"
 e2e_wait_text "Shoals-Hampton NH"
-e2e_keys "$(letter_of "Shoals-Hampton NH")"
+e2e_keys "$(e2e_letter_of "Shoals-Hampton NH")"
 e2e_wait_text "Hampton Harbor"
-e2e_keys "$(letter_of "Hampton Harbor")"
+e2e_keys "$(e2e_letter_of "Hampton Harbor")"
 e2e_wait_text "$STATION"
 e2e_wait_text "$MENU_TEXT"
 
