@@ -12,6 +12,16 @@ cd "$(dirname "$0")/.."
 command -v faketime >/dev/null 2>&1 || { echo "no faketime (Debian package faketime)" >&2; exit 2; }
 [ "$#" -gt 0 ] || set -- -j 8
 
+# faketime names its semaphore and shared memory after its process id; ones left by a run that
+# was killed make a later wrapper with the same id fail ("sem_open: File exists").
+remove_stale_faketime_files() {
+    for f in /dev/shm/sem.faketime_sem_* /dev/shm/faketime_shm_*; do
+        [ -e "$f" ] || continue
+        pid=${f##*_}
+        kill -0 "$pid" 2>/dev/null || rm -f "$f"
+    done
+}
+
 failed=""
 # TZ of the run | the instant on that zone's clock
 for run in "UTC|2027-01-01 02:30:00" "Asia/Tokyo|2027-01-01 02:30:00" \
@@ -20,6 +30,7 @@ for run in "UTC|2027-01-01 02:30:00" "Asia/Tokyo|2027-01-01 02:30:00" \
     zone=${run%%|*}
     instant=${run#*|}
     echo "==== TZ=$zone faketime '$instant'"
+    remove_stale_faketime_files
     if TZ=$zone faketime "$instant" ctest --preset asan "$@"; then
         echo "==== passed: TZ=$zone $instant"
     else
