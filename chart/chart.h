@@ -17,6 +17,7 @@
 
 #include "astronomy/astronomy.h"
 #include "currents/currents.h"
+#include "platform/cores.h"
 #include "platform/local_time.h"
 #include "platform/result.h"
 #include "tides/tides.h"
@@ -502,6 +503,13 @@ std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
                                       int count, const platform::TimeZone& zone,
                                       unsigned threads = 0);
+// The same on a team the caller made for its run (its threads then serve the run's other work).
+std::vector<DaySummary> summarizeDays(const ChartPlace& place, std::chrono::year_month_day first,
+                                      int count, const platform::TimeZone& zone,
+                                      platform::WorkTeam& team);
+// The threads a run of count days is worth, up to threads (0: one a usable core): a short run
+// (the days of one chart) stays on the calling thread.
+unsigned summaryThreads(int count, unsigned threads = 0);
 
 // The astronomy of one chart: its four days (the day before the start day to two days after
 // it), the rises and sets from the day before the first to the day after the last, so that a

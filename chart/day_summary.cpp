@@ -6,11 +6,11 @@
 #include "platform/cores.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 namespace chart {
@@ -94,12 +94,16 @@ const CurrentBonusSpeeds& bonusSpeedsOf(TideYear& cache, const currents::Current
 // before first to the first set after last (the whole list where it has none). The sweep
 // finds the same answers in them as in the whole run's, with far fewer to search.
 std::vector<SkyEvent> eventsAround(const std::vector<SkyEvent>& events, double first, double last) {
+    const auto later = [](double t, const SkyEvent& e) { return t < e.at; };
     auto begin = events.begin();
-    for (auto e = events.begin(); e != events.end() && e->at <= first; ++e)
-        if (e->rise)
+    for (auto e = std::upper_bound(events.begin(), events.end(), first, later);
+         e != events.begin();)
+        if ((--e)->rise) {
             begin = e;
-    auto end = std::find_if(begin, events.end(),
-                            [last](const SkyEvent& e) { return e.at > last && !e.rise; });
+            break;
+        }
+    auto end = std::find_if(std::upper_bound(begin, events.end(), last, later), events.end(),
+                            [](const SkyEvent& e) { return !e.rise; });
     if (end != events.end())
         ++end;
     return {begin, end};
@@ -267,99 +271,56 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
 // calling thread and starts none.
 constexpr int MinDaysPerThread = 16;
 constexpr unsigned MaxThreads = 16;
-constexpr unsigned ThreadsPerCore = 4;
 
-// A team of threads for the phases of one run: starting threads costs tens of microseconds
-// each, so a run starts them once. run() cuts a count into the team's contiguous parts, works
-// the first on the calling thread and returns when every part is done.
-class DayWorkers {
-  public:
-    explicit DayWorkers(unsigned parts) : parts_(std::max(1u, parts)) {
-        threads_.reserve(parts_ - 1);
-        for (unsigned part = 1; part < parts_; ++part)
-            threads_.emplace_back([this, part] { serve(part); });
-    }
-    ~DayWorkers() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        start_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
-    }
-    DayWorkers(const DayWorkers&) = delete;
-    DayWorkers& operator=(const DayWorkers&) = delete;
-
-    unsigned parts() const { return parts_; }
-
-    // Calls work(index, part) for every index below count.
-    void run(int count, const std::function<void(int, unsigned)>& work) {
-        if (parts_ == 1) {
-            for (int i = 0; i < count; ++i)
-                work(i, 0u);
-            return;
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            work_ = &work;
-            count_ = count;
-            pending_ = parts_ - 1;
-            ++generation_;
-        }
-        start_.notify_all();
-        runPart(work, count, 0);
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return pending_ == 0; });
-    }
-
-  private:
-    void runPart(const std::function<void(int, unsigned)>& work, int count, unsigned part) const {
-        const auto begin = [count, this](unsigned p) {
-            return static_cast<int>(static_cast<long long>(count) * p / parts_);
-        };
-        for (int i = begin(part); i < begin(part + 1); ++i)
-            work(i, part);
-    }
-
-    void serve(unsigned part) {
-        std::uint64_t seen = 0;
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            start_.wait(lock, [this, seen] { return stopping_ || generation_ != seen; });
-            if (stopping_)
-                return;
-            seen = generation_;
-            const std::function<void(int, unsigned)>& work = *work_;
-            const int count = count_;
-            lock.unlock();
-            runPart(work, count, part);
-            lock.lock();
-            if (--pending_ == 0)
-                done_.notify_one();
-        }
-    }
-
-    const unsigned parts_;
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable start_;
-    std::condition_variable done_;
-    const std::function<void(int, unsigned)>* work_ = nullptr;
-    int count_ = 0;
-    unsigned pending_ = 0;
-    std::uint64_t generation_ = 0;
-    bool stopping_ = false;
+// Frees storage taken by operator new alone.
+struct RawDelete {
+    void operator()(ColumnTime* storage) const { ::operator delete(storage); }
 };
 
-// How many parts a run of count days is cut into, on up to threads threads (0: a core each).
-unsigned partsFor(int count, unsigned threads) {
-    const unsigned usable = platform::usableCores();
-    // A few threads a core when there are several: the parts are not equal and the column
-    // clock's thread runs beside them, so more, smaller parts keep every core busy to the end.
-    const unsigned cores = threads != 0 ? threads : usable == 1 ? 1 : usable * ThreadsPerCore;
-    const auto by_work = static_cast<unsigned>(std::max(1, count / MinDaysPerThread));
-    return std::min({cores, by_work, MaxThreads});
+std::size_t columnClockEntries(int charts) {
+    return static_cast<std::size_t>((charts - 1) * ColumnsPerDay + ChartColumns);
+}
+
+// The zone is asked once every Stride columns; the columns between two answers with the same
+// offset follow from it (clocks change at most once in an hour), the others are asked one by one.
+constexpr std::size_t ClockStride = 10;
+// Entries of the clock a piece of the run fills on a thread: ten days.
+constexpr std::size_t ClockPieceEntries = 10 * ColumnsPerDay;
+static_assert(ClockPieceEntries % ClockStride == 0);
+
+// Entries begin ... end - 1 of a run's column clock, clock[k] being the k-th column from
+// firstColumn. A piece that begins one past a multiple of ClockStride asks the zone at the
+// same columns as the whole run does, so pieces made apart are the whole run's entries.
+void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
+                     const platform::TimeZone& zone, std::size_t begin, std::size_t end) {
+    auto instantOf = [firstColumn](std::size_t k) {
+        return firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds;
+    };
+    // The offset at column k, written to the clock when k is in the piece.
+    auto exact = [&](std::size_t k) {
+        const platform::LocalTime local = localAt(zone, instantOf(k));
+        if (k >= begin && k < end)
+            clock[k] = {local.hour, local.minute};
+        return local.offsetSecondsWest;
+    };
+    if (begin == 1)
+        clock[0] = {}; // no column 0
+    int offset = exact(begin);
+    for (std::size_t start = begin; start < end; start += ClockStride) {
+        const std::size_t stop = std::min(start + ClockStride, clock.size() - 1);
+        const int next_offset = stop > start ? exact(stop) : offset;
+        for (std::size_t k = start + 1; k < stop; ++k) {
+            if (next_offset != offset) {
+                exact(k);
+                continue;
+            }
+            const UtcSeconds seconds_of_day =
+                ((instantOf(k) - offset) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+            clock[k] = {static_cast<int>(seconds_of_day / SecondsPerHour),
+                        static_cast<int>(seconds_of_day % SecondsPerHour / 60)};
+        }
+        offset = next_offset;
+    }
 }
 
 bool periodNearSun(const DaySummary& day) {
@@ -376,35 +337,11 @@ bool periodNearSun(const DaySummary& day) {
 
 std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
                                        const platform::TimeZone& zone) {
-    std::vector<ColumnTime> clock(
-        static_cast<std::size_t>((charts - 1) * ColumnsPerDay + ChartColumns));
-    auto instantOf = [firstColumn](std::size_t k) {
-        return firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds;
-    };
-    auto exact = [&](std::size_t k) {
-        const platform::LocalTime local = localAt(zone, instantOf(k));
-        clock[k] = {local.hour, local.minute};
-        return local.offsetSecondsWest;
-    };
-    // The zone is asked once an hour; the columns between two answers with the same offset
-    // follow from it (clocks change at most once in an hour), the others are asked one by one.
-    constexpr std::size_t Stride = 10;
-    int offset = exact(1);
-    for (std::size_t start = 1; start < clock.size(); start += Stride) {
-        const std::size_t end = std::min(start + Stride, clock.size() - 1);
-        const int next_offset = end > start ? exact(end) : offset;
-        for (std::size_t k = start + 1; k < end; ++k) {
-            if (next_offset != offset) {
-                exact(k);
-                continue;
-            }
-            const UtcSeconds seconds_of_day =
-                ((instantOf(k) - offset) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
-            clock[k] = {static_cast<int>(seconds_of_day / SecondsPerHour),
-                        static_cast<int>(seconds_of_day % SecondsPerHour / 60)};
-        }
-        offset = next_offset;
-    }
+    std::vector<ColumnTime> clock(columnClockEntries(charts));
+    // In the pieces a long run makes on its threads.
+    for (std::size_t begin = 1; begin < clock.size(); begin += ClockPieceEntries)
+        fillColumnClock(clock, firstColumn, zone, begin,
+                        std::min(clock.size(), begin + ClockPieceEntries));
     return clock;
 }
 
@@ -427,8 +364,21 @@ std::string_view ratingName(int rating) {
     return Names[static_cast<std::size_t>(std::clamp(rating, 1, 4) - 1)];
 }
 
+unsigned summaryThreads(int count, unsigned threads) {
+    const unsigned cores = threads != 0 ? threads : platform::usableCores();
+    // The calendar days of a run: five more than its charts.
+    const auto by_work = static_cast<unsigned>(std::max(1, (count + 5) / MinDaysPerThread));
+    return std::min({cores, by_work, MaxThreads});
+}
+
 std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day first, int count,
-                                      const platform::TimeZone& tz, unsigned threads) {
+                                      const platform::TimeZone& zone, unsigned threads) {
+    platform::WorkTeam team(summaryThreads(count, threads));
+    return summarizeDays(place, first, count, zone, team);
+}
+
+std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day first, int count,
+                                      const platform::TimeZone& tz, platform::WorkTeam& workers) {
     // Every time is on the place's own clock.
     const platform::TimeZone zone = platform::placeTimeZone(place.position.timeZone, tz);
     std::vector<DaySummary> summaries;
@@ -439,52 +389,73 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
     const UtcSeconds range_start = localMidnight(first, zone);
     const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
-    // The columns' clock needs none of the astronomy: a long run makes it on a thread of its
-    // own meanwhile.
-    std::vector<ColumnTime> clock;
-    const auto make_clock = [&] {
-        clock = columnClockRun(firstColumnInstant(standardMidnight(first, zone)), count, zone);
+    // One batch on the team: the nodes of the moon's grid, the pieces of the columns' clock
+    // and the astronomy of every calendar day a chart needs (the day before its start day and
+    // the two after it, and one more each side for the runs open at its edges: two days before
+    // the first to three after the last). The grid is wanted first: its transits are found on
+    // this thread while the team computes the days.
+    //
+    // The clock is storage only: the pieces write every entry, each on the thread that makes
+    // it (the first touch of 700 kB on this thread alone took a tenth of the batch).
+    const std::size_t clock_entries = columnClockEntries(count);
+    const std::unique_ptr<ColumnTime[], RawDelete> clock_storage(
+        static_cast<ColumnTime*>(::operator new(clock_entries * sizeof(ColumnTime))));
+    const std::span<ColumnTime> clock(clock_storage.get(), clock_entries);
+    const UtcSeconds first_column = firstColumnInstant(standardMidnight(first, zone));
+    const auto clock_pieces =
+        static_cast<int>((clock_entries - 1 + ClockPieceEntries - 1) / ClockPieceEntries);
+    const int calendar_days = count + 5;
+    std::vector<astronomy::DayAstronomy> all(static_cast<std::size_t>(calendar_days));
+    int node_count = 0;
+    const std::function<void(int)>* node_work = nullptr;
+    std::atomic<int> nodes_left{0};
+    const platform::WorkTeam::Work batch = [&](int item, unsigned) {
+        if (item < node_count) {
+            (*node_work)(item);
+            if (nodes_left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                nodes_left.notify_all();
+            return;
+        }
+        item -= node_count;
+        if (item < clock_pieces) {
+            const auto piece = static_cast<std::size_t>(item);
+            fillColumnClock(clock, first_column, zone, 1 + piece * ClockPieceEntries,
+                            std::min(clock.size(), 1 + (piece + 1) * ClockPieceEntries));
+            return;
+        }
+        item -= clock_pieces;
+        all[static_cast<std::size_t>(item)] = astronomy::computeDayAstronomy(
+            place.position, year_month_day{start + days{item - 2}}, zone);
     };
-    DayWorkers workers(partsFor(count + 5, threads));
-    std::thread clock_thread;
-    if (workers.parts() > 1)
-        clock_thread = std::thread(make_clock);
-    else
-        make_clock();
-    // Each chart needs the day before its start day and the two after it, and the events of
-    // one more day each side for the runs open at its edges: compute every calendar day once,
-    // from two days before the first to three days after the last, on the team, then gather
-    // the events in order.
-    std::vector<astronomy::DayAstronomy> all(static_cast<std::size_t>(count + 5));
-    workers.run(count + 5, [&](int k, unsigned) {
-        all[static_cast<std::size_t>(k)] = astronomy::computeDayAstronomy(
-            place.position, year_month_day{start + days{k - 2}}, zone);
-    });
-    std::vector<astronomy::DayAstronomy> skies;
-    skies.reserve(static_cast<std::size_t>(count + 3));
-    SkyEvents events;
-    for (int k = 0; k < count + 5; ++k) {
-        astronomy::DayAstronomy& sky = all[static_cast<std::size_t>(k)];
-        detail::addDayEvents(sky, events);
-        if (k >= 1 && k <= count + 3)
-            skies.push_back(std::move(sky));
-    }
-    // The transits, midnights and noons of the range from one grid of the Moon's place, its
-    // nodes computed in parts as the days are.
+    bool begun = false;
+    // The transits, midnights and noons of the range from one grid of the Moon's place.
     const astronomy::DayNumber range_first = astronomy::dayNumberOfInstant(range_start);
     const astronomy::DayNumber range_last = astronomy::dayNumberOfInstant(range_end);
     const astronomy::MoonGrid moon_grid = astronomy::moonGrid(
-        range_first, range_last, [&workers](int nodes, const std::function<void(int)>& work) {
-            workers.run(nodes, [&work](int n, unsigned) { work(n); });
+        range_first, range_last, [&](int nodes, const std::function<void(int)>& work) {
+            node_count = nodes;
+            node_work = &work;
+            nodes_left.store(nodes, std::memory_order_relaxed);
+            workers.begin(nodes + clock_pieces + calendar_days, batch);
+            begun = true;
+            workers.help(nodes_left);
         });
+    if (!begun)
+        workers.begin(clock_pieces + calendar_days, batch);
     const std::vector<astronomy::MoonTransit> transits =
         astronomy::moonTransits(moon_grid, range_first, range_last, east_longitude);
-    if (clock_thread.joinable())
-        clock_thread.join();
+    workers.finish();
+    // The events of the days in order.
+    SkyEvents events;
+    for (const astronomy::DayAstronomy& sky : all)
+        detail::addDayEvents(sky, events);
+    // The days of the charts: from the day before the first start day.
+    const std::span<const astronomy::DayAstronomy> skies(&all[1],
+                                                         static_cast<std::size_t>(count + 3));
 
     summaries.resize(static_cast<std::size_t>(count));
-    std::vector<TideYear> tide_years(workers.parts()); // one cache a part
-    workers.run(count, [&](int i, unsigned part) {
+    std::vector<TideYear> tide_years(workers.threads()); // one cache a thread
+    workers.run(count, [&](int i, unsigned thread) {
         const year_month_day date{start + days{i}};
         DaySummary& day = summaries[static_cast<std::size_t>(i)];
         day.date = date;
@@ -525,7 +496,7 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            events, zone, tide_years[part]);
+            events, zone, tide_years[thread]);
         day.bestTimes = bestTimesOf(chart, day);
         day.tides = tidesOf(chart, day);
         day.currents = currentsOf(place, day);

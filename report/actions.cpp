@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -18,6 +19,9 @@
 namespace report {
 
 namespace {
+
+// The most days of a month's table: its team's threads are known before its month is.
+constexpr int MaxMonthDays = 31;
 
 // The text report, unless a file output has standard output to itself.
 bool wantsTable(const Options& options) {
@@ -105,6 +109,12 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return 0;
     }
 
+    // A long table's threads start now, while the place is looked up: the first thread they
+    // start costs tens of microseconds, more while others already work.
+    std::optional<platform::WorkTeam> team;
+    if (wantsDayTable(options) || options.month)
+        team.emplace(chart::summaryThreads(options.month ? MaxMonthDays : tableDays(options)));
+
     // --place also knows the special places of the profile.
     locations::SpecialPlaceTable specials;
     if (options.placeName) {
@@ -154,8 +164,9 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
         report.units = options.units;
         report.speedUnit = chart::speedUnitFor(options.units);
         const int days = options.month ? monthDays(start) : tableDays(options);
+        report.team = &*team;
         report.summaries =
-            chart::summarizeDays(chartPlaceOf(*place.place), tableStart(start), days, zone);
+            chart::summarizeDays(chartPlaceOf(*place.place), tableStart(start), days, zone, *team);
     }
     for (const Action& action : Actions) {
         if (!action.wanted(options))

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "date/calendar.h"
@@ -564,84 +563,107 @@ void appendPadded(std::string& row, std::string_view text, std::size_t width) {
     row += ' ';
 }
 
-// The rows of days begin ... end - 1, each with its tides and currents.
-std::string dayRows(const Report& report, std::size_t begin, std::size_t end) {
+// Row i of the table, with its tides and currents.
+std::string dayRow(const Report& report, std::size_t i) {
     const std::vector<DaySummary>& days = report.summaries;
-    std::string text;
+    const DaySummary& day = days[i];
     // A row names its zone only where it differs from the row before.
-    std::string previous_zone = begin == 0 ? std::string() : zoneAtNoon(report, days[begin - 1]);
-    for (std::size_t i = begin; i < end; ++i) {
-        const DaySummary& day = days[i];
-        const std::string zone = zoneAtNoon(report, day);
-        std::string row;
-        row.reserve(RowCapacity);
-        row += date::isoDateText(day.date);
-        row += ' ';
-        row += date::weekdayAbbreviation(day.date);
-        row += ' ';
-        appendPadded(row, zone == previous_zone ? std::string_view() : zone, 4);
-        appendPadded(row, hhmmList(report, day, day.sky.sunRises), 7);
-        appendPadded(row, hhmmList(report, day, day.sky.sunSets), 6);
-        appendPadded(row, hhmmList(report, day, day.sky.moonRises), 8);
-        appendPadded(row, hhmmList(report, day, day.sky.moonSets), 7);
-        appendPadded(row, hhmmList(report, day, day.moonOverhead), 8);
-        appendPadded(row, hhmmList(report, day, day.moonUnderfoot), 9);
-        appendPadded(row, astronomy::moonPhaseName(day.phase), 16);
-        platform::appendWhole(row, day.litFraction * 100.0, 4);
-        row += ' ';
-        platform::appendTenths(row, day.sky.phasePercent, 6);
-        row += ' ';
-        row += std::to_string(day.rating);
-        row += ' ';
-        appendPadded(row, chart::ratingName(day.rating), 4);
-        row += ' ';
-        appendPadded(row, periodsText(report, day, chart::PeriodKind::Major), 24);
-        row += periodsText(report, day, chart::PeriodKind::Minor);
-        row += '\n';
-        // The row was once written into a buffer of RowCapacity bytes, its last one the end.
-        if (row.size() >= RowCapacity)
-            row.resize(RowCapacity - 1);
-        text += row;
-        if (!day.tides.empty())
-            text += "           tides: " + tidesText(report, day) + "\n";
-        if (!day.currents.empty())
-            text += "           " + currentsLead(report.place) + currentsText(report, day) + "\n";
-        previous_zone = zone;
-    }
-    return text;
+    const std::string zone = zoneAtNoon(report, day);
+    const bool zone_changed = i == 0 || zoneAtNoon(report, days[i - 1]) != zone;
+    std::string row;
+    row.reserve(RowCapacity);
+    row += date::isoDateText(day.date);
+    row += ' ';
+    row += date::weekdayAbbreviation(day.date);
+    row += ' ';
+    appendPadded(row, zone_changed ? zone : std::string_view(), 4);
+    appendPadded(row, hhmmList(report, day, day.sky.sunRises), 7);
+    appendPadded(row, hhmmList(report, day, day.sky.sunSets), 6);
+    appendPadded(row, hhmmList(report, day, day.sky.moonRises), 8);
+    appendPadded(row, hhmmList(report, day, day.sky.moonSets), 7);
+    appendPadded(row, hhmmList(report, day, day.moonOverhead), 8);
+    appendPadded(row, hhmmList(report, day, day.moonUnderfoot), 9);
+    appendPadded(row, astronomy::moonPhaseName(day.phase), 16);
+    platform::appendWhole(row, day.litFraction * 100.0, 4);
+    row += ' ';
+    platform::appendTenths(row, day.sky.phasePercent, 6);
+    row += ' ';
+    row += std::to_string(day.rating);
+    row += ' ';
+    appendPadded(row, chart::ratingName(day.rating), 4);
+    row += ' ';
+    appendPadded(row, periodsText(report, day, chart::PeriodKind::Major), 24);
+    row += periodsText(report, day, chart::PeriodKind::Minor);
+    row += '\n';
+    // The row was once written into a buffer of RowCapacity bytes, its last one the end.
+    if (row.size() >= RowCapacity)
+        row.resize(RowCapacity - 1);
+    if (!day.tides.empty())
+        row += "           tides: " + tidesText(report, day) + "\n";
+    if (!day.currents.empty())
+        row += "           " + currentsLead(report.place) + currentsText(report, day) + "\n";
+    return row;
 }
 
-// Fewer rows than this are written on one thread: starting another would cost more.
-constexpr std::size_t RowsPerThread = 64;
-constexpr unsigned MostRowThreads = 4;
+// The best time ranked rank.
+std::string rankedRow(const Report& report, const Ranked& entry, int rank) {
+    std::string row;
+    row.reserve(RowCapacity);
+    appendPadded(row, std::to_string(rank), 4);
+    row += date::isoDateText(entry.day->date);
+    row += ' ';
+    row += hhmm(report, *entry.day, entry.best->start);
+    row += ' ';
+    row += hhmm(report, *entry.day, entry.best->peak);
+    row += ' ';
+    row += hhmm(report, *entry.day, entry.best->end);
+    row += ' ';
+    platform::appendTenths(row, entry.best->score, 5);
+    row += ' ';
+    row += reasonsText(entry.best->reasons);
+    row += '\n';
+    if (row.size() >= RowCapacity)
+        row.resize(RowCapacity - 1);
+    return row;
+}
 
-// All the rows, written in contiguous parts on a few threads and joined in order: each row
-// depends only on its own day and on the zone of the day before.
-std::string allDayRows(const Report& report) {
+// Fewer rows than this are written on one thread.
+constexpr std::size_t RowsForTeam = 64;
+
+// The table's rows and the ranked best times' rows: each depends only on its own day (and the
+// zone of the day before), so a long table's are written on the run's team.
+struct TableRows {
+    std::vector<std::string> days;
+    std::vector<std::string> ranked;
+};
+
+TableRows tableRows(const Report& report, const std::vector<Ranked>& ranked) {
+    TableRows rows;
     const std::size_t count = report.summaries.size();
-    const unsigned cores = platform::usableCores();
-    const auto parts = static_cast<std::size_t>(std::min<std::size_t>(
-        {cores, MostRowThreads, std::max<std::size_t>(1, count / RowsPerThread)}));
-    if (parts <= 1)
-        return dayRows(report, 0, count);
-    std::vector<std::string> texts(parts);
-    std::vector<std::thread> threads;
-    for (std::size_t p = 1; p < parts; ++p)
-        threads.emplace_back([&report, &texts, p, parts, count] {
-            texts[p] = dayRows(report, p * count / parts, (p + 1) * count / parts);
-        });
-    texts[0] = dayRows(report, 0, count / parts);
-    for (std::thread& thread : threads)
-        thread.join();
-    std::string text = std::move(texts[0]);
-    for (std::size_t p = 1; p < parts; ++p)
-        text += texts[p];
-    return text;
+    rows.days.resize(count);
+    rows.ranked.resize(ranked.size());
+    const auto write = [&](int item, unsigned) {
+        const auto i = static_cast<std::size_t>(item);
+        if (i < count)
+            rows.days[i] = dayRow(report, i);
+        else
+            rows.ranked[i - count] =
+                rankedRow(report, ranked[i - count], item - static_cast<int>(count) + 1);
+    };
+    const auto items = static_cast<int>(count + ranked.size());
+    if (report.team != nullptr && report.team->threads() > 1 && count >= RowsForTeam)
+        report.team->run(items, write);
+    else
+        for (int item = 0; item < items; ++item)
+            write(item, 0);
+    return rows;
 }
 
 } // namespace
 
 std::string formatDayTable(const Report& report) {
+    const std::vector<Ranked> ranked = rankBestTimes(report);
+    const TableRows rows = tableRows(report, ranked);
     std::string text = "place: " + placeTitle(report.place) + "\n";
     if (const tides::StationListing* station = tides::findStationListing(report.place.stationId))
         text += "station: NOAA " + std::to_string(station->id) + ", " + std::string(station->name) +
@@ -651,7 +673,13 @@ std::string formatDayTable(const Report& report) {
                 std::string(tides::HeightDatum) + "\n";
     text += "date       day zone sunrise sunset moonrise moonset overhead underfoot "
             "phase            lit% elong% rating  major periods            minor periods\n";
-    text += allDayRows(report);
+    std::size_t length = text.size();
+    for (const std::vector<std::string>* part : {&rows.days, &rows.ranked})
+        for (const std::string& row : *part)
+            length += row.size();
+    text.reserve(length + 1024);
+    for (const std::string& row : rows.days)
+        text += row;
 
     char heading[160];
     std::snprintf(heading, sizeof heading,
@@ -660,28 +688,9 @@ std::string formatDayTable(const Report& report) {
                   static_cast<double>(chart::BestTimeThreshold));
     text += heading;
     text += "rank date       start peak  end   score reasons\n";
-    int rank = 0;
-    for (const Ranked& entry : rankBestTimes(report)) {
-        std::string row;
-        row.reserve(RowCapacity);
-        appendPadded(row, std::to_string(++rank), 4);
-        row += date::isoDateText(entry.day->date);
-        row += ' ';
-        row += hhmm(report, *entry.day, entry.best->start);
-        row += ' ';
-        row += hhmm(report, *entry.day, entry.best->peak);
-        row += ' ';
-        row += hhmm(report, *entry.day, entry.best->end);
-        row += ' ';
-        platform::appendTenths(row, entry.best->score, 5);
-        row += ' ';
-        row += reasonsText(entry.best->reasons);
-        row += '\n';
-        if (row.size() >= RowCapacity)
-            row.resize(RowCapacity - 1);
+    for (const std::string& row : rows.ranked)
         text += row;
-    }
-    if (rank == 0)
+    if (ranked.empty())
         text += "(none reaches the threshold)\n";
     text += "\nlit% is the lit fraction of the moon's disk; elong% is the chart's phase figure, "
             "the moon's elongation from the sun as a percentage of 180 degrees.\n"

@@ -230,6 +230,8 @@ struct Report {
     platform::TimeZone zone = platform::defaultTimeZone(); // the clock the table is shown on
     tides::HeightUnit units = tides::HeightUnit::Feet;     // of the table's tide heights
     chart::SpeedUnit speedUnit = chart::SpeedUnit::Knots;  // of a current's speeds, by units
+    // The run's team of threads, which writes a long table's rows in parts; none: one thread.
+    platform::WorkTeam* team = nullptr;
 };
 
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.

@@ -229,7 +229,8 @@ TEST(DaySummary, BestTimesAreSeparateStretchesAboveTheThresholdWithReasons) {
 
 TEST(DaySummary, TheSharedColumnClockIsEachChartsOwn) {
     // Across both daylight switches of 2026 in Eastern time, and Lord Howe Island's half-hour
-    // switch, every chart's slice of the run equals its own column clock.
+    // switch, every chart's slice of the run equals its own column clock; the run is long
+    // enough to be made in several pieces.
     struct Case {
         platform::TimeZone zone;
         year_month_day first;
@@ -244,7 +245,7 @@ TEST(DaySummary, TheSharedColumnClockIsEachChartsOwn) {
         const chart::UtcSeconds first_column =
             chart::UtcSeconds{std::chrono::sys_days{c.first}.time_since_epoch().count()} * 86400 +
             platform::zoneOffsetSecondsWest(c.zone) - 8 * Hour;
-        const int charts = 6;
+        const int charts = 25;
         const std::vector<chart::ColumnTime> run =
             chart::columnClockRun(first_column, charts, c.zone);
         for (int i = 0; i < charts; ++i) {
