@@ -158,7 +158,8 @@ std::vector<int> coresFromCaller(const cpu_set_t& mask) {
 
 } // namespace
 
-WorkTeam::WorkTeam(unsigned threads) : shared_(std::make_shared<Shared>(std::max(1u, threads))) {
+WorkTeam::WorkTeam(unsigned threads, End end)
+    : shared_(std::make_shared<Shared>(std::max(1u, threads))), end_(end) {
     if (shared_->threads == 1)
         return;
     if (sched_getaffinity(0, sizeof shared_->mask, &shared_->mask) == 0)
@@ -167,6 +168,9 @@ WorkTeam::WorkTeam(unsigned threads) : shared_(std::make_shared<Shared>(std::max
 }
 
 WorkTeam::~WorkTeam() {
+    // Asleep, each thread holds the team's state: nothing of it is lost at the process's end.
+    if (end_ == End::WithProcess)
+        return;
     shared_->stopping.store(true, std::memory_order_release);
     shared_->generation.fetch_add(1, std::memory_order_release);
     shared_->generation.notify_all();

@@ -18,16 +18,21 @@ unsigned usableCores();
 // whichever is free, so a thread that starts late or is slowed by another program takes less.
 // Items run on any thread in any order: each must write only its own results, and none may
 // start a batch. Made once for a run and handed down: a thread costs tens of microseconds to
-// start and more to end, the team's threads start two more each (a tree) and end only when the
-// team goes (it does not wait for them).
+// start and more to end, the team's threads start two more each (a tree), and the team does
+// not wait for them to end.
 class WorkTeam {
   public:
     // work(index, thread): thread is the number, below threads(), of the thread it runs on.
     using Work = std::function<void(int index, unsigned thread)>;
 
+    // When the threads end: as the team goes, or asleep with the process, for a team made for
+    // the whole of a short process (waking fifteen threads to end each took longer than the
+    // process's end takes them all).
+    enum class End { WithTeam, WithProcess };
+
     // threads counts the calling thread; 1 starts none. A thread that cannot be started
     // leaves its share to the others.
-    explicit WorkTeam(unsigned threads);
+    explicit WorkTeam(unsigned threads, End end = End::WithTeam);
     ~WorkTeam();
     WorkTeam(const WorkTeam&) = delete;
     WorkTeam& operator=(const WorkTeam&) = delete;
@@ -49,6 +54,7 @@ class WorkTeam {
 
   private:
     std::shared_ptr<Shared> shared_;
+    End end_;
 };
 
 } // namespace platform

@@ -110,10 +110,12 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     }
 
     // A long table's threads start now, while the place is looked up: the first thread they
-    // start costs tens of microseconds, more while others already work.
+    // start costs tens of microseconds, more while others already work. They end with the
+    // process.
     std::optional<platform::WorkTeam> team;
     if (wantsDayTable(options) || options.month)
-        team.emplace(chart::summaryThreads(options.month ? MaxMonthDays : tableDays(options)));
+        team.emplace(chart::summaryThreads(options.month ? MaxMonthDays : tableDays(options)),
+                     platform::WorkTeam::End::WithProcess);
 
     // --place also knows the special places of the profile.
     locations::SpecialPlaceTable specials;
