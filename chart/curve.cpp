@@ -257,25 +257,32 @@ void currentStep(const SweepInput& input, int c, CurrentTrack& current, ChartMod
     current.previous = knots;
 }
 
-// Two columns at once (the same sum for each, in the same order, as one column alone).
-using ColumnPair = double __attribute__((vector_size(2 * sizeof(double))));
+// Four columns at once, each the same sum in the same order as one column alone: every lane
+// is multiplied and added on its own (no fused multiply-add), so the AVX2 version and the
+// plain one, which does the same in halves, give the very same bits.
+using ColumnQuad = double __attribute__((vector_size(4 * sizeof(double))));
 
-ColumnPair pairAt(const double* p) {
-    ColumnPair pair;
-    std::memcpy(&pair, p, sizeof pair);
-    return pair;
+// Passed by reference: a 32-byte vector by value is another calling convention with AVX.
+void loadQuad(ColumnQuad& quad, const double* p) {
+    std::memcpy(&quad, p, sizeof quad);
 }
 
 // One smoothing pass over columns 2 ... 637.
-void smoothPass(const double* input, double* output) {
-    static_assert((ChartColumns - 4) % 2 == 0);
-    const ColumnPair tenth = {0.1, 0.1};
-    const ColumnPair fifth = {0.2, 0.2};
-    const ColumnPair centre = {0.4, 0.4};
-    for (std::size_t j = 2; j < ChartColumns - 2; j += 2) {
-        const ColumnPair sum = tenth * pairAt(input + j - 2) + fifth * pairAt(input + j - 1) +
-                               centre * pairAt(input + j) + fifth * pairAt(input + j + 1) +
-                               tenth * pairAt(input + j + 2);
+__attribute__((target_clones("avx2", "default"))) void smoothPass(const double* input,
+                                                                  double* output) {
+    static_assert((ChartColumns - 4) % 4 == 0);
+    const ColumnQuad tenth = {0.1, 0.1, 0.1, 0.1};
+    const ColumnQuad fifth = {0.2, 0.2, 0.2, 0.2};
+    const ColumnQuad centre = {0.4, 0.4, 0.4, 0.4};
+    for (std::size_t j = 2; j < ChartColumns - 2; j += 4) {
+        ColumnQuad before2, before1, here, after1, after2;
+        loadQuad(before2, input + j - 2);
+        loadQuad(before1, input + j - 1);
+        loadQuad(here, input + j);
+        loadQuad(after1, input + j + 1);
+        loadQuad(after2, input + j + 2);
+        const ColumnQuad sum =
+            tenth * before2 + fifth * before1 + centre * here + fifth * after1 + tenth * after2;
         std::memcpy(output + j, &sum, sizeof sum);
     }
 }
@@ -326,6 +333,10 @@ float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight
 
 ChartModel sweepChart(const SweepInput& input) {
     ChartModel model;
+    // Room for a chart's usual runs and windows (a coastal chart's tide adds one a column).
+    model.moonRuns.reserve(4);
+    model.sunRuns.reserve(4);
+    model.factors.reserve(input.tideHeight || input.currentKnots ? 256 : 32);
     int d = 0;
     float base = dayBaseActivity(input.days[0]);
     Runs runs;
@@ -413,11 +424,12 @@ void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
     if (mode != ChartMode::CoastalTide)
         factor *= 1.5;
     // Two buffers take turns as a pass's input and output; entries 0, 1, 638 and 639 of every
-    // output are never computed and stay 0.
-    std::array<double, ChartColumns> first{};
-    std::array<double, ChartColumns> second{};
+    // output are never computed and stay 0 (the first buffer's after the first pass).
+    std::array<double, ChartColumns> first;
+    std::array<double, ChartColumns> second;
     for (std::size_t i = 0; i < first.size(); ++i)
         first[i] = curve[i] / 20.0;
+    second[0] = second[1] = second[ChartColumns - 2] = second[ChartColumns - 1] = 0.0;
     const double* input = first.data();
     double* output = second.data();
     for (int pass = 0; pass < 5; ++pass) {
