@@ -186,7 +186,8 @@ std::vector<ActivityFactor> reasonsAt(const DayChart& chart, int c,
 
 // Stretches of the curve at or above the threshold whose highest column lies in the day;
 // every local peak inside a stretch adds its reasons, so touching peaks merge into one.
-std::vector<BestTime> bestTimesOf(const DayChart& chart, const DaySummary& day) {
+std::vector<BestTime> bestTimesOf(const DayChart& chart, const DaySummary& day,
+                                  const astronomy::DayAstronomy& sky) {
     std::vector<BestTime> best;
     const auto& a = chart.model.activity;
     int c = 2;
@@ -208,7 +209,7 @@ std::vector<BestTime> bestTimesOf(const DayChart& chart, const DaySummary& day) 
             const bool local_peak = here >= a[static_cast<std::size_t>(k - 1)] &&
                                     here > a[static_cast<std::size_t>(k + 1)];
             if (local_peak)
-                reasons = reasonsAt(chart, k, day.sky, std::move(reasons));
+                reasons = reasonsAt(chart, k, sky, std::move(reasons));
         }
         const UtcSeconds peak_time = columnInstant(chart, peak);
         if (peak_time < day.midnight || peak_time >= day.nextMidnight)
@@ -252,15 +253,15 @@ SolunarPeriod periodAround(PeriodKind kind, ActivityFactor event, UtcSeconds cen
     return {kind, event, centre, centre - half, centre + half};
 }
 
-std::vector<SolunarPeriod> periodsOf(const DaySummary& day) {
+std::vector<SolunarPeriod> periodsOf(const DaySummary& day, const astronomy::DayAstronomy& sky) {
     std::vector<SolunarPeriod> periods;
     for (UtcSeconds t : day.moonOverhead)
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonOverhead, t));
     for (UtcSeconds t : day.moonUnderfoot)
         periods.push_back(periodAround(PeriodKind::Major, ActivityFactor::MoonUnderfoot, t));
-    for (platform::Instant t : day.sky.moonRises)
+    for (platform::Instant t : sky.moonRises)
         periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonrise, t));
-    for (platform::Instant t : day.sky.moonSets)
+    for (platform::Instant t : sky.moonSets)
         periods.push_back(periodAround(PeriodKind::Minor, ActivityFactor::Moonset, t));
     std::sort(periods.begin(), periods.end(),
               [](const SolunarPeriod& a, const SolunarPeriod& b) { return a.centre < b.centre; });
@@ -323,9 +324,9 @@ void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
     }
 }
 
-bool periodNearSun(const DaySummary& day) {
+bool periodNearSun(const DaySummary& day, const astronomy::DayAstronomy& sky) {
     const UtcSeconds margin = SunNearnessMinutes * UtcSeconds{60};
-    for (const std::vector<platform::Instant>* events : {&day.sky.sunRises, &day.sky.sunSets})
+    for (const std::vector<platform::Instant>* events : {&sky.sunRises, &sky.sunSets})
         for (const platform::Instant sun : *events)
             for (const SolunarPeriod& period : day.periods)
                 if (period.start <= sun + margin && period.end >= sun - margin)
@@ -461,11 +462,13 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.date = date;
         day.midnight = localMidnight(date, zone);
         day.nextMidnight = localMidnight(year_month_day{start + days{i + 1}}, zone);
-        day.sky = skies[static_cast<std::size_t>(i + 1)];
-        day.sunrise = firstOf(day.sky.sunRises);
-        day.sunset = firstOf(day.sky.sunSets);
-        day.moonrise = firstOf(day.sky.moonRises);
-        day.moonset = firstOf(day.sky.moonSets);
+        // The day's own astronomy is shared with the charts around it until every day is
+        // done: then it moves into the summary.
+        const astronomy::DayAstronomy& sky = skies[static_cast<std::size_t>(i + 1)];
+        day.sunrise = firstOf(sky.sunRises);
+        day.sunset = firstOf(sky.sunSets);
+        day.moonrise = firstOf(sky.moonRises);
+        day.moonset = firstOf(sky.moonSets);
         // The day's transits: those from its midnight on (the run's are in time order).
         auto transit = std::partition_point(
             transits.begin(), transits.end(), [&day](const astronomy::MoonTransit& found) {
@@ -489,18 +492,20 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.phase = astronomy::moonPhaseFromElongations(start_elongation, noon.elongationLongitude,
                                                         end_elongation);
         day.litFraction = noon.litFraction;
-        day.periods = periodsOf(day);
-        day.rating = rateDay({day.sky.phasePercent, day.sky.moonNearness, periodNearSun(day)});
+        day.periods = periodsOf(day, sky);
+        day.rating = rateDay({sky.phasePercent, sky.moonNearness, periodNearSun(day, sky)});
 
         const auto index = static_cast<std::size_t>(i);
         const DayChart chart = sweepDay(
             place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
             std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
             events, zone, tide_years[thread]);
-        day.bestTimes = bestTimesOf(chart, day);
+        day.bestTimes = bestTimesOf(chart, day, sky);
         day.tides = tidesOf(chart, day);
         day.currents = currentsOf(place, day);
     });
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        summaries[i].sky = std::move(all[i + 2]);
     return summaries;
 }
 
