@@ -139,8 +139,12 @@ bool startThread(const std::shared_ptr<Shared>& team, unsigned thread) {
     return started;
 }
 
+// The team's own thread starts thread 1 only, and gets on with its work; thread t starts 2t
+// and 2t + 1.
 void startChildren(const std::shared_ptr<Shared>& team, unsigned parent) {
-    for (unsigned child = 2 * parent + 1; child <= 2 * parent + 2 && child < team->threads; ++child)
+    const unsigned first = parent == 0 ? 1 : 2 * parent;
+    const unsigned last = parent == 0 ? 1 : 2 * parent + 1;
+    for (unsigned child = first; child <= last && child < team->threads; ++child)
         startThread(team, child);
 }
 
