@@ -107,22 +107,30 @@ bool upBefore(std::span<const SkyEvent> events, std::span<const SkyEvent>::itera
 
 // upAt for the columns of a sweep, whose instants only grow: the first event at or after the
 // column moves forward instead of being searched for again at every column.
+// Before the next event the answer stays what it was, so most columns ask one comparison.
 class UpCursor {
   public:
-    explicit UpCursor(std::span<const SkyEvent> events) : events_(events), next_(events.begin()) {}
+    explicit UpCursor(std::span<const SkyEvent> events)
+        : events_(events), next_(events.begin()),
+          upBeforeNext_(upBefore(events, next_, -HUGE_VAL)) {}
     bool upAt(double t) {
+        if (next_ == events_.end() || t < next_->at)
+            return upBeforeNext_;
         while (next_ != events_.end() && next_->at < t)
             ++next_;
+        // Strictly before the new next event (the instant of one itself counts as up).
+        upBeforeNext_ = next_ != events_.begin() ? std::prev(next_)->rise
+                                                 : next_ == events_.end() || !next_->rise;
         return upBefore(events_, next_, t);
     }
 
   private:
     std::span<const SkyEvent> events_;
     std::span<const SkyEvent>::iterator next_;
+    bool upBeforeNext_; // upAt of any instant before next_'s
 };
 
 void moonStep(const SweepInput& input, int c, int d, Runs& runs, UpCursor& sky, ChartModel& model) {
-    const std::span<const SkyEvent> events = moonEvents(input);
     // The bar stops before the last column, where a run still open ends its texts.
     const bool up_here = sky.upAt(columnInstant(input, c));
     const bool up = c < LastSweepColumn && up_here;
@@ -130,7 +138,8 @@ void moonStep(const SweepInput& input, int c, int d, Runs& runs, UpCursor& sky, 
         model.columns[static_cast<std::size_t>(c)].moonUp = true;
         if (runs.moonStart == 0) {
             runs.moonStart = c;
-            runs.moonRise = c == 1 ? riseColumnBeforeChart(input, events).value_or(1) : c;
+            runs.moonRise =
+                c == 1 ? riseColumnBeforeChart(input, moonEvents(input)).value_or(1) : c;
             runs.moonDay = d;
         }
         return;
@@ -139,7 +148,7 @@ void moonStep(const SweepInput& input, int c, int d, Runs& runs, UpCursor& sky, 
         return;
     model.moonRuns.push_back({runs.moonStart, c, runs.moonDay, d});
     // A run still open at the last column ends, for its windows, where the moon truly sets.
-    const int e = up_here ? setColumnAfterChart(input, events).value_or(c) : c;
+    const int e = up_here ? setColumnAfterChart(input, moonEvents(input)).value_or(c) : c;
     const int s = runs.moonRise;
     const float ns = input.days[runs.moonDay].moonNearness;
     const float ne = input.days[d].moonNearness;
@@ -169,13 +178,12 @@ void sunsetWindow(ChartModel& model, int end) {
 }
 
 void sunStep(const SweepInput& input, int c, int d, Runs& runs, UpCursor& sky, ChartModel& model) {
-    const std::span<const SkyEvent> events = sunEvents(input);
     if (sky.upAt(columnInstant(input, c))) {
         model.columns[static_cast<std::size_t>(c)].sunUp = true;
         if (runs.sunStart == 0) {
             runs.sunStart = c;
             const std::optional<int> before =
-                c == 1 ? riseColumnBeforeChart(input, events) : std::optional<int>(c);
+                c == 1 ? riseColumnBeforeChart(input, sunEvents(input)) : std::optional<int>(c);
             runs.sunRise = before.value_or(1);
             runs.sunRiseKnown = before.has_value();
         }
