@@ -297,12 +297,22 @@ void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
     auto instantOf = [firstColumn](std::size_t k) {
         return firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds;
     };
-    // The offset at column k, written to the clock when k is in the piece.
+    auto secondOfDay = [](UtcSeconds local) {
+        return (local % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+    };
+    auto reading = [](UtcSeconds second_of_day) {
+        return ColumnTime{static_cast<int>(second_of_day / SecondsPerHour),
+                          static_cast<int>(second_of_day / 60 % 60)};
+    };
+    // The offset at column k, and its reading written to the clock when k is in the piece (as
+    // localTime reads it: from the instant it takes).
     auto exact = [&](std::size_t k) {
-        const platform::LocalTime local = localAt(zone, instantOf(k));
+        const UtcSeconds t =
+            std::clamp(instantOf(k), platform::EarliestInstant, platform::LatestInstant);
+        const int offset = platform::offsetSecondsWestAt(zone, t);
         if (k >= begin && k < end)
-            clock[k] = {local.hour, local.minute};
-        return local.offsetSecondsWest;
+            clock[k] = reading(secondOfDay(t - offset));
+        return offset;
     };
     if (begin == 1)
         clock[0] = {}; // no column 0
@@ -310,15 +320,18 @@ void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
     for (std::size_t start = begin; start < end; start += ClockStride) {
         const std::size_t stop = std::min(start + ClockStride, clock.size() - 1);
         const int next_offset = stop > start ? exact(stop) : offset;
-        for (std::size_t k = start + 1; k < stop; ++k) {
-            if (next_offset != offset) {
+        if (next_offset != offset) {
+            // A switch within the stride: each column asks.
+            for (std::size_t k = start + 1; k < stop; ++k)
                 exact(k);
-                continue;
+        } else {
+            UtcSeconds second_of_day = secondOfDay(instantOf(start + 1) - offset);
+            for (std::size_t k = start + 1; k < stop; ++k) {
+                clock[k] = reading(second_of_day);
+                second_of_day += ColumnSeconds;
+                if (second_of_day >= SecondsPerDay)
+                    second_of_day -= SecondsPerDay;
             }
-            const UtcSeconds seconds_of_day =
-                ((instantOf(k) - offset) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
-            clock[k] = {static_cast<int>(seconds_of_day / SecondsPerHour),
-                        static_cast<int>(seconds_of_day % SecondsPerHour / 60)};
         }
         offset = next_offset;
     }
