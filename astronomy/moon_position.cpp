@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
-#include <math.h>
 #include <utility>
 
 #include "astronomy/astronomy.h"
 #include "astronomy/detail/moon_series.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -44,16 +44,7 @@ constexpr auto LongitudeRows = seriesRows(detail::MoonLongitudeTerms);
 constexpr auto LatitudeRows = seriesRows(detail::MoonLatitudeTerms);
 constexpr auto ParallaxRows = seriesRows(detail::MoonParallaxTerms);
 
-// The cosine and sine of an angle.
-struct Turn {
-    double cosine = 1.0;
-    double sine = 0.0;
-};
-
-// The turn of the sum of two angles.
-Turn sumOf(const Turn& a, const Turn& b) {
-    return {a.cosine * b.cosine - a.sine * b.sine, a.sine * b.cosine + a.cosine * b.sine};
-}
+using detail::Turn;
 
 // Every argument is a sum of small whole multiples of the elements: their cosines and sines
 // from one sincos per element and products of those (the angle-addition formulas) instead of
@@ -85,17 +76,16 @@ Multiples multiplesOf(const std::array<double, 4>& elements) {
     for (std::size_t e = 0; e < elements.size(); ++e) {
         auto& turns = m.of[e];
         constexpr auto Zero = static_cast<std::size_t>(MaxMultiple);
-        Turn once;
-        ::sincos(elements[e], &once.sine, &once.cosine);
+        const Turn once = detail::turnOf(elements[e]);
         // Each multiple from as few products as may be (2X = X + X, 3X = 2X + X, 4X = 2X + 2X)
         // so that the rounding errors stay a few units in the last place.
-        const Turn twice = sumOf(once, once);
+        const Turn twice = detail::sumOf(once, once);
         turns[Zero + 1] = once;
         turns[Zero + 2] = twice;
-        turns[Zero + 3] = sumOf(twice, once);
-        turns[Zero + 4] = sumOf(twice, twice);
+        turns[Zero + 3] = detail::sumOf(twice, once);
+        turns[Zero + 4] = detail::sumOf(twice, twice);
         for (std::size_t k = 1; k <= Zero; ++k)
-            turns[Zero - k] = {turns[Zero + k].cosine, -turns[Zero + k].sine};
+            turns[Zero - k] = detail::opposite(turns[Zero + k]);
     }
     return m;
 }
@@ -105,7 +95,7 @@ Multiples multiplesOf(const std::array<double, 4>& elements) {
 template <const auto& Rows, std::size_t I, std::size_t... K>
 Turn argumentParts(const Multiples& m, std::index_sequence<K...>) {
     Turn turn = m.at(Rows[I].elements[0], Rows[I].multipliers[0]);
-    ((turn = sumOf(turn, m.at(Rows[I].elements[K + 1], Rows[I].multipliers[K + 1]))), ...);
+    ((turn = detail::sumOf(turn, m.at(Rows[I].elements[K + 1], Rows[I].multipliers[K + 1]))), ...);
     return turn;
 }
 
