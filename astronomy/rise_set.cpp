@@ -52,13 +52,22 @@ double siteAllowance(const BodyPlace& place, double centre_distance) {
     return place.allowance + (1.0 - centre_distance) * place.horizontalParallax;
 }
 
-// The closed formula's cosine and sine of the latitude last seen (one per thread).
+// The cosine and sine of the latitude last seen and the site's distance from the Earth's
+// centre there (one per thread): every exact altitude and the closed formula ask for them.
 struct LatitudeCache {
     double latitude = 0.0;
     double cosine = 1.0;
     double sine = 0.0;
+    double distance = 1.0; // centreDistance(latitude)
 };
 thread_local LatitudeCache latitude_cache;
+
+const LatitudeCache& latitudeTerms(double latitude) {
+    if (latitude != latitude_cache.latitude)
+        latitude_cache = {latitude, std::cos(latitude), std::sin(latitude),
+                          centreDistance(latitude)};
+    return latitude_cache;
+}
 
 // The exact places at the latest track nodes of each body (one set per thread): consecutive
 // days' tracks share most of their nodes, at the very same day numbers.
@@ -103,9 +112,9 @@ class BodyTrack {
   public:
     BodyTrack(CelestialBody body, const HorizonSite& site, DayNumber from, DayNumber to,
               const std::function<void()>& heartbeat)
-        : site_(site), sin_lat_(std::sin(site.latitudeRadians)),
-          cos_lat_(std::cos(site.latitudeRadians)), first_(from - NodeStep) {
-        const double centre_distance = centreDistance(site.latitudeRadians);
+        : site_(site), sin_lat_(latitudeTerms(site.latitudeRadians).sine),
+          cos_lat_(latitudeTerms(site.latitudeRadians).cosine), first_(from - NodeStep) {
+        const double centre_distance = latitudeTerms(site.latitudeRadians).distance;
         const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / NodeStep)) + 4;
         for (std::size_t n = 0; n < nodes; ++n) {
             if (heartbeat)
@@ -242,10 +251,10 @@ double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumb
     const BodyPlace place = bodyPlace(body, t);
     const double lst = localSiderealTime(t, site.eastLongitude) * (Pi / 12.0);
     const double dec = place.position.declination;
-    return std::sin(site.latitudeRadians) * std::sin(dec) +
-           std::cos(site.latitudeRadians) * std::cos(dec) *
-               std::cos(lst - place.position.rightAscension) +
-           std::sin(siteAllowance(place, centreDistance(site.latitudeRadians)));
+    const LatitudeCache& latitude = latitudeTerms(site.latitudeRadians);
+    return latitude.sine * std::sin(dec) +
+           latitude.cosine * std::cos(dec) * std::cos(lst - place.position.rightAscension) +
+           std::sin(siteAllowance(place, latitude.distance));
 }
 
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
@@ -296,10 +305,9 @@ std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonS
 
 SiderealCrossings riseSetSiderealTimes(double right_ascension_rad, double declination_rad,
                                        double latitude_rad, double h0_rad) {
-    if (latitude_rad != latitude_cache.latitude)
-        latitude_cache = {latitude_rad, std::cos(latitude_rad), std::sin(latitude_rad)};
-    const double cos_phi = latitude_cache.cosine;
-    const double sin_phi = latitude_cache.sine;
+    const LatitudeCache& latitude = latitudeTerms(latitude_rad);
+    const double cos_phi = latitude.cosine;
+    const double sin_phi = latitude.sine;
 
     SiderealCrossings result;
     double cd = std::cos(declination_rad);
