@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "astronomy/astronomy.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -138,7 +139,9 @@ class BodyTrack {
         const double ra = cubicThrough(&ra_[index], s);
         const double dec = cubicThrough(&dec_[index], s);
         const double lst = localSiderealTime(t, site_.eastLongitude) * (Pi / 12.0);
-        return sin_lat_ * std::sin(dec) + cos_lat_ * std::cos(dec) * std::cos(lst - ra) +
+        const detail::Turn declination = detail::turnOf(dec);
+        return sin_lat_ * declination.sine +
+               cos_lat_ * declination.cosine * detail::turnOf(lst - ra).cosine +
                cubicThrough(&sin_allowance_[index], s);
     }
 
@@ -250,11 +253,12 @@ BodyPlace bodyPlace(CelestialBody body, DayNumber t) {
 double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumber t) {
     const BodyPlace place = bodyPlace(body, t);
     const double lst = localSiderealTime(t, site.eastLongitude) * (Pi / 12.0);
-    const double dec = place.position.declination;
+    const detail::Turn declination = detail::turnOf(place.position.declination);
     const LatitudeCache& latitude = latitudeTerms(site.latitudeRadians);
-    return latitude.sine * std::sin(dec) +
-           latitude.cosine * std::cos(dec) * std::cos(lst - place.position.rightAscension) +
-           std::sin(siteAllowance(place, latitude.distance));
+    return latitude.sine * declination.sine +
+           latitude.cosine * declination.cosine *
+               detail::turnOf(lst - place.position.rightAscension).cosine +
+           detail::turnOf(siteAllowance(place, latitude.distance)).sine;
 }
 
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
