@@ -167,11 +167,13 @@ MoonPosition moonPosition(DayNumber d) {
     double f = (11.250889 + q5) - (3e-07 * t + 0.003211) * t2;
     double node = (259.183275 - q6) + (2.2e-05 * t + 0.002078) * t2;
 
-    double s1 = std::sin((20.2 * t + 51.2) * DegToRad);
-    double s2 = std::sin(node * DegToRad);
-    double s3 = 0.003964 * std::sin((((132.87 - 0.0091731 * t) * t) + 346.56) * DegToRad);
-    double c = ((node + 275.05) - 2.3 * t) * DegToRad;
-    double s4 = std::sin(c);
+    double s1 = detail::turnOf((20.2 * t + 51.2) * DegToRad).sine;
+    const detail::Turn node_turn = detail::turnOf(node * DegToRad);
+    double s2 = node_turn.sine;
+    double s3 =
+        0.003964 * detail::turnOf((((132.87 - 0.0091731 * t) * t) + 346.56) * DegToRad).sine;
+    const detail::Turn c = detail::turnOf(((node + 275.05) - 2.3 * t) * DegToRad);
+    double s4 = c.sine;
     mean_longitude = ((0.000233 * s1 + mean_longitude) + s3) + 0.001964 * s2;
     m = m - 0.001778 * s1;
     mp = ((0.000817 * s1 + mp) + s3) + 0.002541 * s2;
@@ -180,7 +182,6 @@ MoonPosition moonPosition(DayNumber d) {
 
     const double e = 1.0 - (7.52e-06 * t + 0.002495) * t;
     mean_longitude *= DegToRad;
-    node *= DegToRad;
     std::array<double, 4> elements{};
     elements[static_cast<std::size_t>(detail::Element::D)] = dd * DegToRad;
     elements[static_cast<std::size_t>(detail::Element::M)] = m * DegToRad;
@@ -191,7 +192,7 @@ MoonPosition moonPosition(DayNumber d) {
     MoonPosition position;
     position.longitude = reduceToRange(sums.longitude * DegToRad + mean_longitude, TwoPi);
     position.latitude =
-        sums.latitude * DegToRad * ((1.0 - 0.0004664 * std::cos(node)) - 7.54e-05 * std::cos(c));
+        sums.latitude * DegToRad * ((1.0 - 0.0004664 * node_turn.cosine) - 7.54e-05 * c.cosine);
     position.horizontalParallax = (0.950724 + sums.parallax) * DegToRad;
     return position;
 }

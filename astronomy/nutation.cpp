@@ -132,17 +132,20 @@ double meanObliquity(DayNumber d) {
 Equatorial eclipticToEquatorial(DayNumber d, double longitude_rad, double latitude_rad) {
     const TrueObliquity& obliquity = true_obliquity_cache.get(d, [](DayNumber day) {
         double eps = meanObliquity(day) + nutation(day).obliquity;
-        return TrueObliquity{std::sin(eps), std::cos(eps)};
+        const detail::Turn turn = detail::turnOf(eps);
+        return TrueObliquity{turn.sine, turn.cosine};
     });
     double sin_eps = obliquity.sine;
     double cos_eps = obliquity.cosine;
-    double sy = std::sin(latitude_rad);
-    double cy = std::cos(latitude_rad);
+    const detail::Turn latitude = detail::turnOf(latitude_rad);
+    const detail::Turn longitude = detail::turnOf(longitude_rad);
+    double sy = latitude.sine;
+    double cy = latitude.cosine;
     if (std::fabs(cy) < 1e-20)
         cy = 1e-20;
     double ty = sy / cy;
-    double cx = std::cos(longitude_rad);
-    double sx = std::sin(longitude_rad);
+    double cx = longitude.cosine;
+    double sx = longitude.sine;
 
     Equatorial result;
     result.declination = std::asin(sy * cos_eps + cy * sin_eps * sx);

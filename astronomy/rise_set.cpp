@@ -126,7 +126,7 @@ class BodyTrack {
             const double ra = place.position.rightAscension;
             ra_.push_back(n == 0 ? ra : ra_.back() + wrapped(ra - ra_.back()));
             dec_.push_back(place.position.declination);
-            sin_allowance_.push_back(std::sin(siteAllowance(place, centre_distance)));
+            sin_allowance_.push_back(detail::turnOf(siteAllowance(place, centre_distance)).sine);
         }
     }
 
@@ -228,7 +228,7 @@ DayNumber onExactAltitude(const F& f, const G& exact, DayNumber t, DayNumber a, 
 } // namespace
 
 double moonAllowance(double horizontal_parallax) {
-    return StandardRefraction + std::sin(horizontal_parallax) * MoonRadiusOverParallax -
+    return StandardRefraction + detail::turnOf(horizontal_parallax).sine * MoonRadiusOverParallax -
            horizontal_parallax;
 }
 
