@@ -100,7 +100,7 @@ double wrapped(double angle) {
 }
 
 // The cubic through four equally spaced values y[0..3] at s = -1, 0, 1, 2, evaluated at s.
-double cubicThrough(const double* y, double s) {
+inline double cubicThrough(const double* y, double s) {
     const double c = (y[0] + y[2]) / 2.0 - y[1];
     const double d = (y[3] - y[0] + 3.0 * (y[1] - y[2])) / 6.0;
     const double b = y[2] - y[1] - c - d;
@@ -117,6 +117,9 @@ class BodyTrack {
           cos_lat_(latitudeTerms(site.latitudeRadians).cosine), first_(from - NodeStep) {
         const double centre_distance = latitudeTerms(site.latitudeRadians).distance;
         const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / NodeStep)) + 4;
+        ra_.reserve(nodes);
+        dec_.reserve(nodes);
+        sin_allowance_.reserve(nodes);
         for (std::size_t n = 0; n < nodes; ++n) {
             if (heartbeat)
                 heartbeat();
