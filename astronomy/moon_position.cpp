@@ -182,6 +182,9 @@ MoonPosition moonPosition(DayNumber d) {
 
     const double e = 1.0 - (7.52e-06 * t + 0.002495) * t;
     mean_longitude *= DegToRad;
+    // The mean elongation of the Moon from the Sun, the mean anomalies of the Sun and of the
+    // Moon, the Moon's mean argument of latitude; E, the decreasing eccentricity of the Earth's
+    // orbit, weighs the terms of the Sun's anomaly.
     std::array<double, 4> elements{};
     elements[static_cast<std::size_t>(detail::Element::D)] = dd * DegToRad;
     elements[static_cast<std::size_t>(detail::Element::M)] = m * DegToRad;

@@ -26,8 +26,9 @@ inline constexpr double RoundingShift = 6755399441055744.0;
 // Beyond this the inline reduction is not exact enough; the C library takes such angles.
 inline constexpr double InlineLimit = 1.0e5;
 
-// Minimax polynomials of sin and cos on [-pi/4, pi/4] (those of the Sun's freely
-// distributed mathematics library, under an ulp each) for the angle y + tail.
+// Minimax polynomials of sin and cos on [-pi/4, pi/4] for the angle y + tail, with fdlibm's
+// coefficients (its __kernel_sin and __kernel_cos, Sun Microsystems, freely distributable):
+// under an ulp each.
 inline double kernelSine(double y, double tail) {
     constexpr double S1 = -1.66666666666666324348e-01;
     constexpr double S2 = 8.33333333332248946124e-03;
