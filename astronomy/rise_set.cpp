@@ -99,12 +99,19 @@ double wrapped(double angle) {
     return angle <= -Pi ? angle + TwoPi : angle;
 }
 
-// The cubic through four equally spaced values y[0..3] at s = -1, 0, 1, 2, evaluated at s.
-inline double cubicThrough(const double* y, double s) {
+// The cubic through four equally spaced values y[0..3] at s = -1, 0, 1, 2, as its coefficients
+// in s: a search evaluates each a dozen times or more.
+struct Cubic {
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+
+    double at(double s) const { return a + s * (b + s * (c + s * d)); }
+};
+
+Cubic cubicThrough(const double* y) {
     const double c = (y[0] + y[2]) / 2.0 - y[1];
     const double d = (y[3] - y[0] + 3.0 * (y[1] - y[2])) / 6.0;
     const double b = y[2] - y[1] - c - d;
-    return y[1] + s * (b + s * (c + s * d));
+    return {y[1], b, c, d};
 }
 
 // The body's right ascension (unwrapped), declination and allowance at nodes NodeStep apart
@@ -117,43 +124,52 @@ class BodyTrack {
           cos_lat_(latitudeTerms(site.latitudeRadians).cosine), first_(from - NodeStep) {
         const double centre_distance = latitudeTerms(site.latitudeRadians).distance;
         const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / NodeStep)) + 4;
-        ra_.reserve(nodes);
-        dec_.reserve(nodes);
-        sin_allowance_.reserve(nodes);
+        std::vector<double> ra, dec, sin_allowance;
+        ra.reserve(nodes);
+        dec.reserve(nodes);
+        sin_allowance.reserve(nodes);
         for (std::size_t n = 0; n < nodes; ++n) {
             if (heartbeat)
                 heartbeat();
             const BodyPlace place = nodePlace(body, first_ + static_cast<double>(n) * NodeStep);
             if (heartbeat)
                 heartbeat();
-            const double ra = place.position.rightAscension;
-            ra_.push_back(n == 0 ? ra : ra_.back() + wrapped(ra - ra_.back()));
-            dec_.push_back(place.position.declination);
-            sin_allowance_.push_back(detail::turnOf(siteAllowance(place, centre_distance)).sine);
+            const double node_ra = place.position.rightAscension;
+            ra.push_back(n == 0 ? node_ra : ra.back() + wrapped(node_ra - ra.back()));
+            dec.push_back(place.position.declination);
+            sin_allowance.push_back(detail::turnOf(siteAllowance(place, centre_distance)).sine);
         }
+        // Cell i lies between nodes i + 1 and i + 2.
+        cells_.reserve(nodes - 3);
+        for (std::size_t i = 0; i + 3 < nodes; ++i)
+            cells_.push_back(
+                {cubicThrough(&ra[i]), cubicThrough(&dec[i]), cubicThrough(&sin_allowance[i])});
     }
 
     // sin(altitude) + sin(allowance): positive while the body counts as up.
     double height(DayNumber t) const {
         const double x = (t - first_) / NodeStep;
-        const double cell = std::clamp(std::floor(x), 1.0, static_cast<double>(ra_.size() - 3));
-        const auto index = static_cast<std::size_t>(cell) - 1;
+        const double cell = std::clamp(std::floor(x), 1.0, static_cast<double>(cells_.size()));
+        const Cell& between = cells_[static_cast<std::size_t>(cell) - 1];
         const double s = x - cell;
-        const double ra = cubicThrough(&ra_[index], s);
-        const double dec = cubicThrough(&dec_[index], s);
+        const double ra = between.rightAscension.at(s);
+        const double dec = between.declination.at(s);
         const double lst = localSiderealTime(t, site_.eastLongitude) * (Pi / 12.0);
         const detail::Turn declination = detail::turnOf(dec);
         return sin_lat_ * declination.sine +
                cos_lat_ * declination.cosine * detail::turnOf(lst - ra).cosine +
-               cubicThrough(&sin_allowance_[index], s);
+               between.sinAllowance.at(s);
     }
 
   private:
+    struct Cell {
+        Cubic rightAscension, declination, sinAllowance;
+    };
     HorizonSite site_;
     double sin_lat_;
     double cos_lat_;
     DayNumber first_;
-    std::vector<double> ra_, dec_, sin_allowance_;
+    std::vector<Cell> cells_;
 };
 
 // The crossing of zero in [a, b], where fa and fb differ in sign, by false position with the
