@@ -21,6 +21,7 @@ inline constexpr double InversePiOver2 = 6.36619772367581382433e-01;
 inline constexpr double PiOver2First = 1.57079632673412561417e+00;
 inline constexpr double PiOver2Second = 6.07710050630396597660e-11;
 inline constexpr double PiOver2Tail = 2.02226624879595063154e-21;
+inline constexpr double PiOver4 = 0.785398163397448279;
 // Adding and taking off 1.5 x 2^52 rounds a double below 2^51 to a whole number.
 inline constexpr double RoundingShift = 6755399441055744.0;
 // Beyond this the inline reduction is not exact enough; the C library takes such angles.
@@ -64,6 +65,12 @@ inline double kernelCosine(double y, double tail) {
 // Inlined into its callers, so that those who want only the cosine or the sine compute only that.
 [[gnu::always_inline]] inline Turn turnOf(double angle) {
     Turn turn;
+    // Declinations, latitudes, parallaxes and the obliquity need no reduction (the one below
+    // leaves such an angle as it is, with no tail).
+    if (std::fabs(angle) <= trig::PiOver4) {
+        turn = {trig::kernelCosine(angle, 0.0), trig::kernelSine(angle, 0.0)};
+        return turn;
+    }
     if (!(std::fabs(angle) < trig::InlineLimit)) {
         ::sincos(angle, &turn.sine, &turn.cosine);
         return turn;
