@@ -27,9 +27,13 @@ inline constexpr double RoundingShift = 6755399441055744.0;
 // Beyond this the inline reduction is not exact enough; the C library takes such angles.
 inline constexpr double InlineLimit = 1.0e5;
 
-// Minimax polynomials of sin and cos on [-pi/4, pi/4] for the angle y + tail, with fdlibm's
-// coefficients (its __kernel_sin and __kernel_cos, Sun Microsystems, freely distributable):
-// under an ulp each.
+// Minimax polynomials of sin and cos on [-pi/4, pi/4] for the angle y + tail, under an ulp
+// each, as fdlibm's __kernel_sin and __kernel_cos evaluate them, with their coefficients. Those
+// carry this notice:
+//   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//   Developed at SunPro, a Sun Microsystems, Inc. business.
+//   Permission to use, copy, modify, and distribute this software is freely granted, provided
+//   that this notice is preserved.
 inline double kernelSine(double y, double tail) {
     constexpr double S1 = -1.66666666666666324348e-01;
     constexpr double S2 = 8.33333333332248946124e-03;
