@@ -5,9 +5,9 @@
 // DayAstronomy records. Double precision throughout; angles in radians, times of day in hours.
 //
 // Everything is pure computation apart from a few caches keyed by their inputs (sidereal time
-// per day start, nutation and obliquity per day number, the closed formula's latitude), which
-// never change a result and are kept per thread, and the "Working" heartbeat hook that the
-// chart may set.
+// per day start, nutation and obliquity per day number, the sine, cosine and centre distance of the
+// latitude last asked for), which never change a result and are kept per thread, and the "Working"
+// heartbeat hook that the chart may set.
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astronomy/astronomy.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -75,8 +76,8 @@ double moonPhasePercent(DayNumber d) {
     MoonPosition moon = moonPosition(d);
     double moon_longitude = reduceToRange(moon.longitude + nutation(d).longitude, TwoPi);
     double sun_longitude = sunPosition(d);
-    double elongation =
-        std::acos(std::cos(moon.latitude) * std::cos(moon_longitude - sun_longitude));
+    double elongation = std::acos(detail::turnOf(moon.latitude).cosine *
+                                  detail::turnOf(moon_longitude - sun_longitude).cosine);
     return elongation / Pi * 100.0;
 }
 

@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
-#include <math.h>
 #include <utility>
 
 #include "astronomy/astronomy.h"
 #include "astronomy/detail/moon_series.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -16,21 +16,12 @@ namespace {
 
 constexpr double DegToRad = Pi / 180.0;
 
-struct Elements {
-    // Indexed by detail::Element: mean elongation of the Moon from the Sun, mean anomaly of the
-    // Sun, mean anomaly of the Moon, mean argument of latitude of the Moon.
-    std::array<double, 4> values{};
-    // Powers 0, 1 and 2 of the decreasing eccentricity of the Earth's orbit.
-    std::array<double, 3> ePowers{};
-};
-
-// A series row as the evaluation reads it: the multipliers as doubles (the same products as the
-// integer ones) beside the elements they take.
+// A series row as the evaluation reads it.
 struct SeriesRow {
     double coefficient = 0.0;
     std::size_t ePower = 0;
     std::size_t partCount = 0;
-    std::array<double, 4> multipliers{};
+    std::array<int, 4> multipliers{};
     std::array<std::size_t, 4> elements{};
 };
 
@@ -53,111 +44,111 @@ constexpr auto LongitudeRows = seriesRows(detail::MoonLongitudeTerms);
 constexpr auto LatitudeRows = seriesRows(detail::MoonLatitudeTerms);
 constexpr auto ParallaxRows = seriesRows(detail::MoonParallaxTerms);
 
-// The row's argument: its parts summed in the order given. The rows are constants, so every
-// row becomes straight code with its multipliers folded in (the same sums, term for term).
-template <const auto& Rows, std::size_t I, std::size_t... K>
-double argumentParts(const Elements& el, std::index_sequence<K...>) {
-    double sum = 0.0;
-    ((sum += Rows[I].multipliers[K] * el.values[Rows[I].elements[K]]), ...);
-    return sum;
+using detail::Turn;
+
+// Every argument is a sum of small whole multiples of the elements: their cosines and sines
+// from one sincos per element and products of those (the angle-addition formulas) instead of
+// a sine for each of the 125 terms.
+constexpr int MaxMultiple = 4;
+
+template <std::size_t N> constexpr bool multiplesWithin(const std::array<SeriesRow, N>& rows) {
+    for (const SeriesRow& row : rows)
+        for (std::size_t k = 0; k < row.partCount; ++k)
+            if (row.multipliers[k] == 0 || row.multipliers[k] > MaxMultiple ||
+                row.multipliers[k] < -MaxMultiple)
+                return false;
+    return true;
+}
+static_assert(multiplesWithin(LongitudeRows) && multiplesWithin(LatitudeRows) &&
+              multiplesWithin(ParallaxRows));
+
+// The turns of k X for k = -MaxMultiple ... MaxMultiple of each element X.
+struct Multiples {
+    std::array<std::array<Turn, 2 * MaxMultiple + 1>, 4> of{};
+
+    const Turn& at(std::size_t element, int k) const {
+        return of[element][static_cast<std::size_t>(k + MaxMultiple)];
+    }
+};
+
+Multiples multiplesOf(const std::array<double, 4>& elements) {
+    Multiples m;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        auto& turns = m.of[e];
+        constexpr auto Zero = static_cast<std::size_t>(MaxMultiple);
+        const Turn once = detail::turnOf(elements[e]);
+        // Each multiple from as few products as may be (2X = X + X, 3X = 2X + X, 4X = 2X + 2X)
+        // so that the rounding errors stay a few units in the last place.
+        const Turn twice = detail::sumOf(once, once);
+        turns[Zero + 1] = once;
+        turns[Zero + 2] = twice;
+        turns[Zero + 3] = detail::sumOf(twice, once);
+        turns[Zero + 4] = detail::sumOf(twice, twice);
+        for (std::size_t k = 1; k <= Zero; ++k)
+            turns[Zero - k] = detail::opposite(turns[Zero + k]);
+    }
+    return m;
 }
 
-template <const auto& Rows, std::size_t I> double argument(const Elements& el) {
-    return argumentParts<Rows, I>(el, std::make_index_sequence<Rows[I].partCount>{});
+// The row's argument's turn: its parts added in the order given. The rows are constants, so
+// every row becomes straight code with its multiples picked out at compile time.
+template <const auto& Rows, std::size_t I, std::size_t... K>
+Turn argumentParts(const Multiples& m, std::index_sequence<K...>) {
+    Turn turn = m.at(Rows[I].elements[0], Rows[I].multipliers[0]);
+    ((turn = detail::sumOf(turn, m.at(Rows[I].elements[K + 1], Rows[I].multipliers[K + 1]))), ...);
+    return turn;
+}
+
+template <const auto& Rows, std::size_t I> Turn argument(const Multiples& m) {
+    return argumentParts<Rows, I>(m, std::make_index_sequence<Rows[I].partCount - 1>{});
 }
 
 // The row's coefficient times its power of E, as the series multiplies them.
-template <const auto& Rows, std::size_t I> double weight(const Elements& el) {
-    return Rows[I].coefficient * el.ePowers[Rows[I].ePower];
+template <const auto& Rows, std::size_t I> double weight(const std::array<double, 3>& e_powers) {
+    return Rows[I].coefficient * e_powers[Rows[I].ePower];
 }
 
-constexpr bool sameArgument(const detail::MoonTerm& a, const detail::MoonTerm& b) {
-    if (a.partCount != b.partCount)
-        return false;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(a.partCount); ++i)
-        if (a.parts[i].multiplier != b.parts[i].multiplier ||
-            a.parts[i].element != b.parts[i].element)
-            return false;
-    return true;
-}
-
-// For each parallax term, the longitude term with the very same argument (its parts in the same
-// order, so the same sum), or -1: most parallax cosines come with a longitude sine of one angle.
-constexpr auto ParallaxInLongitude = [] {
-    std::array<int, detail::MoonParallaxTerms.size()> shared{};
-    for (std::size_t j = 0; j < shared.size(); ++j) {
-        shared[j] = -1;
-        for (std::size_t i = 0; i < detail::MoonLongitudeTerms.size(); ++i)
-            if (sameArgument(detail::MoonParallaxTerms[j], detail::MoonLongitudeTerms[i]))
-                shared[j] = static_cast<int>(i);
-    }
-    return shared;
-}();
-
-constexpr auto LongitudeCosineNeeded = [] {
-    std::array<bool, detail::MoonLongitudeTerms.size()> needed{};
-    for (int i : ParallaxInLongitude)
-        if (i >= 0)
-            needed[static_cast<std::size_t>(i)] = true;
-    return needed;
-}();
-
-// The sines of the longitude arguments, and their cosines where the parallax needs them.
-struct LongitudeAngles {
-    std::array<double, detail::MoonLongitudeTerms.size()> sines{};
-    std::array<double, detail::MoonLongitudeTerms.size()> cosines{};
-};
-
-template <std::size_t I> void longitudeAngle(const Elements& el, LongitudeAngles& angles) {
-    const double a = argument<LongitudeRows, I>(el);
-    if constexpr (LongitudeCosineNeeded[I]) {
-        // One argument reduction for both (the C library's sincos gives sin's and cos's very
-        // values).
-        ::sincos(a, &angles.sines[I], &angles.cosines[I]);
-    } else {
-        angles.sines[I] = std::sin(a);
-    }
-}
-
+// Each series sums its terms in table order: sines for the longitude and latitude, cosines for
+// the parallax.
 template <std::size_t... I>
-LongitudeAngles longitudeAngles(const Elements& el, std::index_sequence<I...>) {
-    LongitudeAngles angles;
-    (longitudeAngle<I>(el, angles), ...);
-    return angles;
-}
-
-// Each series sums its terms in table order.
-template <std::size_t... I>
-double longitudeSeries(const Elements& el, const LongitudeAngles& angles,
+double longitudeSeries(const Multiples& m, const std::array<double, 3>& e_powers,
                        std::index_sequence<I...>) {
     double sum = 0.0;
-    ((sum += weight<LongitudeRows, I>(el) * angles.sines[I]), ...);
+    ((sum += weight<LongitudeRows, I>(e_powers) * argument<LongitudeRows, I>(m).sine), ...);
     return sum;
 }
 
-template <std::size_t... I> double latitudeSeries(const Elements& el, std::index_sequence<I...>) {
+template <std::size_t... I>
+double latitudeSeries(const Multiples& m, const std::array<double, 3>& e_powers,
+                      std::index_sequence<I...>) {
     double sum = 0.0;
-    ((sum += weight<LatitudeRows, I>(el) * std::sin(argument<LatitudeRows, I>(el))), ...);
+    ((sum += weight<LatitudeRows, I>(e_powers) * argument<LatitudeRows, I>(m).sine), ...);
     return sum;
 }
 
-template <std::size_t J> double parallaxCosine(const Elements& el, const LongitudeAngles& angles) {
-    constexpr int shared = ParallaxInLongitude[J];
-    if constexpr (shared >= 0)
-        return angles.cosines[static_cast<std::size_t>(shared)];
-    else
-        return std::cos(argument<ParallaxRows, J>(el));
-}
-
-template <std::size_t... J>
-double parallaxSeries(const Elements& el, const LongitudeAngles& angles,
-                      std::index_sequence<J...>) {
+template <std::size_t... I>
+double parallaxSeries(const Multiples& m, const std::array<double, 3>& e_powers,
+                      std::index_sequence<I...>) {
     double sum = 0.0;
-    ((sum += weight<ParallaxRows, J>(el) * parallaxCosine<J>(el, angles)), ...);
+    ((sum += weight<ParallaxRows, I>(e_powers) * argument<ParallaxRows, I>(m).cosine), ...);
     return sum;
 }
 
 } // namespace
+
+namespace detail {
+
+MoonSeriesSums moonSeriesSums(const std::array<double, 4>& elements, double e) {
+    const Multiples m = multiplesOf(elements);
+    const std::array<double, 3> e_powers{1.0, e, e * e};
+    return {
+        longitudeSeries(m, e_powers, std::make_index_sequence<LongitudeRows.size()>{}),
+        latitudeSeries(m, e_powers, std::make_index_sequence<LatitudeRows.size()>{}),
+        parallaxSeries(m, e_powers, std::make_index_sequence<ParallaxRows.size()>{}),
+    };
+}
+
+} // namespace detail
 
 MoonPosition moonPosition(DayNumber d) {
     double t = d / 36525.0;
@@ -176,37 +167,36 @@ MoonPosition moonPosition(DayNumber d) {
     double f = (11.250889 + q5) - (3e-07 * t + 0.003211) * t2;
     double node = (259.183275 - q6) + (2.2e-05 * t + 0.002078) * t2;
 
-    double s1 = std::sin((20.2 * t + 51.2) * DegToRad);
-    double s2 = std::sin(node * DegToRad);
-    double s3 = 0.003964 * std::sin((((132.87 - 0.0091731 * t) * t) + 346.56) * DegToRad);
-    double c = ((node + 275.05) - 2.3 * t) * DegToRad;
-    double s4 = std::sin(c);
+    double s1 = detail::turnOf((20.2 * t + 51.2) * DegToRad).sine;
+    const detail::Turn node_turn = detail::turnOf(node * DegToRad);
+    double s2 = node_turn.sine;
+    double s3 =
+        0.003964 * detail::turnOf((((132.87 - 0.0091731 * t) * t) + 346.56) * DegToRad).sine;
+    const detail::Turn c = detail::turnOf(((node + 275.05) - 2.3 * t) * DegToRad);
+    double s4 = c.sine;
     mean_longitude = ((0.000233 * s1 + mean_longitude) + s3) + 0.001964 * s2;
     m = m - 0.001778 * s1;
     mp = ((0.000817 * s1 + mp) + s3) + 0.002541 * s2;
     f = ((f + s3) - 0.024691 * s2) - 0.004328 * s4;
     dd = ((0.002011 * s1 + dd) + s3) + 0.001964 * s2;
 
-    Elements el;
     const double e = 1.0 - (7.52e-06 * t + 0.002495) * t;
-    el.ePowers = {1.0, e, e * e};
     mean_longitude *= DegToRad;
-    el.values[static_cast<std::size_t>(detail::Element::M)] = m * DegToRad;
-    node *= DegToRad;
-    el.values[static_cast<std::size_t>(detail::Element::D)] = dd * DegToRad;
-    el.values[static_cast<std::size_t>(detail::Element::F)] = f * DegToRad;
-    el.values[static_cast<std::size_t>(detail::Element::Mp)] = mp * DegToRad;
+    // The mean elongation of the Moon from the Sun, the mean anomalies of the Sun and of the
+    // Moon, the Moon's mean argument of latitude; E, the decreasing eccentricity of the Earth's
+    // orbit, weighs the terms of the Sun's anomaly.
+    std::array<double, 4> elements{};
+    elements[static_cast<std::size_t>(detail::Element::D)] = dd * DegToRad;
+    elements[static_cast<std::size_t>(detail::Element::M)] = m * DegToRad;
+    elements[static_cast<std::size_t>(detail::Element::Mp)] = mp * DegToRad;
+    elements[static_cast<std::size_t>(detail::Element::F)] = f * DegToRad;
 
-    constexpr auto longitude_rows = std::make_index_sequence<LongitudeRows.size()>{};
-    const LongitudeAngles angles = longitudeAngles(el, longitude_rows);
+    const detail::MoonSeriesSums sums = detail::moonSeriesSums(elements, e);
     MoonPosition position;
-    position.longitude = reduceToRange(
-        longitudeSeries(el, angles, longitude_rows) * DegToRad + mean_longitude, TwoPi);
-    position.latitude = latitudeSeries(el, std::make_index_sequence<LatitudeRows.size()>{}) *
-                        DegToRad * ((1.0 - 0.0004664 * std::cos(node)) - 7.54e-05 * std::cos(c));
-    position.horizontalParallax =
-        (0.950724 + parallaxSeries(el, angles, std::make_index_sequence<ParallaxRows.size()>{})) *
-        DegToRad;
+    position.longitude = reduceToRange(sums.longitude * DegToRad + mean_longitude, TwoPi);
+    position.latitude =
+        sums.latitude * DegToRad * ((1.0 - 0.0004664 * node_turn.cosine) - 7.54e-05 * c.cosine);
+    position.horizontalParallax = (0.950724 + sums.parallax) * DegToRad;
     return position;
 }
 

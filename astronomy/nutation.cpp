@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "astronomy/astronomy.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -71,36 +72,44 @@ Nutation computeNutation(DayNumber d) {
     double moon_anomaly = 0.009192 * t2 + 296.105 + revolutionDegrees(1325.552359 * t);
     double node = (0.002078 * t2 + 259.183) - revolutionDegrees(5.372616667 * t);
 
-    double l2 = 2.0 * sun_longitude * DegToRad;
-    double d2 = 2.0 * moon_longitude * DegToRad;
-    double m1 = sun_anomaly * DegToRad;
-    double m2 = moon_anomaly * DegToRad;
-    double n1 = node * DegToRad;
-    double n2 = 2.0 * n1;
+    // Every argument is a sum of these five: one sincos each, the sums by angle addition.
+    using detail::differenceOf;
+    using detail::sumOf;
+    const detail::Turn l2 = detail::turnOf(2.0 * sun_longitude * DegToRad);
+    const detail::Turn d2 = detail::turnOf(2.0 * moon_longitude * DegToRad);
+    const detail::Turn m1 = detail::turnOf(sun_anomaly * DegToRad);
+    const detail::Turn m2 = detail::turnOf(moon_anomaly * DegToRad);
+    const detail::Turn n1 = detail::turnOf(node * DegToRad);
+    const detail::Turn n2 = sumOf(n1, n1);
+    const detail::Turn l2_plus_m1 = sumOf(l2, m1);
+    const detail::Turn d2_minus_n1 = differenceOf(d2, n1);
+    const detail::Turn d2_plus_m2 = sumOf(d2, m2);
+    const detail::Turn l2_minus_m1 = differenceOf(l2, m1);
+    const detail::Turn l2_minus_n1 = differenceOf(l2, n1);
 
-    double longitude_arcsec = (-17.2327 - 0.01737 * t) * std::sin(n1);
-    longitude_arcsec += (-1.2729 - 0.00013 * t) * std::sin(l2);
-    longitude_arcsec += 0.2088 * std::sin(n2);
-    longitude_arcsec -= 0.2037 * std::sin(d2);
-    longitude_arcsec += (0.1261 - 0.00031 * t) * std::sin(m1);
-    longitude_arcsec += 0.0675 * std::sin(m2);
-    longitude_arcsec -= (0.0497 - 0.00012 * t) * std::sin(l2 + m1);
-    longitude_arcsec -= 0.0342 * std::sin(d2 - n1);
-    longitude_arcsec -= 0.0261 * std::sin(d2 + m2);
-    longitude_arcsec += 0.0214 * std::sin(l2 - m1);
-    longitude_arcsec -= 0.0149 * std::sin(l2 - d2 + m2);
-    longitude_arcsec += 0.0124 * std::sin(l2 - n1);
-    longitude_arcsec += 0.0114 * std::sin(d2 - m2);
+    double longitude_arcsec = (-17.2327 - 0.01737 * t) * n1.sine;
+    longitude_arcsec += (-1.2729 - 0.00013 * t) * l2.sine;
+    longitude_arcsec += 0.2088 * n2.sine;
+    longitude_arcsec -= 0.2037 * d2.sine;
+    longitude_arcsec += (0.1261 - 0.00031 * t) * m1.sine;
+    longitude_arcsec += 0.0675 * m2.sine;
+    longitude_arcsec -= (0.0497 - 0.00012 * t) * l2_plus_m1.sine;
+    longitude_arcsec -= 0.0342 * d2_minus_n1.sine;
+    longitude_arcsec -= 0.0261 * d2_plus_m2.sine;
+    longitude_arcsec += 0.0214 * l2_minus_m1.sine;
+    longitude_arcsec -= 0.0149 * sumOf(differenceOf(l2, d2), m2).sine;
+    longitude_arcsec += 0.0124 * l2_minus_n1.sine;
+    longitude_arcsec += 0.0114 * differenceOf(d2, m2).sine;
 
-    double obliquity_arcsec = (0.00091 * t + 9.21) * std::cos(n1);
-    obliquity_arcsec += (0.5522 - 0.00029 * t) * std::cos(l2);
-    obliquity_arcsec -= 0.0904 * std::cos(n2);
-    obliquity_arcsec += 0.0884 * std::cos(d2);
-    obliquity_arcsec += 0.0216 * std::cos(l2 + m1);
-    obliquity_arcsec += 0.0183 * std::cos(d2 - n1);
-    obliquity_arcsec += 0.0113 * std::cos(d2 + m2);
-    obliquity_arcsec -= 0.0093 * std::cos(l2 - m1);
-    obliquity_arcsec -= 0.0066 * std::cos(l2 - n1);
+    double obliquity_arcsec = (0.00091 * t + 9.21) * n1.cosine;
+    obliquity_arcsec += (0.5522 - 0.00029 * t) * l2.cosine;
+    obliquity_arcsec -= 0.0904 * n2.cosine;
+    obliquity_arcsec += 0.0884 * d2.cosine;
+    obliquity_arcsec += 0.0216 * l2_plus_m1.cosine;
+    obliquity_arcsec += 0.0183 * d2_minus_n1.cosine;
+    obliquity_arcsec += 0.0113 * d2_plus_m2.cosine;
+    obliquity_arcsec -= 0.0093 * l2_minus_m1.cosine;
+    obliquity_arcsec -= 0.0066 * l2_minus_n1.cosine;
 
     return Nutation{obliquity_arcsec * ArcsecToRad, longitude_arcsec * ArcsecToRad};
 }
@@ -123,17 +132,20 @@ double meanObliquity(DayNumber d) {
 Equatorial eclipticToEquatorial(DayNumber d, double longitude_rad, double latitude_rad) {
     const TrueObliquity& obliquity = true_obliquity_cache.get(d, [](DayNumber day) {
         double eps = meanObliquity(day) + nutation(day).obliquity;
-        return TrueObliquity{std::sin(eps), std::cos(eps)};
+        const detail::Turn turn = detail::turnOf(eps);
+        return TrueObliquity{turn.sine, turn.cosine};
     });
     double sin_eps = obliquity.sine;
     double cos_eps = obliquity.cosine;
-    double sy = std::sin(latitude_rad);
-    double cy = std::cos(latitude_rad);
+    const detail::Turn latitude = detail::turnOf(latitude_rad);
+    const detail::Turn longitude = detail::turnOf(longitude_rad);
+    double sy = latitude.sine;
+    double cy = latitude.cosine;
     if (std::fabs(cy) < 1e-20)
         cy = 1e-20;
     double ty = sy / cy;
-    double cx = std::cos(longitude_rad);
-    double sx = std::sin(longitude_rad);
+    double cx = longitude.cosine;
+    double sx = longitude.sine;
 
     Equatorial result;
     result.declination = std::asin(sy * cos_eps + cy * sin_eps * sx);

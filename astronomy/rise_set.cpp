@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "astronomy/astronomy.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -52,13 +53,22 @@ double siteAllowance(const BodyPlace& place, double centre_distance) {
     return place.allowance + (1.0 - centre_distance) * place.horizontalParallax;
 }
 
-// The closed formula's cosine and sine of the latitude last seen (one per thread).
+// The cosine and sine of the latitude last seen and the site's distance from the Earth's
+// centre there (one per thread): every exact altitude and the closed formula ask for them.
 struct LatitudeCache {
     double latitude = 0.0;
     double cosine = 1.0;
     double sine = 0.0;
+    double distance = 1.0; // centreDistance(latitude)
 };
 thread_local LatitudeCache latitude_cache;
+
+const LatitudeCache& latitudeTerms(double latitude) {
+    if (latitude != latitude_cache.latitude)
+        latitude_cache = {latitude, std::cos(latitude), std::sin(latitude),
+                          centreDistance(latitude)};
+    return latitude_cache;
+}
 
 // The exact places at the latest track nodes of each body (one set per thread): consecutive
 // days' tracks share most of their nodes, at the very same day numbers.
@@ -89,12 +99,19 @@ double wrapped(double angle) {
     return angle <= -Pi ? angle + TwoPi : angle;
 }
 
-// The cubic through four equally spaced values y[0..3] at s = -1, 0, 1, 2, evaluated at s.
-double cubicThrough(const double* y, double s) {
+// The cubic through four equally spaced values y[0..3] at s = -1, 0, 1, 2, as its coefficients
+// in s: a search evaluates each a dozen times or more.
+struct Cubic {
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+
+    double at(double s) const { return a + s * (b + s * (c + s * d)); }
+};
+
+Cubic cubicThrough(const double* y) {
     const double c = (y[0] + y[2]) / 2.0 - y[1];
     const double d = (y[3] - y[0] + 3.0 * (y[1] - y[2])) / 6.0;
     const double b = y[2] - y[1] - c - d;
-    return y[1] + s * (b + s * (c + s * d));
+    return {y[1], b, c, d};
 }
 
 // The body's right ascension (unwrapped), declination and allowance at nodes NodeStep apart
@@ -103,42 +120,56 @@ class BodyTrack {
   public:
     BodyTrack(CelestialBody body, const HorizonSite& site, DayNumber from, DayNumber to,
               const std::function<void()>& heartbeat)
-        : site_(site), sin_lat_(std::sin(site.latitudeRadians)),
-          cos_lat_(std::cos(site.latitudeRadians)), first_(from - NodeStep) {
-        const double centre_distance = centreDistance(site.latitudeRadians);
+        : site_(site), sin_lat_(latitudeTerms(site.latitudeRadians).sine),
+          cos_lat_(latitudeTerms(site.latitudeRadians).cosine), first_(from - NodeStep) {
+        const double centre_distance = latitudeTerms(site.latitudeRadians).distance;
         const auto nodes = static_cast<std::size_t>(std::ceil((to - from) / NodeStep)) + 4;
+        std::vector<double> ra, dec, sin_allowance;
+        ra.reserve(nodes);
+        dec.reserve(nodes);
+        sin_allowance.reserve(nodes);
         for (std::size_t n = 0; n < nodes; ++n) {
             if (heartbeat)
                 heartbeat();
             const BodyPlace place = nodePlace(body, first_ + static_cast<double>(n) * NodeStep);
             if (heartbeat)
                 heartbeat();
-            const double ra = place.position.rightAscension;
-            ra_.push_back(n == 0 ? ra : ra_.back() + wrapped(ra - ra_.back()));
-            dec_.push_back(place.position.declination);
-            sin_allowance_.push_back(std::sin(siteAllowance(place, centre_distance)));
+            const double node_ra = place.position.rightAscension;
+            ra.push_back(n == 0 ? node_ra : ra.back() + wrapped(node_ra - ra.back()));
+            dec.push_back(place.position.declination);
+            sin_allowance.push_back(detail::turnOf(siteAllowance(place, centre_distance)).sine);
         }
+        // Cell i lies between nodes i + 1 and i + 2.
+        cells_.reserve(nodes - 3);
+        for (std::size_t i = 0; i + 3 < nodes; ++i)
+            cells_.push_back(
+                {cubicThrough(&ra[i]), cubicThrough(&dec[i]), cubicThrough(&sin_allowance[i])});
     }
 
     // sin(altitude) + sin(allowance): positive while the body counts as up.
     double height(DayNumber t) const {
         const double x = (t - first_) / NodeStep;
-        const double cell = std::clamp(std::floor(x), 1.0, static_cast<double>(ra_.size() - 3));
-        const auto index = static_cast<std::size_t>(cell) - 1;
+        const double cell = std::clamp(std::floor(x), 1.0, static_cast<double>(cells_.size()));
+        const Cell& between = cells_[static_cast<std::size_t>(cell) - 1];
         const double s = x - cell;
-        const double ra = cubicThrough(&ra_[index], s);
-        const double dec = cubicThrough(&dec_[index], s);
+        const double ra = between.rightAscension.at(s);
+        const double dec = between.declination.at(s);
         const double lst = localSiderealTime(t, site_.eastLongitude) * (Pi / 12.0);
-        return sin_lat_ * std::sin(dec) + cos_lat_ * std::cos(dec) * std::cos(lst - ra) +
-               cubicThrough(&sin_allowance_[index], s);
+        const detail::Turn declination = detail::turnOf(dec);
+        return sin_lat_ * declination.sine +
+               cos_lat_ * declination.cosine * detail::turnOf(lst - ra).cosine +
+               between.sinAllowance.at(s);
     }
 
   private:
+    struct Cell {
+        Cubic rightAscension, declination, sinAllowance;
+    };
     HorizonSite site_;
     double sin_lat_;
     double cos_lat_;
     DayNumber first_;
-    std::vector<double> ra_, dec_, sin_allowance_;
+    std::vector<Cell> cells_;
 };
 
 // The crossing of zero in [a, b], where fa and fb differ in sign, by false position with the
@@ -216,7 +247,7 @@ DayNumber onExactAltitude(const F& f, const G& exact, DayNumber t, DayNumber a, 
 } // namespace
 
 double moonAllowance(double horizontal_parallax) {
-    return StandardRefraction + std::sin(horizontal_parallax) * MoonRadiusOverParallax -
+    return StandardRefraction + detail::turnOf(horizontal_parallax).sine * MoonRadiusOverParallax -
            horizontal_parallax;
 }
 
@@ -241,11 +272,12 @@ BodyPlace bodyPlace(CelestialBody body, DayNumber t) {
 double heightAboveAllowance(CelestialBody body, const HorizonSite& site, DayNumber t) {
     const BodyPlace place = bodyPlace(body, t);
     const double lst = localSiderealTime(t, site.eastLongitude) * (Pi / 12.0);
-    const double dec = place.position.declination;
-    return std::sin(site.latitudeRadians) * std::sin(dec) +
-           std::cos(site.latitudeRadians) * std::cos(dec) *
-               std::cos(lst - place.position.rightAscension) +
-           std::sin(siteAllowance(place, centreDistance(site.latitudeRadians)));
+    const detail::Turn declination = detail::turnOf(place.position.declination);
+    const LatitudeCache& latitude = latitudeTerms(site.latitudeRadians);
+    return latitude.sine * declination.sine +
+           latitude.cosine * declination.cosine *
+               detail::turnOf(lst - place.position.rightAscension).cosine +
+           detail::turnOf(siteAllowance(place, latitude.distance)).sine;
 }
 
 std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonSite& site,
@@ -296,10 +328,9 @@ std::vector<HorizonCrossing> horizonCrossings(CelestialBody body, const HorizonS
 
 SiderealCrossings riseSetSiderealTimes(double right_ascension_rad, double declination_rad,
                                        double latitude_rad, double h0_rad) {
-    if (latitude_rad != latitude_cache.latitude)
-        latitude_cache = {latitude_rad, std::cos(latitude_rad), std::sin(latitude_rad)};
-    const double cos_phi = latitude_cache.cosine;
-    const double sin_phi = latitude_cache.sine;
+    const LatitudeCache& latitude = latitudeTerms(latitude_rad);
+    const double cos_phi = latitude.cosine;
+    const double sin_phi = latitude.sine;
 
     SiderealCrossings result;
     double cd = std::cos(declination_rad);

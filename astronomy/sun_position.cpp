@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "astronomy/astronomy.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -26,8 +27,9 @@ double sunPosition(DayNumber d) {
     double c = (312.69 + revolutionDegrees(91.56766028 * t)) * DegToRad;
     double dm = ((350.74 - 0.00144 * t2) + revolutionDegrees(1236.853095 * t)) * DegToRad;
     double e = (20.2 * t + 231.19) * DegToRad;
-    double correction_deg = 0.00134 * std::cos(a) + 0.00154 * std::cos(b) + 0.002 * std::cos(c) +
-                            0.00179 * std::sin(dm) + 0.00178 * std::sin(e);
+    double correction_deg = 0.00134 * detail::turnOf(a).cosine +
+                            0.00154 * detail::turnOf(b).cosine + 0.002 * detail::turnOf(c).cosine +
+                            0.00179 * detail::turnOf(dm).sine + 0.00178 * detail::turnOf(e).sine;
 
     double longitude =
         ((mean_longitude_deg - mean_anomaly_deg) + correction_deg) * DegToRad + true_anomaly;
@@ -40,10 +42,11 @@ double solveKepler(double mean_anomaly_rad, double eccentricity) {
     double en = m;
     // Newton's method converges quadratically; the Sun's small eccentricity needs 2-3 steps.
     for (;;) {
-        double delta = (en - eccentricity * std::sin(en)) - m;
+        const detail::Turn turn = detail::turnOf(en);
+        double delta = (en - eccentricity * turn.sine) - m;
         if (std::fabs(delta) < 1e-06)
             break;
-        en -= delta / (1.0 - eccentricity * std::cos(en));
+        en -= delta / (1.0 - eccentricity * turn.cosine);
     }
     return 2.0 *
            std::atan(std::sqrt((1.0 + eccentricity) / (1.0 - eccentricity)) * std::tan(en / 2.0));

@@ -1,8 +1,9 @@
 // Day numbers, calendar conversion and sidereal time.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <optional>
+#include <limits>
 
 #include "astronomy/astronomy.h"
 
@@ -21,12 +22,28 @@ std::int32_t truncToInt(double x) {
     return static_cast<std::int32_t>(std::trunc(x));
 }
 
-// The offset of siderealTimeAtDayStart for the last day start asked for (one per thread).
-struct SiderealCache {
-    DayNumber dayStart = 0.0;
+// The offsets of siderealTimeAtDayStart for the last two day starts asked for (one pair per
+// thread): a day's search at a place off Greenwich spans two UT days and goes back and forth
+// between them.
+struct SiderealOffset {
+    DayNumber dayStart = std::numeric_limits<double>::quiet_NaN(); // NaN: empty
     double offset_h = 0.0;
 };
-thread_local std::optional<SiderealCache> sidereal_cache;
+struct SiderealCache {
+    std::array<SiderealOffset, 2> kept{};
+    std::size_t older = 0;
+
+    double offset(DayNumber d0) {
+        for (const SiderealOffset& k : kept)
+            if (k.dayStart == d0)
+                return k.offset_h;
+        SiderealOffset& slot = kept[older];
+        slot = {d0, siderealTimeAtDayStart(d0)};
+        older = 1 - older;
+        return slot.offset_h;
+    }
+};
+thread_local SiderealCache sidereal_cache;
 
 } // namespace
 
@@ -111,9 +128,7 @@ double siderealTimeAtDayStart(DayNumber d0) {
 }
 
 double greenwichSiderealTime(DayNumber d0, double ut_hours) {
-    if (!sidereal_cache || sidereal_cache->dayStart != d0)
-        sidereal_cache = SiderealCache{d0, siderealTimeAtDayStart(d0)};
-    return reduceToRange(1.0027379079723622 * ut_hours + sidereal_cache->offset_h, 24.0);
+    return reduceToRange(1.0027379079723622 * ut_hours + sidereal_cache.offset(d0), 24.0);
 }
 
 double localSiderealTime(DayNumber d, double east_longitude_rad) {

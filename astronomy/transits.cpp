@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "astronomy/astronomy.h"
+#include "astronomy/detail/turn.h"
 
 namespace astronomy {
 
@@ -83,12 +84,14 @@ MoonDisk diskOf(DayNumber d, const MoonPosition& moon, double nutation_longitude
     // The phase angle i at the Moon from the geocentric elongation psi (Meeus, Astronomical
     // Algorithms, ch. 48): tan i = R sin psi / (delta - R cos psi); k = (1 + cos i) / 2. The
     // Sun's longitude takes the same nutation, which cancels in the difference.
-    const double psi = std::acos(std::cos(moon.latitude) *
-                                 std::cos(moon_longitude - sun_longitude - nutation_longitude));
-    const double moon_distance = EarthRadius / std::sin(moon.horizontalParallax);
+    const double psi =
+        std::acos(detail::turnOf(moon.latitude).cosine *
+                  detail::turnOf(moon_longitude - sun_longitude - nutation_longitude).cosine);
+    const double moon_distance = EarthRadius / detail::turnOf(moon.horizontalParallax).sine;
+    const detail::Turn psi_turn = detail::turnOf(psi);
     const double i =
-        std::atan2(SunDistance * std::sin(psi), moon_distance - SunDistance * std::cos(psi));
-    disk.litFraction = (1.0 + std::cos(i)) / 2.0;
+        std::atan2(SunDistance * psi_turn.sine, moon_distance - SunDistance * psi_turn.cosine);
+    disk.litFraction = (1.0 + detail::turnOf(i).cosine) / 2.0;
     return disk;
 }
 

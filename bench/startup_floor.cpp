@@ -1,6 +1,7 @@
 // The floor of a C++ program's start-up on this machine: a trivial program that takes its
-// arguments and prints one line through libstdc++'s string, linked as the report is
-// (tidewick_static_program). bench/whole_runs.sh times the report against it.
+// arguments and prints one line through libstdc++'s string. Built twice (bench/CMakeLists.txt):
+// startup_floor with libstdc++ and libgcc static and the shared C library, startup_floor_static
+// fully static as the report is. bench/whole_runs.sh times the report against both.
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,7 +40,25 @@ void appendScaled(std::string& text, bool negative, double scaled, int decimals,
         text += digits[--n];
 }
 
+// The rounding error of a product by a power of ten below a billion is far under this.
+constexpr double NearHalf = 1e-6;
+constexpr double LargestFixedByHand = 1e9;
+constexpr std::array<double, 7> PowersOfTen = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+
 } // namespace
+
+void appendFixed(std::string& text, double value, int decimals, int width) {
+    if (decimals < 0 || decimals >= static_cast<int>(PowersOfTen.size())) {
+        appendByPrintf(text, value, decimals, width);
+        return;
+    }
+    const double scaled = std::fabs(value) * PowersOfTen[static_cast<std::size_t>(decimals)];
+    if (!(scaled < LargestFixedByHand) || std::fabs(scaled - std::floor(scaled) - 0.5) < NearHalf) {
+        appendByPrintf(text, value, decimals, width);
+        return;
+    }
+    appendScaled(text, std::signbit(value), std::nearbyint(scaled), decimals, width);
+}
 
 void appendWhole(std::string& text, double value, int width) {
     if (!(std::fabs(value) < LargestByHand)) {

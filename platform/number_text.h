@@ -22,4 +22,9 @@ void appendWhole(std::string& text, double value, int width);
 // rounding that to a whole number rounds as printf does.
 void appendTenths(std::string& text, float value, int width);
 
+// printf's "%*.Nf" of value for N decimals from 0 to 6, appended to text. The value times ten to
+// the N is rounded by hand; one within a hair of a half goes through printf, which rounds the
+// exact binary value, as do values beyond a billion.
+void appendFixed(std::string& text, double value, int decimals, int width);
+
 } // namespace platform

@@ -53,8 +53,15 @@ std::string hoursText(double hours, double sentinel) {
     if (hours == sentinel)
         return "none";
     std::string text;
-    append(text, "%.3f", hours);
+    platform::appendFixed(text, hours, 3, 0);
     return text;
+}
+
+// text, then spaces up to width characters (printf's "%-*s").
+void appendLeft(std::string& text, const std::string& field, std::size_t width) {
+    text += field;
+    if (field.size() < width)
+        text.append(width - field.size(), ' ');
 }
 
 std::string hoursJson(double hours, double sentinel) {
@@ -72,8 +79,10 @@ double eventHours(const Report& report, platform::Instant t) {
 std::string eventsText(const Report& report, double first, double sentinel,
                        const std::vector<platform::Instant>& events) {
     std::string text = hoursText(first, sentinel);
-    for (std::size_t i = 1; i < events.size(); ++i)
-        append(text, "/%.3f", eventHours(report, events[i]));
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        text += '/';
+        platform::appendFixed(text, eventHours(report, events[i]), 3, 0);
+    }
     return text;
 }
 
@@ -84,8 +93,10 @@ std::string eventsJson(const Report& report, double first, double sentinel,
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (i == 0)
             text += hoursText(first, sentinel);
-        else
-            append(text, ", %.3f", eventHours(report, events[i]));
+        else {
+            text += ", ";
+            platform::appendFixed(text, eventHours(report, events[i]), 3, 0);
+        }
     }
     return text + "]";
 }
@@ -131,13 +142,23 @@ std::string formatText(const Report& report) {
     for (std::size_t i = 0; i < report.days.size(); ++i) {
         const date::CivilDate day = report.days[i];
         const astronomy::DayAstronomy& sky = report.astronomy[i];
-        append(text, "%-4zu %s %s  %-8s %-8s %-8s %-8s %-13.2f %.3f\n", i, weekdayName(day),
-               isoDate(day).c_str(),
-               eventsText(report, sky.sunRise, astronomy::NoRise, sky.sunRises).c_str(),
-               eventsText(report, sky.sunSet, astronomy::NoSet, sky.sunSets).c_str(),
-               eventsText(report, sky.moonRise, astronomy::NoRise, sky.moonRises).c_str(),
-               eventsText(report, sky.moonSet, astronomy::NoSet, sky.moonSets).c_str(),
-               sky.phasePercent, sky.moonNearness);
+        // Put together by hand: "%-4zu %s %s  %-8s %-8s %-8s %-8s %-13.2f %.3f".
+        appendLeft(text, std::to_string(i), 4);
+        text.append(" ").append(weekdayName(day)).append(" ").append(isoDate(day)).append("  ");
+        appendLeft(text, eventsText(report, sky.sunRise, astronomy::NoRise, sky.sunRises), 8);
+        text += ' ';
+        appendLeft(text, eventsText(report, sky.sunSet, astronomy::NoSet, sky.sunSets), 8);
+        text += ' ';
+        appendLeft(text, eventsText(report, sky.moonRise, astronomy::NoRise, sky.moonRises), 8);
+        text += ' ';
+        appendLeft(text, eventsText(report, sky.moonSet, astronomy::NoSet, sky.moonSets), 8);
+        text += ' ';
+        std::string phase;
+        platform::appendFixed(phase, sky.phasePercent, 2, 0);
+        appendLeft(text, phase, 13);
+        text += ' ';
+        platform::appendFixed(text, sky.moonNearness, 3, 0);
+        text += '\n';
     }
     return text + formatTideColumns(report);
 }

@@ -3,7 +3,9 @@
 #include "profile/profile.h"
 #include "shell/shell.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include <pwd.h>
@@ -54,6 +56,25 @@ CommandLine takeValue(std::string_view option, std::string_view value, Given& gi
     return {};
 }
 
+// The home folder of the running account, from the local account file. The report is linked
+// statically, and a static program that asks the C library's account database would load that
+// database's modules at run time; the local file is where the database looks first.
+std::string accountHome() {
+    FILE* accounts = std::fopen("/etc/passwd", "re");
+    if (accounts == nullptr)
+        return {};
+    std::string home;
+    const uid_t uid = ::getuid();
+    while (const passwd* account = ::fgetpwent(accounts)) {
+        if (account->pw_uid == uid) {
+            home = account->pw_dir;
+            break;
+        }
+    }
+    std::fclose(accounts);
+    return home;
+}
+
 } // namespace
 
 ProfileHome profileHomeFromEnvironment() {
@@ -64,10 +85,8 @@ ProfileHome profileHomeFromEnvironment() {
         std::filesystem::exists(std::filesystem::symlink_status(profile::ProfileFileName, error));
     where.xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
     where.home = std::getenv("HOME");
-    if (where.home == nullptr || *where.home == '\0') {
-        const passwd* account = ::getpwuid(::getuid());
-        where.home = account != nullptr ? account->pw_dir : nullptr;
-    }
+    if (where.home == nullptr || *where.home == '\0')
+        where.accountHome = accountHome();
     return where;
 }
 
@@ -78,6 +97,8 @@ std::filesystem::path configProfile(const ProfileHome& where) {
         folder = where.xdgConfigHome;
     else if (where.home != nullptr && where.home[0] == '/')
         folder = std::filesystem::path(where.home) / ".config";
+    else if (where.accountHome.starts_with('/'))
+        folder = std::filesystem::path(where.accountHome) / ".config";
     else
         return profile::ProfileFileName;
     return folder / "tidewick" / profile::ProfileFileName;

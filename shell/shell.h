@@ -35,7 +35,8 @@ enum class CommandAction { Run, Help, Version, Refuse };
 struct ProfileHome {
     bool workingFolderHasProfile = false;
     const char* xdgConfigHome = nullptr; // XDG_CONFIG_HOME
-    const char* home = nullptr;          // HOME, or the account's home folder
+    const char* home = nullptr;          // HOME
+    std::string accountHome;             // the account's home folder, where HOME is unset or empty
 };
 
 // The run's own: the working folder as it is and the environment.

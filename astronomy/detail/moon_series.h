@@ -24,4 +24,15 @@ struct MoonTerm {
 
 #include "astronomy/moon_series_table.inc"
 
+// The three series in degrees: the longitude's and latitude's sines and the parallax's cosines,
+// each summed in table order.
+struct MoonSeriesSums {
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double parallax = 0.0;
+};
+
+// The series at the four elements (radians, indexed by Element) and the eccentricity factor E.
+MoonSeriesSums moonSeriesSums(const std::array<double, 4>& elements, double e);
+
 } // namespace astronomy::detail

@@ -23,6 +23,12 @@ std::string whole(double value, int width) {
     return text.substr(1);
 }
 
+std::string fixed(double value, int decimals, int width) {
+    std::string text = "x";
+    platform::appendFixed(text, value, decimals, width);
+    return text.substr(1);
+}
+
 std::string tenths(float value, int width) {
     std::string text = "x";
     platform::appendTenths(text, value, width);
@@ -68,6 +74,29 @@ TEST(NumberText, WholeFiguresReadAsPrintfWritesThem) {
         for (int width : {0, 1, 4, 12})
             ASSERT_EQ(whole(value, width), byPrintf(value, 0, width))
                 << "value " << value << " width " << width;
+}
+
+TEST(NumberText, FixedDecimalsReadAsPrintfWritesThem) {
+    std::vector<double> values = edgeValues();
+    for (int k = -60000; k <= 60000; ++k) {
+        const double centre = k / 2000.0; // every half of a thousandth up to 30
+        values.push_back(centre);
+        values.push_back(std::nextafter(centre, 1e9));
+        values.push_back(std::nextafter(centre, -1e9));
+    }
+    values.insert(values.end(), {1e9, -1e9, 999999999.9995, 4503599627370495.5});
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> hours(-1.0, 25.0);
+    std::uniform_real_distribution<double> wide(-1e10, 1e10);
+    for (int i = 0; i < 50000; ++i) {
+        values.push_back(hours(random));
+        values.push_back(wide(random));
+    }
+    for (double value : values)
+        for (int decimals : {0, 2, 3, 6, 7})
+            for (int width : {0, 13})
+                ASSERT_EQ(fixed(value, decimals, width), byPrintf(value, decimals, width))
+                    << "value " << value << " decimals " << decimals << " width " << width;
 }
 
 TEST(NumberText, TenthsOfFloatsReadAsPrintfWritesThem) {

@@ -62,8 +62,8 @@ TEST(CommandLine, ProfileHelpVersionAndRefusals) {
                      " / TIDEWICK_PROFILE=" + (c.environment ? c.environment : "(unset)"));
         const std::vector<std::string_view> args = split(c.args);
         // The classic layout: the working folder holds a profile.
-        const shell::CommandLine parsed =
-            shell::parseCommandLine(args, c.environment, nullptr, {true, "/xdg", "/home/angler"});
+        const shell::CommandLine parsed = shell::parseCommandLine(
+            args, c.environment, nullptr, {true, "/xdg", "/home/angler", {}});
         EXPECT_EQ(parsed.action, c.action);
         if (c.action == CommandAction::Run) {
             EXPECT_EQ(parsed.profile, c.profileOrError);
@@ -118,8 +118,8 @@ TEST(CommandLine, UnitsFromTheOptionOrTheEnvironment) {
         SCOPED_TRACE(std::string(c.args) +
                      " / TIDEWICK_UNITS=" + (c.environment ? c.environment : "(unset)"));
         const std::vector<std::string_view> args = split(c.args);
-        const shell::CommandLine parsed =
-            shell::parseCommandLine(args, nullptr, c.environment, {true, "/xdg", "/home/angler"});
+        const shell::CommandLine parsed = shell::parseCommandLine(
+            args, nullptr, c.environment, {true, "/xdg", "/home/angler", {}});
         EXPECT_EQ(parsed.action, c.action);
         if (c.action == CommandAction::Run) {
             EXPECT_EQ(parsed.units, c.units);
@@ -153,15 +153,25 @@ TEST(CommandLine, AProfileOfOnesOwnLivesInTheConfigurationFolder) {
         SCOPED_TRACE(c.profile);
         const std::vector<std::string_view> none;
         const shell::CommandLine parsed =
-            shell::parseCommandLine(none, c.environment, nullptr, {c.classic, c.xdg, c.home});
+            shell::parseCommandLine(none, c.environment, nullptr, {c.classic, c.xdg, c.home, {}});
         EXPECT_EQ(parsed.action, CommandAction::Run);
         EXPECT_EQ(parsed.profile, c.profile);
         EXPECT_EQ(parsed.profileInConfigFolder, c.inConfigFolder);
     }
     // --profile wins over everything.
     const std::vector<std::string_view> named = {"--profile", "mine.fil"};
-    EXPECT_EQ(shell::parseCommandLine(named, nullptr, nullptr, {false, "/xdg", "/home/a"}).profile,
-              "mine.fil");
+    EXPECT_EQ(
+        shell::parseCommandLine(named, nullptr, nullptr, {false, "/xdg", "/home/a", {}}).profile,
+        "mine.fil");
+}
+
+TEST(CommandLine, WithoutHomeTheAccountsHomeFolderHoldsTheProfile) {
+    shell::ProfileHome where{false, nullptr, nullptr, "/home/b"};
+    EXPECT_EQ(shell::configProfile(where), "/home/b/.config/tidewick/userpro.fil");
+    where.home = "/home/a"; // HOME, where set, comes first
+    EXPECT_EQ(shell::configProfile(where), "/home/a/.config/tidewick/userpro.fil");
+    where = {false, nullptr, nullptr, "relative"};
+    EXPECT_EQ(shell::configProfile(where), "userpro.fil");
 }
 
 TEST(CommandLine, TheConfigurationFolderIsMadeForTheUserAlone) {
