@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -87,6 +88,31 @@ bool takeChunk(Shared& team, unsigned thread) {
     return true;
 }
 
+// How long a thread with nothing to do watches for more before it sleeps: the gaps between a
+// run's batches are tenths of a millisecond, and a sleeping thread took as long to wake.
+constexpr auto WatchTime = std::chrono::microseconds(300);
+
+// Rounds of 64 pauses a watch takes at the most, should the clock not move (a test's faked
+// clock): a few milliseconds.
+constexpr int MostWatchRounds = 2000;
+
+// Whether changed() turned true within WatchTime, checked without a system call.
+template <class Changed> bool watch(const Changed& changed) {
+    const auto until = std::chrono::steady_clock::now() + WatchTime;
+    for (int round = 0; round < MostWatchRounds; ++round) {
+        for (int i = 0; i < 64; ++i) {
+            if (changed())
+                return true;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            break;
+    }
+    return changed();
+}
+
 struct ThreadStart {
     std::shared_ptr<Shared> team;
     unsigned thread;
@@ -106,7 +132,9 @@ void* serve(void* argument) {
             return nullptr;
         while (takeChunk(team, start->thread)) {
         }
-        team.generation.wait(seen, std::memory_order_acquire);
+        if (!watch(
+                [&team, seen] { return team.generation.load(std::memory_order_acquire) != seen; }))
+            team.generation.wait(seen, std::memory_order_acquire);
     }
 }
 
@@ -197,6 +225,7 @@ void WorkTeam::begin(int count, const Work& work) {
 void WorkTeam::help(const std::atomic<int>& waiting) {
     while (waiting.load(std::memory_order_acquire) != 0 && takeChunk(*shared_, 0)) {
     }
+    watch([&waiting] { return waiting.load(std::memory_order_acquire) == 0; });
     for (int left = waiting.load(std::memory_order_acquire); left != 0;
          left = waiting.load(std::memory_order_acquire))
         waiting.wait(left, std::memory_order_acquire);
