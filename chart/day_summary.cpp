@@ -273,27 +273,17 @@ std::vector<SolunarPeriod> periodsOf(const DaySummary& day, const astronomy::Day
 constexpr int MinDaysPerThread = 16;
 constexpr unsigned MaxThreads = 16;
 
-// Frees storage taken by operator new alone.
-struct RawDelete {
-    void operator()(ColumnTime* storage) const { ::operator delete(storage); }
-};
-
-std::size_t columnClockEntries(int charts) {
-    return static_cast<std::size_t>((charts - 1) * ColumnsPerDay + ChartColumns);
-}
-
-// The zone is asked once every Stride columns; the columns between two answers with the same
-// offset follow from it (clocks change at most once in an hour), the others are asked one by one.
+// The zone is asked once every ClockStride columns; the columns between two answers with the
+// same offset follow from it (clocks change at most once in an hour), the others are asked one
+// by one.
 constexpr std::size_t ClockStride = 10;
-// Entries of the clock a piece of the run fills on a thread: ten days.
-constexpr std::size_t ClockPieceEntries = 10 * ColumnsPerDay;
-static_assert(ClockPieceEntries % ClockStride == 0);
+// The charts of a piece of a long run's clock, each piece made on its own.
+constexpr int ClockPieceCharts = 10;
 
-// Entries begin ... end - 1 of a run's column clock, clock[k] being the k-th column from
-// firstColumn. A piece that begins one past a multiple of ClockStride asks the zone at the
-// same columns as the whole run does, so pieces made apart are the whole run's entries.
+// Entries 1 ... of a column clock, clock[k] being the k-th column from firstColumn. Charts whole
+// days apart ask the zone at the same instants, each the one its own columns' clock reads.
 void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
-                     const platform::TimeZone& zone, std::size_t begin, std::size_t end) {
+                     const platform::TimeZone& zone) {
     auto instantOf = [firstColumn](std::size_t k) {
         return firstColumn + static_cast<UtcSeconds>(k - 1) * ColumnSeconds;
     };
@@ -304,20 +294,18 @@ void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
         return ColumnTime{static_cast<int>(second_of_day / SecondsPerHour),
                           static_cast<int>(second_of_day / 60 % 60)};
     };
-    // The offset at column k, and its reading written to the clock when k is in the piece (as
-    // localTime reads it: from the instant it takes).
+    // The offset at column k, its reading written to the clock as localTime reads it (from the
+    // instant it takes).
     auto exact = [&](std::size_t k) {
         const UtcSeconds t =
             std::clamp(instantOf(k), platform::EarliestInstant, platform::LatestInstant);
         const int offset = platform::offsetSecondsWestAt(zone, t);
-        if (k >= begin && k < end)
-            clock[k] = reading(secondOfDay(t - offset));
+        clock[k] = reading(secondOfDay(t - offset));
         return offset;
     };
-    if (begin == 1)
-        clock[0] = {}; // no column 0
-    int offset = exact(begin);
-    for (std::size_t start = begin; start < end; start += ClockStride) {
+    clock[0] = {}; // no column 0
+    int offset = exact(1);
+    for (std::size_t start = 1; start < clock.size(); start += ClockStride) {
         const std::size_t stop = std::min(start + ClockStride, clock.size() - 1);
         const int next_offset = stop > start ? exact(stop) : offset;
         if (next_offset != offset) {
@@ -351,11 +339,9 @@ bool periodNearSun(const DaySummary& day, const astronomy::DayAstronomy& sky) {
 
 std::vector<ColumnTime> columnClockRun(UtcSeconds firstColumn, int charts,
                                        const platform::TimeZone& zone) {
-    std::vector<ColumnTime> clock(columnClockEntries(charts));
-    // In the pieces a long run makes on its threads.
-    for (std::size_t begin = 1; begin < clock.size(); begin += ClockPieceEntries)
-        fillColumnClock(clock, firstColumn, zone, begin,
-                        std::min(clock.size(), begin + ClockPieceEntries));
+    std::vector<ColumnTime> clock(static_cast<std::size_t>((charts - 1) * ColumnsPerDay) +
+                                  ChartColumns);
+    fillColumnClock(clock, firstColumn, zone);
     return clock;
 }
 
@@ -403,21 +389,17 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         -astronomy::degreesFromPacked(place.position.longitude) * astronomy::Pi / 180.0;
     const UtcSeconds range_start = localMidnight(first, zone);
     const UtcSeconds range_end = localMidnight(year_month_day{start + days{count}}, zone);
-    // One batch on the team: the nodes of the moon's grid, the pieces of the columns' clock
-    // and the astronomy of every calendar day a chart needs (the day before its start day and
-    // the two after it, and one more each side for the runs open at its edges: two days before
-    // the first to three after the last). The grid is wanted first: its transits are found on
-    // this thread while the team computes the days.
+    // One batch on the team: the nodes of the moon's grid, the columns' clock of the charts in
+    // pieces of ClockPieceCharts, and the astronomy of every calendar day a chart needs (the day
+    // before its start day and the two after it, and one more each side for the runs open at
+    // its edges: two days before the first to three after the last). The grid is wanted first:
+    // its transits are found on this thread while the team computes the days.
     //
-    // The clock is storage only: the pieces write every entry, each on the thread that makes
-    // it (the first touch of 700 kB on this thread alone took a tenth of the batch).
-    const std::size_t clock_entries = columnClockEntries(count);
-    const std::unique_ptr<ColumnTime[], RawDelete> clock_storage(
-        static_cast<ColumnTime*>(::operator new(clock_entries * sizeof(ColumnTime))));
-    const std::span<ColumnTime> clock(clock_storage.get(), clock_entries);
+    // A piece is a run's clock of its charts (24 kB: a whole year's, 700 kB, took a tenth of a
+    // millisecond to unmap with the team's threads running).
+    const int clock_pieces = (count + ClockPieceCharts - 1) / ClockPieceCharts;
+    std::vector<std::vector<ColumnTime>> clock(static_cast<std::size_t>(clock_pieces));
     const UtcSeconds first_column = firstColumnInstant(standardMidnight(first, zone));
-    const auto clock_pieces =
-        static_cast<int>((clock_entries - 1 + ClockPieceEntries - 1) / ClockPieceEntries);
     const int calendar_days = count + 5;
     std::vector<astronomy::DayAstronomy> all(static_cast<std::size_t>(calendar_days));
     int node_count = 0;
@@ -432,9 +414,9 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         }
         item -= node_count;
         if (item < clock_pieces) {
-            const auto piece = static_cast<std::size_t>(item);
-            fillColumnClock(clock, first_column, zone, 1 + piece * ClockPieceEntries,
-                            std::min(clock.size(), 1 + (piece + 1) * ClockPieceEntries));
+            const int charts = std::min(ClockPieceCharts, count - item * ClockPieceCharts);
+            clock[static_cast<std::size_t>(item)] = columnClockRun(
+                first_column + UtcSeconds{item} * ClockPieceCharts * SecondsPerDay, charts, zone);
             return;
         }
         item -= clock_pieces;
@@ -509,10 +491,12 @@ std::vector<DaySummary> summarizeDays(const ChartPlace& place, year_month_day fi
         day.rating = rateDay({sky.phasePercent, sky.moonNearness, periodNearSun(day, sky)});
 
         const auto index = static_cast<std::size_t>(i);
-        const DayChart chart = sweepDay(
-            place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
-            std::span<const ColumnTime, ChartColumns>(&clock[index * ColumnsPerDay], ChartColumns),
-            events, zone, tide_years[thread]);
+        const std::vector<ColumnTime>& piece = clock[index / ClockPieceCharts];
+        const DayChart chart =
+            sweepDay(place, date, std::span<const astronomy::DayAstronomy, 4>(&skies[index], 4),
+                     std::span<const ColumnTime, ChartColumns>(
+                         &piece[index % ClockPieceCharts * ColumnsPerDay], ChartColumns),
+                     events, zone, tide_years[thread]);
         day.bestTimes = bestTimesOf(chart, day, sky);
         day.tides = tidesOf(chart, day);
         day.currents = currentsOf(place, day);
