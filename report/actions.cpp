@@ -160,8 +160,10 @@ int runCommand(std::span<const std::string_view> args, std::FILE* out, std::FILE
     if (options.days)
         if (const ArgumentCheck range = checkDayRange(start, *options.days); !range.ok())
             return refuseArguments(range.message, err);
-    Report report = buildReport(*place.place, start, options.tides, zone);
-    if (wantsDayTable(options) || options.month) {
+    const bool table = wantsDayTable(options) || options.month;
+    Report report = buildReport(*place.place, start, options.tides, zone,
+                                table ? ReportContent::DayTable : ReportContent::FourDays);
+    if (table) {
         report.zone = place_clock;
         report.units = options.units;
         report.speedUnit = chart::speedUnitFor(options.units);

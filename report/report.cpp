@@ -14,7 +14,7 @@ date::CivilDate reportDay(date::CivilDate start, int day_index) {
 }
 
 Report buildReport(const ReportPlace& place, date::CivilDate start, bool with_tides,
-                   const platform::TimeZone& zone) {
+                   const platform::TimeZone& zone, ReportContent content) {
     Report report;
     report.place = place;
     report.start = start;
@@ -29,7 +29,8 @@ Report buildReport(const ReportPlace& place, date::CivilDate start, bool with_ti
     const platform::Instant first_column = chart::firstColumnInstant(
         chart::startDayMidnight(start_day, platform::zoneOffsetSecondsWest(clock)));
     astronomy::PackedPlace packed{place.latitude, place.longitude, place.timeZone};
-    report.astronomy = astronomy::computeDailyAstronomy(packed, start_day, clock);
+    if (content == ReportContent::FourDays)
+        report.astronomy = astronomy::computeDailyAstronomy(packed, start_day, clock);
 
     if (!with_tides || place.tideStation == nullptr)
         return report;

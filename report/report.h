@@ -237,10 +237,14 @@ struct Report {
 // Calendar date of day i (0 ... 3) of a chart with this start day of the prediction year.
 date::CivilDate reportDay(date::CivilDate start, int day_index);
 
-// Runs the astronomy and, when asked, the tides for the place and start day; zone is the
-// local-time zone of the run (the TZ setting), which gives the chart's clock.
+// What a run prints besides its place and days: the four chart days' astronomy, or a day table
+// or month, whose days come from their summaries and need none of it.
+enum class ReportContent { FourDays, DayTable };
+
+// Runs the astronomy (for FourDays) and, when asked, the tides for the place and start day;
+// zone is the local-time zone of the run (the TZ setting), which gives the chart's clock.
 Report buildReport(const ReportPlace& place, date::CivilDate start, bool with_tides,
-                   const platform::TimeZone& zone);
+                   const platform::TimeZone& zone, ReportContent content = ReportContent::FourDays);
 
 // The report as text, and as one JSON document.
 std::string formatText(const Report& report);
