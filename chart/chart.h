@@ -430,6 +430,9 @@ bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t);
 // after "(-1) 23:11" / "(+1) 00:42"; in a repeated hour with the zone's name, "01:58 EDT".
 std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
                          std::chrono::year_month_day rowDate);
+// The same text added to the end of out.
+void appendDayClockText(std::string& out, const platform::TimeZone& zone, UtcSeconds t,
+                        std::chrono::year_month_day rowDate);
 
 enum class PeriodKind { Major, Minor };
 

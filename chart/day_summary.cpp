@@ -512,26 +512,33 @@ platform::LocalTime clockAtMinute(const platform::TimeZone& zone, UtcSeconds t) 
 
 namespace {
 
-// "HH:MM" of a clock reading (hours 0-23, minutes 0-59), written without printf: the day
-// table shows thousands.
-std::string hourMinuteText(const platform::LocalTime& local) {
-    const char text[] = {
-        static_cast<char>('0' + local.hour / 10), static_cast<char>('0' + local.hour % 10), ':',
-        static_cast<char>('0' + local.minute / 10), static_cast<char>('0' + local.minute % 10)};
-    return std::string(text, sizeof text);
+// "HH:MM" of a clock reading (hours 0-23, minutes 0-59) added to text, written without
+// printf: the day table shows thousands.
+void appendHourMinute(std::string& text, int hour, int minute) {
+    const char digits[] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10),
+                           ':', static_cast<char>('0' + minute / 10),
+                           static_cast<char>('0' + minute % 10)};
+    text.append(digits, sizeof digits);
 }
 
 } // namespace
 
 std::string minuteClockText(const platform::TimeZone& zone, UtcSeconds t) {
-    return hourMinuteText(clockAtMinute(zone, t));
+    const platform::LocalTime local = clockAtMinute(zone, t);
+    std::string text;
+    appendHourMinute(text, local.hour, local.minute);
+    return text;
 }
 
-bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
+namespace {
+
+// Whether the reading of t, whose zone is offset_at_t seconds behind UTC, also belongs to another
+// instant.
+bool clockRepeatsAt(const platform::TimeZone& zone, UtcSeconds t, int offset_at_t) {
     const auto offsetAt = [&zone](UtcSeconds at) {
         return platform::offsetSecondsWestAt(zone, static_cast<platform::Instant>(at));
     };
-    const UtcSeconds clock = t - offsetAt(t); // the local reading, as seconds
+    const UtcSeconds clock = t - offset_at_t; // the local reading, as seconds
     // Another instant with the same reading lies on the other side of a switch nearby.
     constexpr UtcSeconds Around = 3 * SecondsPerHour;
     for (const UtcSeconds neighbour : {t - Around, t + Around}) {
@@ -543,23 +550,46 @@ bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
     return false;
 }
 
+UtcSeconds floorDiv(UtcSeconds a, UtcSeconds b) {
+    const UtcSeconds q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+} // namespace
+
+bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
+    return clockRepeatsAt(zone, t,
+                          platform::offsetSecondsWestAt(zone, static_cast<platform::Instant>(t)));
+}
+
+void appendDayClockText(std::string& out, const platform::TimeZone& zone, UtcSeconds t,
+                        std::chrono::year_month_day rowDate) {
+    // The reading as localTime gives it, from one look at the zone: the day table shows
+    // thousands, and their dates and zone names are rarely wanted.
+    const UtcSeconds minute = nearestMinute(t);
+    const UtcSeconds at = std::clamp(minute, platform::EarliestInstant, platform::LatestInstant);
+    const int offset = platform::offsetSecondsWestAt(zone, at);
+    const UtcSeconds local = at - offset;
+    const UtcSeconds day = floorDiv(local, SecondsPerDay);
+    const auto second_of_day = static_cast<int>(local - day * SecondsPerDay);
+    const auto shift = static_cast<int>(day - sys_days{rowDate}.time_since_epoch().count());
+    if (shift != 0) {
+        char text[16];
+        const int length = std::snprintf(text, sizeof text, "(%+d) ", shift);
+        out.append(text, static_cast<std::size_t>(length));
+    }
+    appendHourMinute(out, second_of_day / static_cast<int>(SecondsPerHour),
+                     second_of_day / 60 % 60);
+    if (clockRepeatsAt(zone, minute, offset)) {
+        out += ' ';
+        out += platform::localTime(zone, static_cast<platform::Instant>(minute)).zoneName;
+    }
+}
+
 std::string dayClockText(const platform::TimeZone& zone, UtcSeconds t,
                          std::chrono::year_month_day rowDate) {
-    const UtcSeconds minute = nearestMinute(t);
-    const platform::LocalTime local =
-        platform::localTime(zone, static_cast<platform::Instant>(minute));
-    const year_month_day date{std::chrono::year{local.year},
-                              std::chrono::month{static_cast<unsigned>(local.month + 1)},
-                              std::chrono::day{static_cast<unsigned>(local.day)}};
-    const auto shift = (sys_days{date} - sys_days{rowDate}).count();
-    std::string shown = hourMinuteText(local);
-    if (shift != 0) {
-        char text[48];
-        std::snprintf(text, sizeof text, "(%+d) ", static_cast<int>(shift));
-        shown = text + shown;
-    }
-    if (clockRepeats(zone, minute))
-        shown += " " + local.zoneName;
+    std::string shown;
+    appendDayClockText(shown, zone, t, rowDate);
     return shown;
 }
 

@@ -264,12 +264,28 @@ Offset posixOffset(const PosixZone& zone, std::int64_t t) {
     return Offset{zone.daylightOffsetWest, true, &zone.daylightName};
 }
 
+// The transition found last, one per thread: a table asks about thousands of instants between
+// the same two transitions. Any zone's transitions can check it (it holds when the one before
+// it is at or before t and it is after t), so it is only a guess.
+thread_local std::size_t last_transition_after = 0;
+
+// The index of the first transition after t (the count when there is none), as upper_bound.
+std::size_t transitionAfter(const std::vector<TimeZone::Transition>& tr, std::int64_t t) {
+    const std::size_t guess = last_transition_after;
+    if (guess <= tr.size() && (guess == 0 || tr[guess - 1].at <= t) &&
+        (guess == tr.size() || t < tr[guess].at))
+        return guess;
+    const auto after = std::upper_bound(
+        tr.begin(), tr.end(), t, [](std::int64_t value, const auto& x) { return value < x.at; });
+    last_transition_after = static_cast<std::size_t>(after - tr.begin());
+    return last_transition_after;
+}
+
 Offset zoneOffsetAt(const TimeZone& zone, std::int64_t t) {
     const auto& tr = zone.transitions;
     if (zone.types.empty() || (tr.empty() && zone.hasFooterRule))
         return posixOffset(zone.rule, t);
-    auto after = std::upper_bound(tr.begin(), tr.end(), t,
-                                  [](std::int64_t value, const auto& x) { return value < x.at; });
+    auto after = tr.begin() + static_cast<std::ptrdiff_t>(transitionAfter(tr, t));
     if (after == tr.end() && zone.hasFooterRule)
         return posixOffset(zone.rule, t);
     std::size_t type = after == tr.begin() ? 0 : static_cast<std::size_t>((after - 1)->type);

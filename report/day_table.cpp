@@ -48,13 +48,24 @@ std::string hhmm(const Report& report, const DaySummary& day, UtcSeconds t) {
     return chart::dayClockText(report.zone, t, day.date);
 }
 
+// The times "05:06/23:59" (or "-" for none) added to out.
+void appendHhmmList(std::string& out, const Report& report, const DaySummary& day,
+                    const std::vector<UtcSeconds>& times) {
+    if (times.empty()) {
+        out += '-';
+        return;
+    }
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        if (k != 0)
+            out += '/';
+        chart::appendDayClockText(out, report.zone, times[k], day.date);
+    }
+}
+
 std::string hhmmList(const Report& report, const DaySummary& day,
                      const std::vector<UtcSeconds>& times) {
-    if (times.empty())
-        return "-";
     std::string text;
-    for (UtcSeconds t : times)
-        text += (text.empty() ? "" : "/") + hhmm(report, day, t);
+    appendHhmmList(text, report, day, times);
     return text;
 }
 
@@ -111,18 +122,27 @@ std::string reasonsText(const std::vector<chart::ActivityFactor>& reasons) {
     return text;
 }
 
-std::string periodRange(const Report& report, const DaySummary& day,
-                        const chart::SolunarPeriod& period) {
-    return hhmm(report, day, period.start) + "-" + hhmm(report, day, period.end);
+// The day's majors or minors as "04:01-06:01 16:25-18:25" (or "-" for none) added to out.
+void appendPeriods(std::string& out, const Report& report, const DaySummary& day,
+                   chart::PeriodKind kind) {
+    const std::size_t start = out.size();
+    for (const chart::SolunarPeriod& period : day.periods) {
+        if (period.kind != kind)
+            continue;
+        if (out.size() != start)
+            out += ' ';
+        chart::appendDayClockText(out, report.zone, period.start, day.date);
+        out += '-';
+        chart::appendDayClockText(out, report.zone, period.end, day.date);
+    }
+    if (out.size() == start)
+        out += '-';
 }
 
-// The day's majors or minors as "04:01-06:01 16:25-18:25".
 std::string periodsText(const Report& report, const DaySummary& day, chart::PeriodKind kind) {
     std::string text;
-    for (const chart::SolunarPeriod& period : day.periods)
-        if (period.kind == kind)
-            text += (text.empty() ? "" : " ") + periodRange(report, day, period);
-    return text.empty() ? "-" : text;
+    appendPeriods(text, report, day, kind);
+    return text;
 }
 
 std::string tidesText(const Report& report, const DaySummary& day) {
@@ -563,6 +583,16 @@ void appendPadded(std::string& row, std::string_view text, std::size_t width) {
     row += ' ';
 }
 
+// What write adds to row, left-aligned in a field of width characters and a space after it.
+template <typename Write> void appendPaddedBy(std::string& row, std::size_t width, Write write) {
+    const std::size_t start = row.size();
+    write(row);
+    const std::size_t written = row.size() - start;
+    if (written < width)
+        row.append(width - written, ' ');
+    row += ' ';
+}
+
 // Row i of the table, with its tides and currents.
 std::string dayRow(const Report& report, std::size_t i) {
     const std::vector<DaySummary>& days = report.summaries;
@@ -577,12 +607,15 @@ std::string dayRow(const Report& report, std::size_t i) {
     row += date::weekdayAbbreviation(day.date);
     row += ' ';
     appendPadded(row, zone_changed ? zone : std::string_view(), 4);
-    appendPadded(row, hhmmList(report, day, day.sky.sunRises), 7);
-    appendPadded(row, hhmmList(report, day, day.sky.sunSets), 6);
-    appendPadded(row, hhmmList(report, day, day.sky.moonRises), 8);
-    appendPadded(row, hhmmList(report, day, day.sky.moonSets), 7);
-    appendPadded(row, hhmmList(report, day, day.moonOverhead), 8);
-    appendPadded(row, hhmmList(report, day, day.moonUnderfoot), 9);
+    const auto times = [&report, &day](const std::vector<UtcSeconds>& list) {
+        return [&report, &day, &list](std::string& out) { appendHhmmList(out, report, day, list); };
+    };
+    appendPaddedBy(row, 7, times(day.sky.sunRises));
+    appendPaddedBy(row, 6, times(day.sky.sunSets));
+    appendPaddedBy(row, 8, times(day.sky.moonRises));
+    appendPaddedBy(row, 7, times(day.sky.moonSets));
+    appendPaddedBy(row, 8, times(day.moonOverhead));
+    appendPaddedBy(row, 9, times(day.moonUnderfoot));
     appendPadded(row, astronomy::moonPhaseName(day.phase), 16);
     platform::appendWhole(row, day.litFraction * 100.0, 4);
     row += ' ';
@@ -592,8 +625,10 @@ std::string dayRow(const Report& report, std::size_t i) {
     row += ' ';
     appendPadded(row, chart::ratingName(day.rating), 4);
     row += ' ';
-    appendPadded(row, periodsText(report, day, chart::PeriodKind::Major), 24);
-    row += periodsText(report, day, chart::PeriodKind::Minor);
+    appendPaddedBy(row, 24, [&report, &day](std::string& out) {
+        appendPeriods(out, report, day, chart::PeriodKind::Major);
+    });
+    appendPeriods(row, report, day, chart::PeriodKind::Minor);
     row += '\n';
     // The row was once written into a buffer of RowCapacity bytes, its last one the end.
     if (row.size() >= RowCapacity)
@@ -612,12 +647,10 @@ std::string rankedRow(const Report& report, const Ranked& entry, int rank) {
     appendPadded(row, std::to_string(rank), 4);
     row += date::isoDateText(entry.day->date);
     row += ' ';
-    row += hhmm(report, *entry.day, entry.best->start);
-    row += ' ';
-    row += hhmm(report, *entry.day, entry.best->peak);
-    row += ' ';
-    row += hhmm(report, *entry.day, entry.best->end);
-    row += ' ';
+    for (const UtcSeconds t : {entry.best->start, entry.best->peak, entry.best->end}) {
+        chart::appendDayClockText(row, report.zone, t, entry.day->date);
+        row += ' ';
+    }
     platform::appendTenths(row, entry.best->score, 5);
     row += ' ';
     row += reasonsText(entry.best->reasons);
