@@ -123,6 +123,13 @@ class UpCursor {
                                                  : next_ == events_.end() || !next_->rise;
         return upBefore(events_, next_, t);
     }
+    // The instant before which upAt answers up without looking further (-inf when it answers
+    // otherwise right after the last instant asked, +inf when no event is left).
+    double answersUntil(bool up) const {
+        if (upBeforeNext_ != up)
+            return -HUGE_VAL;
+        return next_ == events_.end() ? HUGE_VAL : next_->at;
+    }
 
   private:
     std::span<const SkyEvent> events_;
@@ -352,6 +359,7 @@ ChartModel sweepChart(const SweepInput& input) {
     CurrentTrack current;
     UpCursor moon_sky(moonEvents(input));
     UpCursor sun_sky(sunEvents(input));
+    const bool tide_free = !input.tideHeight && !input.currentKnots;
     for (int c = 1; c <= LastSweepColumn; ++c) {
         model.activity[static_cast<std::size_t>(c)] += base;
         const ColumnTime time = input.clock[static_cast<std::size_t>(c)];
@@ -371,6 +379,26 @@ ChartModel sweepChart(const SweepInput& input) {
         }
         moonStep(input, c, d, runs, moon_sky, model);
         sunStep(input, c, d, runs, sun_sky, model);
+        if (!tide_free)
+            continue;
+        // The columns after it on which only the day's base is added: no mark, no rise or set
+        // (the runs stay as they are), short of the last column, where a moon run ends.
+        const bool moon_up = model.columns[static_cast<std::size_t>(c)].moonUp;
+        const bool sun_up = model.columns[static_cast<std::size_t>(c)].sunUp;
+        const double moon_until = moon_sky.answersUntil(moon_up);
+        const double sun_until = sun_sky.answersUntil(sun_up);
+        for (; c + 1 < LastSweepColumn; ++c) {
+            const auto next = static_cast<std::size_t>(c + 1);
+            const double t = columnInstant(input, c + 1);
+            const ColumnTime next_time = input.clock[next];
+            if (!(t < moon_until && t < sun_until) ||
+                (next_time.minute == 0 && next_time.hour % 2 == 0))
+                break;
+            model.activity[next] += base;
+            SweepColumn& column = model.columns[next];
+            column.moonUp = moon_up;
+            column.sunUp = sun_up;
+        }
     }
     // The sun still up at the last column: its sunrise window, this time also when it was up
     // from column 1 without a known rise, and its sunset window where it truly sets.
