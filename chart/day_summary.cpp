@@ -277,6 +277,8 @@ constexpr unsigned MaxThreads = 16;
 // same offset follow from it (clocks change at most once in an hour), the others are asked one
 // by one.
 constexpr std::size_t ClockStride = 10;
+static_assert(ColumnSeconds % 60 == 0 && ColumnSeconds < SecondsPerHour);
+constexpr int ColumnMinutes = ColumnSeconds / 60;
 // The charts of a piece of a long run's clock, each piece made on its own.
 constexpr int ClockPieceCharts = 10;
 
@@ -313,12 +315,16 @@ void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
             for (std::size_t k = start + 1; k < stop; ++k)
                 exact(k);
         } else {
-            UtcSeconds second_of_day = secondOfDay(instantOf(start + 1) - offset);
+            // A column later the clock reads whole minutes later (the seconds stay).
+            ColumnTime time = reading(secondOfDay(instantOf(start + 1) - offset));
             for (std::size_t k = start + 1; k < stop; ++k) {
-                clock[k] = reading(second_of_day);
-                second_of_day += ColumnSeconds;
-                if (second_of_day >= SecondsPerDay)
-                    second_of_day -= SecondsPerDay;
+                clock[k] = time;
+                time.minute += ColumnMinutes;
+                if (time.minute >= 60) {
+                    time.minute -= 60;
+                    if (++time.hour == 24)
+                        time.hour = 0;
+                }
             }
         }
         offset = next_offset;
