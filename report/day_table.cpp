@@ -117,8 +117,11 @@ std::string zoneAtNoon(const Report& report, const DaySummary& day) {
 
 std::string reasonsText(const std::vector<chart::ActivityFactor>& reasons) {
     std::string text;
-    for (chart::ActivityFactor reason : reasons)
-        text += (text.empty() ? "" : ", ") + std::string(chart::activityFactorName(reason));
+    for (chart::ActivityFactor reason : reasons) {
+        if (!text.empty())
+            text += ", ";
+        text += chart::activityFactorName(reason);
+    }
     return text;
 }
 
