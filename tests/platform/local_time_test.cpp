@@ -261,6 +261,32 @@ TEST_F(Zoneinfo, EachPlaceKeepsItsOwnClock) {
     EXPECT_EQ(localTime(placeTimeZone(5, timeZoneFromTz("UTC")), war_time).hour, 7);
 }
 
+TEST_F(Zoneinfo, AlternatingZoneFilesKeepTheirOwnTransitions) {
+    // Asked in turn, forwards and backwards, each zone answers from its own transitions.
+    const TimeZone new_york = timeZoneFromTz("America/New_York");
+    const TimeZone sydney = timeZoneFromTz("Australia/Sydney");
+    struct Case {
+        Stamp at_utc;
+        int new_york_hour, sydney_hour;
+    };
+    const Case cases[] = {
+        { {2026, 1, 15, 12, 0, 0}, 7, 23},
+        {  {2026, 7, 1, 12, 0, 0}, 8, 22},
+        {{2026, 11, 1, 5, 59, 59}, 1, 16}, // the last second of New York's daylight time
+        {  {2026, 11, 1, 6, 0, 0}, 1, 17},
+        {  {1944, 7, 1, 12, 0, 0}, 8, 22},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[pass == 0 ? k : std::size(cases) - 1 - k];
+            const Instant t = utc(c.at_utc);
+            SCOPED_TRACE(t);
+            EXPECT_EQ(localTime(new_york, t).hour, c.new_york_hour);
+            EXPECT_EQ(localTime(sydney, t).hour, c.sydney_hour);
+            EXPECT_EQ(offsetSecondsWestAt(new_york, t), localTime(new_york, t).offsetSecondsWest);
+        }
+}
+
 TEST_F(Zoneinfo, NamesStayInsideTheDatabase) {
     TimeZone inside = timeZoneFromTz("New_York", "/usr/share/zoneinfo/America");
     EXPECT_EQ(zoneOffsetSecondsWest(inside), 18000);
