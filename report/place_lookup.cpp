@@ -70,6 +70,40 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
+// Whether the C string text is exactly name: stops at the first letter that differs, as most do
+// in a lookup over every entry, without measuring the text first.
+bool sameText(const char* text, std::string_view name) {
+    for (const char c : name)
+        if (*text++ != c)
+            return false;
+    return *text == '\0';
+}
+
+// The selectable entries named query exactly (their own name or the name they show), the
+// database's and then the special places': the usual lookup, which needs no list of every
+// entry.
+std::vector<Candidate> candidatesNamed(const locations::LocationDatabase& database,
+                                       const locations::SpecialPlaceTable& specials,
+                                       std::string_view query) {
+    std::vector<Candidate> named;
+    const auto consider = [&](const locations::EntryRef& entry) {
+        if (!locations::selectable(entry.name))
+            return;
+        // Only a name beginning with '.' shows another text than itself.
+        if (sameText(entry.name, query) ||
+            (entry.name[0] == '.' && locations::placeDisplayName(entry.name) == query))
+            named.push_back({entry, locations::placeDisplayName(entry.name)});
+    };
+    locations::forEachEntry(database, consider);
+    if (!database.regions.empty()) {
+        auto special_area = static_cast<int>(database.regions[0].areas.size());
+        for (int slot = 0; slot < specials.count; ++slot)
+            consider({specials.slots[static_cast<std::size_t>(slot)].name.data(),
+                      locations::SpecialAreaName, 0, special_area, slot});
+    }
+    return named;
+}
+
 // Every selectable entry: the database's, then the special places in use.
 std::vector<Candidate> allCandidates(const locations::LocationDatabase& database,
                                      const locations::SpecialPlaceTable& specials) {
@@ -272,7 +306,9 @@ PlaceResult resolvePlace(const Options& options, const locations::LocationDataba
     }
 
     const std::string& query = *options.placeName;
-    std::vector<Candidate> candidates = allCandidates(database, specials);
+    std::vector<Candidate> candidates = candidatesNamed(database, specials, query);
+    if (candidates.empty())
+        candidates = allCandidates(database, specials);
     // An exact name wins; only when none has it do case and surrounding blanks not count.
     std::vector<const Candidate*> named;
     for (bool lenient : {false, true}) {
