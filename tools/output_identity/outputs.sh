@@ -7,8 +7,8 @@ bin=$1/tidewick-report; out=$2; mkdir -p "$out"
 export TZ=America/New_York
 n=0
 run() { n=$((n + 1)); "$bin" "$@" > "$out/$n.out" 2>&1; echo "rc=$? $*" | sed "s#$out#OUT#g" >> "$out/index"; }
-for spec in "Concord" "Portsmouth|Coastal Area" "Pittsburg" "Fort Point|Coastal Area" "Dover Point|Piscataqua NH" "Atlantic Heights|Piscataqua NH"; do
-  place=${spec%%|*}; area=${spec#*|}; [ "$area" = "$spec" ] && area=""
+for entry in "Concord" "Portsmouth|Coastal Area" "Pittsburg" "Fort Point|Coastal Area" "Dover Point|Piscataqua NH" "Atlantic Heights|Piscataqua NH"; do
+  place=${entry%%|*}; area=${entry#*|}; [ "$area" = "$entry" ] && area=""
   set -- ; [ -n "$area" ] && set -- --area "$area"
   for start in 1900-01-01 1994-01-01 2026-01-01 2099-12-31; do
     run "$@" --place "$place" --date $start --days 366
