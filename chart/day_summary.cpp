@@ -556,11 +556,6 @@ bool clockRepeatsAt(const platform::TimeZone& zone, UtcSeconds t, int offset_at_
     return false;
 }
 
-UtcSeconds floorDiv(UtcSeconds a, UtcSeconds b) {
-    const UtcSeconds q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 } // namespace
 
 bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
@@ -570,23 +565,19 @@ bool clockRepeats(const platform::TimeZone& zone, UtcSeconds t) {
 
 void appendDayClockText(std::string& out, const platform::TimeZone& zone, UtcSeconds t,
                         std::chrono::year_month_day rowDate) {
-    // The reading as localTime gives it, from one look at the zone: the day table shows
-    // thousands, and their dates and zone names are rarely wanted.
+    // The day table shows thousands, and their dates and zone names are rarely wanted.
     const UtcSeconds minute = nearestMinute(t);
-    const UtcSeconds at = std::clamp(minute, platform::EarliestInstant, platform::LatestInstant);
-    const int offset = platform::offsetSecondsWestAt(zone, at);
-    const UtcSeconds local = at - offset;
-    const UtcSeconds day = floorDiv(local, SecondsPerDay);
-    const auto second_of_day = static_cast<int>(local - day * SecondsPerDay);
-    const auto shift = static_cast<int>(day - sys_days{rowDate}.time_since_epoch().count());
+    const platform::ClockReading reading =
+        platform::clockReading(zone, static_cast<platform::Instant>(minute));
+    const auto shift = static_cast<int>(reading.day - sys_days{rowDate}.time_since_epoch().count());
     if (shift != 0) {
         char text[16];
         const int length = std::snprintf(text, sizeof text, "(%+d) ", shift);
         out.append(text, static_cast<std::size_t>(length));
     }
-    appendHourMinute(out, second_of_day / static_cast<int>(SecondsPerHour),
-                     second_of_day / 60 % 60);
-    if (clockRepeatsAt(zone, minute, offset)) {
+    appendHourMinute(out, reading.secondOfDay / static_cast<int>(SecondsPerHour),
+                     reading.secondOfDay / 60 % 60);
+    if (clockRepeatsAt(zone, minute, reading.offsetSecondsWest)) {
         out += ' ';
         out += platform::localTime(zone, static_cast<platform::Instant>(minute)).zoneName;
     }

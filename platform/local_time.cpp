@@ -448,12 +448,23 @@ Instant now() {
         .count();
 }
 
+namespace {
+
+// The reading of t (within EarliestInstant ... LatestInstant) on a clock offsetWest behind UTC.
+ClockReading readingAt(Instant t, int offsetWest) {
+    const std::int64_t local = static_cast<std::int64_t>(t) - offsetWest;
+    const std::int64_t day = floorDiv(local, SecondsPerDay);
+    return {day, static_cast<int>(local - day * SecondsPerDay), offsetWest};
+}
+
+} // namespace
+
 LocalTime localTime(const TimeZone& zone, Instant t) {
     t = std::clamp(t, EarliestInstant, LatestInstant);
     Offset offset = zoneOffsetAt(zone, t);
-    std::int64_t local = static_cast<std::int64_t>(t) - offset.offsetWest;
-    std::int64_t days = floorDiv(local, SecondsPerDay);
-    auto second_of_day = static_cast<int>(local - days * SecondsPerDay);
+    const ClockReading reading = readingAt(t, offset.offsetWest);
+    const std::int64_t days = reading.day;
+    const int second_of_day = reading.secondOfDay;
     const date::CivilDate c = date::civilDateOfDays(days);
 
     LocalTime result;
@@ -473,6 +484,11 @@ LocalTime localTime(const TimeZone& zone, Instant t) {
 
 int offsetSecondsWestAt(const TimeZone& zone, Instant t) {
     return zoneOffsetAt(zone, std::clamp(t, EarliestInstant, LatestInstant)).offsetWest;
+}
+
+ClockReading clockReading(const TimeZone& zone, Instant t) {
+    t = std::clamp(t, EarliestInstant, LatestInstant);
+    return readingAt(t, zoneOffsetAt(zone, t).offsetWest);
 }
 
 int zoneOffsetSecondsWest(const TimeZone& zone) {

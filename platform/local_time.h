@@ -144,6 +144,15 @@ LocalTime localTime(const TimeZone& zone, Instant t);
 // Its offsetSecondsWest alone, without the date.
 int offsetSecondsWestAt(const TimeZone& zone, Instant t);
 
+// The reading of the local clock without its calendar date or zone name, as localTime gives it
+// and from one look at the zone: for texts that show thousands of clock times.
+struct ClockReading {
+    std::int64_t day = 0;      // days since 1970-01-01 on the local clock
+    int secondOfDay = 0;       // 0-86399
+    int offsetSecondsWest = 0; // of the local clock in force at that instant
+};
+ClockReading clockReading(const TimeZone& zone, Instant t);
+
 // Seconds by which local standard time is behind UTC (18000 for EST).
 int zoneOffsetSecondsWest(const TimeZone& zone);
 

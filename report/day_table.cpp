@@ -578,15 +578,8 @@ namespace {
 // The longest day-table row, its end included.
 constexpr std::size_t RowCapacity = 512;
 
-// text left-aligned in a field of width characters and a space after it, as "%-*s ".
-void appendPadded(std::string& row, std::string_view text, std::size_t width) {
-    row += text;
-    if (text.size() < width)
-        row.append(width - text.size(), ' ');
-    row += ' ';
-}
-
-// What write adds to row, left-aligned in a field of width characters and a space after it.
+// What write adds to row, left-aligned in a field of width characters and a space after it,
+// as "%-*s ".
 template <typename Write> void appendPaddedBy(std::string& row, std::size_t width, Write write) {
     const std::size_t start = row.size();
     write(row);
@@ -594,6 +587,10 @@ template <typename Write> void appendPaddedBy(std::string& row, std::size_t widt
     if (written < width)
         row.append(width - written, ' ');
     row += ' ';
+}
+
+void appendPadded(std::string& row, std::string_view text, std::size_t width) {
+    appendPaddedBy(row, width, [text](std::string& out) { out += text; });
 }
 
 // Row i of the table, with its tides and currents.
