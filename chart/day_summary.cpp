@@ -299,11 +299,10 @@ void fillColumnClock(std::span<ColumnTime> clock, UtcSeconds firstColumn,
     // The offset at column k, its reading written to the clock as localTime reads it (from the
     // instant it takes).
     auto exact = [&](std::size_t k) {
-        const UtcSeconds t =
-            std::clamp(instantOf(k), platform::EarliestInstant, platform::LatestInstant);
-        const int offset = platform::offsetSecondsWestAt(zone, t);
-        clock[k] = reading(secondOfDay(t - offset));
-        return offset;
+        const platform::ClockReading local =
+            platform::clockReading(zone, static_cast<platform::Instant>(instantOf(k)));
+        clock[k] = reading(local.secondOfDay);
+        return local.offsetSecondsWest;
     };
     clock[0] = {}; // no column 0
     int offset = exact(1);
