@@ -346,6 +346,15 @@ float tideRowFactor(int tideHeightPercent, float pixelsPerUnit, int screenHeight
            static_cast<float>(screenHeight);
 }
 
+namespace {
+
+// Whether a column's clock reading gets an hour mark: every even hour.
+bool marksHour(ColumnTime time) {
+    return time.minute == 0 && time.hour % 2 == 0;
+}
+
+} // namespace
+
 ChartModel sweepChart(const SweepInput& input) {
     ChartModel model;
     // Room for a chart's usual runs and windows (a coastal chart's tide adds one a column).
@@ -367,7 +376,7 @@ ChartModel sweepChart(const SweepInput& input) {
             tideStep(input, c, tide, model);
         else if (input.currentKnots)
             currentStep(input, c, current, model);
-        if (time.minute == 0 && time.hour % 2 == 0) {
+        if (marksHour(time)) {
             // The column of the day change has already received the old day's base.
             if (time.hour == 0)
                 d = std::min(d + 1, 3);
@@ -390,9 +399,7 @@ ChartModel sweepChart(const SweepInput& input) {
         for (; c + 1 < LastSweepColumn; ++c) {
             const auto next = static_cast<std::size_t>(c + 1);
             const double t = columnInstant(input, c + 1);
-            const ColumnTime next_time = input.clock[next];
-            if (!(t < moon_until && t < sun_until) ||
-                (next_time.minute == 0 && next_time.hour % 2 == 0))
+            if (!(t < moon_until && t < sun_until) || marksHour(input.clock[next]))
                 break;
             model.activity[next] += base;
             SweepColumn& column = model.columns[next];
