@@ -241,3 +241,18 @@ e2e_open_region_list() {
     e2e_keys Left
     e2e_wait_gone "Select an Area"
 }
+
+# Root may write anywhere: e2e_leave_root sets E2E_AS_USER to the command that runs the program
+# as nobody (empty for another user), and, for a build in a folder only root may enter (a
+# checkout made by mktemp -d), copies the program where nobody reaches it.
+e2e_leave_root() {
+    E2E_AS_USER=""
+    [ "$(id -u)" = 0 ] || return 0
+    command -v setpriv >/dev/null 2>&1 || e2e_fail "no setpriv to leave root (Debian package util-linux)"
+    E2E_AS_USER="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    if ! $E2E_AS_USER test -x "$E2E_PROGRAM"; then
+        cp "$E2E_PROGRAM" "$E2E_DIR/tidewick"
+        E2E_PROGRAM=$E2E_DIR/tidewick
+    fi
+    $E2E_AS_USER test -x "$E2E_PROGRAM" || e2e_fail "the program is not reachable without root"
+}

@@ -13,12 +13,8 @@ chmod 555 "$E2E_DIR/ro"
 chmod 777 "$E2E_DIR/config"
 
 # Root may write anywhere: the read-only folder is read-only for nobody.
-as_user=""
-if [ "$(id -u)" = 0 ]; then
-    command -v setpriv >/dev/null 2>&1 || e2e_fail "no setpriv to leave root"
-    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-    $as_user test -x "$E2E_PROGRAM" || e2e_fail "the program is not reachable without root"
-fi
+e2e_leave_root
+as_user=$E2E_AS_USER
 
 # From a read-only folder, XDG_CONFIG_HOME set: the profile is $XDG_CONFIG_HOME/tidewick/userpro.fil.
 e2e_keys "cd '$E2E_DIR/ro' && XDG_CONFIG_HOME='$E2E_DIR/config' $as_user '$E2E_PROGRAM'; echo \$? >'$E2E_DIR/status'; cd '$E2E_DIR'" Enter

@@ -16,18 +16,9 @@ cp "$E2E_DIR/ro/userpro.fil" "$E2E_DIR/profile.before"
 chmod 444 "$E2E_DIR/ro/userpro.fil"
 chmod 555 "$E2E_DIR/ro"
 
-# Root may write anywhere: run the program as nobody then, where it can reach the program.
-as_user=""
-if [ "$(id -u)" = 0 ]; then
-    command -v setpriv >/dev/null 2>&1 || e2e_fail "no setpriv to leave root (Debian package util-linux)"
-    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-    # A build in a folder only root may enter: a copy of the program where nobody reaches it.
-    if ! $as_user test -x "$E2E_PROGRAM"; then
-        cp "$E2E_PROGRAM" "$E2E_DIR/tidewick"
-        E2E_PROGRAM=$E2E_DIR/tidewick
-    fi
-    $as_user test -x "$E2E_PROGRAM" || e2e_fail "the program is not reachable without root"
-fi
+# Root may write anywhere: the read-only folder is read-only for nobody.
+e2e_leave_root
+as_user=$E2E_AS_USER
 
 e2e_keys "cd '$E2E_DIR/ro' && $as_user '$E2E_PROGRAM'; echo \$? >'$E2E_DIR/status'; cd '$E2E_DIR'" Enter
 e2e_wait_exit
