@@ -125,12 +125,30 @@ e2e_shows() {
     e2e_screen | grep -qF -- "$1"
 }
 
-# e2e_steady: the pane looks the same twice, 0.3 s apart.
+# e2e_steady: the program waits for input and the pane looks the same twice, 0.3 s apart. A
+# busy program (a chart still being made on a loaded machine) may leave a half-drawn screen
+# unchanged for longer than that, so the pane alone does not tell.
 e2e_steady() {
+    e2e_program_waits || return 1
     e2e_screen >"$E2E_DIR/look.1"
     sleep 0.3
+    e2e_program_waits || return 1
     e2e_screen >"$E2E_DIR/look.2"
     cmp -s "$E2E_DIR/look.1" "$E2E_DIR/look.2"
+}
+
+# e2e_program_waits: the program started by e2e_run sleeps in its wait for input (a poll of
+# standard input and its wake-up pipe), or is not running. Where the kernel does not show the
+# system call, the task's wait channel stands for it.
+e2e_program_waits() {
+    [ -n "${E2E_PID:-}" ] && [ -d "/proc/$E2E_PID" ] || return 0
+    if read -r call _ fds _ <"/proc/$E2E_PID/syscall" 2>/dev/null; then
+        [ "$call" = 7 ] && [ "$fds" = 0x2 ] && return 0
+        [ -d "/proc/$E2E_PID" ] || return 0 # it ended meanwhile
+        return 1
+    fi
+    read -r channel <"/proc/$E2E_PID/wchan" 2>/dev/null || return 0
+    [ "$channel" = do_sys_poll ] || [ ! -d "/proc/$E2E_PID" ]
 }
 
 # e2e_open_month YEAR LETTER: entry B of the main menu, the year typed (an empty YEAR: Enter
