@@ -17,6 +17,15 @@ ephem="/usr/bin/python3 $here/pyephem_table.py --days 366 --start 2026-01-01"
 for program in "$report" "$floor" "$static_floor"; do
     [ -x "$program" ] || { echo "whole_runs: $program is missing (make build)" >&2; exit 2; }
 done
+# The runs of someone who has used the program: a profile in the configuration folder (the
+# program's first one), read on every run; nothing of this machine's own.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/.config/tidewick"
+printf 'A A A  46 LPT1        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n' \
+    >"$home/.config/tidewick/userpro.fil"
+export HOME="$home"
+unset XDG_CONFIG_HOME
 
 # The year table is the same whatever the number of cores.
 one=$(taskset -c 0 $year | md5sum)

@@ -81,13 +81,17 @@ std::optional<std::string> readProfileText(const std::filesystem::path& file) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (in == nullptr)
         return std::nullopt;
-    std::string text(MaxProfileBytes + 1, '\0');
-    const std::size_t got = std::fread(text.data(), 1, text.size(), in);
+    // In pieces: a buffer of the largest size allowed would be a megabyte the run touches
+    // for a profile of eighty bytes.
+    std::string text;
+    char piece[4096];
+    std::size_t got = 0;
+    while (text.size() <= MaxProfileBytes && (got = std::fread(piece, 1, sizeof piece, in)) > 0)
+        text.append(piece, got);
     const bool failed = std::ferror(in) != 0;
     std::fclose(in);
-    if (failed || got > MaxProfileBytes)
+    if (failed || text.size() > MaxProfileBytes)
         return std::nullopt;
-    text.resize(got);
     return text;
 }
 
