@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#if defined(__x86_64__) && __has_include(<cpuid.h>)
+#include <cpuid.h>
+#define SMOOTHING_CAN_USE_AVX2 1
+#else
+#define SMOOTHING_CAN_USE_AVX2 0
+#endif
 
 namespace chart {
 
@@ -283,8 +289,7 @@ void loadQuad(ColumnQuad& quad, const double* p) {
 }
 
 // One smoothing pass over columns 2 ... 637.
-__attribute__((target_clones("avx2", "default"))) void smoothPass(const double* input,
-                                                                  double* output) {
+[[gnu::always_inline]] inline void smoothPassBody(const double* input, double* output) {
     static_assert((ChartColumns - 4) % 4 == 0);
     const ColumnQuad tenth = {0.1, 0.1, 0.1, 0.1};
     const ColumnQuad fifth = {0.2, 0.2, 0.2, 0.2};
@@ -300,6 +305,44 @@ __attribute__((target_clones("avx2", "default"))) void smoothPass(const double* 
             tenth * before2 + fifth * before1 + centre * here + fifth * after1 + tenth * after2;
         std::memcpy(output + j, &sum, sizeof sum);
     }
+}
+
+void smoothPassPlain(const double* input, double* output) {
+    smoothPassBody(input, output);
+}
+
+#if SMOOTHING_CAN_USE_AVX2
+[[gnu::target("avx2")]] void smoothPassAvx2(const double* input, double* output) {
+    smoothPassBody(input, output);
+}
+#endif
+
+using SmoothPass = void (*)(const double*, double*);
+
+#if SMOOTHING_CAN_USE_AVX2
+// The processor has AVX2 and the system saves its registers (XSAVE enabled, with the SSE and
+// AVX state).
+bool processorRunsAvx2() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0)
+        return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 0x6U) != 0x6U)
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+}
+#endif
+
+// Asked on the first smoothing of the run. (Compiler-made clones would ask at every start,
+// with instructions that are slow in a virtual machine, in runs that never smooth a curve.)
+SmoothPass smoothPassForThisProcessor() {
+#if SMOOTHING_CAN_USE_AVX2
+    static const SmoothPass chosen = processorRunsAvx2() ? smoothPassAvx2 : smoothPassPlain;
+    return chosen;
+#else
+    return smoothPassPlain;
+#endif
 }
 
 } // namespace
@@ -475,6 +518,7 @@ void smoothCurve(ActivityCurve& curve, int curveScale, ChartMode mode,
     second[0] = second[1] = second[ChartColumns - 2] = second[ChartColumns - 1] = 0.0;
     const double* input = first.data();
     double* output = second.data();
+    const SmoothPass smoothPass = smoothPassForThisProcessor();
     for (int pass = 0; pass < 5; ++pass) {
         if (heartbeat)
             heartbeat();
