@@ -139,7 +139,8 @@ e2e_steady() {
 
 # e2e_program_waits: the program started by e2e_run sleeps in its wait for input (a poll of
 # standard input and its wake-up pipe), or is not running. Where the kernel does not show the
-# system call, the task's wait channel stands for it.
+# system call (another user's process under Yama), the task's state and wait channel stand
+# for it: asleep, in a poll or where the kernel does not say.
 e2e_program_waits() {
     [ -n "${E2E_PID:-}" ] && [ -d "/proc/$E2E_PID" ] || return 0
     if read -r call _ fds _ <"/proc/$E2E_PID/syscall" 2>/dev/null; then
@@ -147,8 +148,11 @@ e2e_program_waits() {
         [ -d "/proc/$E2E_PID" ] || return 0 # it ended meanwhile
         return 1
     fi
+    stat=$(cat "/proc/$E2E_PID/stat" 2>/dev/null) || return 0
+    stat=${stat##*) } # the state follows the command's name in parentheses
+    [ "${stat%% *}" = S ] || return 1
     read -r channel <"/proc/$E2E_PID/wchan" 2>/dev/null || return 0
-    [ "$channel" = do_sys_poll ] || [ ! -d "/proc/$E2E_PID" ]
+    [ "$channel" = do_sys_poll ] || [ "$channel" = 0 ]
 }
 
 # e2e_open_month YEAR LETTER: entry B of the main menu, the year typed (an empty YEAR: Enter
