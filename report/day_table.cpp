@@ -583,9 +583,7 @@ constexpr std::size_t RowCapacity = 512;
 template <typename Write> void appendPaddedBy(std::string& row, std::size_t width, Write write) {
     const std::size_t start = row.size();
     write(row);
-    const std::size_t written = row.size() - start;
-    if (written < width)
-        row.append(width - written, ' ');
+    padField(row, start, width);
     row += ' ';
 }
 

@@ -57,11 +57,11 @@ std::string hoursText(double hours, double sentinel) {
     return text;
 }
 
-// text, then spaces up to width characters (printf's "%-*s").
+// field, then spaces up to width characters (printf's "%-*s").
 void appendLeft(std::string& text, const std::string& field, std::size_t width) {
+    const std::size_t start = text.size();
     text += field;
-    if (field.size() < width)
-        text.append(width - field.size(), ' ');
+    padField(text, start, width);
 }
 
 std::string hoursJson(double hours, double sentinel) {
@@ -124,6 +124,12 @@ std::string jsonString(std::string_view text) {
         }
     }
     return result + "\"";
+}
+
+void padField(std::string& text, std::size_t start, std::size_t width) {
+    const std::size_t written = text.size() - start;
+    if (written < width)
+        text.append(width - written, ' ');
 }
 
 std::string formatText(const Report& report) {

@@ -79,49 +79,44 @@ bool sameText(const char* text, std::string_view name) {
     return *text == '\0';
 }
 
-// The selectable entries named query exactly (their own name or the name they show), the
-// database's and then the special places': the usual lookup, which needs no list of every
-// entry.
+// Visits every entry --place may name: the database's selectable ones, then the special places
+// in use.
+template <typename Visit>
+void forEachCandidateEntry(const locations::LocationDatabase& database,
+                           const locations::SpecialPlaceTable& specials, Visit&& visit) {
+    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
+        if (locations::selectable(entry.name))
+            visit(entry);
+    });
+    if (database.regions.empty())
+        return;
+    auto special_area = static_cast<int>(database.regions[0].areas.size());
+    for (int slot = 0; slot < specials.count; ++slot)
+        visit(locations::EntryRef{specials.slots[static_cast<std::size_t>(slot)].name.data(),
+                                  locations::SpecialAreaName, 0, special_area, slot});
+}
+
+// The entries named query exactly (their own name or the name they show): the usual lookup,
+// which needs no list of every entry.
 std::vector<Candidate> candidatesNamed(const locations::LocationDatabase& database,
                                        const locations::SpecialPlaceTable& specials,
                                        std::string_view query) {
     std::vector<Candidate> named;
-    const auto consider = [&](const locations::EntryRef& entry) {
-        if (!locations::selectable(entry.name))
-            return;
+    forEachCandidateEntry(database, specials, [&](const locations::EntryRef& entry) {
         // Only a name beginning with '.' shows another text than itself.
         if (sameText(entry.name, query) ||
             (entry.name[0] == '.' && locations::placeDisplayName(entry.name) == query))
             named.push_back({entry, locations::placeDisplayName(entry.name)});
-    };
-    locations::forEachEntry(database, consider);
-    if (!database.regions.empty()) {
-        auto special_area = static_cast<int>(database.regions[0].areas.size());
-        for (int slot = 0; slot < specials.count; ++slot)
-            consider({specials.slots[static_cast<std::size_t>(slot)].name.data(),
-                      locations::SpecialAreaName, 0, special_area, slot});
-    }
+    });
     return named;
 }
 
-// Every selectable entry: the database's, then the special places in use.
 std::vector<Candidate> allCandidates(const locations::LocationDatabase& database,
                                      const locations::SpecialPlaceTable& specials) {
     std::vector<Candidate> candidates;
-    locations::forEachEntry(database, [&](const locations::EntryRef& entry) {
-        if (locations::selectable(entry.name))
-            candidates.push_back({entry, locations::placeDisplayName(entry.name)});
+    forEachCandidateEntry(database, specials, [&](const locations::EntryRef& entry) {
+        candidates.push_back({entry, locations::placeDisplayName(entry.name)});
     });
-    if (!database.regions.empty()) {
-        auto special_area = static_cast<int>(database.regions[0].areas.size());
-        for (int slot = 0; slot < specials.count; ++slot) {
-            const char* name = specials.slots[static_cast<std::size_t>(slot)].name.data();
-            candidates.push_back({
-                {name, locations::SpecialAreaName, 0, special_area, slot},
-                locations::placeDisplayName(name)
-            });
-        }
-    }
     return candidates;
 }
 

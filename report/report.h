@@ -248,6 +248,9 @@ Report buildReport(const ReportPlace& place, date::CivilDate start, bool with_ti
 
 // The report as text, and as one JSON document.
 std::string formatText(const Report& report);
+// Spaces after what text holds from start on, up to width characters: the padding of printf's
+// "%-*s" for the field written there.
+void padField(std::string& text, std::size_t start, std::size_t width);
 std::string formatJson(const Report& report);
 // The tide of every chart column, as formatText ends with it.
 std::string formatTideColumns(const Report& report);
